@@ -21,7 +21,9 @@ const Value& Array::firstObject() const {
   return values_.empty() ? nilValue() : values_.front();
 }
 
-const Value& Array::lastObject() const { return values_.empty() ? nilValue() : values_.back(); }
+const Value& Array::lastObject() const {
+  return values_.empty() ? nilValue() : values_.back();
+}
 
 std::size_t Array::indexOfObject(const Value& value) const {
   const auto it = std::find(values_.begin(), values_.end(), value);

@@ -33,8 +33,12 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
   }
 }
 
-bool isHigh(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLow(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool isHigh(std::uint32_t u) {
+  return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLow(std::uint32_t u) {
+  return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   std::string out;
@@ -68,6 +72,9 @@ int hexDigit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+constexpr std::string_view kEscapeLetters = "ntrfvba";
+constexpr std::string_view kEscapeChars = "\n\t\r\f\v\b\a";
 
 class StringsParser {
  public:
@@ -142,18 +149,15 @@ class StringsParser {
       }
       if (pos_ >= s_.size()) return false;
       const char e = s_[pos_++];
+      if (const auto k = kEscapeLetters.find(e); k != std::string_view::npos) {
+        out.push_back(kEscapeChars[k]);
+        continue;
+      }
       switch (e) {
-        case 'n': out.push_back('\n'); break;
-        case 't': out.push_back('\t'); break;
-        case 'r': out.push_back('\r'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'v': out.push_back('\v'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'a': out.push_back('\a'); break;
         case 'u':
         case 'U': {
           std::uint32_t u = readHex4();
-          if (isHigh(u) && s_.substr(pos_, 2).size() == 2 && s_[pos_] == '\\' &&
+          if (isHigh(u) && pos_ + 1 < s_.size() && s_[pos_] == '\\' &&
               (s_[pos_ + 1] == 'U' || s_[pos_ + 1] == 'u')) {
             const std::size_t save = pos_;
             pos_ += 2;
@@ -219,7 +223,9 @@ fs::path defaultMainRoot() {
 
 }  // namespace
 
-StringsTable parseStringsText(std::string_view text) { return StringsParser(text).parse(); }
+StringsTable parseStringsText(std::string_view text) {
+  return StringsParser(text).parse();
+}
 
 std::optional<StringsTable> dictionaryWithContentsOfStringsFile(const fs::path& path) {
   // A directory opens as a stream but throws on reading; only read plain files.
@@ -301,9 +307,8 @@ std::optional<fs::path> Bundle::pathForResourceOfTypeForLocalization(
 
 std::shared_ptr<const StringsTable> Bundle::stringsTableForLocalization(
     std::string_view table, std::string_view localization) const {
-  const auto path =
-      pathForResourceOfTypeForLocalization(table.empty() ? "Localizable" : table, "strings",
-                                           localization);
+  const auto path = pathForResourceOfTypeForLocalization(table.empty() ? "Localizable" : table,
+                                                         "strings", localization);
   if (!path) return nullptr;
   const std::string key = path->string();
   {

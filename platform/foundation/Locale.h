@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,7 +16,8 @@ class Locale {
   // An identifier as written ("en_US", "de-CH" and "en_US.UTF-8" are accepted;
   // a hyphen becomes an underscore and any ".codeset" or "@modifier" is dropped).
   // An empty identifier names the root locale: language code "".
-  explicit Locale(std::string_view identifier = {});
+  Locale() = default;
+  explicit Locale(std::string_view identifier);
 
   const std::string& identifier() const { return identifier_; }
 

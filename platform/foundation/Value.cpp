@@ -24,7 +24,9 @@ bool exactInteger(double d, long long& out) {
   return true;
 }
 
-bool sameDouble(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool sameDouble(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 // Exact comparison of an integer with a double, without rounding the integer.
 // NaN ranks below every number.
@@ -53,7 +55,9 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 long long saturateToLongLong(double d) {
   if (std::isnan(d)) return 0;
@@ -165,9 +169,13 @@ Value Value::object(std::shared_ptr<Object> object) noexcept {
   return v;
 }
 
-Value::Value(const Value& other) noexcept : Value() { copyFrom(other); }
+Value::Value(const Value& other) noexcept : Value() {
+  copyFrom(other);
+}
 
-Value::Value(Value&& other) noexcept : Value() { moveFrom(other); }
+Value::Value(Value&& other) noexcept : Value() {
+  moveFrom(other);
+}
 
 Value& Value::operator=(const Value& other) noexcept {
   if (this != &other) {
@@ -248,7 +256,9 @@ double Value::doubleValue() const {
   }
 }
 
-float Value::floatValue() const { return doubleToFloat(doubleValue()); }
+float Value::floatValue() const {
+  return doubleToFloat(doubleValue());
+}
 
 long long Value::integerValue() const {
   switch (kind_) {
@@ -263,7 +273,9 @@ long long Value::integerValue() const {
   }
 }
 
-int Value::intValue() const { return saturateToInt(integerValue()); }
+int Value::intValue() const {
+  return saturateToInt(integerValue());
+}
 
 bool Value::boolValue() const {
   switch (kind_) {
@@ -274,9 +286,11 @@ bool Value::boolValue() const {
     case Kind::String: {
       const std::string& s = *string_;
       std::size_t i = 0;
-      while (i < s.size() && isBlank(s[i])) ++i;
+      while (i < s.size() && isBlank(s[i]))
+        ++i;
       if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-      while (i < s.size() && s[i] == '0') ++i;
+      while (i < s.size() && s[i] == '0')
+        ++i;
       if (i >= s.size()) return false;
       const char c = s[i];
       return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
@@ -304,7 +318,9 @@ std::string Value::description() const {
   return {};
 }
 
-std::string Value::stringValue() const { return isNil() ? std::string() : description(); }
+std::string Value::stringValue() const {
+  return isNil() ? std::string() : description();
+}
 
 const std::string& Value::stringRef() const {
   return kind_ == Kind::String ? *string_ : emptyString();
@@ -406,7 +422,8 @@ float doubleToFloat(double value) noexcept {
 
 double parseLeadingDouble(std::string_view text) noexcept {
   std::size_t i = 0;
-  while (i < text.size() && isBlank(text[i])) ++i;
+  while (i < text.size() && isBlank(text[i]))
+    ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';
@@ -427,7 +444,8 @@ double parseLeadingDouble(std::string_view text) noexcept {
     // from the decimal magnitude: digits before the point (leading zeros
     // dropped) or minus the zeros after it, plus the exponent.
     const char* p = first;
-    while (p < r.ptr && *p == '0') ++p;
+    while (p < r.ptr && *p == '0')
+      ++p;
     long long magnitude = 0;
     bool seenDigit = false;
     while (p < r.ptr && isDigit(*p)) {
@@ -443,7 +461,8 @@ double parseLeadingDouble(std::string_view text) noexcept {
           ++p;
         }
       }
-      while (p < r.ptr && isDigit(*p)) ++p;
+      while (p < r.ptr && isDigit(*p))
+        ++p;
     }
     if (p < r.ptr && (*p == 'e' || *p == 'E')) {
       // Clamped: the exponent alone may saturate, and only its sign matters there.
@@ -461,7 +480,8 @@ double parseLeadingDouble(std::string_view text) noexcept {
 
 long long parseLeadingInteger(std::string_view text) noexcept {
   std::size_t i = 0;
-  while (i < text.size() && isBlank(text[i])) ++i;
+  while (i < text.size() && isBlank(text[i]))
+    ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';

@@ -24,7 +24,7 @@ TEST(ArrayTest, NotFoundIsTheLargestSignedInteger) {
 TEST(ArrayTest, FindsByValueEquality) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Array array{Value::string("Jan"), Value::number(1.0), Value::number(nan),
-                    Value::integer(1), Value::date(1), Value::null()};
+                    Value::integer(1),    Value::date(1),     Value::null()};
   EXPECT_EQ(array.indexOfObject(Value::integer(1)), 1u);  // first of the equal ones
   EXPECT_EQ(array.indexOfObject(Value::string("Jan")), 0u);
   EXPECT_EQ(array.indexOfObject(Value::number(nan)), 2u);

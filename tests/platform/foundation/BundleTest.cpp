@@ -103,11 +103,10 @@ TEST_F(BundleTest, ReadsUtf8AndUtf16Files) {
   write("be.strings", be);
   write("bare.strings", bare);
   for (const char* name : {"utf8", "bom8", "le", "be", "bare"}) {
-    const auto table = dictionaryWithContentsOfStringsFile(root_ / (std::string(name) + ".strings"));
+    const auto table =
+        dictionaryWithContentsOfStringsFile(root_ / (std::string(name) + ".strings"));
     ASSERT_TRUE(table.has_value()) << name;
-    EXPECT_EQ(*table, (StringsTable{{"Week", "W\xC3\xB6"
-                                              "che"}}))
-        << name;
+    EXPECT_EQ(*table, (StringsTable{{"Week", "Wöche"}})) << name;
   }
   EXPECT_FALSE(dictionaryWithContentsOfStringsFile(root_ / "missing.strings").has_value());
   EXPECT_FALSE(dictionaryWithContentsOfStringsFile(root_).has_value());  // a directory

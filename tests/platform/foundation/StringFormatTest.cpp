@@ -8,15 +8,14 @@ namespace plat::ns {
 namespace {
 
 TEST(StringFormatTest, FillsConversionsInOrder) {
-  EXPECT_EQ(formatString(" Open\t: %@\n High \t: %@\n Low \t: %@\n Close\t: %@",
-                         {Value::number(10.5), Value::integer(12), Value::number(9.25),
-                          Value::number(11)}),
+  EXPECT_EQ(formatString(
+                " Open\t: %@\n High \t: %@\n Low \t: %@\n Close\t: %@",
+                {Value::number(10.5), Value::integer(12), Value::number(9.25), Value::number(11)}),
             " Open\t: 10.5\n High \t: 12\n Low \t: 9.25\n Close\t: 11");
   EXPECT_EQ(formatString("%@ [%d] : %@", {Value::string("SMA"), Value::integer(14), Value::null()}),
             "SMA [14] : <null>");
-  EXPECT_EQ(formatString("%@ [%@] %%K [%@] : %@",
-                         {Value::string("Stochastic"), Value::integer(14), Value::integer(3),
-                          Value::number(0.5)}),
+  EXPECT_EQ(formatString("%@ [%@] %%K [%@] : %@", {Value::string("Stochastic"), Value::integer(14),
+                                                   Value::integer(3), Value::number(0.5)}),
             "Stochastic [14] %K [3] : 0.5");
   EXPECT_EQ(formatString("%%D [%@] : %@", {Value::integer(3), Value::string("x")}), "%D [3] : x");
   EXPECT_EQ(formatString("%ld", {Value::integer(9007199254740993)}), "9007199254740993");
