@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace plat::ns {
 
@@ -16,6 +17,15 @@ class Object {
   virtual ~Object() = default;
 
   virtual std::string className() const { return "Object"; }
+
+  // Whether the object implements an optional operation of a protocol, named by
+  // its selector ("chart:dataPointsForSeriesAtIndex:"). Callers ask before every
+  // optional call, so "not implemented" stays distinct from any answer. An
+  // implementer answers true for exactly the optional operations it overrides.
+  virtual bool respondsTo(std::string_view selector) const {
+    (void)selector;
+    return false;
+  }
 };
 
 }  // namespace plat::ns
