@@ -1,6 +1,7 @@
 #include "platform/foundation/Calendar.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/foundation/IcuSupport.h"
 #include "platform/foundation/TimeZone.h"
@@ -217,6 +218,15 @@ std::optional<Date> Calendar::dateByAddingUnit(CalendarUnit unit, int value, Dat
       break;
   }
   return dateByAddingComponents(c, date);
+}
+
+std::optional<Date> Calendar::dateByAddingWholeUnits(CalendarUnit unit, double value,
+                                                     Date date) const {
+  const double whole = std::trunc(value);
+  // Beyond an int no unit, not even a second, can still reach a valid date.
+  if (!(std::fabs(whole) <= static_cast<double>(std::numeric_limits<int>::max())))
+    return std::nullopt;
+  return dateByAddingUnit(unit, static_cast<int>(whole), date);
 }
 
 std::int64_t Calendar::difference(CalendarUnit unit, Date from, Date to) const {

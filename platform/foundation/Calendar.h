@@ -82,6 +82,10 @@ class Calendar {
   // given or the result is not valid.
   std::optional<Date> dateByAddingComponents(const DateComponents& components, Date date) const;
   std::optional<Date> dateByAddingUnit(CalendarUnit unit, int value, Date date) const;
+  // The same with the value's whole part (truncated toward zero), for callers that
+  // step by a fractional count; no date when the value is not finite or too large to
+  // give a valid date.
+  std::optional<Date> dateByAddingWholeUnits(CalendarUnit unit, double value, Date date) const;
 
   // The number of whole units from one date to the other, truncated toward zero
   // (negative when `to` is earlier). Hours, minutes and seconds count elapsed time.

@@ -11,7 +11,10 @@ namespace plat::ns {
 // either and a caller can ask any formatter for any kind of value. A formatter given
 // a value of a kind it does not format answers no text (not an empty text).
 //
-// Formatters are shared objects compared by identity: hold them in shared_ptr.
+// Formatters are shared objects compared by identity: hold them in shared_ptr. They
+// keep their library formatter ready between calls and make it again only when a
+// setting changes. Formatting may run on several threads at once; a setter must not
+// run alongside any other use of the same formatter.
 class Formatter {
  public:
   virtual ~Formatter() = default;

@@ -146,6 +146,16 @@ TEST_F(CalendarTest, AddsSeveralComponentsLargestFirst) {
   EXPECT_EQ(calendar().dateByAddingComponents({}, Date(12.5)), Date(12.5));
 }
 
+TEST_F(CalendarTest, WholeUnitsOfAFractionalCount) {
+  EXPECT_EQ(calendar().dateByAddingWholeUnits(CalendarUnit::Day, 1.9, Date(0)), Date(kDay));
+  EXPECT_EQ(calendar().dateByAddingWholeUnits(CalendarUnit::Month, -1.5, utc(2004, 3, 31)),
+            utc(2004, 2, 29));
+  EXPECT_EQ(calendar().dateByAddingWholeUnits(CalendarUnit::Hour, 0.5, kMonday), kMonday);
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, 3e9, -1e30})
+    EXPECT_EQ(calendar().dateByAddingWholeUnits(CalendarUnit::Second, bad, Date(0)), std::nullopt)
+        << bad;
+}
+
 TEST_F(CalendarTest, DaysKeepWallClockTimeAcrossDaylightSaving) {
   // New York moved to daylight time on 14 March 2021 at 02:00.
   Calendar newYork(TimeZone::named("America/New_York"), Locale("en_US_POSIX"));
