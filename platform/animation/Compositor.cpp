@@ -34,7 +34,8 @@ void Compositor::setRootLayer(std::shared_ptr<Layer> root) {
 
 Layer* Compositor::treeRoot() const {
   Layer* top = root_.get();
-  while (top && top->superlayerRaw_) top = top->superlayerRaw_;
+  while (top && top->superlayerRaw_)
+    top = top->superlayerRaw_;
   return top;
 }
 

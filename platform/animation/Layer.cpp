@@ -13,11 +13,14 @@ namespace plat::ca {
 
 namespace {
 
-bool finite(double v) { return std::isfinite(v); }
-bool finite(cg::Point p) { return finite(p.x) && finite(p.y); }
+bool finite(double v) {
+  return std::isfinite(v);
+}
+bool finite(cg::Point p) {
+  return finite(p.x) && finite(p.y);
+}
 bool finite(const cg::Rect& r) {
-  return finite(r.origin.x) && finite(r.origin.y) && finite(r.size.width) &&
-         finite(r.size.height);
+  return finite(r.origin.x) && finite(r.origin.y) && finite(r.size.width) && finite(r.size.height);
 }
 
 // Bounds as given, with a negative size turned around (an animation may produce one).
@@ -95,8 +98,8 @@ cg::AffineTransform LayerGeometry::toSuperlayer() const {
   const cg::Rect b = standardizedBounds(bounds);
   const double ax = b.origin.x + anchorPoint.x * b.size.width;
   const double ay = b.origin.y + anchorPoint.y * b.size.height;
-  cg::AffineTransform m = cg::AffineTransform::concat(cg::AffineTransform::translation(-ax, -ay),
-                                                      transform);
+  cg::AffineTransform m =
+      cg::AffineTransform::concat(cg::AffineTransform::translation(-ax, -ay), transform);
   return cg::AffineTransform::concat(m, cg::AffineTransform::translation(position.x, position.y));
 }
 
@@ -295,7 +298,8 @@ void Layer::removeFromSuperlayer() {
 
 void Layer::stopAnimationsInSubtree() {
   removeAllAnimations();
-  for (const auto& sublayer : sublayers_) sublayer->stopAnimationsInSubtree();
+  for (const auto& sublayer : sublayers_)
+    sublayer->stopAnimationsInSubtree();
 }
 
 bool Layer::isSublayerOf(const Layer& ancestor) const {
@@ -452,7 +456,8 @@ void Layer::setContents(std::shared_ptr<const cg::Image> image) {
 
 void Layer::setNeedsComposite() {
   Layer* root = this;
-  while (root->superlayerRaw_) root = root->superlayerRaw_;
+  while (root->superlayerRaw_)
+    root = root->superlayerRaw_;
   if (root->compositeDirty_) return;
   root->compositeDirty_ = true;
   ns::RunLoop::main().wakeUp();
@@ -505,8 +510,7 @@ void Layer::display() {
   const int ph = static_cast<int>(std::ceil(h * scale));
   std::shared_ptr<cg::Image> image;
   if (backing_ && backing_.use_count() <= 2 && contents_.get() == backing_.get() &&
-      backing_->pixelWidth() == pw && backing_->pixelHeight() == ph &&
-      backing_->scale() == scale) {
+      backing_->pixelWidth() == pw && backing_->pixelHeight() == ph && backing_->scale() == scale) {
     image = backing_;
   } else {
     contents_.reset();
@@ -573,7 +577,9 @@ void Layer::renderInContext(cg::Context& context) {
 // ---------------------------------------------------------------------------------------------
 // Layer: properties by key
 
-bool Layer::needsDisplayForKey(std::string_view) const { return false; }
+bool Layer::needsDisplayForKey(std::string_view) const {
+  return false;
+}
 
 std::optional<AnimationValue> Layer::valueForKey(std::string_view key) const {
   if (auto v = geometry_.value(key)) return v;
@@ -669,7 +675,8 @@ void Layer::removeAllAnimations() {
   if (animations_.empty()) return;
   auto removed = std::move(animations_);
   animations_.clear();
-  for (auto& a : removed) stopAnimation(a, false);
+  for (auto& a : removed)
+    stopAnimation(a, false);
   setNeedsComposite();
 }
 
@@ -680,9 +687,8 @@ void Layer::stopAnimation(AttachedAnimation& attached, bool finished) {
   if (auto delegate = animation->delegate()) {
     // The notification holds the delegate until it is delivered; the animation no longer does.
     animation->releaseDelegate();
-    AnimationEngine::forMainLoop()->post([animation, delegate, finished] {
-      delegate->animationDidStop(*animation, finished);
-    });
+    AnimationEngine::forMainLoop()->post(
+        [animation, delegate, finished] { delegate->animationDidStop(*animation, finished); });
   }
   // The content goes back to the model values (or to the filled end values).
   if (attached.drawsContent) setNeedsDisplay();
@@ -720,7 +726,8 @@ bool Layer::stepAnimations(double now, bool frameDue) {
 void Layer::evaluate(double time, LayerGeometry& geometry,
                      std::vector<std::pair<std::string, AnimationValue>>* custom) const {
   PresentationTarget target(*this, geometry, custom);
-  for (const auto& a : animations_) a.animation->apply(time, a.begin, target);
+  for (const auto& a : animations_)
+    a.animation->apply(time, a.begin, target);
 }
 
 LayerGeometry Layer::presentation() const {
