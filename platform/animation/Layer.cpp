@@ -1,7 +1,10 @@
 #include "platform/animation/Layer.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/animation/AnimationEngine.h"
 #include "platform/animation/Compositor.h"
@@ -41,6 +44,52 @@ cg::Rect standardizedBounds(const cg::Rect& r) {
 // drawn at a lower scale rather than not at all.
 constexpr double kMaxContentPixelsPerSide = 16384;
 constexpr double kMaxContentPixels = 64.0 * 1024 * 1024;
+
+// The pixel rectangle of an image that holds every pixel that is not fully transparent, in
+// points; an empty rectangle when there is none. Costs at most one pass over the pixels, and
+// saves compositing the transparent rest of a mostly empty surface at every frame.
+cg::Rect inkExtent(const cg::Image& image) {
+  cairo_surface_t* surface = image.surface();
+  if (!surface || image.isEmpty()) return {};
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int w = image.pixelWidth(), h = image.pixelHeight();
+  if (!data) return {0, 0, image.size().width, image.size().height};
+  auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(data + y * stride); };
+  auto rowEmpty = [&](int y) {
+    const std::uint32_t* r = row(y);
+    for (int x = 0; x < w; ++x) {
+      if (r[x]) return false;
+    }
+    return true;
+  };
+  int top = 0;
+  while (top < h && rowEmpty(top))
+    ++top;
+  if (top == h) return {};
+  int bottom = h - 1;
+  while (bottom > top && rowEmpty(bottom))
+    --bottom;
+  int left = w, right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint32_t* r = row(y);
+    for (int x = 0; x < left; ++x) {
+      if (r[x]) {
+        left = x;
+        break;
+      }
+    }
+    for (int x = w - 1; x > right; --x) {
+      if (r[x]) {
+        right = x;
+        break;
+      }
+    }
+  }
+  const double s = image.scale();
+  return {left / s, top / s, (right - left + 1) / s, (bottom - top + 1) / s};
+}
 
 }  // namespace
 
@@ -447,6 +496,7 @@ void Layer::setContentsScale(double scale) {
 void Layer::setContents(std::shared_ptr<const cg::Image> image) {
   contents_ = std::move(image);
   contentsRect_.reset();
+  contentsInk_.reset();
   backing_.reset();
   setNeedsComposite();
 }
@@ -498,6 +548,7 @@ void Layer::display() {
     contents_.reset();
     backing_.reset();
     contentsRect_ = b;
+    contentsInk_.reset();
     setNeedsComposite();
     return;
   }
@@ -561,6 +612,7 @@ void Layer::display() {
   backing_ = image;
   contents_ = image;
   contentsRect_ = b;
+  contentsInk_ = inkExtent(*image).offsetBy(b.origin.x, b.origin.y);
   setNeedsComposite();
 }
 

@@ -407,5 +407,54 @@ TEST_F(CompositorTest, CustomAnimatedPropertyRedrawsEveryFrameThroughItsSetter) 
   EXPECT_EQ(layer->ratio(), 0.25);  // between drawings the model value stays
 }
 
+// A segment layer's clip rectangle is not kept by the layer: its setter hands every value to the
+// segment it draws, and the segment keeps the last one.
+struct Segment {
+  cg::Rect clipRect;
+  std::vector<cg::Rect> drawnWith;
+};
+
+class SegmentLayer : public Layer {
+ public:
+  static constexpr std::string_view kClipRect = "clipRect";
+  std::weak_ptr<Segment> segment;
+  void setClipRect(const cg::Rect& rect) {
+    if (auto s = segment.lock()) s->clipRect = rect;
+    didChangeValueForKey(kClipRect);
+  }
+  bool needsDisplayForKey(std::string_view key) const override { return key == kClipRect; }
+  void setValueForKey(std::string_view key, const AnimationValue& value) override {
+    if (key != kClipRect) return Layer::setValueForKey(key, value);
+    if (auto* r = std::get_if<cg::Rect>(&value)) setClipRect(*r);
+  }
+  void drawInContext(cg::Context&) override {
+    if (auto s = segment.lock()) s->drawnWith.push_back(s->clipRect);
+  }
+};
+
+TEST_F(CompositorTest, AnimatedValueOfAPropertyTheLayerDoesNotKeepReachesItsSegment) {
+  auto root = makeRoot(10, 10);
+  auto segment = std::make_shared<Segment>();
+  auto layer = std::make_shared<SegmentLayer>();
+  layer->segment = segment;
+  layer->setFrame({0, 0, 10, 10});
+  root->addSublayer(layer);
+  auto a = BasicAnimation::animationWithKeyPath(std::string(SegmentLayer::kClipRect));
+  a->setFromValue(cg::Rect(0, 10, 10, 0));
+  a->setToValue(cg::Rect(0, 0, 10, 10));
+  a->setDuration(0.5);
+  layer->addAnimation(a);
+  EXPECT_FALSE(layer->valueForKey(SegmentLayer::kClipRect));
+  loop().advance(1);
+
+  ASSERT_GE(segment->drawnWith.size(), 30u);
+  const cg::Rect& mid = segment->drawnWith[15];
+  EXPECT_NEAR(mid.size.height, 5, 0.5);
+  EXPECT_NEAR(mid.origin.y + mid.size.height, 10, 1e-9);
+  // The last frame's value stays with the segment, which draws with it once the animation is over.
+  EXPECT_GT(segment->clipRect.size.height, 9);
+  EXPECT_EQ(segment->drawnWith.back(), segment->clipRect);
+}
+
 }  // namespace
 }  // namespace plat::ca
