@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -115,13 +116,21 @@ void BM_RawCairoPathBuild(benchmark::State& state) {
 BENCHMARK(BM_ContextPathBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SafeBoxCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawCairoPathBuild)->Unit(benchmark::kMillisecond);
+// One stroke takes seconds and a busy machine spreads the times widely; the
+// minimum of several runs is the figure to compare.
+double minimum(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
+
 BENCHMARK(BM_RawCairoStroke)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", minimum)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ContextStroke)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", minimum)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -463,7 +463,7 @@ bool Path::strokeContainsPoint(Point p, const StrokeStyle& style) const {
   const double half = style.width / 2;
   const double limit = style.join == LineJoin::Miter ? std::max(1.0, style.miterLimit) : 1.0;
   const double reach = half * std::max(limit, std::numbers::sqrt2) + half;
-  const double s = 256.0 / half;
+  const double s = std::clamp(256.0 / half, 1e-9, 1e6);
   const AffineTransform toLocal = AffineTransform::concat(AffineTransform::translation(-p.x, -p.y),
                                                           AffineTransform::scale(s, s));
   const Path local = transformed(toLocal);

@@ -297,6 +297,18 @@ TEST(ContextRobustnessTest, DashesKeepTheirPhaseAcrossTheClippedPart) {
            2.0);
 }
 
+TEST(ContextRobustnessTest, SubPixelDashPeriodsAreApproximatedNotWalked) {
+  for (double end : {190.0, 1e9}) {
+    BitmapContext bc({200, 200});
+    Context& c = bc.context();
+    c.setLineWidth(2);
+    c.setLineDash(0, {1e-9, 1e-9});  // two billion dashes a point
+    line(c, {10, 100}, {end, 100});
+    EXPECT_EQ(cairo_status(c.cairo()), CAIRO_STATUS_SUCCESS);
+    EXPECT_FALSE(isWhite(bc.pixelAtPoint({100, 100})));
+  }
+}
+
 // The sanitiser on its own: output inside the box, and the same winding as
 // the input at every point inside it.
 TEST(PathSanitizerTest, ClippedFillKeepsWindingInsideTheBox) {
