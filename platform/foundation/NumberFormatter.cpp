@@ -1,0 +1,88 @@
+#include "platform/foundation/NumberFormatter.h"
+
+#include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
+
+#include "platform/foundation/IcuSupport.h"
+
+namespace plat::ns {
+
+struct NumberFormatter::Impl {
+  // Null when the pattern was rejected: every number then writes as "".
+  std::unique_ptr<icu::DecimalFormat> format;
+};
+
+namespace {
+
+// What "no pattern" writes: a whole number with at least one digit, no grouping.
+constexpr std::string_view kWholeNumberPattern = "0";
+
+}  // namespace
+
+NumberFormatter::NumberFormatter() : NumberFormatter(std::string_view()) {}
+
+NumberFormatter::NumberFormatter(std::string_view format)
+    : positive_(format),
+      negative_(format),
+      locale_(Locale::current()),
+      impl_(std::make_unique<Impl>()) {
+  rebuild();
+}
+
+NumberFormatter::~NumberFormatter() = default;
+
+std::shared_ptr<NumberFormatter> NumberFormatter::make(std::string_view format) {
+  return std::make_shared<NumberFormatter>(format);
+}
+
+void NumberFormatter::setPositiveFormat(std::string_view format) {
+  std::lock_guard lock(mutex_);
+  if (positive_ == format) return;
+  positive_ = format;
+  rebuild();
+}
+
+void NumberFormatter::setNegativeFormat(std::string_view format) {
+  std::lock_guard lock(mutex_);
+  if (negative_ == format) return;
+  negative_ = format;
+  rebuild();
+}
+
+void NumberFormatter::setLocale(const Locale& locale) {
+  std::lock_guard lock(mutex_);
+  if (locale_ == locale) return;
+  locale_ = locale;
+  rebuild();
+}
+
+void NumberFormatter::rebuild() {
+  impl_->format.reset();
+  std::string pattern = positive_.empty() ? std::string(kWholeNumberPattern) : positive_;
+  // A negative subpattern equal to the positive one would have no minus sign; leaving
+  // it out makes the library put the locale's minus sign before the positive pattern.
+  if (!negative_.empty() && negative_ != positive_) pattern += ";" + negative_;
+
+  UErrorCode status = U_ZERO_ERROR;
+  auto* symbols = new icu::DecimalFormatSymbols(icu_support::toIcuLocale(locale_, false), status);
+  if (U_FAILURE(status)) {
+    delete symbols;
+    return;
+  }
+  // The format adopts the symbols even when it fails.
+  auto format =
+      std::make_unique<icu::DecimalFormat>(icu_support::fromUtf8(pattern), symbols, status);
+  if (U_FAILURE(status)) return;
+  format->setRoundingMode(icu::DecimalFormat::kRoundHalfEven);
+  impl_->format = std::move(format);
+}
+
+std::optional<std::string> NumberFormatter::stringFromNumber(double number) const {
+  std::lock_guard lock(mutex_);
+  if (!impl_->format) return std::string();
+  icu::UnicodeString text;
+  impl_->format->format(number, text);
+  return icu_support::toUtf8(text);
+}
+
+}  // namespace plat::ns

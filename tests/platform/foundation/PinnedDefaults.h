@@ -1,0 +1,24 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
+
+namespace plat::ns {
+
+// Pins the process' default zone and locale to UTC and en_US_POSIX for a test and
+// forgets them afterwards, so that no test depends on the machine or on another test.
+class PinnedDefaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TimeZone::setDefaultTimeZone(TimeZone::utc());
+    Locale::setCurrent(Locale(Locale::kPosixIdentifier));
+  }
+  void TearDown() override {
+    TimeZone::setDefaultTimeZone(nullptr);
+    Locale::resetCurrent();
+  }
+};
+
+}  // namespace plat::ns
