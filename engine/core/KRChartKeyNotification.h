@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/foundation/Object.h"
+#include "platform/graphics/Geometry.h"
 
 namespace kr {
 
@@ -37,6 +39,7 @@ class KRKeyObserver {
 // Setters compare, then store, then report: objects held by shared_ptr (colours,
 // fonts, arrays, formatters) compare by identity, numbers and booleans by value,
 // structures member by member; an equal value stores and reports nothing.
+// Lengths, angles, offsets and insets refuse non-finite values the same way.
 //
 // Settings objects are not copied by value (a copy would carry the observer);
 // copy() makes a fresh object of the receiver's own class with that class's
@@ -74,6 +77,26 @@ class KRChartKeyNotification : public plat::ns::Object {
     stored = std::forward<U>(value);
     didChangeValueForKey(key);
     return true;
+  }
+
+  // As changeValue, for a length, angle or offset: a non-finite value (NaN, an
+  // infinity) is refused like an equal one, nothing stored and nothing
+  // reported, so that no setting can carry it into layout or drawing.
+  template <class T>
+  bool changeFiniteValue(T& stored, T value, std::string_view key) {
+    if (!std::isfinite(value)) return false;
+    return changeValue(stored, value, key);
+  }
+
+  // As changeFiniteValue, for edge insets: refused unless all four are finite;
+  // compared member by member.
+  bool changeFiniteInsets(plat::cg::EdgeInsets& stored, const plat::cg::EdgeInsets& value,
+                          std::string_view key) {
+    if (!std::isfinite(value.top) || !std::isfinite(value.left) || !std::isfinite(value.bottom) ||
+        !std::isfinite(value.right)) {
+      return false;
+    }
+    return changeValue(stored, value, key);
   }
 
   // Will-change then did-change, for setters that store by themselves.
