@@ -23,12 +23,13 @@ using FontRef = std::shared_ptr<const Font>;
 // a font reports its family in the canonical spelling.
 //
 // Sizes: a size that is not a finite positive number means the default size (12 pt), as on the
-// host; sizes above kMaxPointSize are clamped to it, and tiny sizes are raised to kMinPointSize.
+// host; sizes above kMaxPointSize are clamped to it (Cairo caches glyphs as bitmaps, so a huge
+// size would cost memory by the square of the size), and tiny sizes are raised to kMinPointSize.
 class Font {
  public:
   static constexpr double kDefaultPointSize = 12;
   static constexpr double kMinPointSize = 0.01;
-  static constexpr double kMaxPointSize = 4096;
+  static constexpr double kMaxPointSize = 1024;
   // The family name of the system font; its faces are "System", "System-Bold", ...
   static constexpr std::string_view kSystemFamilyName = "System";
 

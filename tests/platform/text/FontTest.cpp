@@ -125,7 +125,7 @@ TEST(FontTest, SizesOutsideTheUsableRangeAreDefinedNotRejected) {
   }
   EXPECT_EQ(Font::named("Arial", 1e300)->pointSize(), Font::kMaxPointSize);
   EXPECT_EQ(Font::named("Arial", 1e-300)->pointSize(), Font::kMinPointSize);
-  EXPECT_GT(Font::named("Arial", 1e300)->lineHeight(), 4000);
+  EXPECT_GT(Font::named("Arial", 1e300)->lineHeight(), 1000);
   EXPECT_GT(Font::named("Arial", 1e-300)->lineHeight(), 0);
 }
 
