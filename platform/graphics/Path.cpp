@@ -256,7 +256,11 @@ void Path::addEllipseInRect(const Rect& rect) {
 }
 
 void Path::addRoundedRect(const Rect& rect, double cornerRadius) {
-  addRoundedRect(rect, cornerRadius, cornerRadius);
+  if (rect.isNull()) return;
+  const Rect r = rect.standardized();
+  const double limit = std::min(r.width(), r.height()) / 2;
+  const double radius = std::isfinite(cornerRadius) ? std::min(cornerRadius, limit) : 0;
+  addRoundedRect(r, radius, radius);
 }
 
 void Path::addRoundedRect(const Rect& rect, double cw, double ch) {
