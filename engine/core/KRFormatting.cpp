@@ -5,7 +5,9 @@
 
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/NumberFormatter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/Value.h"
 
 namespace kr {
@@ -16,6 +18,33 @@ namespace {
 
 constexpr std::string_view kDefaultNumberFormat = "#.##";
 constexpr std::string_view kDefaultDateFormat = "MM/dd/yyyy";
+
+// Making a formatter costs tens of microseconds, so the default ones are kept per
+// thread and made again only when the settings they were made with change.
+const plat::ns::NumberFormatter& defaultNumberFormatter() {
+  thread_local std::unique_ptr<plat::ns::NumberFormatter> formatter;
+  thread_local std::string localeId;
+  const plat::ns::Locale locale = plat::ns::Locale::current();
+  if (!formatter || localeId != locale.identifier()) {
+    formatter = std::make_unique<plat::ns::NumberFormatter>(kDefaultNumberFormat);
+    localeId = locale.identifier();
+  }
+  return *formatter;
+}
+
+const plat::ns::DateFormatter& defaultDateFormatter() {
+  thread_local std::unique_ptr<plat::ns::DateFormatter> formatter;
+  thread_local std::string localeId;
+  thread_local std::shared_ptr<const plat::ns::TimeZone> zone;
+  const plat::ns::Locale locale = plat::ns::Locale::current();
+  std::shared_ptr<const plat::ns::TimeZone> currentZone = plat::ns::TimeZone::defaultTimeZone();
+  if (!formatter || localeId != locale.identifier() || zone != currentZone) {
+    formatter = std::make_unique<plat::ns::DateFormatter>(kDefaultDateFormat);
+    localeId = locale.identifier();
+    zone = std::move(currentZone);
+  }
+  return *formatter;
+}
 
 }  // namespace
 
@@ -29,8 +58,7 @@ std::string KRXValueLabelText(KRSeriesDataType type, const plat::ns::Value& xVal
       if (dynamic_cast<const plat::ns::NumberFormatter*>(formatter.get())) {
         text = formatter->stringFromNumber(xValue.doubleValue());
       } else {
-        text =
-            plat::ns::NumberFormatter(kDefaultNumberFormat).stringFromNumber(xValue.doubleValue());
+        text = defaultNumberFormatter().stringFromNumber(xValue.doubleValue());
       }
       break;
     case KRSeriesDataType::Date: {
@@ -38,7 +66,7 @@ std::string KRXValueLabelText(KRSeriesDataType type, const plat::ns::Value& xVal
       if (dynamic_cast<const plat::ns::DateFormatter*>(formatter.get())) {
         text = formatter->stringFromDate(date);
       } else {
-        text = plat::ns::DateFormatter(kDefaultDateFormat).stringFromDate(date);
+        text = defaultDateFormatter().stringFromDate(date);
       }
       break;
     }

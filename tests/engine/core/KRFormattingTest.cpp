@@ -63,6 +63,20 @@ TEST_F(KRFormattingTest, XValueTextUsesAFormatterOfTheRightKindOnly) {
             "");
 }
 
+TEST_F(KRFormattingTest, DefaultFormattersFollowTheDefaultZoneAndLocale) {
+  const Value midnight = Value::date(0);
+  EXPECT_EQ(KRXValueLabelText(KRSeriesDataType::Date, midnight, nullptr), "01/01/1970");
+  const auto saved = plat::ns::TimeZone::defaultTimeZone();
+  plat::ns::TimeZone::setDefaultTimeZone(plat::ns::TimeZone::named("America/New_York"));
+  EXPECT_EQ(KRXValueLabelText(KRSeriesDataType::Date, midnight, nullptr), "12/31/1969");
+  plat::ns::TimeZone::setDefaultTimeZone(saved);
+  EXPECT_EQ(KRXValueLabelText(KRSeriesDataType::Date, midnight, nullptr), "01/01/1970");
+
+  EXPECT_EQ(KRXValueLabelText(KRSeriesDataType::Number, Value::number(1.5), nullptr), "1.5");
+  plat::ns::Locale::setCurrent(plat::ns::Locale("de_DE"));
+  EXPECT_EQ(KRXValueLabelText(KRSeriesDataType::Number, Value::number(1.5), nullptr), "1,5");
+}
+
 TEST_F(KRFormattingTest, DateByAddingInterval) {
   const Date jan31(30 * 86400.0);  // 1970-01-31
   struct Case {
