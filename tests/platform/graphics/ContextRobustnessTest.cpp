@@ -127,6 +127,15 @@ TEST(ContextRobustnessTest, StrokesToFarPointsDrawTheirVisiblePart) {
        [](Context& c) {
          line(c, {-100, 100}, {300, 100});
        }},
+      {"enormous_width",
+       [](Context& c) {
+         c.setLineWidth(1e9);
+         line(c, {10, 100}, {190, 100});
+       },
+       [](Context& c) {
+         c.setFillColor(Color::blackColor());
+         c.fillRect({10, -10, 180, 220});
+       }},
       {"closed_rect_corner_keeps_its_join",
        [](Context& c) {
          c.setLineWidth(12);
