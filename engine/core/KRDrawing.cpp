@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/animation/Layer.h"
+#include "platform/animation/Transaction.h"
 #include "platform/foundation/Array.h"
 #include "platform/graphics/Context.h"
 
@@ -454,6 +456,20 @@ void KRSetLineDash(Context& context, const std::shared_ptr<const plat::ns::Array
   for (const plat::ns::Value& v : *dashes)
     lengths.push_back(v.floatValue());
   context.setLineDash(0, lengths);
+}
+
+// --- Layers --------------------------------------------------------------------------------------
+
+void KRSetLayerFrameWithoutAnimation(plat::ca::Layer& layer, const Rect& frame) {
+  plat::ca::Transaction::begin();
+  plat::ca::Transaction::setDisableActions(true);
+  layer.setFrame(frame);
+  plat::ca::Layer::ActionTable actions;
+  for (const char* key : {"onOrderIn", "onOrderOut", "sublayers", "contents", "bounds"}) {
+    actions.emplace(key, plat::ns::Value::null());
+  }
+  layer.setActions(std::move(actions));
+  plat::ca::Transaction::commit();
 }
 
 }  // namespace kr

@@ -13,6 +13,10 @@ namespace plat::ns {
 class Array;
 }  // namespace plat::ns
 
+namespace plat::ca {
+class Layer;
+}  // namespace plat::ca
+
 namespace kr {
 
 // Shapes the engine draws into a graphics context: marker shapes, the legend
@@ -122,5 +126,12 @@ plat::cg::ColorRef KRContrastTextColor(const plat::cg::ColorRef& background);
 // (a negative or non-finite length, all zeros).
 void KRSetLineDash(plat::cg::Context& context,
                    const std::shared_ptr<const plat::ns::Array>& dashes);
+
+// Sets the layer's frame inside a transaction with actions disabled, and gives
+// the layer an action table that maps "onOrderIn", "onOrderOut", "sublayers",
+// "contents" and "bounds" to the null object, so that its later insertions,
+// removals, sublayer, content and bounds changes do not animate either. A
+// non-finite frame leaves the frame as it was (the layer refuses it).
+void KRSetLayerFrameWithoutAnimation(plat::ca::Layer& layer, const plat::cg::Rect& frame);
 
 }  // namespace kr

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/animation/Layer.h"
+#include "platform/animation/Transaction.h"
 #include "platform/foundation/Array.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Context.h"
@@ -227,6 +229,24 @@ TEST(KRDrawingTest, GlyphSheet) {
   EXPECT_EQ(sheet.pixelAtPoint({(22 % 6) * cell + 9.2, (22 / 6) * cell + 20}), kBlue);
   // The area glyph strokes in the stroke colour along its bottom edge.
   EXPECT_EQ(sheet.pixelAtPoint({(16 % 6) * cell + 20, (16 / 6) * cell + 32}), kRed);
+}
+
+TEST(KRDrawingTest, SetLayerFrameWithoutAnimation) {
+  auto layer = std::make_shared<plat::ca::Layer>();
+  const std::size_t depth = plat::ca::Transaction::depth();
+  KRSetLayerFrameWithoutAnimation(*layer, Rect(10, 20, 30, 40));
+  EXPECT_EQ(layer->frame(), Rect(10, 20, 30, 40));
+  EXPECT_EQ(plat::ca::Transaction::depth(), depth);  // its transaction is closed
+  EXPECT_FALSE(plat::ca::Transaction::disableActions());
+  const auto& actions = layer->actions();
+  ASSERT_EQ(actions.size(), 5u);
+  for (const char* key : {"onOrderIn", "onOrderOut", "sublayers", "contents", "bounds"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(actions.count(key));
+    EXPECT_TRUE(std::any_cast<Value>(actions.find(key)->second).isNull());
+  }
+  KRSetLayerFrameWithoutAnimation(*layer, Rect(std::nan(""), 0, 5, 5));
+  EXPECT_EQ(layer->frame(), Rect(10, 20, 30, 40));
 }
 
 }  // namespace
