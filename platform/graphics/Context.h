@@ -1,0 +1,182 @@
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Path.h"
+
+typedef struct _cairo cairo_t;
+
+namespace plat::cg {
+
+class Image;
+
+enum class DrawingMode { Fill, EOFill, Stroke, FillStroke, EOFillStroke };
+
+// A graphics context drawing through Cairo, in points with y pointing down.
+//
+// Path building and painting follow the host: the current path is built in
+// the context (each point is mapped through the transform in force when it
+// is added), and fill, stroke and clip consume it. Arcs use the direction
+// rule written in Path.h (`clockwise` == growing angle == clockwise on a
+// y-down screen).
+//
+// Nothing unsafe reaches Cairo: a non-finite coordinate ends the current
+// subpath (a gap); coordinates far outside the target are clipped in double
+// precision before Cairo sees them, so what is visible is drawn exactly;
+// a transform that cannot be inverted (a zero scale, NaN) makes painting draw
+// nothing until it is restored, instead of putting Cairo in an error state.
+//
+// A line width of 0 draws the thinnest visible line: one device pixel.
+class Context {
+ public:
+  // Draws into a Cairo context the caller owns. The context's current
+  // transform is the starting transform; the Cairo state (transform, source,
+  // clip) is restored when this object is destroyed.
+  explicit Context(cairo_t* cr);
+  // Draws into an image, in points: the image's scale is applied.
+  explicit Context(std::shared_ptr<Image> image);
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  // For Pango drawing. Cairo's transform matches ctm() (when invertible);
+  // the source is whatever the last paint set: set your own.
+  cairo_t* cairo() const { return cr_; }
+  // The image this context draws into, when it was made from one.
+  const std::shared_ptr<Image>& image() const { return image_; }
+
+  // The current-context stack (per thread) that text drawing uses. A context
+  // that is destroyed while on the stack is removed from it. pop() on an
+  // empty stack does nothing; current() is nullptr when empty.
+  static void push(Context* context);
+  static void pop();
+  static Context* current();
+
+  // Graphics state: colours, line settings, alpha, antialiasing, transform
+  // and clip. The current path is not part of the state.
+  void save();
+  // Unbalanced restore() does nothing.
+  void restore();
+
+  void setFillColor(ColorRef color) { state_.fill = std::move(color); }
+  void setStrokeColor(ColorRef color) { state_.stroke = std::move(color); }
+  const ColorRef& fillColor() const { return state_.fill; }
+  const ColorRef& strokeColor() const { return state_.stroke; }
+  // Negative or NaN: ignored. 0: one device pixel.
+  void setLineWidth(double width);
+  double lineWidth() const { return state_.width; }
+  void setLineCap(LineCap cap) { state_.cap = cap; }
+  void setLineJoin(LineJoin join) { state_.join = join; }
+  // NaN ignored; below 1 bevels every join.
+  void setMiterLimit(double limit);
+  LineCap lineCap() const { return state_.cap; }
+  LineJoin lineJoin() const { return state_.join; }
+  double miterLimit() const { return state_.miterLimit; }
+  // Empty lengths: solid. Negative or non-finite lengths, or all zero:
+  // solid. A non-finite phase counts as 0.
+  void setLineDash(double phase, std::span<const double> lengths);
+  void setLineDash(double phase, std::initializer_list<double> lengths) {
+    setLineDash(phase, std::span<const double>(lengths.begin(), lengths.size()));
+  }
+  const std::vector<double>& lineDash() const { return state_.dashes; }
+  double lineDashPhase() const { return state_.dashPhase; }
+  // Global alpha multiplied into every paint, clamped to [0, 1].
+  void setAlpha(double alpha);
+  double alpha() const { return state_.alpha; }
+  void setShouldAntialias(bool on) { state_.antialias = on; }
+  StrokeStyle strokeStyle() const;
+
+  // Transform (user space to device space).
+  AffineTransform ctm() const { return state_.ctm; }
+  // Applies t before the current transform.
+  void concatCTM(const AffineTransform& t);
+  void translateCTM(double tx, double ty);
+  void scaleCTM(double sx, double sy);
+  void rotateCTM(double angle);
+
+  // Current path.
+  void beginPath();
+  void moveTo(Point p);
+  void moveTo(double x, double y) { moveTo({x, y}); }
+  void lineTo(Point p);
+  void lineTo(double x, double y) { lineTo({x, y}); }
+  void quadCurveTo(Point control, Point end);
+  void curveTo(Point control1, Point control2, Point end);
+  void addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise);
+  void addArcTo(Point p1, Point p2, double radius);
+  void addRect(const Rect& r);
+  void addEllipseInRect(const Rect& r);
+  void addRoundedRect(const Rect& r, double cornerRadius);
+  void addLines(std::span<const Point> points);
+  void addPath(const Path& path);
+  void closePath();
+  bool isPathEmpty() const { return path_.isEmpty(); }
+  // In user space; nullopt without a current point.
+  std::optional<Point> currentPoint() const;
+  // The current path mapped back to user space (bounding box in user space).
+  Rect pathBoundingBox() const;
+
+  // Painting consumes the current path.
+  void fillPath(FillRule rule = FillRule::NonZero);
+  void strokePath();
+  // Fill (with the rule) then stroke the same path in one call.
+  void drawPath(DrawingMode mode);
+  // Intersects the clip with the current path and consumes it.
+  void clip(FillRule rule = FillRule::NonZero);
+  void clipToRect(const Rect& r);
+  Rect clipBoundingBox() const;
+
+  // Conveniences that leave the current path alone.
+  void fillRect(const Rect& r);
+  void strokeRect(const Rect& r);
+  // Paints the rectangle transparent.
+  void clearRect(const Rect& r);
+  void fillEllipseInRect(const Rect& r);
+  void strokeEllipseInRect(const Rect& r);
+  // Pairs of points, each pair one segment.
+  void strokeLineSegments(std::span<const Point> points);
+  void fillPathObject(const Path& path, FillRule rule = FillRule::NonZero);
+  void strokePathObject(const Path& path);
+
+  // Draws the image scaled into the rectangle (upright in y-down space).
+  void drawImage(const Image& image, const Rect& r);
+
+ private:
+  struct State {
+    ColorRef fill;
+    ColorRef stroke;
+    double width = 1.0;
+    LineCap cap = LineCap::Butt;
+    LineJoin join = LineJoin::Miter;
+    double miterLimit = 10.0;
+    std::vector<double> dashes;
+    double dashPhase = 0.0;
+    double alpha = 1.0;
+    bool antialias = true;
+    AffineTransform ctm;
+    bool ctmUsable = true;
+  };
+
+  void init();
+  void syncCairoMatrix();
+  void paint(DrawingMode mode, const Path& devicePath);
+  bool setSource(const ColorRef& color);
+  void fillDevicePath(const Path& devicePath, FillRule rule);
+  void strokeDevicePath(const Path& devicePath);
+
+  cairo_t* cr_ = nullptr;
+  bool owned_ = false;
+  std::shared_ptr<Image> image_;
+  State state_;
+  std::vector<State> stack_;
+  Path path_;  // device space
+  Path scratch_;
+};
+
+}  // namespace plat::cg

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Geometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace plat::cg {
+
+class Color;
+
+// A bitmap (premultiplied ARGB, 8 bits per channel) at a scale: its size in
+// points is its pixel size divided by the scale.
+class Image {
+ public:
+  enum class Background { Transparent, White };
+
+  // Pixel size is the point size times the scale, rounded up. NaN, negative
+  // or infinite sizes count as 0; a zero size is a valid, empty image. A
+  // non-finite or non-positive scale counts as 1. Answers nullptr only when
+  // the bitmap cannot be made (larger than 32767 pixels a side or out of
+  // memory).
+  static std::shared_ptr<Image> create(Size pointSize, double scale = 1.0,
+                                       Background background = Background::Transparent);
+  static std::shared_ptr<Image> createPixels(int pixelWidth, int pixelHeight, double scale = 1.0,
+                                             Background background = Background::Transparent);
+  // A copy of an image surface's pixels (any Cairo surface: it is painted
+  // into a new image surface). Null or broken surface: nullptr.
+  static std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale = 1.0);
+  // Decodes a PNG file or bytes; nullptr when unreadable.
+  static std::shared_ptr<Image> readPng(const std::string& path, double scale = 1.0);
+  static std::shared_ptr<Image> fromPngData(const std::vector<std::uint8_t>& data,
+                                            double scale = 1.0);
+
+  ~Image();
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  int pixelWidth() const { return width_; }
+  int pixelHeight() const { return height_; }
+  double scale() const { return scale_; }
+  Size size() const { return {width_ / scale_, height_ / scale_}; }
+  bool isEmpty() const { return width_ == 0 || height_ == 0; }
+
+  // Unpremultiplied 0xAARRGGBB at a pixel; 0 outside the image.
+  std::uint32_t pixelAt(int x, int y) const;
+  // The pixel under a point (in points).
+  std::uint32_t pixelAtPoint(Point p) const;
+
+  // Encodings. An empty image cannot be encoded: nullopt / false.
+  std::optional<std::vector<std::uint8_t>> pngData() const;
+  // Quality 0 (smallest) to 1 (best), clamped; NaN counts as 1. JPEG has no
+  // alpha: the colour is stored composited over black, as the host does.
+  std::optional<std::vector<std::uint8_t>> jpegData(double quality) const;
+  bool writePng(const std::string& path) const;
+  bool writeJpeg(const std::string& path, double quality) const;
+
+  // The underlying Cairo image surface (ARGB32), owned by the image.
+  cairo_surface_t* surface() const { return surface_; }
+
+ private:
+  Image(cairo_surface_t* surface, int w, int h, double scale);
+
+  cairo_surface_t* surface_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  double scale_ = 1.0;
+};
+
+}  // namespace plat::cg
