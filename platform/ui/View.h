@@ -1,0 +1,217 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/Geometry.h"
+#include "platform/ui/Responder.h"
+
+namespace plat::cg {
+class Color;
+class Context;
+}  // namespace plat::cg
+
+namespace plat::ca {
+class Layer;
+}  // namespace plat::ca
+
+namespace plat::ui {
+
+class Event;
+class GestureRecognizer;
+class View;
+class Window;
+
+// Tells a recognizer which view holds it (null when it is taken off). View calls it from
+// addGestureRecognizer / removeGestureRecognizer; it is defined with GestureRecognizer.
+void gestureRecognizerDidMoveToView(GestureRecognizer& recognizer, View* view);
+
+enum class ViewAnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
+
+// A rectangle on screen backed by a layer. Views form a tree: a view's layer holds its
+// subviews' layers as sublayers, so views and plain layers share one z order. Create views
+// with std::make_shared (the tree hands out shared pointers to them).
+//
+// Geometry follows the host: frame is in the superview's coordinates, bounds in the view's
+// own (its origin scrolls the content), the transform applies about the centre. Setters only
+// record state and request layout or display; the window's end-of-turn stages run the work.
+class View : public Responder {
+ public:
+  View();
+  explicit View(const cg::Rect& frame);
+  ~View() override;
+
+  std::shared_ptr<View> sharedView() { return std::static_pointer_cast<View>(shared_from_this()); }
+
+  // --- Layer ---------------------------------------------------------------------------------
+  // The backing layer, made on first use by makeLayer(). The view is its layer's delegate:
+  // the layer's display calls drawRect, its layout calls layoutSublayersOfLayer.
+  const std::shared_ptr<ca::Layer>& layer() const;
+  // Override to back a view with another layer class.
+  virtual std::shared_ptr<ca::Layer> makeLayer() const;
+
+  // --- Geometry ------------------------------------------------------------------------------
+  // The bounding box of the transformed bounds, in the superview's coordinates. Setting it
+  // with a non-identity transform changes centre and bounds size as the host does.
+  cg::Rect frame() const;
+  void setFrame(const cg::Rect& frame);
+  const cg::Rect& bounds() const { return bounds_; }
+  void setBounds(const cg::Rect& bounds);
+  const cg::Point& center() const { return center_; }
+  void setCenter(const cg::Point& center);
+  const cg::AffineTransform& transform() const { return transform_; }
+  void setTransform(const cg::AffineTransform& transform);
+
+  // --- Hierarchy -----------------------------------------------------------------------------
+  std::shared_ptr<View> superview() const;
+  View* superviewPointer() const { return superview_; }
+  const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+  // The window at the root of this view's tree, or null when it is not in one.
+  std::shared_ptr<Window> window() const;
+  Window* windowPointer() const;
+
+  // Adding a view that is already somewhere else moves it; adding a view to itself or to one
+  // of its own descendants is refused (it would make a cycle).
+  void addSubview(const std::shared_ptr<View>& view);
+  // The index is clamped to [0, subviews().size()].
+  void insertSubviewAtIndex(const std::shared_ptr<View>& view, std::ptrdiff_t index);
+  // A sibling that is not a subview of this view places the view at the front (above) or
+  // back (below).
+  void insertSubviewAboveSubview(const std::shared_ptr<View>& view, const View* sibling);
+  void insertSubviewBelowSubview(const std::shared_ptr<View>& view, const View* sibling);
+  void bringSubviewToFront(const View* view);
+  void sendSubviewToBack(const View* view);
+  void removeFromSuperview();
+  // True for the view itself and every view below it.
+  bool isDescendantOfView(const View* view) const;
+
+  // Hooks around hierarchy changes, for subclasses.
+  virtual void didAddSubview(View* subview);
+  virtual void willRemoveSubview(View* subview);
+  virtual void willMoveToSuperview(View* newSuperview);
+  virtual void didMoveToSuperview();
+  virtual void willMoveToWindow(Window* newWindow);
+  virtual void didMoveToWindow();
+
+  // --- Appearance ----------------------------------------------------------------------------
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden);
+  // Clamped to [0, 1]; NaN reads as 0.
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha);
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool clips);
+  const std::shared_ptr<const cg::Color>& backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::shared_ptr<const cg::Color> color);
+  bool isOpaque() const { return opaque_; }
+  void setOpaque(bool opaque);
+  bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+  void setUserInteractionEnabled(bool enabled);
+  std::int64_t tag() const { return tag_; }
+  void setTag(std::int64_t tag) { tag_ = tag; }
+  // This view or the first descendant (depth first, back to front) with the tag.
+  View* viewWithTag(std::int64_t tag);
+
+  // --- Layout --------------------------------------------------------------------------------
+  // Requests are coalesced: the layout stage runs each dirty view's layout once per pass.
+  void setNeedsLayout();
+  bool needsLayout() const;
+  // Lays out now every dirty view from the topmost dirty ancestor down to this view's subtree.
+  void layoutIfNeeded();
+  // Override to place subviews. The default does nothing.
+  virtual void layoutSubviews();
+  // Called when the backing layer lays out (after layoutSubviews); override to place
+  // sublayers that are not views' layers. The default does nothing.
+  virtual void layoutSublayersOfLayer(ca::Layer& layer);
+
+  virtual cg::Size sizeThatFits(const cg::Size& size) const;
+  void sizeToFit();
+  // (-1, -1) means "no intrinsic size" as on the host.
+  virtual cg::Size intrinsicContentSize() const;
+
+  // --- Display -------------------------------------------------------------------------------
+  // Marks the view's content stale; the display stage calls drawRect once however often
+  // this is called in a turn.
+  void setNeedsDisplay();
+  void setNeedsDisplayInRect(const cg::Rect& rect);
+  // Draws the view's content in its bounds' coordinates into cg::Context::current(), beneath
+  // all of its sublayers. The default draws nothing (the background colour is the layer's).
+  virtual void drawRect(const cg::Rect& rect);
+  // The layer delegate's drawing entry: makes the context current and calls drawRect.
+  virtual void drawLayerInContext(ca::Layer& layer, cg::Context& context);
+
+  // --- Hit testing ---------------------------------------------------------------------------
+  // The deepest view containing the point (in this view's coordinates) that takes touches:
+  // hidden views, views with alpha below 0.01 and views with user interaction off are not hit,
+  // nor are points outside the bounds; subviews are asked front to back. Null when none.
+  virtual std::shared_ptr<View> hitTest(const cg::Point& point, Event* event);
+  // Whether the point (in this view's coordinates) is inside the bounds.
+  virtual bool pointInside(const cg::Point& point, Event* event) const;
+
+  // --- Conversion ----------------------------------------------------------------------------
+  // Between this view's coordinates and another view's; a null view means the window (the
+  // root of this view's tree). Respects bounds origins and transforms of every view between.
+  cg::Point convertPointToView(const cg::Point& point, const View* view) const;
+  cg::Point convertPointFromView(const cg::Point& point, const View* view) const;
+  cg::Rect convertRectToView(const cg::Rect& rect, const View* view) const;
+  cg::Rect convertRectFromView(const cg::Rect& rect, const View* view) const;
+
+  // --- Gesture recognizers -------------------------------------------------------------------
+  void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+  void removeGestureRecognizer(const GestureRecognizer* recognizer);
+  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
+    return gestureRecognizers_;
+  }
+
+  // --- Responder -----------------------------------------------------------------------------
+  // The superview; a root view's next responder is none.
+  std::shared_ptr<Responder> nextResponder() const override;
+
+  // --- Animation -----------------------------------------------------------------------------
+  // Runs `animations` at once; the alpha and transform changes it makes to views become
+  // animations of their layers from the value on screen to the new one, over `duration`
+  // seconds after `delay`, along `curve`. `completion(finished)` runs when they end, with
+  // false when a view is taken out of its window while animating. Changes made outside the
+  // block apply at once.
+  static void animate(double duration, double delay, ViewAnimationCurve curve,
+                      const std::function<void()>& animations,
+                      std::function<void(bool finished)> completion = nullptr);
+  static void animate(double duration, const std::function<void()>& animations,
+                      std::function<void(bool finished)> completion = nullptr);
+  // Whether the view's layer has an animation that has not finished.
+  bool hasRunningAnimations() const;
+
+ protected:
+  // Geometry changes reach subclasses through these (the default does nothing).
+  virtual void boundsDidChange(const cg::Rect& oldBounds);
+
+ private:
+  friend class Window;
+
+  void insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index);
+  void detachFromSuperview();
+  void setWindowRecursively(Window* window);
+  void syncLayerGeometry() const;
+  void layoutSubtreeIfNeeded();
+
+  cg::Point center_{};
+  cg::Rect bounds_{};
+  cg::AffineTransform transform_ = cg::AffineTransform::identity();
+  View* superview_ = nullptr;  // cleared by the superview when it lets go of this view
+  Window* window_ = nullptr;
+  std::vector<std::shared_ptr<View>> subviews_;
+  std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
+  std::shared_ptr<const cg::Color> backgroundColor_;
+  mutable std::shared_ptr<ca::Layer> layer_;
+  double alpha_ = 1.0;
+  std::int64_t tag_ = 0;
+  bool hidden_ = false;
+  bool clipsToBounds_ = false;
+  bool opaque_ = true;
+  bool userInteractionEnabled_ = true;
+  bool needsLayout_ = false;
+};
+
+}  // namespace plat::ui
