@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,18 @@ class TouchTest : public ::testing::Test {
     std::vector<std::string> out;
     for (const auto& entry : log) {
       if (entry.rfind(prefix, 0) == 0) out.push_back(entry);
+    }
+    return out;
+  }
+
+  // The recognisers' entries (their state numbers), without the views'.
+  std::vector<std::string> actions() const {
+    std::vector<std::string> out;
+    for (const auto& entry : log) {
+      const auto colon = entry.find(':');
+      if (colon + 1 < entry.size() && std::isdigit(static_cast<unsigned char>(entry[colon + 1]))) {
+        out.push_back(entry);
+      }
     }
     return out;
   }
