@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Context.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 
 namespace plat::ui {
@@ -129,8 +130,15 @@ void View::setCenter(const cg::Point& center) {
 
 void View::setTransform(const cg::AffineTransform& transform) {
   if (!transform.isFinite()) return;
+  ViewAnimationContext* animation = layer_ ? ViewAnimationContext::current() : nullptr;
+  const cg::AffineTransform old = transform_;
+  ca::LayerGeometry shown;
+  if (animation) shown = layer_->presentation();
   transform_ = transform;
   if (layer_) layer_->setAffineTransform(transform_);
+  if (animation && shown.transform != transform) {
+    animation->animateTransform(*this, old, shown.transform, shown.position);
+  }
 }
 
 void View::boundsDidChange(const cg::Rect&) {}
@@ -340,8 +348,12 @@ void View::setHidden(bool hidden) {
 }
 
 void View::setAlpha(double alpha) {
-  alpha_ = std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0, 1.0);
+  const double value = std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0, 1.0);
+  ViewAnimationContext* animation = layer_ ? ViewAnimationContext::current() : nullptr;
+  const double shown = animation ? layer_->presentation().opacity : alpha_;
+  alpha_ = value;
   if (layer_) layer_->setOpacity(alpha_);
+  if (animation && shown != value) animation->animateAlpha(*this, shown);
 }
 
 void View::setClipsToBounds(bool clips) {

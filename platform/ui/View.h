@@ -23,6 +23,7 @@ namespace plat::ui {
 class Event;
 class GestureRecognizer;
 class View;
+class ViewAnimationGroup;
 class Window;
 
 // Tells a recognizer which view holds it (null when it is taken off). View calls it from
@@ -241,6 +242,8 @@ class View : public Responder {
   std::shared_ptr<const cg::Color> backgroundColor_;
   mutable std::shared_ptr<ca::Layer> layer_;
   mutable std::shared_ptr<LayerBridge> bridge_;
+  // The view animation blocks whose animations run on this view's layer.
+  std::vector<std::weak_ptr<ViewAnimationGroup>> animationGroups_;
   double alpha_ = 1.0;
   std::int64_t tag_ = 0;
   bool hidden_ = false;
