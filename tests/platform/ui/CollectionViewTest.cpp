@@ -5,8 +5,17 @@
 #include <cmath>
 #include <map>
 
+#include "platform/animation/Layer.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
+#include "platform/text/Font.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace plat::ui {
@@ -298,6 +307,146 @@ TEST_F(CollectionViewFixture, IndexPathForPoint) {
   layout->setItemSize({50, 50});
   EXPECT_EQ(cv->indexPathForItemAtPoint({75, 60}), IndexPath(3, 0));
   EXPECT_EQ(cv->indexPathForItemAtPoint({75, 160}), std::nullopt);
+}
+
+// --- A legend: a view that rebuilds a collection of icon-and-text cells at every layout ------
+
+struct Icon : ca::Layer {
+  cg::ColorRef fill;
+  void drawInContext(cg::Context& context) override {
+    context.setFillColor(fill);
+    context.fillEllipseInRect(bounds());
+  }
+};
+
+struct LegendCell : CollectionViewCell {
+  std::shared_ptr<Label> label = std::make_shared<Label>();
+  std::shared_ptr<Icon> icon = std::make_shared<Icon>();
+  LegendCell() {
+    contentView()->addSubview(label);
+    layer()->addSublayer(icon);
+  }
+};
+
+struct Legend : View, CollectionViewDataSource, CollectionViewDelegateFlowLayout {
+  std::vector<std::string> items;
+  std::vector<cg::ColorRef> colours;
+  CollectionViewScrollDirection direction = CollectionViewScrollDirection::Vertical;
+  std::shared_ptr<CollectionView> collection;
+  int rebuilds = 0;
+  text::FontRef font = text::Font::named("Helvetica Neue", 12);
+
+  using View::View;
+  std::shared_ptr<Legend> self() { return std::static_pointer_cast<Legend>(sharedView()); }
+
+  void layoutSublayersOfLayer(ca::Layer& layer) override {
+    View::layoutSublayersOfLayer(layer);
+    ++rebuilds;
+    while (!subviews().empty())
+      subviews().back()->removeFromSuperview();
+    auto layout = std::make_shared<CollectionViewFlowLayout>();
+    layout->setScrollDirection(direction);
+    collection = std::make_shared<CollectionView>(bounds(), layout);
+    collection->setDataSource(std::shared_ptr<CollectionViewDataSource>(self(), this));
+    collection->setDelegate(std::shared_ptr<CollectionViewDelegate>(self(), this));
+    collection->registerClassForCellWithReuseIdentifier(
+        [] { return std::make_shared<LegendCell>(); }, "cellIdentifier");
+    collection->setBackgroundColor(cg::Color::clearColor());
+    addSubview(collection);
+  }
+
+  std::int64_t collectionViewNumberOfItemsInSection(CollectionView&, std::int64_t) override {
+    return static_cast<std::int64_t>(items.size());
+  }
+  std::shared_ptr<CollectionViewCell> collectionViewCellForItemAtIndexPath(
+      CollectionView& cv, const IndexPath& ip) override {
+    auto cell = std::static_pointer_cast<LegendCell>(
+        cv.dequeueReusableCellWithReuseIdentifierForIndexPath("cellIdentifier", ip));
+    const auto size = cellSize(ip.item);
+    cell->icon->setFrame({0, size.height / 2 - 5, 10, 10});
+    cell->icon->fill = colours[static_cast<std::size_t>(ip.item) % colours.size()];
+    cell->icon->setNeedsDisplay();
+    cell->label->setFont(font);
+    cell->label->setText(items[static_cast<std::size_t>(ip.item)]);
+    cell->label->setFrame({14, 0, size.width - 14, size.height});
+    return cell;
+  }
+  Size cellSize(std::int64_t item) const {
+    Label probe;
+    probe.setFont(font);
+    probe.setText(items[static_cast<std::size_t>(item)]);
+    const Size fit = probe.sizeThatFits({});
+    return {fit.width + 14, std::max(fit.height, 10.0)};
+  }
+  std::optional<Size> collectionViewLayoutSizeForItemAtIndexPath(CollectionView&,
+                                                                 CollectionViewLayout&,
+                                                                 const IndexPath& ip) override {
+    return cellSize(ip.item);
+  }
+  std::optional<EdgeInsets> collectionViewLayoutInsetForSectionAtIndex(CollectionView&,
+                                                                       CollectionViewLayout&,
+                                                                       std::int64_t) override {
+    return EdgeInsets(2, 2, 2, 2);
+  }
+  std::optional<double> collectionViewLayoutMinimumInteritemSpacingForSectionAtIndex(
+      CollectionView&, CollectionViewLayout&, std::int64_t) override {
+    return 4;
+  }
+  std::optional<double> collectionViewLayoutMinimumLineSpacingForSectionAtIndex(
+      CollectionView&, CollectionViewLayout&, std::int64_t) override {
+    return 4;
+  }
+};
+
+TEST(LegendScenarioTest, RebuiltAtEveryLayoutAndDrawn) {
+  ns::ScopedVirtualRunLoop loop;
+  Screen::main().reset();
+  auto window = std::make_shared<Window>(Rect(0, 0, 200, 120));
+  window->setBackgroundColor(cg::Color::whiteColor());
+  auto legend = std::make_shared<Legend>(Rect(10, 10, 180, 100));
+  legend->items = {"Sales", "Profit", "Costs", "Forecast", "Budget", "Actual", "Target"};
+  legend->colours = {cg::Color::redColor(), cg::Color::blueColor(), cg::Color::greenColor()};
+  window->addSubview(legend);
+  ASSERT_TRUE(loop->runUntilIdle());
+  EXPECT_EQ(legend->rebuilds, 1);
+  EXPECT_EQ(window->lastLayoutPassCount(), 1);
+  ASSERT_TRUE(legend->collection);
+  EXPECT_EQ(legend->subviews().size(), 1u);
+  const auto visible = legend->collection->indexPathsForVisibleItems();
+  EXPECT_FALSE(visible.empty());
+
+  auto image = window->snapshot();
+  ASSERT_TRUE(image);
+  image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/legend_collection.png");
+  // The first icon sits at the inset, vertically centred on its cell.
+  auto first = legend->collection->layoutAttributesForItemAtIndexPath({0, 0});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->frame.origin, Point(2, 2));
+  const Point iconCentre(10 + 2 + 5, 10 + 2 + first->frame.size.height / 2);
+  EXPECT_EQ(image->pixelAtPoint(iconCentre), 0xffff0000u);
+
+  // Another layout throws the collection away and makes a new one: one row of items, wider
+  // than the legend, that scrolls sideways within its content.
+  const auto old = legend->collection;
+  legend->direction = CollectionViewScrollDirection::Horizontal;
+  legend->setFrame({10, 10, 180, 20});
+  ASSERT_TRUE(loop->runUntilIdle());
+  EXPECT_EQ(legend->rebuilds, 2);
+  EXPECT_NE(legend->collection, old);
+  EXPECT_EQ(old->superview(), nullptr);
+  EXPECT_EQ(legend->collection->bounds().size, Size(180, 20));
+  const Size content = legend->collection->contentSize();
+  EXPECT_GT(content.width, 180);
+  EXPECT_EQ(content.height, 20);
+  const auto shownBefore = legend->collection->indexPathsForVisibleItems();
+  legend->collection->setContentOffset({1e6, 0});
+  EXPECT_EQ(legend->collection->contentOffset(), Point(content.width - 180, 0));
+  ASSERT_TRUE(loop->runUntilIdle());
+  const auto shownAfter = legend->collection->indexPathsForVisibleItems();
+  ASSERT_FALSE(shownAfter.empty());
+  EXPECT_EQ(shownAfter.back().item, 6);
+  EXPECT_NE(shownBefore, shownAfter);
+  window->snapshot()->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/legend_row_scrolled.png");
 }
 
 }  // namespace
