@@ -1,11 +1,14 @@
 #include "platform/ui/View.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/animation/Layer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
@@ -30,10 +33,6 @@ namespace {
 bool isFinite(const cg::Rect& r) {
   return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
          std::isfinite(r.size.height);
-}
-
-void wakeMainLoop() {
-  ns::RunLoop::main().wakeUp();
 }
 
 }  // namespace
@@ -74,7 +73,7 @@ const std::shared_ptr<ca::Layer>& View::layer() const {
   layer_->setBackgroundColor(backgroundColor_);
   for (const auto& subview : subviews_)
     layer_->addSublayer(subview->layer());
-  if (pendingDisplay_ && !drawsNothing_) layer_->setNeedsDisplay();
+  if (pendingDisplay_) layer_->setNeedsDisplay();
   pendingDisplay_ = false;
   return layer_;
 }
@@ -117,7 +116,8 @@ void View::setBounds(const cg::Rect& bounds) {
   if (layer_) layer_->setBounds(bounds_);
   if (old.size != bounds_.size) {
     setNeedsLayout();
-    setNeedsDisplay();
+    // Content drawn for the old size is stale; a view known to draw nothing has none.
+    if (!drawsNothing_) setNeedsDisplay();
   }
   boundsDidChange(old);
 }
@@ -389,7 +389,7 @@ void View::setNeedsLayout() {
     needsLayout_ = true;
     markAncestorsForLayout();
   }
-  if (window_ && !window_->isLayingOut()) wakeMainLoop();
+  if (window_ && !window_->isLayingOut()) window_->requestTurn();
 }
 
 // Ancestors carry a mark that something below them waits for layout, so that a pass visits only
@@ -475,7 +475,6 @@ cg::Size View::intrinsicContentSize() const {
 // --- Display ---------------------------------------------------------------------------------
 
 void View::setNeedsDisplay() {
-  if (drawsNothing_) return;
   if (layer_) {
     layer_->setNeedsDisplay();
   } else {
@@ -492,18 +491,45 @@ void View::drawRect(const cg::Rect&) {
   drawRectWasDefault_ = true;
 }
 
+namespace {
+
+// Whether nothing visible was drawn into the image.
+bool isClear(const cg::Image* image) {
+  if (!image || image->isEmpty()) return true;
+  cairo_surface_t* surface = image->surface();
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  if (!data) return true;
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < image->pixelHeight(); ++y) {
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < image->pixelWidth(); ++x) {
+      if (row[x] >> 24) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// A view whose drawRect is the default one (or which only called it) and drew nothing keeps
+// no content, and its bounds changes do not display it again: plain container views cost no
+// bitmap. An explicit setNeedsDisplay always displays.
 void View::drawLayerInContext(ca::Layer& layer, cg::Context& context) {
   drawRectWasDefault_ = false;
   cg::Context::push(&context);
   drawRect(bounds_);
   cg::Context::pop();
-  if (drawRectWasDefault_ && &layer == layer_.get() && !drawsNothing_) {
-    drawsNothing_ = true;
+  if (&layer != layer_.get()) return;
+  const bool nothing = drawRectWasDefault_ && isClear(context.image().get());
+  if (nothing) {
     // Let go of the empty content once the display pass is over.
     ns::RunLoop::main().perform([weak = std::weak_ptr<ca::Layer>(layer_)] {
       if (auto l = weak.lock()) l->setContents(nullptr);
     });
   }
+  drawsNothing_ = nothing;
 }
 
 // --- Hit testing -----------------------------------------------------------------------------
@@ -542,13 +568,6 @@ cg::Point View::fromSuperview(const cg::Point& p) const {
   const cg::Point local = transform_.isIdentity() ? offset : transform_.inverted().apply(offset);
   return {local.x + bounds_.origin.x + bounds_.size.width / 2,
           local.y + bounds_.origin.y + bounds_.size.height / 2};
-}
-
-const View* View::root() const {
-  const View* v = this;
-  while (v->superview_)
-    v = v->superview_;
-  return v;
 }
 
 cg::Point View::toRoot(cg::Point p) const {

@@ -51,15 +51,19 @@ class View : public Responder {
   std::shared_ptr<View> sharedView();
 
   // --- Layer ---------------------------------------------------------------------------------
-  // The backing layer, made on first use by makeLayer(). The view is its layer's delegate:
-  // the layer's display calls drawRect, its layout calls layoutSublayersOfLayer.
+  // The backing layer, made on first use by makeLayer() (not from a base-class constructor, so
+  // that an override is honoured), with the view's geometry, appearance and subviews' layers.
+  // The view draws its layer's content (drawRect runs when the layer displays); layers have
+  // no layout of their own, so the view's layout stands for its layer's and calls
+  // layoutSublayersOfLayer with it.
   const std::shared_ptr<ca::Layer>& layer() const;
-  // Override to back a view with another layer class.
+  // Override to back a view with another layer class (null gives a plain layer).
   virtual std::shared_ptr<ca::Layer> makeLayer() const;
 
   // --- Geometry ------------------------------------------------------------------------------
   // The bounding box of the transformed bounds, in the superview's coordinates. Setting it
-  // with a non-identity transform changes centre and bounds size as the host does.
+  // sets the centre to its middle and the bounds size to its size (the bounds origin stays),
+  // whatever the transform. Rectangles, points and transforms that are not finite are ignored.
   cg::Rect frame() const;
   void setFrame(const cg::Rect& frame);
   const cg::Rect& bounds() const { return bounds_; }
@@ -149,8 +153,8 @@ class View : public Responder {
   // Draws the view's content in its bounds' coordinates into cg::Context::current(), beneath
   // all of its sublayers. A view is displayed when it first shows, when its bounds size
   // changes and when it asks to be. The default draws nothing (the background colour is the
-  // layer's), and a view whose drawRect is the default keeps no content and is not displayed
-  // again: an override should not call it.
+  // layer's); a view that drew nothing but the default keeps no content and is not displayed
+  // again on a bounds change (only when it asks).
   virtual void drawRect(const cg::Rect& rect);
   // The layer delegate's drawing entry: makes the context current and calls drawRect.
   virtual void drawLayerInContext(ca::Layer& layer, cg::Context& context);
@@ -183,11 +187,15 @@ class View : public Responder {
   std::shared_ptr<Responder> nextResponder() const override;
 
   // --- Animation -----------------------------------------------------------------------------
-  // Runs `animations` at once; the alpha and transform changes it makes to views become
-  // animations of their layers from the value on screen to the new one, over `duration`
-  // seconds after `delay`, along `curve`. `completion(finished)` runs when they end, with
-  // false when a view is taken out of its window while animating. Changes made outside the
-  // block apply at once.
+  // Runs `animations` at once; the alpha and transform changes it makes to views (of views
+  // that have a layer) become animations of their layers from the value on screen to the new
+  // one, over `duration` seconds after `delay` (the old value showing meanwhile), along
+  // `curve`. Transforms animate their scale along the axes and their translation; a change
+  // that turns or skews applies at once. `completion(finished)` runs once, on a later turn,
+  // when all of them have stopped: finished unless one was cut short. A view removed from its
+  // superview while animating stops its animations and gets the completion at once, not
+  // finished. A block that animates nothing completes (finished) on the next turn. A
+  // duration that is not positive changes at once. Changes made outside a block apply at once.
   static void animate(double duration, double delay, ViewAnimationCurve curve,
                       const std::function<void()>& animations,
                       std::function<void(bool finished)> completion = nullptr);
@@ -197,7 +205,7 @@ class View : public Responder {
   bool hasRunningAnimations() const;
 
  protected:
-  // Geometry changes reach subclasses through these (the default does nothing).
+  // Bounds changes reach subclasses through this (the default does nothing).
   virtual void boundsDidChange(const cg::Rect& oldBounds);
 
  private:
@@ -227,7 +235,6 @@ class View : public Responder {
   void applyGeometryToLayer() const;
   cg::Point toSuperview(const cg::Point& p) const;
   cg::Point fromSuperview(const cg::Point& p) const;
-  const View* root() const;
   cg::Point toRoot(cg::Point p) const;
   cg::Point fromRoot(cg::Point p) const;
   void cancelAnimationsInSubtree();

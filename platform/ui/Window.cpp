@@ -88,7 +88,12 @@ void Window::unregisterStages() {
   compositor_.reset();
 }
 
+void Window::requestTurn() {
+  if (auto loop = loop_.lock()) loop->wakeUp();
+}
+
 int Window::layoutTree() {
+  const std::shared_ptr<View> keep = sharedView();  // a layout may drop the last owner
   const bool wasLayingOut = layingOut_;
   layingOut_ = true;
   const auto [passes, hitBound] = layoutUntilClean();

@@ -58,6 +58,8 @@ class Window : public View {
   // empty window.
   std::shared_ptr<cg::Image> snapshot();
 
+  // Asks the run loop the window works on for a turn.
+  void requestTurn();
   // True while layoutTree() runs (requests made then are served by its further passes).
   bool isLayingOut() const { return layingOut_; }
   // Passes the last layoutTree() that found work ran.

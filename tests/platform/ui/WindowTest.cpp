@@ -85,8 +85,36 @@ TEST_F(WindowFixture, PlainViewsKeepNoContent) {
   window->addSubview(plain);
   ASSERT_TRUE(loop->runUntilIdle());
   EXPECT_EQ(plain->layer()->contents(), nullptr);
-  plain->setNeedsDisplay();
+  plain->setFrame({0, 0, 60, 60});
   EXPECT_FALSE(plain->layer()->needsDisplay());
+  plain->setNeedsDisplay();  // asked: it is displayed, and again keeps nothing
+  EXPECT_TRUE(plain->layer()->needsDisplay());
+  ASSERT_TRUE(loop->runUntilIdle());
+  EXPECT_EQ(plain->layer()->contents(), nullptr);
+
+  // A drawRect that calls the default one and then draws keeps its content.
+  struct Polite : View {
+    using View::View;
+    bool paint = false;
+    void drawRect(const Rect& r) override {
+      View::drawRect(r);
+      if (!paint) return;
+      cg::Context::current()->setFillColor(Color::redColor());
+      cg::Context::current()->fillRect(bounds());
+    }
+  };
+  auto polite = std::make_shared<Polite>(Rect(0, 0, 20, 20));
+  window->addSubview(polite);
+  ASSERT_TRUE(loop->runUntilIdle());
+  EXPECT_EQ(polite->layer()->contents(), nullptr);  // nothing yet
+  polite->paint = true;
+  polite->setNeedsDisplay();
+  ASSERT_TRUE(loop->runUntilIdle());
+  EXPECT_NE(polite->layer()->contents(), nullptr);
+  polite->setFrame({0, 0, 30, 30});  // drew something: a size change redraws it
+  EXPECT_TRUE(polite->layer()->needsDisplay());
+  ASSERT_TRUE(loop->runUntilIdle());
+  EXPECT_EQ(window->snapshot()->pixelAtPoint({25, 25}), kRed);
 }
 
 TEST_F(WindowFixture, DrawingThatAddsSublayersAndAnimationsIsTolerated) {
@@ -254,6 +282,22 @@ TEST(ApplicationTest, UnknownDelegateAndNullArguments) {
   Application::registerDelegateClass("Idle",
                                      [] { return std::make_shared<ApplicationDelegate>(); });
   EXPECT_EQ(Application::main(0, nullptr, "Idle"), 0);
+}
+
+TEST(ApplicationTest, RunsOnTheRealClockUntilTerminated) {
+  auto previous = ns::RunLoop::setMain(ns::RunLoop::make(ns::RunLoop::ClockKind::kReal));
+  TestDelegate::events.clear();
+  struct Quick : TestDelegate {
+    bool applicationDidFinishLaunching(Application& app) override {
+      events.push_back("launched");
+      ns::Timer::scheduledTimer(0.02, [&app](ns::Timer&) { app.terminate(); });
+      return true;
+    }
+  };
+  Application::registerDelegateClass("Quick", [] { return std::make_shared<Quick>(); });
+  EXPECT_EQ(Application::main(0, nullptr, "Quick"), 0);
+  EXPECT_EQ(TestDelegate::events, (std::vector<std::string>{"launched", "terminate"}));
+  ns::RunLoop::setMain(previous);
 }
 
 }  // namespace
