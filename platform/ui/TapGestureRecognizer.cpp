@@ -22,11 +22,12 @@ std::size_t TapGestureRecognizer::numberOfTouches() const {
 }
 
 void TapGestureRecognizer::touchesBegan(const TouchList& added, Event&) {
-  cancelTimer();  // the next tap came in time
   if (!tapInProgress_) {
+    // The next tap came in time; from now on the clock runs for how long it is held.
     tapInProgress_ = true;
     fingersInTap_ = 0;
     starts_.clear();
+    startTimer(kMaximumTapDuration);
   }
   for (const auto& touch : added) starts_.push_back({touch.get(), touch->locationInRoot()});
   fingersInTap_ += added.size();

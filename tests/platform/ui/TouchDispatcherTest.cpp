@@ -166,6 +166,12 @@ TEST_F(TouchDispatcherTest, RecognisingCancelsTheViewsTouchesUnlessTold) {
   EXPECT_EQ(entries("overlay"), (Strings{"overlay:began", "overlay:cancelled"}));
   EXPECT_EQ(entries("chart"), (Strings{"chart:began", "chart:cancelled"}));
 
+  // Held too long for a tap: the views see the touch end (a press on a range thumb, say).
+  log.clear();
+  script.wait(1).down(0, {100, 100}).wait(1).up(0);
+  EXPECT_EQ(entries("overlay"), (Strings{"overlay:began", "overlay:ended"}));
+  EXPECT_TRUE(entries("tap").empty());
+
   log.clear();
   tap->setCancelsTouchesInView(false);
   script.wait(1).tap({100, 100});
