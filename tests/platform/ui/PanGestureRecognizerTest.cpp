@@ -27,7 +27,8 @@ class Veto : public GestureRecognizerDelegate {
 TEST_F(PanGestureRecognizerTest, BeginsAfterTheThresholdWithTheWholeMovement) {
   auto pan = add<PanGestureRecognizer>(root, "pan");
   std::vector<cg::Point> translations;
-  pan->addTarget([&](GestureRecognizer&) { translations.push_back(pan->translationInView(nullptr)); });
+  pan->addTarget(
+      [&](GestureRecognizer&) { translations.push_back(pan->translationInView(nullptr)); });
 
   script.down(0, {100, 100}).wait(0.05).move(0, {106, 103});
   EXPECT_TRUE(entries("pan").empty());
@@ -52,7 +53,8 @@ TEST_F(PanGestureRecognizerTest, SetTranslationRebasesWithoutTouchingTheVelocity
   script.pan({100, 100}, {200, 100}, 10, 0.5);
   ASSERT_EQ(steps.size(), 11u);  // began on the first step (10 points), then changes, then end
   double total = 0;
-  for (const auto& step : steps) total += step.x;
+  for (const auto& step : steps)
+    total += step.x;
   EXPECT_DOUBLE_EQ(total, 100);
   EXPECT_EQ(steps.front(), cg::Point(10, 0));
   for (std::size_t i = 0; i + 1 < velocities.size(); ++i) {

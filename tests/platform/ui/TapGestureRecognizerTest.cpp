@@ -32,11 +32,25 @@ TEST_F(TapGestureRecognizerTest, FailsForTouchesThatAreNoTap) {
   };
   const Case cases[] = {
       {"moved beyond the allowance",
-       [](TouchScript& s) { s.down(0, {100, 100}).move(0, {111, 100}).move(0, {100, 100}).up(0); }},
-      {"lifted beyond the allowance", [](TouchScript& s) { s.down(0, {100, 100}).up(0, {100, 112}); }},
-      {"two fingers for a one-finger tap", [](TouchScript& s) { s.tap({100, 100}, 2); }},
-      {"cancelled", [](TouchScript& s) { s.down(0, {100, 100}).cancel(0); }},
-      {"held too long", [](TouchScript& s) { s.down(0, {100, 100}).wait(0.8).up(0); }},
+       [](TouchScript& s) {
+         s.down(0, {100, 100}).move(0, {111, 100}).move(0, {100, 100}).up(0);
+       }},
+      {"lifted beyond the allowance",
+       [](TouchScript& s) {
+         s.down(0, {100, 100}).up(0, {100, 112});
+       }},
+      {"two fingers for a one-finger tap",
+       [](TouchScript& s) {
+         s.tap({100, 100}, 2);
+       }},
+      {"cancelled",
+       [](TouchScript& s) {
+         s.down(0, {100, 100}).cancel(0);
+       }},
+      {"held too long",
+       [](TouchScript& s) {
+         s.down(0, {100, 100}).wait(0.8).up(0);
+       }},
   };
   auto tap = add<TapGestureRecognizer>(root, "tap");
   for (const auto& c : cases) {

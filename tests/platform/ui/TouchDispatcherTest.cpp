@@ -32,13 +32,14 @@ class TouchDispatcherTest : public TouchTest {
   std::shared_ptr<LoggingView> cell;
 };
 
-// --- Hit testing and the responder chain ----------------------------------------------------------
+// --- Hit testing and the responder chain
+// ----------------------------------------------------------
 
 TEST_F(TouchDispatcherTest, TouchesGoToTheHitViewThenUpTheResponderChain) {
   script.down(0, {100, 100}).move(0, {120, 110}).up(0);
-  EXPECT_EQ(log, (Strings{"overlay:began", "chart:began", "root:began", "overlay:moved",
-                          "chart:moved", "root:moved", "overlay:ended", "chart:ended",
-                          "root:ended"}));
+  EXPECT_EQ(log,
+            (Strings{"overlay:began", "chart:began", "root:began", "overlay:moved", "chart:moved",
+                     "root:moved", "overlay:ended", "chart:ended", "root:ended"}));
   // The chart sees the same touch, located in its own coordinates.
   ASSERT_EQ(chart->lastTouches.size(), 1u);
   const auto& touch = chart->lastTouches.front();
@@ -202,7 +203,8 @@ TEST_F(TouchDispatcherTest, OfEqualTapsTheFirstAddedAlwaysFires) {
   add<TapGestureRecognizer>(chart, "first");
   add<TapGestureRecognizer>(chart, "second");
   add<TapGestureRecognizer>(chart, "third");
-  for (int i = 0; i < 3; ++i) script.tap({100, 100}).wait(0.1);
+  for (int i = 0; i < 3; ++i)
+    script.tap({100, 100}).wait(0.1);
   EXPECT_EQ(actions(), (Strings{"first:3", "first:3", "first:3"}));
 }
 
