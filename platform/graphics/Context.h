@@ -147,6 +147,11 @@ class Context {
   // Draws the image scaled into the rectangle (upright in y-down space).
   void drawImage(const Image& image, const Rect& r);
 
+  // A copy of everything drawn so far (the whole target surface), at the
+  // image's scale for a context made from an image, else at scale 1. nullptr
+  // when the target is not an image surface.
+  std::shared_ptr<Image> makeImage() const;
+
  private:
   struct State {
     ColorRef fill;
@@ -163,20 +168,30 @@ class Context {
     bool ctmUsable = true;
   };
 
-  void init();
+  bool ready() const;
   void syncCairoMatrix();
+  Point toDevice(Point p) const { return state_.ctm.apply(p); }
+  // Appends a user-space path to the current path; with continueSubpath a
+  // leading move (to the current point) is dropped.
+  void appendUser(const Path& user, bool continueSubpath);
   void paint(DrawingMode mode, const Path& devicePath);
-  bool setSource(const ColorRef& color);
   void fillDevicePath(const Path& devicePath, FillRule rule);
   void strokeDevicePath(const Path& devicePath);
+  void clipDevicePath(const Path& devicePath, FillRule rule);
+  // Sets the colour as Cairo's source (Cairo's matrix must be the identity)
+  // and runs op, honouring alpha. False when nothing would show.
+  template <class Op>
+  void paintWith(const ColorRef& color, bool underCtm, Op op);
 
   cairo_t* cr_ = nullptr;
   bool owned_ = false;
   std::shared_ptr<Image> image_;
   State state_;
   std::vector<State> stack_;
-  Path path_;  // device space
-  Path scratch_;
+  Path path_;     // the current path, in device space
+  Path scratch_;  // user-space building
+  Path device_;   // device-space temporaries
+  Path clipped_;  // sanitiser output
 };
 
 }  // namespace plat::cg

@@ -8,7 +8,13 @@ namespace plat::cg {
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+bool hasNaN(const Rect& r) {
+  return std::isnan(r.origin.x) || std::isnan(r.origin.y) || std::isnan(r.size.width) ||
+         std::isnan(r.size.height);
 }
+
+}  // namespace
 
 bool Point::isFinite() const {
   return std::isfinite(x) && std::isfinite(y);
@@ -95,7 +101,7 @@ bool Rect::intersects(const Rect& other) const {
 }
 
 Rect Rect::intersection(const Rect& other) const {
-  if (isNull() || other.isNull()) return null();
+  if (isNull() || other.isNull() || hasNaN(*this) || hasNaN(other)) return null();
   const Rect a = standardized();
   const Rect b = other.standardized();
   const double x1 = std::max(a.minX(), b.minX());

@@ -45,17 +45,25 @@ class Path {
   void quadCurveTo(Point control, Point end);
   void curveTo(Point control1, Point control2, Point end);
   // Adds a line from the current point (if any) to the arc's start, then the
-  // arc. A full turn or more draws one full circle.
+  // arc. The sweep runs in the given direction from startAngle to endAngle
+  // (an end behind the start wraps round); a sweep of a full turn or more
+  // draws one full circle. A negative or non-finite radius or a non-finite
+  // angle is a gap; radius 0 adds a line to the centre.
   void addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise);
   // The host's tangent arc: a line from the current point towards p1, then an
   // arc of the radius tangent to the lines current->p1 and p1->p2, ending at
   // the tangent point on p1->p2. Collinear points or radius 0 add a line to
-  // p1. Without a current point it moves to p1.
+  // p1. Without a current point it moves to p1. Non-finite input or a
+  // negative radius is a gap.
   void addArcTo(Point p1, Point p2, double radius);
-  // Closed subpaths. Empty or null rectangles add nothing.
+  // Closed subpaths, clockwise on a y-down screen, starting at the minimum
+  // corner (the ellipse at its rightmost point). A zero-size rectangle is
+  // still added (stroking it draws a line or a point); null or non-finite
+  // rectangles add nothing.
   void addRect(const Rect& r);
   void addEllipseInRect(const Rect& r);
-  // Corner radius clamped to half the shorter side; 0 is a plain rectangle.
+  // Corner radius clamped to half the shorter side; 0, negative or NaN is a
+  // plain rectangle.
   void addRoundedRect(const Rect& r, double cornerRadius);
   void addRoundedRect(const Rect& r, double cornerWidth, double cornerHeight);
   // An open polyline through the points (move to the first).
@@ -91,13 +99,18 @@ class Path {
   friend bool operator==(const Path&, const Path&) = default;
 
  private:
-  void ensureStart(Point p);
+  // After a close the next segment starts a new subpath at the old start.
+  void beginSegment();
+  void gap() { hasCurrent_ = false; }
+  // Appends an arc as cubic curves; the current point is its start.
+  void appendArcCurves(Point center, double rx, double ry, double start, double sweep);
 
   std::vector<Op> ops_;
   std::vector<Point> points_;
   Point start_;    // start of the current subpath
   Point current_;  // current point, valid when hasCurrent_
   bool hasCurrent_ = false;
+  bool needMove_ = false;  // last op was a close
 };
 
 }  // namespace plat::cg

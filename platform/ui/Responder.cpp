@@ -4,7 +4,9 @@ namespace plat::ui {
 
 Responder::~Responder() = default;
 
-std::shared_ptr<Responder> Responder::nextResponder() const { return nullptr; }
+std::shared_ptr<Responder> Responder::nextResponder() const {
+  return nullptr;
+}
 
 void Responder::touchesBegan(const std::vector<std::shared_ptr<Touch>>& touches, Event* event) {
   if (auto next = nextResponder()) next->touchesBegan(touches, event);
@@ -18,8 +20,7 @@ void Responder::touchesEnded(const std::vector<std::shared_ptr<Touch>>& touches,
   if (auto next = nextResponder()) next->touchesEnded(touches, event);
 }
 
-void Responder::touchesCancelled(const std::vector<std::shared_ptr<Touch>>& touches,
-                                 Event* event) {
+void Responder::touchesCancelled(const std::vector<std::shared_ptr<Touch>>& touches, Event* event) {
   if (auto next = nextResponder()) next->touchesCancelled(touches, event);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Geometry.h"
@@ -25,7 +26,9 @@ class View;
 class Window;
 
 // Tells a recognizer which view holds it (null when it is taken off). View calls it from
-// addGestureRecognizer / removeGestureRecognizer; it is defined with GestureRecognizer.
+// addGestureRecognizer (after storing it), removeGestureRecognizer (after dropping it) and its
+// destructor; it is defined with GestureRecognizer. A recognizer that still belongs to another
+// view when it is added to a new one should leave the old view here.
 void gestureRecognizerDidMoveToView(GestureRecognizer& recognizer, View* view);
 
 enum class ViewAnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
@@ -43,7 +46,8 @@ class View : public Responder {
   explicit View(const cg::Rect& frame);
   ~View() override;
 
-  std::shared_ptr<View> sharedView() { return std::static_pointer_cast<View>(shared_from_this()); }
+  // This view as a shared pointer; null for a view not owned by one.
+  std::shared_ptr<View> sharedView();
 
   // --- Layer ---------------------------------------------------------------------------------
   // The backing layer, made on first use by makeLayer(). The view is its layer's delegate:
@@ -115,15 +119,20 @@ class View : public Responder {
   View* viewWithTag(std::int64_t tag);
 
   // --- Layout --------------------------------------------------------------------------------
-  // Requests are coalesced: the layout stage runs each dirty view's layout once per pass.
+  // Requests are coalesced: the window's layout stage lays each dirty view out once per pass,
+  // parents before their subviews. A request made during a pass for a view the pass already
+  // went by runs in a further pass of the same turn (see Window::kMaxLayoutPasses). Changing
+  // the bounds size and adding or removing a subview request layout.
   void setNeedsLayout();
-  bool needsLayout() const;
-  // Lays out now every dirty view from the topmost dirty ancestor down to this view's subtree.
+  bool needsLayout() const { return needsLayout_; }
+  // Lays out now: the topmost ancestor that waits for layout (its layout may move this view)
+  // with everything dirty below it, or else this view's subtree.
   void layoutIfNeeded();
   // Override to place subviews. The default does nothing.
   virtual void layoutSubviews();
-  // Called when the backing layer lays out (after layoutSubviews); override to place
-  // sublayers that are not views' layers. The default does nothing.
+  // What a layout of the view runs, with the view's layer: the default calls layoutSubviews. A
+  // view that places its layer's sublayers itself overrides this and calls
+  // View::layoutSublayersOfLayer to keep layoutSubviews.
   virtual void layoutSublayersOfLayer(ca::Layer& layer);
 
   virtual cg::Size sizeThatFits(const cg::Size& size) const;
@@ -137,7 +146,10 @@ class View : public Responder {
   void setNeedsDisplay();
   void setNeedsDisplayInRect(const cg::Rect& rect);
   // Draws the view's content in its bounds' coordinates into cg::Context::current(), beneath
-  // all of its sublayers. The default draws nothing (the background colour is the layer's).
+  // all of its sublayers. A view is displayed when it first shows, when its bounds size
+  // changes and when it asks to be. The default draws nothing (the background colour is the
+  // layer's), and a view whose drawRect is the default keeps no content and is not displayed
+  // again: an override should not call it.
   virtual void drawRect(const cg::Rect& rect);
   // The layer delegate's drawing entry: makes the context current and calls drawRect.
   virtual void drawLayerInContext(ca::Layer& layer, cg::Context& context);
@@ -189,12 +201,35 @@ class View : public Responder {
 
  private:
   friend class Window;
+  friend class ViewAnimationContext;
+  class LayerBridge;
 
-  void insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index);
-  void detachFromSuperview();
-  void setWindowRecursively(Window* window);
-  void syncLayerGeometry() const;
-  void layoutSubtreeIfNeeded();
+  enum class Placement { Index, Above, Below };
+  void placeSubview(const std::shared_ptr<View>& view, Placement placement, std::size_t index,
+                    const View* sibling);
+  void reorderSubview(std::size_t from, std::size_t to);
+  void attachSublayer(View& view, std::size_t index);
+  void changeWindow(Window* window);
+  void notifyWillMoveToWindow(Window* window);
+  void notifyDidMoveToWindow();
+  // Requests layout for an added or removed subview, unless this view is laying out now: a
+  // view that rebuilds its subviews in its own layout would otherwise ask for itself forever.
+  void hierarchyChanged();
+  void markAncestorsForLayout();
+  // One layout pass over the dirty part of this subtree.
+  void layoutPass();
+  bool subtreeNeedsLayout() const { return needsLayout_ || descendantNeedsLayout_; }
+  // Lays the subtree out in passes until it is clean or the bound is reached; then drops the
+  // requests left. Answers the number of passes and whether the bound was reached.
+  std::pair<int, bool> layoutUntilClean();
+  void dropLayoutRequests();
+  void applyGeometryToLayer() const;
+  cg::Point toSuperview(const cg::Point& p) const;
+  cg::Point fromSuperview(const cg::Point& p) const;
+  const View* root() const;
+  cg::Point toRoot(cg::Point p) const;
+  cg::Point fromRoot(cg::Point p) const;
+  void cancelAnimationsInSubtree();
 
   cg::Point center_{};
   cg::Rect bounds_{};
@@ -205,13 +240,21 @@ class View : public Responder {
   std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
   std::shared_ptr<const cg::Color> backgroundColor_;
   mutable std::shared_ptr<ca::Layer> layer_;
+  mutable std::shared_ptr<LayerBridge> bridge_;
   double alpha_ = 1.0;
   std::int64_t tag_ = 0;
   bool hidden_ = false;
   bool clipsToBounds_ = false;
   bool opaque_ = true;
   bool userInteractionEnabled_ = true;
-  bool needsLayout_ = false;
+  bool needsLayout_ = true;
+  bool descendantNeedsLayout_ = false;
+  bool inLayout_ = false;
+  // A display requested before the layer exists (in constructors); handed on when it is made.
+  mutable bool pendingDisplay_ = true;
+  // The view's drawRect is the default one: its layer keeps no content.
+  bool drawsNothing_ = false;
+  bool drawRectWasDefault_ = false;
 };
 
 }  // namespace plat::ui

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/graphics/Geometry.h"
+
+namespace plat::cg {
+class Context;
+class Image;
+}  // namespace plat::cg
+
+namespace plat::ca {
+
+class Layer;
+class AnimationEngine;
+
+// Hosts a layer tree on the main run loop (a window holds one for its root layer). In every turn
+// the display stage draws the tree's layers that need display, and the composite stage calls the
+// composite handler when something in the tree changed or animates; the handler renders the tree
+// with render().
+//
+// Rendering draws each layer from its cached content with its presentation geometry, transform and
+// opacity at the current media time: background colour, content (clipped to the bounds), a shape
+// layer's shape, the sublayers in z order (clipped to the bounds when the layer masks to its
+// bounds), then the border. A layer with opacity below 1 is composited as a group.
+class Compositor : public std::enable_shared_from_this<Compositor> {
+ public:
+  using Handler = std::function<void(Compositor&)>;
+
+  // A compositor registered with the main run loop's stages.
+  static std::shared_ptr<Compositor> create(std::shared_ptr<Layer> root = nullptr);
+  ~Compositor();
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  const std::shared_ptr<Layer>& rootLayer() const { return root_; }
+  void setRootLayer(std::shared_ptr<Layer> root);
+
+  // Draws the layers of the tree that need display (the display stage calls it).
+  void displayIfNeeded();
+  // True when the tree changed, or animates, since the last render().
+  bool needsComposite() const;
+  void setNeedsComposite() { dirty_ = true; }
+
+  // Renders the tree into the context (in the context's current space, the root placed by its own
+  // geometry) at the main run loop's media time.
+  void render(cg::Context& context);
+  // Renders into a new transparent image of the size (points) at the scale.
+  std::shared_ptr<cg::Image> renderImage(cg::Size size, double scale);
+
+  // Called in the composite stage of a turn in which the tree needs compositing.
+  void setCompositeHandler(Handler handler) { handler_ = std::move(handler); }
+
+  // Renders one layer and its sublayers at a media time. With `applyGeometry` false the layer is
+  // drawn in its own bounds space (its position and transform left out).
+  static void renderLayer(const Layer& layer, cg::Context& context, double mediaTime,
+                          bool applyGeometry = true);
+
+  explicit Compositor(std::shared_ptr<Layer> root);
+
+ private:
+  friend class AnimationEngine;
+  Layer* treeRoot() const;
+
+  std::shared_ptr<Layer> root_;
+  Handler handler_;
+  bool dirty_ = true;
+  std::weak_ptr<AnimationEngine> engine_;
+};
+
+}  // namespace plat::ca

@@ -1,0 +1,752 @@
+#include "platform/animation/Layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animation/AnimationEngine.h"
+#include "platform/animation/Compositor.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
+
+namespace plat::ca {
+
+namespace {
+
+bool finite(double v) { return std::isfinite(v); }
+bool finite(cg::Point p) { return finite(p.x) && finite(p.y); }
+bool finite(const cg::Rect& r) {
+  return finite(r.origin.x) && finite(r.origin.y) && finite(r.size.width) &&
+         finite(r.size.height);
+}
+
+// Bounds as given, with a negative size turned around (an animation may produce one).
+cg::Rect standardizedBounds(const cg::Rect& r) {
+  cg::Rect s = r;
+  if (s.size.width < 0) {
+    s.origin.x += s.size.width;
+    s.size.width = -s.size.width;
+  }
+  if (s.size.height < 0) {
+    s.origin.y += s.size.height;
+    s.size.height = -s.size.height;
+  }
+  return s;
+}
+
+// The largest cached content image, in pixels per side and in all: beyond that the content is
+// drawn at a lower scale rather than not at all.
+constexpr double kMaxContentPixelsPerSide = 16384;
+constexpr double kMaxContentPixels = 64.0 * 1024 * 1024;
+
+}  // namespace
+
+struct Layer::AttachedAnimation {
+  std::string key;
+  std::shared_ptr<Animation> animation;
+  double begin = 0;
+  bool started = false;
+  bool stopped = false;
+  bool drawsContent = false;
+  bool remove = false;
+};
+
+// Collects the values animations produce: the geometry keys into a LayerGeometry, other keys into
+// a list (custom properties).
+class Layer::PresentationTarget : public AnimationTarget {
+ public:
+  PresentationTarget(const Layer& layer, LayerGeometry& geometry,
+                     std::vector<std::pair<std::string, AnimationValue>>* custom)
+      : layer_(layer), geometry_(geometry), custom_(custom) {}
+
+  std::optional<AnimationValue> currentValue(std::string_view key) const override {
+    if (auto v = geometry_.value(key)) return v;
+    if (custom_) {
+      for (const auto& [k, v] : *custom_) {
+        if (k == key) return v;
+      }
+    }
+    return layer_.valueForKey(key);
+  }
+  std::optional<AnimationValue> modelValue(std::string_view key) const override {
+    return layer_.valueForKey(key);
+  }
+  void setValue(std::string_view key, const AnimationValue& value) override {
+    if (geometry_.setValue(key, value) || !custom_) return;
+    for (auto& [k, v] : *custom_) {
+      if (k == key) {
+        v = value;
+        return;
+      }
+    }
+    custom_->emplace_back(std::string(key), value);
+  }
+
+ private:
+  const Layer& layer_;
+  LayerGeometry& geometry_;
+  std::vector<std::pair<std::string, AnimationValue>>* custom_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// LayerGeometry
+
+cg::AffineTransform LayerGeometry::toSuperlayer() const {
+  const cg::Rect b = standardizedBounds(bounds);
+  const double ax = b.origin.x + anchorPoint.x * b.size.width;
+  const double ay = b.origin.y + anchorPoint.y * b.size.height;
+  cg::AffineTransform m = cg::AffineTransform::concat(cg::AffineTransform::translation(-ax, -ay),
+                                                      transform);
+  return cg::AffineTransform::concat(m, cg::AffineTransform::translation(position.x, position.y));
+}
+
+cg::Rect LayerGeometry::frame() const {
+  const cg::Rect b = standardizedBounds(bounds);
+  if (transform.isIdentity()) {
+    return {position.x - anchorPoint.x * b.size.width, position.y - anchorPoint.y * b.size.height,
+            b.size.width, b.size.height};
+  }
+  return toSuperlayer().apply(b);
+}
+
+double LayerGeometry::scaleX(const cg::AffineTransform& t) {
+  return t.b == 0 ? t.a : std::hypot(t.a, t.b);
+}
+
+double LayerGeometry::scaleY(const cg::AffineTransform& t) {
+  return t.c == 0 ? t.d : std::hypot(t.c, t.d);
+}
+
+cg::AffineTransform LayerGeometry::withScaleX(const cg::AffineTransform& t, double sx) {
+  cg::AffineTransform r = t;
+  if (t.b == 0 && t.c == 0) {
+    r.a = sx;
+    return r;
+  }
+  const double current = std::hypot(t.a, t.b);
+  const double angle = current > 0 ? std::atan2(t.b, t.a) : std::atan2(-t.c, t.d);
+  r.a = sx * std::cos(angle);
+  r.b = sx * std::sin(angle);
+  return r;
+}
+
+cg::AffineTransform LayerGeometry::withScaleY(const cg::AffineTransform& t, double sy) {
+  cg::AffineTransform r = t;
+  if (t.b == 0 && t.c == 0) {
+    r.d = sy;
+    return r;
+  }
+  const double current = std::hypot(t.c, t.d);
+  const double angle = current > 0 ? std::atan2(-t.c, t.d) : std::atan2(t.b, t.a);
+  r.c = -sy * std::sin(angle);
+  r.d = sy * std::cos(angle);
+  return r;
+}
+
+std::optional<AnimationValue> LayerGeometry::value(std::string_view key) const {
+  using K = LayerKeys;
+  if (key == K::kOpacity) return opacity;
+  if (key == K::kPositionX) return position.x;
+  if (key == K::kPositionY) return position.y;
+  if (key == K::kPosition) return position;
+  if (key == K::kBounds) return bounds;
+  if (key == K::kBoundsWidth) return bounds.size.width;
+  if (key == K::kBoundsHeight) return bounds.size.height;
+  if (key == K::kBoundsSize) return bounds.size;
+  if (key == K::kBoundsOrigin) return bounds.origin;
+  if (key == K::kTransformScale) return (scaleX(transform) + scaleY(transform)) / 2;
+  if (key == K::kTransformScaleX) return scaleX(transform);
+  if (key == K::kTransformScaleY) return scaleY(transform);
+  if (key == K::kAnchorPoint) return anchorPoint;
+  if (key == K::kZPosition) return zPosition;
+  return std::nullopt;
+}
+
+bool LayerGeometry::setValue(std::string_view key, const AnimationValue& value) {
+  using K = LayerKeys;
+  const double* number = std::get_if<double>(&value);
+  const cg::Point* point = std::get_if<cg::Point>(&value);
+  if (number && !finite(*number)) number = nullptr;
+  if (point && !finite(*point)) point = nullptr;
+
+  if (key == K::kOpacity) {
+    if (number) opacity = *number;
+  } else if (key == K::kPositionX) {
+    if (number) position.x = *number;
+  } else if (key == K::kPositionY) {
+    if (number) position.y = *number;
+  } else if (key == K::kPosition) {
+    if (point) position = *point;
+  } else if (key == K::kBounds) {
+    if (auto* r = std::get_if<cg::Rect>(&value); r && finite(*r)) bounds = *r;
+  } else if (key == K::kBoundsWidth) {
+    if (number) bounds.size.width = *number;
+  } else if (key == K::kBoundsHeight) {
+    if (number) bounds.size.height = *number;
+  } else if (key == K::kBoundsSize) {
+    if (auto* s = std::get_if<cg::Size>(&value); s && finite(s->width) && finite(s->height))
+      bounds.size = *s;
+  } else if (key == K::kBoundsOrigin) {
+    if (point) bounds.origin = *point;
+  } else if (key == K::kTransformScale) {
+    if (number) transform = withScaleY(withScaleX(transform, *number), *number);
+  } else if (key == K::kTransformScaleX) {
+    if (number) transform = withScaleX(transform, *number);
+  } else if (key == K::kTransformScaleY) {
+    if (number) transform = withScaleY(transform, *number);
+  } else if (key == K::kAnchorPoint) {
+    if (point) anchorPoint = *point;
+  } else if (key == K::kZPosition) {
+    if (number) zPosition = *number;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layer: life and tree
+
+Layer::Layer() = default;
+
+Layer::~Layer() {
+  for (auto& sublayer : sublayers_) {
+    if (sublayer->superlayerRaw_ == this) {
+      sublayer->superlayerRaw_ = nullptr;
+      sublayer->superlayer_.reset();
+    }
+  }
+  // Animations that never reported their stop still owe their delegates one.
+  if (auto engine = engine_.lock()) {
+    for (auto& attached : animations_) {
+      if (attached.stopped) continue;
+      auto animation = attached.animation;
+      if (auto delegate = animation->delegate()) {
+        animation->releaseDelegate();
+        engine->post([animation, delegate] { delegate->animationDidStop(*animation, false); });
+      }
+    }
+  }
+}
+
+void Layer::addSublayer(const std::shared_ptr<Layer>& layer) {
+  insertSublayer(layer, sublayers_.size());
+}
+
+void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index) {
+  if (!layer || layer.get() == this || isSublayerOf(*layer)) return;
+  attach(layer, index);
+}
+
+void Layer::insertSublayerBelow(const std::shared_ptr<Layer>& layer, const Layer* sibling) {
+  if (!layer || layer.get() == sibling) return;
+  auto it = std::find_if(sublayers_.begin(), sublayers_.end(),
+                         [sibling](const auto& l) { return l.get() == sibling; });
+  std::size_t index = it == sublayers_.end() ? sublayers_.size() : it - sublayers_.begin();
+  insertSublayer(layer, index);
+}
+
+void Layer::insertSublayerAbove(const std::shared_ptr<Layer>& layer, const Layer* sibling) {
+  if (!layer || layer.get() == sibling) return;
+  auto it = std::find_if(sublayers_.begin(), sublayers_.end(),
+                         [sibling](const auto& l) { return l.get() == sibling; });
+  std::size_t index = it == sublayers_.end() ? sublayers_.size() : it - sublayers_.begin() + 1;
+  insertSublayer(layer, index);
+}
+
+void Layer::attach(const std::shared_ptr<Layer>& layer, std::size_t index) {
+  std::shared_ptr<Layer> keep = layer;
+  if (layer->superlayerRaw_ == this) {
+    auto it = std::find(sublayers_.begin(), sublayers_.end(), layer);
+    const std::size_t old = it - sublayers_.begin();
+    sublayers_.erase(it);
+    if (old < index) --index;
+  } else if (layer->superlayerRaw_) {
+    layer->detachFromSuperlayer();
+  }
+  index = std::min(index, sublayers_.size());
+  sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+  layer->superlayer_ = weak_from_this();
+  layer->superlayerRaw_ = this;
+  if (layer->needsDisplay_ || layer->descendantNeedsDisplay_) {
+    layer->propagateNeedsDisplay();
+    ns::RunLoop::main().wakeUp();
+  }
+  setNeedsComposite();
+}
+
+void Layer::detachFromSuperlayer() {
+  Layer* parent = superlayerRaw_;
+  if (!parent) return;
+  parent->setNeedsComposite();
+  auto it = std::find_if(parent->sublayers_.begin(), parent->sublayers_.end(),
+                         [this](const auto& l) { return l.get() == this; });
+  superlayer_.reset();
+  superlayerRaw_ = nullptr;
+  if (it != parent->sublayers_.end()) parent->sublayers_.erase(it);
+}
+
+void Layer::removeFromSuperlayer() {
+  if (!superlayerRaw_) return;
+  auto keep = weak_from_this().lock();  // the superlayer may hold the last reference
+  detachFromSuperlayer();
+  stopAnimationsInSubtree();
+}
+
+void Layer::stopAnimationsInSubtree() {
+  removeAllAnimations();
+  for (const auto& sublayer : sublayers_) sublayer->stopAnimationsInSubtree();
+}
+
+bool Layer::isSublayerOf(const Layer& ancestor) const {
+  for (const Layer* p = superlayerRaw_; p; p = p->superlayerRaw_) {
+    if (p == &ancestor) return true;
+  }
+  return false;
+}
+
+std::vector<Layer*> Layer::sublayersInDrawingOrder() const {
+  std::vector<Layer*> order;
+  order.reserve(sublayers_.size());
+  bool sorted = true;
+  for (const auto& l : sublayers_) {
+    if (!order.empty() && l->geometry_.zPosition < order.back()->geometry_.zPosition)
+      sorted = false;
+    order.push_back(l.get());
+  }
+  if (!sorted) {
+    std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) {
+      return a->geometry_.zPosition < b->geometry_.zPosition;
+    });
+  }
+  return order;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layer: geometry and appearance
+
+void Layer::setBounds(const cg::Rect& bounds) {
+  if (!finite(bounds)) return;
+  const cg::Rect b = standardizedBounds(bounds);
+  if (b == geometry_.bounds) return;
+  geometry_.bounds = b;
+  if (needsDisplayOnBoundsChange_) setNeedsDisplay();
+  setNeedsComposite();
+}
+
+void Layer::setPosition(cg::Point position) {
+  if (!finite(position) || position == geometry_.position) return;
+  geometry_.position = position;
+  setNeedsComposite();
+}
+
+void Layer::setAnchorPoint(cg::Point anchor) {
+  if (!finite(anchor) || anchor == geometry_.anchorPoint) return;
+  geometry_.anchorPoint = anchor;
+  setNeedsComposite();
+}
+
+void Layer::setZPosition(double z) {
+  if (!finite(z) || z == geometry_.zPosition) return;
+  geometry_.zPosition = z;
+  setNeedsComposite();
+}
+
+void Layer::setAffineTransform(const cg::AffineTransform& transform) {
+  if (!transform.isFinite() || transform == geometry_.transform) return;
+  geometry_.transform = transform;
+  setNeedsComposite();
+}
+
+void Layer::setFrame(const cg::Rect& frame) {
+  if (!finite(frame)) return;
+  const cg::Rect f = standardizedBounds(frame);
+  const cg::Point anchor = geometry_.anchorPoint;
+  setBounds({geometry_.bounds.origin, f.size});
+  setPosition({f.origin.x + anchor.x * f.size.width, f.origin.y + anchor.y * f.size.height});
+}
+
+namespace {
+
+// The transform from a layer's bounds space to its root's superlayer space.
+cg::AffineTransform toRootSpace(const Layer* layer) {
+  cg::AffineTransform t;
+  for (const Layer* l = layer; l; l = l->superlayer().get()) {
+    t = cg::AffineTransform::concat(t, l->model().toSuperlayer());
+  }
+  return t;
+}
+
+}  // namespace
+
+cg::Point Layer::convertPointToLayer(cg::Point p, const Layer* layer) const {
+  cg::AffineTransform t = toRootSpace(this);
+  if (layer) t = cg::AffineTransform::concat(t, toRootSpace(layer).inverted());
+  return t.apply(p);
+}
+
+cg::Point Layer::convertPointFromLayer(cg::Point p, const Layer* layer) const {
+  cg::AffineTransform t = toRootSpace(this).inverted();
+  if (layer) t = cg::AffineTransform::concat(toRootSpace(layer), t);
+  return t.apply(p);
+}
+
+cg::Rect Layer::convertRectToLayer(const cg::Rect& r, const Layer* layer) const {
+  cg::AffineTransform t = toRootSpace(this);
+  if (layer) t = cg::AffineTransform::concat(t, toRootSpace(layer).inverted());
+  return t.apply(r);
+}
+
+void Layer::setOpacity(double opacity) {
+  if (std::isnan(opacity) || opacity == geometry_.opacity) return;
+  geometry_.opacity = opacity;
+  setNeedsComposite();
+}
+
+void Layer::setHidden(bool hidden) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  setNeedsComposite();
+}
+
+void Layer::setMasksToBounds(bool masks) {
+  if (masks == masksToBounds_) return;
+  masksToBounds_ = masks;
+  setNeedsComposite();
+}
+
+void Layer::setBackgroundColor(cg::ColorRef color) {
+  if (color == backgroundColor_) return;
+  backgroundColor_ = std::move(color);
+  setNeedsComposite();
+}
+
+void Layer::setBorderColor(cg::ColorRef color) {
+  if (color == borderColor_) return;
+  borderColor_ = std::move(color);
+  setNeedsComposite();
+}
+
+void Layer::setBorderWidth(double width) {
+  if (std::isnan(width) || width == borderWidth_) return;
+  borderWidth_ = width;
+  setNeedsComposite();
+}
+
+void Layer::setContentsScale(double scale) {
+  if (!finite(scale) || scale <= 0 || scale == contentsScale_) return;
+  contentsScale_ = scale;
+  // Content drawn at the old scale is redrawn; set contents keep their own scale.
+  if (contentsRect_) setNeedsDisplay();
+}
+
+void Layer::setContents(std::shared_ptr<const cg::Image> image) {
+  contents_ = std::move(image);
+  contentsRect_.reset();
+  backing_.reset();
+  setNeedsComposite();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layer: drawing
+
+void Layer::setNeedsComposite() {
+  Layer* root = this;
+  while (root->superlayerRaw_) root = root->superlayerRaw_;
+  if (root->compositeDirty_) return;
+  root->compositeDirty_ = true;
+  ns::RunLoop::main().wakeUp();
+}
+
+void Layer::propagateNeedsDisplay() {
+  for (Layer* p = superlayerRaw_; p && !p->descendantNeedsDisplay_; p = p->superlayerRaw_) {
+    p->descendantNeedsDisplay_ = true;
+  }
+}
+
+void Layer::setNeedsDisplay() {
+  if (needsDisplay_) return;
+  needsDisplay_ = true;
+  propagateNeedsDisplay();
+  ns::RunLoop::main().wakeUp();
+}
+
+void Layer::displayIfNeeded() {
+  auto keep = weak_from_this().lock();
+  if (needsDisplay_) display();
+  if (!descendantNeedsDisplay_) return;
+  // Cleared before the walk: a layer marked while its siblings draw marks its ancestors again and
+  // is drawn in this walk or the next.
+  descendantNeedsDisplay_ = false;
+  const auto sublayers = sublayers_;
+  for (const auto& sublayer : sublayers) {
+    if (sublayer->needsDisplay_ || sublayer->descendantNeedsDisplay_) sublayer->displayIfNeeded();
+  }
+}
+
+void Layer::display() {
+  auto keep = weak_from_this().lock();
+  needsDisplay_ = false;
+  const cg::Rect b = geometry_.bounds;
+  const double w = b.size.width, h = b.size.height;
+  if (!(w > 0 && h > 0) || w > kMaxContentPoints || h > kMaxContentPoints) {
+    contents_.reset();
+    backing_.reset();
+    contentsRect_ = b;
+    setNeedsComposite();
+    return;
+  }
+  double scale = contentsScale_;
+  scale = std::min({scale, kMaxContentPixelsPerSide / w, kMaxContentPixelsPerSide / h,
+                    std::sqrt(kMaxContentPixels / (w * h))});
+
+  // Reuse the last image when nobody else holds it and it has the right size.
+  const int pw = static_cast<int>(std::ceil(w * scale));
+  const int ph = static_cast<int>(std::ceil(h * scale));
+  std::shared_ptr<cg::Image> image;
+  if (backing_ && backing_.use_count() <= 2 && contents_.get() == backing_.get() &&
+      backing_->pixelWidth() == pw && backing_->pixelHeight() == ph &&
+      backing_->scale() == scale) {
+    image = backing_;
+  } else {
+    contents_.reset();
+    backing_.reset();
+    image = cg::Image::create(b.size, scale);
+  }
+  if (!image) {
+    contentsRect_ = b;
+    setNeedsComposite();
+    return;
+  }
+
+  {
+    cg::Context context(image);
+    if (image == backing_) context.clearRect(cg::Rect(0, 0, w, h));
+    context.translateCTM(-b.origin.x, -b.origin.y);
+
+    // The values animations give properties that need display, set through their setters for the
+    // time of the drawing.
+    std::vector<std::pair<std::string, std::optional<AnimationValue>>> saved;
+    if (!animations_.empty()) {
+      std::vector<std::pair<std::string, AnimationValue>> custom;
+      LayerGeometry g = geometry_;
+      evaluate(ns::RunLoop::main().mediaTime(), g, &custom);
+      applyingPresentation_ = true;
+      for (const auto& [key, value] : custom) {
+        if (!needsDisplayForKey(key)) continue;
+        saved.emplace_back(key, valueForKey(key));
+        setValueForKey(key, value);
+      }
+      applyingPresentation_ = false;
+    }
+
+    drawInContext(context);
+
+    if (!saved.empty()) {
+      applyingPresentation_ = true;
+      for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+        if (it->second) {
+          setValueForKey(it->first, *it->second);
+        } else if (auto v = values_.find(it->first); v != values_.end()) {
+          values_.erase(v);
+        }
+      }
+      applyingPresentation_ = false;
+    }
+  }
+  backing_ = image;
+  contents_ = image;
+  contentsRect_ = b;
+  setNeedsComposite();
+}
+
+void Layer::drawInContext(cg::Context& context) {
+  if (auto delegate = delegate_.lock()) delegate->drawLayerInContext(*this, context);
+}
+
+void Layer::renderVectorContent(cg::Context&) const {}
+
+void Layer::renderInContext(cg::Context& context) {
+  Compositor::renderLayer(*this, context, ns::RunLoop::main().mediaTime(), false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layer: properties by key
+
+bool Layer::needsDisplayForKey(std::string_view) const { return false; }
+
+std::optional<AnimationValue> Layer::valueForKey(std::string_view key) const {
+  if (auto v = geometry_.value(key)) return v;
+  if (auto it = values_.find(key); it != values_.end()) return it->second;
+  return std::nullopt;
+}
+
+void Layer::setValueForKey(std::string_view key, const AnimationValue& value) {
+  LayerGeometry g = geometry_;
+  if (g.setValue(key, value)) {
+    setBounds(g.bounds);
+    setPosition(g.position);
+    setAnchorPoint(g.anchorPoint);
+    setZPosition(g.zPosition);
+    setAffineTransform(g.transform);
+    setOpacity(g.opacity);
+    return;
+  }
+  if (auto it = values_.find(key); it != values_.end()) {
+    it->second = value;
+  } else {
+    values_.emplace(std::string(key), value);
+  }
+  didChangeValueForKey(key);
+}
+
+void Layer::didChangeValueForKey(std::string_view key) {
+  if (!applyingPresentation_ && needsDisplayForKey(key)) setNeedsDisplay();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layer: animations
+
+void Layer::addAnimation(const std::shared_ptr<const Animation>& animation,
+                         const std::string& key) {
+  if (!animation) return;
+  if (!key.empty()) {
+    auto it = std::find_if(animations_.begin(), animations_.end(),
+                           [&](const AttachedAnimation& a) { return a.key == key; });
+    if (it != animations_.end()) {
+      stopAnimation(*it, false);
+      animations_.erase(it);
+    }
+  }
+  AttachedAnimation attached;
+  attached.key = key;
+  attached.animation = animation->copy();
+  const double begin = attached.animation->beginTime();
+  attached.begin = begin == 0 ? ns::RunLoop::main().mediaTime() : begin;
+  std::vector<std::string> keyPaths;
+  attached.animation->collectKeyPaths(keyPaths);
+  for (const auto& k : keyPaths) {
+    if (needsDisplayForKey(k)) attached.drawsContent = true;
+  }
+  const bool drawsContent = attached.drawsContent;
+  animations_.push_back(std::move(attached));
+
+  if (auto self = weak_from_this().lock()) {
+    auto engine = AnimationEngine::forMainLoop();
+    if (engine_.lock() != engine) engine->registerAnimatedLayer(self);
+  }
+  setNeedsComposite();
+  if (drawsContent) setNeedsDisplay();
+}
+
+std::shared_ptr<const Animation> Layer::animationForKey(std::string_view key) const {
+  if (key.empty()) return nullptr;
+  for (const auto& a : animations_) {
+    if (a.key == key) return a.animation;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Layer::animationKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& a : animations_) {
+    if (!a.key.empty()) keys.push_back(a.key);
+  }
+  return keys;
+}
+
+void Layer::removeAnimationForKey(std::string_view key) {
+  if (key.empty()) return;
+  auto it = std::find_if(animations_.begin(), animations_.end(),
+                         [&](const AttachedAnimation& a) { return a.key == key; });
+  if (it == animations_.end()) return;
+  stopAnimation(*it, false);
+  animations_.erase(it);
+  setNeedsComposite();
+}
+
+void Layer::removeAllAnimations() {
+  if (animations_.empty()) return;
+  auto removed = std::move(animations_);
+  animations_.clear();
+  for (auto& a : removed) stopAnimation(a, false);
+  setNeedsComposite();
+}
+
+void Layer::stopAnimation(AttachedAnimation& attached, bool finished) {
+  if (attached.stopped) return;
+  attached.stopped = true;
+  auto animation = attached.animation;
+  if (auto delegate = animation->delegate()) {
+    // The notification holds the delegate until it is delivered; the animation no longer does.
+    animation->releaseDelegate();
+    AnimationEngine::forMainLoop()->post([animation, delegate, finished] {
+      delegate->animationDidStop(*animation, finished);
+    });
+  }
+  // The content goes back to the model values (or to the filled end values).
+  if (attached.drawsContent) setNeedsDisplay();
+}
+
+bool Layer::stepAnimations(double now, bool frameDue) {
+  bool needsFrames = false;
+  bool changed = false;
+  for (auto& a : animations_) {
+    if (a.stopped) continue;
+    if (!a.started && now >= a.begin) {
+      a.started = true;
+      changed = true;
+      if (auto delegate = a.animation->delegate()) {
+        AnimationEngine::forMainLoop()->post(
+            [animation = a.animation, delegate] { delegate->animationDidStart(*animation); });
+      }
+    }
+    if (a.animation->isFinishedAt(now, a.begin)) {
+      changed = true;
+      stopAnimation(a, true);
+      if (a.animation->isRemovedOnCompletion()) a.remove = true;
+    } else {
+      needsFrames = true;
+      if (a.drawsContent && frameDue) setNeedsDisplay();
+    }
+  }
+  if (changed) {
+    std::erase_if(animations_, [](const AttachedAnimation& a) { return a.remove; });
+  }
+  if (changed || (needsFrames && frameDue)) setNeedsComposite();
+  return needsFrames;
+}
+
+void Layer::evaluate(double time, LayerGeometry& geometry,
+                     std::vector<std::pair<std::string, AnimationValue>>* custom) const {
+  PresentationTarget target(*this, geometry, custom);
+  for (const auto& a : animations_) a.animation->apply(time, a.begin, target);
+}
+
+LayerGeometry Layer::presentation() const {
+  return presentationAt(ns::RunLoop::main().mediaTime());
+}
+
+LayerGeometry Layer::presentationAt(double mediaTime) const {
+  LayerGeometry g = geometry_;
+  if (!animations_.empty()) evaluate(mediaTime, g, nullptr);
+  return g;
+}
+
+std::optional<AnimationValue> Layer::presentationValue(std::string_view key) const {
+  return presentationValueAt(key, ns::RunLoop::main().mediaTime());
+}
+
+std::optional<AnimationValue> Layer::presentationValueAt(std::string_view key,
+                                                         double mediaTime) const {
+  LayerGeometry g = geometry_;
+  std::vector<std::pair<std::string, AnimationValue>> custom;
+  evaluate(mediaTime, g, &custom);
+  if (auto v = g.value(key)) return v;
+  for (const auto& [k, v] : custom) {
+    if (k == key) return v;
+  }
+  return valueForKey(key);
+}
+
+}  // namespace plat::ca

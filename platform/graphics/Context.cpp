@@ -1,0 +1,554 @@
+#include "platform/graphics/Context.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/graphics/Image.h"
+#include "platform/graphics/PathSanitizer.h"
+
+namespace plat::cg {
+
+namespace {
+
+thread_local std::vector<Context*> tCurrentStack;
+
+// The safe box never reaches beyond this (device units): well inside Cairo's
+// 24.8 fixed point range even after a wide pen is added.
+constexpr double kCairoLimit = 4194304.0;  // 2^22
+constexpr double kFillMargin = 16.0;
+constexpr double kMaxMargin = 2097152.0;  // 2^21
+
+cairo_matrix_t toCairo(const AffineTransform& t) {
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+  return m;
+}
+
+// Largest and smallest stretch of the linear part.
+void singularValues(const AffineTransform& t, double& smax, double& smin) {
+  const double s = t.a * t.a + t.b * t.b + t.c * t.c + t.d * t.d;
+  const double det = std::fabs(t.determinant());
+  const double root = std::sqrt(std::max(0.0, s * s / 4 - det * det));
+  smax = std::sqrt(std::max(0.0, s / 2 + root));
+  smin = std::sqrt(std::max(0.0, s / 2 - root));
+}
+
+detail::Box safeBox(cairo_t* cr, double margin) {
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  margin = std::min(margin, kMaxMargin);
+  return {std::max(x0 - margin, -kCairoLimit), std::max(y0 - margin, -kCairoLimit),
+          std::min(x1 + margin, kCairoLimit), std::min(y1 + margin, kCairoLimit)};
+}
+
+}  // namespace
+
+Context::Context(cairo_t* cr) : cr_(cr) {
+  if (cr_) {
+    cairo_save(cr_);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    state_.ctm = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+  }
+  state_.fill = state_.stroke = Color::blackColor();
+  state_.ctmUsable = state_.ctm.isInvertible();
+}
+
+Context::Context(std::shared_ptr<Image> image) : image_(std::move(image)) {
+  if (image_ && image_->surface()) {
+    cr_ = cairo_create(image_->surface());
+    owned_ = true;
+    state_.ctm = AffineTransform::scale(image_->scale(), image_->scale());
+  }
+  state_.fill = state_.stroke = Color::blackColor();
+  state_.ctmUsable = state_.ctm.isInvertible();
+  syncCairoMatrix();
+}
+
+Context::~Context() {
+  std::erase(tCurrentStack, this);
+  if (!cr_) return;
+  if (owned_) {
+    cairo_destroy(cr_);
+    return;
+  }
+  cairo_new_path(cr_);
+  for (std::size_t i = 0; i < stack_.size(); ++i)
+    cairo_restore(cr_);
+  cairo_restore(cr_);
+}
+
+bool Context::ready() const {
+  return cr_ && cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+}
+
+void Context::push(Context* context) {
+  if (context) tCurrentStack.push_back(context);
+}
+
+void Context::pop() {
+  if (!tCurrentStack.empty()) tCurrentStack.pop_back();
+}
+
+Context* Context::current() {
+  return tCurrentStack.empty() ? nullptr : tCurrentStack.back();
+}
+
+void Context::syncCairoMatrix() {
+  if (!ready() || !state_.ctmUsable) return;
+  const cairo_matrix_t m = toCairo(state_.ctm);
+  cairo_set_matrix(cr_, &m);
+}
+
+void Context::save() {
+  stack_.push_back(state_);
+  if (cr_) cairo_save(cr_);
+}
+
+void Context::restore() {
+  if (stack_.empty()) return;
+  state_ = std::move(stack_.back());
+  stack_.pop_back();
+  if (cr_) cairo_restore(cr_);
+  syncCairoMatrix();
+}
+
+void Context::setLineWidth(double width) {
+  if (std::isfinite(width) && width >= 0) state_.width = width;
+}
+
+void Context::setMiterLimit(double limit) {
+  if (!std::isnan(limit)) state_.miterLimit = limit;
+}
+
+void Context::setLineDash(double phase, std::span<const double> lengths) {
+  state_.dashes.clear();
+  state_.dashPhase = std::isfinite(phase) ? phase : 0.0;
+  double total = 0;
+  for (double l : lengths) {
+    if (!std::isfinite(l) || l < 0) return;
+    total += l;
+  }
+  if (!(total > 0) || !std::isfinite(total)) return;
+  state_.dashes.assign(lengths.begin(), lengths.end());
+}
+
+void Context::setAlpha(double alpha) {
+  state_.alpha = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
+}
+
+StrokeStyle Context::strokeStyle() const {
+  return {state_.width, state_.cap, state_.join, state_.miterLimit};
+}
+
+void Context::concatCTM(const AffineTransform& t) {
+  state_.ctm = AffineTransform::concat(t, state_.ctm);
+  state_.ctmUsable = state_.ctm.isInvertible();
+  syncCairoMatrix();
+}
+
+void Context::translateCTM(double tx, double ty) {
+  concatCTM(AffineTransform::translation(tx, ty));
+}
+void Context::scaleCTM(double sx, double sy) {
+  concatCTM(AffineTransform::scale(sx, sy));
+}
+void Context::rotateCTM(double angle) {
+  concatCTM(AffineTransform::rotation(angle));
+}
+
+// Path building ----------------------------------------------------------
+
+void Context::beginPath() {
+  path_.clear();
+}
+void Context::moveTo(Point p) {
+  path_.moveTo(toDevice(p));
+}
+void Context::lineTo(Point p) {
+  path_.lineTo(toDevice(p));
+}
+void Context::quadCurveTo(Point c, Point e) {
+  path_.quadCurveTo(toDevice(c), toDevice(e));
+}
+void Context::curveTo(Point c1, Point c2, Point e) {
+  path_.curveTo(toDevice(c1), toDevice(c2), toDevice(e));
+}
+void Context::closePath() {
+  path_.closeSubpath();
+}
+
+std::optional<Point> Context::currentPoint() const {
+  const auto p = path_.currentPoint();
+  if (!p || !state_.ctmUsable) return std::nullopt;
+  return state_.ctm.inverted().apply(*p);
+}
+
+void Context::appendUser(const Path& user, bool continueSubpath) {
+  const auto& ops = user.ops();
+  const auto& pts = user.points();
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < ops.size(); ++k) {
+    switch (ops[k]) {
+      case Path::Op::MoveTo:
+        if (!(continueSubpath && k == 0)) path_.moveTo(toDevice(pts[i]));
+        i += 1;
+        break;
+      case Path::Op::LineTo:
+        path_.lineTo(toDevice(pts[i]));
+        i += 1;
+        break;
+      case Path::Op::QuadTo:
+        path_.quadCurveTo(toDevice(pts[i]), toDevice(pts[i + 1]));
+        i += 2;
+        break;
+      case Path::Op::CubicTo:
+        path_.curveTo(toDevice(pts[i]), toDevice(pts[i + 1]), toDevice(pts[i + 2]));
+        i += 3;
+        break;
+      case Path::Op::Close:
+        path_.closeSubpath();
+        break;
+    }
+  }
+}
+
+void Context::addArc(Point center, double radius, double startAngle, double endAngle,
+                     bool clockwise) {
+  scratch_.clear();
+  const auto cp = currentPoint();
+  if (cp) scratch_.moveTo(*cp);
+  scratch_.addArc(center, radius, startAngle, endAngle, clockwise);
+  if (!scratch_.currentPoint()) {
+    path_.moveTo({NAN, NAN});  // bad input: a gap
+    return;
+  }
+  appendUser(scratch_, cp.has_value());
+}
+
+void Context::addArcTo(Point p1, Point p2, double radius) {
+  scratch_.clear();
+  const auto cp = currentPoint();
+  if (cp) scratch_.moveTo(*cp);
+  scratch_.addArcTo(p1, p2, radius);
+  if (!scratch_.currentPoint()) {
+    path_.moveTo({NAN, NAN});
+    return;
+  }
+  appendUser(scratch_, cp.has_value());
+}
+
+void Context::addRect(const Rect& r) {
+  scratch_.clear();
+  scratch_.addRect(r);
+  appendUser(scratch_, false);
+}
+
+void Context::addEllipseInRect(const Rect& r) {
+  scratch_.clear();
+  scratch_.addEllipseInRect(r);
+  appendUser(scratch_, false);
+}
+
+void Context::addRoundedRect(const Rect& r, double cornerRadius) {
+  scratch_.clear();
+  scratch_.addRoundedRect(r, cornerRadius);
+  appendUser(scratch_, false);
+}
+
+void Context::addLines(std::span<const Point> points) {
+  if (points.empty()) return;
+  moveTo(points[0]);
+  for (std::size_t i = 1; i < points.size(); ++i)
+    lineTo(points[i]);
+}
+
+void Context::addPath(const Path& path) {
+  appendUser(path, false);
+}
+
+Rect Context::pathBoundingBox() const {
+  if (path_.isEmpty() || !state_.ctmUsable) return Rect::null();
+  return path_.transformed(state_.ctm.inverted()).pathBoundingBox();
+}
+
+// Painting ---------------------------------------------------------------
+
+template <class Op>
+void Context::paintWith(const ColorRef& color, bool underCtm, Op op) {
+  const double a = color->alpha() * state_.alpha;
+  if (!(a > 0)) return;
+  const cairo_matrix_t ctm = toCairo(state_.ctm);
+  if (color->space() != ColorSpaceKind::Pattern) {
+    cairo_set_source_rgba(cr_, color->red(), color->green(), color->blue(), a);
+    if (underCtm) cairo_set_matrix(cr_, &ctm);
+    op();
+    return;
+  }
+  const auto& tile = color->patternImage();
+  if (!tile || tile->isEmpty()) return;
+  // Device pixels to tile pixels: the tile sits at the user-space origin, one
+  // tile pixel per 1/scale points.
+  const AffineTransform toTile = AffineTransform::concat(
+      state_.ctm.inverted(), AffineTransform::scale(tile->scale(), tile->scale()));
+  if (!toTile.isInvertible()) return;
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile->surface());
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  const cairo_matrix_t m = toCairo(toTile);
+  cairo_pattern_set_matrix(pattern, &m);
+  if (a < 1) cairo_push_group(cr_);
+  cairo_set_source(cr_, pattern);
+  if (underCtm) cairo_set_matrix(cr_, &ctm);
+  op();
+  if (a < 1) {
+    cairo_identity_matrix(cr_);
+    cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, a);
+  }
+  cairo_pattern_destroy(pattern);
+}
+
+void Context::fillDevicePath(const Path& path, FillRule rule) {
+  cairo_identity_matrix(cr_);
+  cairo_new_path(cr_);
+  const detail::Box box = safeBox(cr_, kFillMargin);
+  if (detail::insideBox(path, box)) {
+    detail::emitPath(cr_, path, false, {});
+  } else {
+    clipped_.clear();
+    detail::clipForFill(path, box, clipped_);
+    detail::emitPath(cr_, clipped_, false, {});
+  }
+  cairo_set_fill_rule(
+      cr_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  paintWith(state_.fill, false, [this] { cairo_fill(cr_); });
+  cairo_new_path(cr_);
+}
+
+void Context::strokeDevicePath(const Path& path) {
+  if (!state_.ctmUsable) return;
+  const AffineTransform& ctm = state_.ctm;
+  double smax, smin;
+  singularValues(ctm, smax, smin);
+  // Width 0 draws one device pixel.
+  const double width =
+      state_.width > 0 ? state_.width : 1.0 / std::sqrt(std::fabs(ctm.determinant()));
+  const double half = width * smax / 2;
+  const double miter = state_.join == LineJoin::Miter ? std::max(1.0, state_.miterLimit) : 1.0;
+  const double margin = 64 + half * (std::max(miter, std::numbers::sqrt2) + 1);
+
+  cairo_identity_matrix(cr_);
+  cairo_new_path(cr_);
+  const detail::Box box = safeBox(cr_, margin);
+  const bool square = state_.cap == LineCap::Square;
+  const Size x = ctm.apply(Size{1, 0});
+  const double xl = std::hypot(x.width, x.height);
+  const Point capDir = xl > 0 ? Point{x.width / xl, x.height / xl} : Point{1, 0};
+
+  bool dashInCairo = !state_.dashes.empty();
+  if (detail::insideBox(path, box)) {
+    detail::emitPath(cr_, path, square, capDir);
+  } else {
+    clipped_.clear();
+    double period = 0;
+    for (double l : state_.dashes)
+      period += l;
+    if (state_.dashes.size() % 2 == 1) period *= 2;
+    if (dashInCairo && period * smin >= 1.0) {
+      detail::DashPattern dash;
+      dash.lengths = state_.dashes;
+      dash.phase = state_.dashPhase;
+      dash.deviceToUser = ctm.inverted();
+      dash.dotsForZeroDashes = state_.cap != LineCap::Butt;
+      detail::dashForStroke(path, box, dash, clipped_);
+      dashInCairo = false;
+    } else {
+      // Solid, or a pattern too fine to see where its phase lands.
+      detail::clipForStroke(path, box, clipped_);
+    }
+    detail::emitPath(cr_, clipped_, square, capDir);
+  }
+  cairo_set_line_width(cr_, width);
+  cairo_set_line_cap(cr_, detail::toCairo(state_.cap));
+  cairo_set_line_join(cr_, detail::toCairo(state_.join));
+  cairo_set_miter_limit(cr_, state_.miterLimit);
+  if (dashInCairo) {
+    cairo_set_dash(cr_, state_.dashes.data(), static_cast<int>(state_.dashes.size()),
+                   state_.dashPhase);
+  } else {
+    cairo_set_dash(cr_, nullptr, 0, 0);
+  }
+  paintWith(state_.stroke, true, [this] { cairo_stroke(cr_); });
+  cairo_new_path(cr_);
+  cairo_identity_matrix(cr_);
+}
+
+void Context::paint(DrawingMode mode, const Path& devicePath) {
+  if (!ready() || devicePath.isEmpty()) return;
+  cairo_set_antialias(cr_, state_.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  const bool fill = mode != DrawingMode::Stroke;
+  const bool evenOdd = mode == DrawingMode::EOFill || mode == DrawingMode::EOFillStroke;
+  const bool stroke = mode == DrawingMode::Stroke || mode == DrawingMode::FillStroke ||
+                      mode == DrawingMode::EOFillStroke;
+  if (fill && state_.fill)
+    fillDevicePath(devicePath, evenOdd ? FillRule::EvenOdd : FillRule::NonZero);
+  if (stroke && state_.stroke) strokeDevicePath(devicePath);
+  syncCairoMatrix();
+}
+
+void Context::fillPath(FillRule rule) {
+  paint(rule == FillRule::EvenOdd ? DrawingMode::EOFill : DrawingMode::Fill, path_);
+  path_.clear();
+}
+
+void Context::strokePath() {
+  paint(DrawingMode::Stroke, path_);
+  path_.clear();
+}
+
+void Context::drawPath(DrawingMode mode) {
+  paint(mode, path_);
+  path_.clear();
+}
+
+void Context::clipDevicePath(const Path& path, FillRule rule) {
+  if (!ready()) return;
+  cairo_identity_matrix(cr_);
+  cairo_new_path(cr_);
+  const detail::Box box = safeBox(cr_, kFillMargin);
+  if (detail::insideBox(path, box)) {
+    detail::emitPath(cr_, path, false, {});
+  } else {
+    clipped_.clear();
+    detail::clipForFill(path, box, clipped_);
+    detail::emitPath(cr_, clipped_, false, {});
+  }
+  cairo_set_fill_rule(
+      cr_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  // An empty path clips everything away.
+  cairo_clip(cr_);
+  syncCairoMatrix();
+}
+
+void Context::clip(FillRule rule) {
+  clipDevicePath(path_, rule);
+  path_.clear();
+}
+
+void Context::clipToRect(const Rect& r) {
+  device_.clear();
+  scratch_.clear();
+  scratch_.addRect(r);
+  device_.addPath(scratch_, state_.ctm);
+  clipDevicePath(device_, FillRule::NonZero);
+}
+
+Rect Context::clipBoundingBox() const {
+  if (!ready() || !state_.ctmUsable) return Rect::null();
+  cairo_matrix_t saved;
+  cairo_get_matrix(cr_, &saved);
+  cairo_identity_matrix(cr_);
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+  cairo_set_matrix(cr_, &saved);
+  if (!(x1 > x0) || !(y1 > y0)) return Rect::null();
+  return state_.ctm.inverted().apply(Rect{x0, y0, x1 - x0, y1 - y0});
+}
+
+void Context::fillRect(const Rect& r) {
+  scratch_.clear();
+  scratch_.addRect(r);
+  fillPathObject(scratch_);
+}
+
+void Context::strokeRect(const Rect& r) {
+  scratch_.clear();
+  scratch_.addRect(r);
+  strokePathObject(scratch_);
+}
+
+void Context::clearRect(const Rect& r) {
+  if (!ready()) return;
+  scratch_.clear();
+  scratch_.addRect(r);
+  device_.clear();
+  device_.addPath(scratch_, state_.ctm);
+  cairo_save(cr_);
+  clipDevicePath(device_, FillRule::NonZero);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+  syncCairoMatrix();
+}
+
+void Context::fillEllipseInRect(const Rect& r) {
+  scratch_.clear();
+  scratch_.addEllipseInRect(r);
+  fillPathObject(scratch_);
+}
+
+void Context::strokeEllipseInRect(const Rect& r) {
+  scratch_.clear();
+  scratch_.addEllipseInRect(r);
+  strokePathObject(scratch_);
+}
+
+void Context::strokeLineSegments(std::span<const Point> points) {
+  device_.clear();
+  for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+    device_.moveTo(toDevice(points[i]));
+    device_.lineTo(toDevice(points[i + 1]));
+  }
+  paint(DrawingMode::Stroke, device_);
+}
+
+void Context::fillPathObject(const Path& path, FillRule rule) {
+  device_.clear();
+  device_.addPath(path, state_.ctm);
+  paint(rule == FillRule::EvenOdd ? DrawingMode::EOFill : DrawingMode::Fill, device_);
+}
+
+void Context::strokePathObject(const Path& path) {
+  device_.clear();
+  device_.addPath(path, state_.ctm);
+  paint(DrawingMode::Stroke, device_);
+}
+
+void Context::drawImage(const Image& image, const Rect& rect) {
+  if (!ready() || !state_.ctmUsable || image.isEmpty() || rect.isEmpty()) return;
+  const Rect r = rect.standardized();
+  if (!r.origin.isFinite() || !std::isfinite(r.maxX()) || !std::isfinite(r.maxY())) return;
+  // Device pixels to image pixels.
+  const AffineTransform toImage = AffineTransform::concat(
+      AffineTransform::concat(state_.ctm.inverted(),
+                              AffineTransform::translation(-r.minX(), -r.minY())),
+      AffineTransform::scale(image.pixelWidth() / r.width(), image.pixelHeight() / r.height()));
+  if (!toImage.isInvertible()) return;
+  scratch_.clear();
+  scratch_.addRect(r);
+  device_.clear();
+  device_.addPath(scratch_, state_.ctm);
+  cairo_save(cr_);
+  clipDevicePath(device_, FillRule::NonZero);
+  cairo_identity_matrix(cr_);
+  cairo_set_antialias(cr_, state_.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  const cairo_matrix_t m = toCairo(toImage);
+  cairo_pattern_set_matrix(pattern, &m);
+  cairo_set_source(cr_, pattern);
+  cairo_paint_with_alpha(cr_, state_.alpha);
+  cairo_pattern_destroy(pattern);
+  cairo_restore(cr_);
+  syncCairoMatrix();
+}
+
+std::shared_ptr<Image> Context::makeImage() const {
+  if (!cr_) return nullptr;
+  return Image::fromSurface(cairo_get_target(cr_), image_ ? image_->scale() : 1.0);
+}
+
+}  // namespace plat::cg

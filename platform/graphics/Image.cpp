@@ -1,0 +1,248 @@
+#include "platform/graphics/Image.h"
+
+#include <cairo.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace plat::cg {
+
+namespace {
+
+constexpr int kMaxSide = 32767;  // Cairo's image surface limit
+
+double sanitizeScale(double scale) {
+  return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
+
+int pixelsFor(double points, double scale) {
+  if (!std::isfinite(points) || points <= 0) return 0;
+  const double px = std::ceil(points * scale - 1e-6);
+  if (!(px <= kMaxSide)) return -1;
+  return std::max(0, static_cast<int>(px));
+}
+
+std::uint32_t unpremultiply(std::uint32_t p) {
+  const std::uint32_t a = p >> 24;
+  if (a == 0) return 0;
+  if (a == 255) return p;
+  auto ch = [&](int shift) {
+    const std::uint32_t c = (p >> shift) & 0xff;
+    return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) << shift;
+  };
+  return (a << 24) | ch(16) | ch(8) | ch(0);
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+  out->insert(out->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct Reader {
+  const std::vector<std::uint8_t>* data;
+  std::size_t pos = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
+  auto* r = static_cast<Reader*>(closure);
+  if (r->data->size() - r->pos < length) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, r->data->data() + r->pos, length);
+  r->pos += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// libjpeg reports errors through a callback that must not return.
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+void jpegErrorExit(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+  std::longjmp(err->jump, 1);
+}
+
+void jpegSilence(j_common_ptr, int) {}
+
+// Plain C data only between setjmp and longjmp: rows is filled by the caller.
+bool encodeJpeg(const unsigned char* rgb, int width, int height, int quality,
+                unsigned char** outData, unsigned long* outSize) {
+  jpeg_compress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpegErrorExit;
+  err.mgr.emit_message = jpegSilence;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, outData, outSize);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(rgb + static_cast<std::size_t>(cinfo.next_scanline) *
+                                                  static_cast<std::size_t>(width) * 3);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
+bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+Image::Image(cairo_surface_t* surface, int w, int h, double scale)
+    : surface_(surface), width_(w), height_(h), scale_(scale) {}
+
+Image::~Image() {
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+std::shared_ptr<Image> Image::createPixels(int w, int h, double scale, Background background) {
+  scale = sanitizeScale(scale);
+  w = std::max(0, w);
+  h = std::max(0, h);
+  if (w > kMaxSide || h > kMaxSide) return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  if (background == Background::White && w > 0 && h > 0) {
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+  }
+  return std::shared_ptr<Image>(new Image(s, w, h, scale));
+}
+
+std::shared_ptr<Image> Image::create(Size size, double scale, Background background) {
+  scale = sanitizeScale(scale);
+  const int w = pixelsFor(size.width, scale);
+  const int h = pixelsFor(size.height, scale);
+  if (w < 0 || h < 0) return nullptr;
+  return createPixels(w, h, scale, background);
+}
+
+std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* surface, double scale) {
+  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+    return nullptr;
+  }
+  const int w = cairo_image_surface_get_width(surface);
+  const int h = cairo_image_surface_get_height(surface);
+  auto image = createPixels(w, h, scale);
+  if (!image || image->isEmpty()) return image;
+  cairo_surface_flush(surface);
+  cairo_t* cr = cairo_create(image->surface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return image;
+}
+
+std::shared_ptr<Image> Image::readPng(const std::string& path, double scale) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  auto image = fromSurface(s, scale);
+  cairo_surface_destroy(s);
+  return image;
+}
+
+std::shared_ptr<Image> Image::fromPngData(const std::vector<std::uint8_t>& data, double scale) {
+  Reader reader{&data};
+  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readBytes, &reader);
+  auto image = fromSurface(s, scale);
+  cairo_surface_destroy(s);
+  return image;
+}
+
+std::uint32_t Image::pixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  std::uint32_t p;
+  std::memcpy(&p, data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4, 4);
+  return unpremultiply(p);
+}
+
+std::uint32_t Image::pixelAtPoint(Point p) const {
+  if (!p.isFinite()) return 0;
+  const double x = std::floor(p.x * scale_), y = std::floor(p.y * scale_);
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return pixelAt(static_cast<int>(x), static_cast<int>(y));
+}
+
+std::optional<std::vector<std::uint8_t>> Image::pngData() const {
+  if (isEmpty()) return std::nullopt;
+  std::vector<std::uint8_t> out;
+  cairo_surface_flush(surface_);
+  if (cairo_surface_write_to_png_stream(surface_, appendBytes, &out) != CAIRO_STATUS_SUCCESS) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<std::vector<std::uint8_t>> Image::jpegData(double quality) const {
+  if (isEmpty()) return std::nullopt;
+  if (std::isnan(quality)) quality = 1.0;
+  const int q =
+      std::clamp(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)), 1, 100);
+  // Premultiplied colour with the alpha dropped: the image over black.
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width_) * height_ * 3);
+  for (int y = 0; y < height_; ++y) {
+    const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+    unsigned char* dst = rgb.data() + static_cast<std::size_t>(y) * width_ * 3;
+    for (int x = 0; x < width_; ++x) {
+      std::uint32_t p;
+      std::memcpy(&p, row + x * 4, 4);
+      dst[x * 3] = static_cast<unsigned char>(p >> 16);
+      dst[x * 3 + 1] = static_cast<unsigned char>(p >> 8);
+      dst[x * 3 + 2] = static_cast<unsigned char>(p);
+    }
+  }
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  const bool ok = encodeJpeg(rgb.data(), width_, height_, q, &buffer, &size);
+  std::optional<std::vector<std::uint8_t>> out;
+  if (ok && buffer) out.emplace(buffer, buffer + size);
+  std::free(buffer);
+  return out;
+}
+
+bool Image::writePng(const std::string& path) const {
+  const auto bytes = pngData();
+  return bytes && writeFile(path, *bytes);
+}
+
+bool Image::writeJpeg(const std::string& path, double quality) const {
+  const auto bytes = jpegData(quality);
+  return bytes && writeFile(path, *bytes);
+}
+
+}  // namespace plat::cg
