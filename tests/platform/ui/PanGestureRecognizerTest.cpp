@@ -135,5 +135,29 @@ TEST_F(PanGestureRecognizerTest, TouchCountLimits) {
   EXPECT_TRUE(entries("two").empty());
 }
 
+TEST_F(PanGestureRecognizerTest, TranslationAndVelocityInAScaledView) {
+  // 100 x 100 points scaled twice about its centre: it covers (100, 50)-(300, 250) of the root.
+  auto zoomed = addView("zoomed", {150, 100, 100, 100});
+  zoomed->setTransform(cg::AffineTransform::scale(2, 2));
+  auto pan = add<PanGestureRecognizer>(zoomed, "pan");
+  cg::Point inView, inRoot, velocityInView, location;
+  pan->addTarget([&](GestureRecognizer&) {
+    inView = pan->translationInView(zoomed.get());
+    inRoot = pan->translationInView(nullptr);
+    velocityInView = pan->velocityInView(zoomed.get());
+    location = pan->locationInView(zoomed.get());
+  });
+  script.down(0, {150, 150}).wait(0.1).move(0, {250, 170});
+  EXPECT_EQ(inRoot, cg::Point(100, 20));
+  EXPECT_EQ(inView, cg::Point(50, 10));
+  EXPECT_NEAR(velocityInView.x, 500, 1e-9);
+  EXPECT_NEAR(velocityInView.y, 100, 1e-9);
+  EXPECT_EQ(location, cg::Point(75, 60));
+
+  pan->setTranslation({10, 0}, zoomed.get());
+  EXPECT_EQ(pan->translationInView(nullptr), cg::Point(20, 0));
+  script.up(0);
+}
+
 }  // namespace
 }  // namespace plat::ui::testing

@@ -6,6 +6,7 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
 #include "tests/platform/ui/TouchTestSupport.h"
 
 namespace plat::ui::testing {
@@ -310,6 +311,22 @@ TEST_F(TouchDispatcherTest, ActionsMayDismantleTheTreeOrInjectTouches) {
   ASSERT_EQ(dispatcher->activeTouches().size(), 1u);
   EXPECT_EQ(dispatcher->activeTouches().front()->view(), root);
   script.up(5);
+}
+
+TEST(TouchDispatcherWindowTest, AWindowIsARootLikeAnyOther) {
+  ns::ScopedVirtualRunLoop loop;
+  auto window = std::make_shared<Window>(cg::Rect(0, 0, 320, 480));
+  auto content = std::make_shared<View>();
+  window->setRootView(content);
+  window->layoutTree();
+  auto press = std::make_shared<LongPressGestureRecognizer>();
+  cg::Point at;
+  press->addTarget([&](GestureRecognizer& r) { at = r.locationInView(content.get()); });
+  content->addGestureRecognizer(press);
+
+  TouchScript(TouchDispatcher::make(window)).longPress({160, 240}, 0.7);
+  EXPECT_EQ(at, cg::Point(160, 240));
+  EXPECT_EQ(press->state(), GestureRecognizerState::Possible);
 }
 
 }  // namespace
