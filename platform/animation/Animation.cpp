@@ -6,9 +6,13 @@ namespace plat::ca {
 
 namespace {
 
-double lerp(double a, double b, double f) { return a + (b - a) * f; }
+double lerp(double a, double b, double f) {
+  return a + (b - a) * f;
+}
 
-bool finite(double v) { return std::isfinite(v); }
+bool finite(double v) {
+  return std::isfinite(v);
+}
 
 }  // namespace
 
@@ -37,8 +41,7 @@ std::optional<AnimationValue> interpolate(const AnimationValue& from, const Anim
   cg::Rect r(lerp(a.origin.x, b.origin.x, fraction), lerp(a.origin.y, b.origin.y, fraction),
              lerp(a.size.width, b.size.width, fraction),
              lerp(a.size.height, b.size.height, fraction));
-  if (!finite(r.origin.x) || !finite(r.origin.y) || !finite(r.size.width) ||
-      !finite(r.size.height))
+  if (!finite(r.origin.x) || !finite(r.origin.y) || !finite(r.size.width) || !finite(r.size.height))
     return std::nullopt;
   return r;
 }
@@ -55,7 +58,9 @@ void Animation::setDuration(double seconds) {
   duration_ = (std::isnan(seconds) || seconds < 0) ? 0 : seconds;
 }
 
-void Animation::setBeginTime(double time) { beginTime_ = std::isfinite(time) ? time : 0; }
+void Animation::setBeginTime(double time) {
+  beginTime_ = std::isfinite(time) ? time : 0;
+}
 
 void Animation::setSpeed(double speed) {
   if (!std::isfinite(speed)) speed = 1;
@@ -75,7 +80,9 @@ void Animation::setDelegate(std::shared_ptr<AnimationDelegate> delegate) {
   delegate_ = std::move(delegate);
 }
 
-void Animation::releaseDelegate() { delegate_.reset(); }
+void Animation::releaseDelegate() {
+  delegate_.reset();
+}
 
 std::optional<double> Animation::localTime(double parentTime, double begin) const {
   if (std::isnan(parentTime)) return std::nullopt;
@@ -136,7 +143,8 @@ void BasicAnimation::applyEased(double easedFraction, double, AnimationTarget& t
 
 AnimationGroup::AnimationGroup(const AnimationGroup& other) : Animation(other) {
   animations_.reserve(other.animations_.size());
-  for (const auto& member : other.animations_) animations_.push_back(member->copy());
+  for (const auto& member : other.animations_)
+    animations_.push_back(member->copy());
 }
 
 std::shared_ptr<Animation> AnimationGroup::copy() const {
@@ -151,11 +159,13 @@ void AnimationGroup::setAnimations(std::vector<std::shared_ptr<Animation>> anima
 }
 
 void AnimationGroup::collectKeyPaths(std::vector<std::string>& out) const {
-  for (const auto& member : animations_) member->collectKeyPaths(out);
+  for (const auto& member : animations_)
+    member->collectKeyPaths(out);
 }
 
 void AnimationGroup::applyEased(double, double easedTime, AnimationTarget& target) const {
-  for (const auto& member : animations_) member->apply(easedTime, member->beginTime(), target);
+  for (const auto& member : animations_)
+    member->apply(easedTime, member->beginTime(), target);
 }
 
 }  // namespace plat::ca

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -12,8 +13,15 @@
 
 namespace plat::ca {
 
-// A value an animation moves between: numbers, points, sizes and rectangles.
-using AnimationValue = std::variant<double, cg::Point, cg::Size, cg::Rect>;
+// A value an animation moves between: numbers, points, sizes and rectangles. Any arithmetic
+// value is a number (the integer 0 is the number 0).
+struct AnimationValue : std::variant<double, cg::Point, cg::Size, cg::Rect> {
+  using variant::variant;
+  template <class T>
+  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, double>)
+      AnimationValue(T number)
+      : variant(static_cast<double>(number)) {}
+};
 
 // The value a fraction of the way from `from` to `to`, member by member. nullopt when the two are
 // of different kinds or the result is not finite (such a frame keeps the value it had).
@@ -105,7 +113,8 @@ class Animation {
 
   // Applies the values for an eased fraction of the duration; `localTime` is the animation's own
   // time with the timing function applied (seconds).
-  virtual void applyEased(double easedFraction, double easedTime, AnimationTarget& target) const = 0;
+  virtual void applyEased(double easedFraction, double easedTime,
+                          AnimationTarget& target) const = 0;
 
  private:
   double duration_ = 0;

@@ -39,7 +39,8 @@ AnimationEngine::AnimationEngine(const std::shared_ptr<ns::RunLoop>& loop)
 
 AnimationEngine::~AnimationEngine() {
   if (auto loop = loop_.lock()) {
-    for (auto id : observers_) loop->removeObserver(id);
+    for (auto id : observers_)
+      loop->removeObserver(id);
     if (frameTimer_) frameTimer_->invalidate();
   }
 }
@@ -121,7 +122,8 @@ void AnimationEngine::displayLinkStage() {
   // Delegate calls, from the run loop; the ones they cause wait for the next turn.
   auto notifications = std::move(notifications_);
   notifications_.clear();
-  for (auto& notification : notifications) notification();
+  for (auto& notification : notifications)
+    notification();
 
   scheduleFrameIfNeeded();
 }

@@ -34,7 +34,8 @@ void Compositor::setRootLayer(std::shared_ptr<Layer> root) {
 
 Layer* Compositor::treeRoot() const {
   Layer* top = root_.get();
-  while (top && top->superlayerRaw_) top = top->superlayerRaw_;
+  while (top && top->superlayerRaw_)
+    top = top->superlayerRaw_;
   return top;
 }
 
@@ -102,11 +103,18 @@ void Compositor::renderLayer(const Layer& layer, cg::Context& context, double me
   }
   if (layer.contents_ && !layer.contents_->isEmpty()) {
     // Drawn content stays where it was drawn in bounds space (a changed bounds origin shifts it);
-    // set contents fill the bounds. Neither reaches outside the bounds.
-    context.save();
-    context.clipToRect(bounds);
-    context.drawImage(*layer.contents_, layer.contentsRect_ ? *layer.contentsRect_ : bounds);
-    context.restore();
+    // set contents fill the bounds. Neither reaches outside the bounds, and only the part that
+    // holds visible pixels is composited.
+    cg::Rect clip = bounds;
+    if (layer.contentsInk_)
+      clip =
+          layer.contentsInk_->isEmpty() ? cg::Rect::null() : clip.intersection(*layer.contentsInk_);
+    if (!clip.isNull() && !clip.isEmpty()) {
+      context.save();
+      context.clipToRect(clip);
+      context.drawImage(*layer.contents_, layer.contentsRect_ ? *layer.contentsRect_ : bounds);
+      context.restore();
+    }
   }
   if (layer.masksToBounds_) context.clipToRect(bounds);
   layer.renderVectorContent(context);

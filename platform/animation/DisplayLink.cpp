@@ -10,7 +10,9 @@ std::shared_ptr<DisplayLink> DisplayLink::displayLinkWithTarget(Callback callbac
 
 DisplayLink::DisplayLink(Callback callback) : callback_(std::move(callback)) {}
 
-double DisplayLink::duration() const { return 1.0 / AnimationEngine::kFramesPerSecond; }
+double DisplayLink::duration() const {
+  return 1.0 / AnimationEngine::kFramesPerSecond;
+}
 
 void DisplayLink::addToMainRunLoop() {
   if (!valid_ || added_) return;

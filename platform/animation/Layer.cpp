@@ -1,7 +1,10 @@
 #include "platform/animation/Layer.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/animation/AnimationEngine.h"
 #include "platform/animation/Compositor.h"
@@ -13,11 +16,14 @@ namespace plat::ca {
 
 namespace {
 
-bool finite(double v) { return std::isfinite(v); }
-bool finite(cg::Point p) { return finite(p.x) && finite(p.y); }
+bool finite(double v) {
+  return std::isfinite(v);
+}
+bool finite(cg::Point p) {
+  return finite(p.x) && finite(p.y);
+}
 bool finite(const cg::Rect& r) {
-  return finite(r.origin.x) && finite(r.origin.y) && finite(r.size.width) &&
-         finite(r.size.height);
+  return finite(r.origin.x) && finite(r.origin.y) && finite(r.size.width) && finite(r.size.height);
 }
 
 // Bounds as given, with a negative size turned around (an animation may produce one).
@@ -38,6 +44,52 @@ cg::Rect standardizedBounds(const cg::Rect& r) {
 // drawn at a lower scale rather than not at all.
 constexpr double kMaxContentPixelsPerSide = 16384;
 constexpr double kMaxContentPixels = 64.0 * 1024 * 1024;
+
+// The pixel rectangle of an image that holds every pixel that is not fully transparent, in
+// points; an empty rectangle when there is none. Costs at most one pass over the pixels, and
+// saves compositing the transparent rest of a mostly empty surface at every frame.
+cg::Rect inkExtent(const cg::Image& image) {
+  cairo_surface_t* surface = image.surface();
+  if (!surface || image.isEmpty()) return {};
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int w = image.pixelWidth(), h = image.pixelHeight();
+  if (!data) return {0, 0, image.size().width, image.size().height};
+  auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(data + y * stride); };
+  auto rowEmpty = [&](int y) {
+    const std::uint32_t* r = row(y);
+    for (int x = 0; x < w; ++x) {
+      if (r[x]) return false;
+    }
+    return true;
+  };
+  int top = 0;
+  while (top < h && rowEmpty(top))
+    ++top;
+  if (top == h) return {};
+  int bottom = h - 1;
+  while (bottom > top && rowEmpty(bottom))
+    --bottom;
+  int left = w, right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint32_t* r = row(y);
+    for (int x = 0; x < left; ++x) {
+      if (r[x]) {
+        left = x;
+        break;
+      }
+    }
+    for (int x = w - 1; x > right; --x) {
+      if (r[x]) {
+        right = x;
+        break;
+      }
+    }
+  }
+  const double s = image.scale();
+  return {left / s, top / s, (right - left + 1) / s, (bottom - top + 1) / s};
+}
 
 }  // namespace
 
@@ -95,8 +147,8 @@ cg::AffineTransform LayerGeometry::toSuperlayer() const {
   const cg::Rect b = standardizedBounds(bounds);
   const double ax = b.origin.x + anchorPoint.x * b.size.width;
   const double ay = b.origin.y + anchorPoint.y * b.size.height;
-  cg::AffineTransform m = cg::AffineTransform::concat(cg::AffineTransform::translation(-ax, -ay),
-                                                      transform);
+  cg::AffineTransform m =
+      cg::AffineTransform::concat(cg::AffineTransform::translation(-ax, -ay), transform);
   return cg::AffineTransform::concat(m, cg::AffineTransform::translation(position.x, position.y));
 }
 
@@ -295,7 +347,8 @@ void Layer::removeFromSuperlayer() {
 
 void Layer::stopAnimationsInSubtree() {
   removeAllAnimations();
-  for (const auto& sublayer : sublayers_) sublayer->stopAnimationsInSubtree();
+  for (const auto& sublayer : sublayers_)
+    sublayer->stopAnimationsInSubtree();
 }
 
 bool Layer::isSublayerOf(const Layer& ancestor) const {
@@ -443,6 +496,7 @@ void Layer::setContentsScale(double scale) {
 void Layer::setContents(std::shared_ptr<const cg::Image> image) {
   contents_ = std::move(image);
   contentsRect_.reset();
+  contentsInk_.reset();
   backing_.reset();
   setNeedsComposite();
 }
@@ -452,7 +506,8 @@ void Layer::setContents(std::shared_ptr<const cg::Image> image) {
 
 void Layer::setNeedsComposite() {
   Layer* root = this;
-  while (root->superlayerRaw_) root = root->superlayerRaw_;
+  while (root->superlayerRaw_)
+    root = root->superlayerRaw_;
   if (root->compositeDirty_) return;
   root->compositeDirty_ = true;
   ns::RunLoop::main().wakeUp();
@@ -493,6 +548,7 @@ void Layer::display() {
     contents_.reset();
     backing_.reset();
     contentsRect_ = b;
+    contentsInk_.reset();
     setNeedsComposite();
     return;
   }
@@ -505,8 +561,7 @@ void Layer::display() {
   const int ph = static_cast<int>(std::ceil(h * scale));
   std::shared_ptr<cg::Image> image;
   if (backing_ && backing_.use_count() <= 2 && contents_.get() == backing_.get() &&
-      backing_->pixelWidth() == pw && backing_->pixelHeight() == ph &&
-      backing_->scale() == scale) {
+      backing_->pixelWidth() == pw && backing_->pixelHeight() == ph && backing_->scale() == scale) {
     image = backing_;
   } else {
     contents_.reset();
@@ -557,6 +612,7 @@ void Layer::display() {
   backing_ = image;
   contents_ = image;
   contentsRect_ = b;
+  contentsInk_ = inkExtent(*image).offsetBy(b.origin.x, b.origin.y);
   setNeedsComposite();
 }
 
@@ -573,7 +629,9 @@ void Layer::renderInContext(cg::Context& context) {
 // ---------------------------------------------------------------------------------------------
 // Layer: properties by key
 
-bool Layer::needsDisplayForKey(std::string_view) const { return false; }
+bool Layer::needsDisplayForKey(std::string_view) const {
+  return false;
+}
 
 std::optional<AnimationValue> Layer::valueForKey(std::string_view key) const {
   if (auto v = geometry_.value(key)) return v;
@@ -669,7 +727,8 @@ void Layer::removeAllAnimations() {
   if (animations_.empty()) return;
   auto removed = std::move(animations_);
   animations_.clear();
-  for (auto& a : removed) stopAnimation(a, false);
+  for (auto& a : removed)
+    stopAnimation(a, false);
   setNeedsComposite();
 }
 
@@ -680,9 +739,8 @@ void Layer::stopAnimation(AttachedAnimation& attached, bool finished) {
   if (auto delegate = animation->delegate()) {
     // The notification holds the delegate until it is delivered; the animation no longer does.
     animation->releaseDelegate();
-    AnimationEngine::forMainLoop()->post([animation, delegate, finished] {
-      delegate->animationDidStop(*animation, finished);
-    });
+    AnimationEngine::forMainLoop()->post(
+        [animation, delegate, finished] { delegate->animationDidStop(*animation, finished); });
   }
   // The content goes back to the model values (or to the filled end values).
   if (attached.drawsContent) setNeedsDisplay();
@@ -720,7 +778,8 @@ bool Layer::stepAnimations(double now, bool frameDue) {
 void Layer::evaluate(double time, LayerGeometry& geometry,
                      std::vector<std::pair<std::string, AnimationValue>>* custom) const {
   PresentationTarget target(*this, geometry, custom);
-  for (const auto& a : animations_) a.animation->apply(time, a.begin, target);
+  for (const auto& a : animations_)
+    a.animation->apply(time, a.begin, target);
 }
 
 LayerGeometry Layer::presentation() const {

@@ -290,6 +290,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   std::shared_ptr<cg::Image> backing_;  // the image the display pass draws into, reused
   // The bounds-space rectangle the drawn content covers; nullopt for set contents (stretched).
   std::optional<cg::Rect> contentsRect_;
+  // The part of the drawn content that holds any visible pixel (empty when nothing was drawn);
+  // compositing skips the rest. nullopt when unknown.
+  std::optional<cg::Rect> contentsInk_;
 
   std::map<std::string, AnimationValue, std::less<>> values_;
   std::vector<AttachedAnimation> animations_;

@@ -14,9 +14,9 @@ class TimingFunction {
   static std::shared_ptr<const TimingFunction> withControlPoints(double x1, double y1, double x2,
                                                                  double y2);
   static const std::shared_ptr<const TimingFunction>& linear();
-  static const std::shared_ptr<const TimingFunction>& easeIn();          // 0.42, 0, 1, 1
-  static const std::shared_ptr<const TimingFunction>& easeOut();         // 0, 0, 0.58, 1
-  static const std::shared_ptr<const TimingFunction>& easeInEaseOut();   // 0.42, 0, 0.58, 1
+  static const std::shared_ptr<const TimingFunction>& easeIn();           // 0.42, 0, 1, 1
+  static const std::shared_ptr<const TimingFunction>& easeOut();          // 0, 0, 0.58, 1
+  static const std::shared_ptr<const TimingFunction>& easeInEaseOut();    // 0.42, 0, 0.58, 1
   static const std::shared_ptr<const TimingFunction>& defaultFunction();  // 0.25, 0.1, 0.25, 1
 
   // The eased fraction for a time fraction, solved to within 1e-7 of the exact curve. The input is

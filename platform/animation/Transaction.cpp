@@ -30,17 +30,25 @@ void Transaction::commit() {
   if (s.size() > 1) s.pop_back();
 }
 
-bool Transaction::disableActions() { return stack().back().disableActions; }
+bool Transaction::disableActions() {
+  return stack().back().disableActions;
+}
 
-void Transaction::setDisableActions(bool disable) { stack().back().disableActions = disable; }
+void Transaction::setDisableActions(bool disable) {
+  stack().back().disableActions = disable;
+}
 
-double Transaction::animationDuration() { return stack().back().animationDuration; }
+double Transaction::animationDuration() {
+  return stack().back().animationDuration;
+}
 
 void Transaction::setAnimationDuration(double seconds) {
   if (std::isnan(seconds) || seconds < 0) return;
   stack().back().animationDuration = seconds;
 }
 
-std::size_t Transaction::depth() { return stack().size() - 1; }
+std::size_t Transaction::depth() {
+  return stack().size() - 1;
+}
 
 }  // namespace plat::ca

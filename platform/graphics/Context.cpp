@@ -334,8 +334,10 @@ void Context::strokeDevicePath(const Path& path) {
   double smax, smin;
   singularValues(ctm, smax, smin);
   // Width 0 draws one device pixel.
-  const double width =
-      state_.width > 0 ? state_.width : 1.0 / std::sqrt(std::fabs(ctm.determinant()));
+  double width = state_.width > 0 ? state_.width : 1.0 / std::sqrt(std::fabs(ctm.determinant()));
+  // Cairo's pen cannot reach beyond its fixed point range either; a pen
+  // wider than the safe box already covers everything visible near the line.
+  width = std::min(width, kMaxMargin / smax);
   const double half = width * smax / 2;
   const double miter = state_.join == LineJoin::Miter ? std::max(1.0, state_.miterLimit) : 1.0;
   const double margin = 64 + half * (std::max(miter, std::numbers::sqrt2) + 1);

@@ -32,7 +32,10 @@ enum class DrawingMode { Fill, EOFill, Stroke, FillStroke, EOFillStroke };
 // a transform that cannot be inverted (a zero scale, NaN) makes painting draw
 // nothing until it is restored, instead of putting Cairo in an error state.
 //
-// A line width of 0 draws the thinnest visible line: one device pixel.
+// A line width of 0 draws the thinnest visible line: one device pixel. A pen
+// wider than 2^21 device pixels is drawn at that width (it covers the surface
+// anyway). Fill and stroke colours start black, the line width at 1, the
+// miter limit at 10, caps butt and joins miter.
 class Context {
  public:
   // Draws into a Cairo context the caller owns. The context's current
@@ -68,7 +71,7 @@ class Context {
   void setStrokeColor(ColorRef color) { state_.stroke = std::move(color); }
   const ColorRef& fillColor() const { return state_.fill; }
   const ColorRef& strokeColor() const { return state_.stroke; }
-  // Negative or NaN: ignored. 0: one device pixel.
+  // Negative, NaN or infinite: ignored. 0: one device pixel.
   void setLineWidth(double width);
   double lineWidth() const { return state_.width; }
   void setLineCap(LineCap cap) { state_.cap = cap; }
@@ -129,6 +132,7 @@ class Context {
   void drawPath(DrawingMode mode);
   // Intersects the clip with the current path and consumes it.
   void clip(FillRule rule = FillRule::NonZero);
+  // A null or non-finite rectangle clips everything away.
   void clipToRect(const Rect& r);
   Rect clipBoundingBox() const;
 

@@ -256,7 +256,11 @@ void Path::addEllipseInRect(const Rect& rect) {
 }
 
 void Path::addRoundedRect(const Rect& rect, double cornerRadius) {
-  addRoundedRect(rect, cornerRadius, cornerRadius);
+  if (rect.isNull()) return;
+  const Rect r = rect.standardized();
+  const double limit = std::min(r.width(), r.height()) / 2;
+  const double radius = std::isfinite(cornerRadius) ? std::min(cornerRadius, limit) : 0;
+  addRoundedRect(r, radius, radius);
 }
 
 void Path::addRoundedRect(const Rect& rect, double cw, double ch) {
@@ -459,7 +463,7 @@ bool Path::strokeContainsPoint(Point p, const StrokeStyle& style) const {
   const double half = style.width / 2;
   const double limit = style.join == LineJoin::Miter ? std::max(1.0, style.miterLimit) : 1.0;
   const double reach = half * std::max(limit, std::numbers::sqrt2) + half;
-  const double s = 256.0 / half;
+  const double s = std::clamp(256.0 / half, 1e-9, 1e6);
   const AffineTransform toLocal = AffineTransform::concat(AffineTransform::translation(-p.x, -p.y),
                                                           AffineTransform::scale(s, s));
   const Path local = transformed(toLocal);

@@ -63,7 +63,7 @@ class Path {
   void addRect(const Rect& r);
   void addEllipseInRect(const Rect& r);
   // Corner radius clamped to half the shorter side; 0, negative or NaN is a
-  // plain rectangle.
+  // plain rectangle. The two-radius form clamps each to half its side.
   void addRoundedRect(const Rect& r, double cornerRadius);
   void addRoundedRect(const Rect& r, double cornerWidth, double cornerHeight);
   // An open polyline through the points (move to the first).

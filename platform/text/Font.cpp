@@ -136,6 +136,7 @@ class Catalogue {
 
  private:
   Catalogue() {
+    ensureFontconfigLoaded();
     addFontconfigFaces();
     // The host families go in last so that they win over an installed font of the same name:
     // what they are drawn with does not depend on the machine.

@@ -1,5 +1,7 @@
 #include "platform/text/TextSystem.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -36,15 +38,21 @@ int pangoWidth(double width) {
 
 }  // namespace
 
+// Never destroyed: Pango's font map loads and matches fonts on worker threads that hold it, so
+// releasing it at exit would only leave it unreachable, not gone.
 TextSystem& TextSystem::shared() {
-  static TextSystem instance;
-  return instance;
+  static TextSystem* instance = new TextSystem;
+  return *instance;
+}
+
+void ensureFontconfigLoaded() {
+  static const bool loaded = FcInit();
+  (void)loaded;
 }
 
 TextSystem::TextSystem() {
+  ensureFontconfigLoaded();
   fontMap_ = pango_cairo_font_map_new();
-  // Absolute sizes are used throughout; a resolution of 72 keeps any relative size in points too.
-  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap_), 72);
   context_ = pango_font_map_create_context(fontMap_);
 
   cairo_font_options_t* options = cairo_font_options_create();
@@ -70,12 +78,6 @@ PangoLayout* TextSystem::newLayout() const {
   pango_layout_set_tabs(layout, tabs);
   pango_tab_array_free(tabs);
   return layout;
-}
-
-TextSystem::~TextSystem() {
-  g_object_unref(layout_);
-  g_object_unref(context_);
-  g_object_unref(fontMap_);
 }
 
 void TextSystem::configure(PangoLayout* layout, std::string_view text, const Font& font,

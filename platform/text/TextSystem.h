@@ -75,12 +75,15 @@ class TextSystem {
 
  private:
   TextSystem();
-  ~TextSystem();
 
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* context_ = nullptr;
   PangoLayout* layout_ = nullptr;
 };
+
+// Loads fontconfig's configuration, once, on the calling thread. Pango's font map otherwise loads
+// it on a thread of its own, and two first loads racing each other lose one configuration.
+void ensureFontconfigLoaded();
 
 // Logical size of a laid-out layout, in points.
 TextExtent layoutExtent(PangoLayout* layout);

@@ -21,9 +21,13 @@ bool isGone(const Touch& touch) {
 
 GestureRecognizerDelegate::~GestureRecognizerDelegate() = default;
 
-bool GestureRecognizerDelegate::respondsTo(std::string_view) const { return false; }
+bool GestureRecognizerDelegate::respondsTo(std::string_view) const {
+  return false;
+}
 
-bool GestureRecognizerDelegate::gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
+bool GestureRecognizerDelegate::gestureRecognizerShouldBegin(GestureRecognizer&) {
+  return true;
+}
 
 bool GestureRecognizerDelegate::gestureRecognizerShouldReceiveTouch(GestureRecognizer&, Touch&) {
   return true;
@@ -60,13 +64,17 @@ void gestureRecognizerDidMoveToView(GestureRecognizer& recognizer, View* view) {
 
 GestureRecognizer::GestureRecognizer() = default;
 
-GestureRecognizer::GestureRecognizer(Action action) { addTarget(std::move(action)); }
+GestureRecognizer::GestureRecognizer(Action action) {
+  addTarget(std::move(action));
+}
 
 GestureRecognizer::~GestureRecognizer() {
   if (timer_) timer_->invalidate();
 }
 
-std::shared_ptr<View> GestureRecognizer::view() const { return view_.lock(); }
+std::shared_ptr<View> GestureRecognizer::view() const {
+  return view_.lock();
+}
 
 void GestureRecognizer::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -96,7 +104,9 @@ bool GestureRecognizer::removeTarget(TargetId id) {
   return true;
 }
 
-void GestureRecognizer::removeAllTargets() { targets_.clear(); }
+void GestureRecognizer::removeAllTargets() {
+  targets_.clear();
+}
 
 void GestureRecognizer::setDelegate(std::weak_ptr<GestureRecognizerDelegate> delegate) {
   delegate_ = std::move(delegate);
@@ -106,7 +116,9 @@ cg::Point GestureRecognizer::locationInView(const View* view) const {
   return pointFromRoot(centroidInRoot(), view);
 }
 
-std::size_t GestureRecognizer::numberOfTouches() const { return touches_.size(); }
+std::size_t GestureRecognizer::numberOfTouches() const {
+  return touches_.size();
+}
 
 std::optional<cg::Point> GestureRecognizer::locationOfTouch(std::size_t index,
                                                             const View* view) const {
@@ -244,8 +256,8 @@ void GestureRecognizer::ignoreTouch(const Touch& touch) {
 }
 
 std::size_t GestureRecognizer::liveTouchCount() const {
-  return static_cast<std::size_t>(std::count_if(
-      touches_.begin(), touches_.end(), [](const auto& touch) { return !isGone(*touch); }));
+  return static_cast<std::size_t>(std::count_if(touches_.begin(), touches_.end(),
+                                                [](const auto& touch) { return !isGone(*touch); }));
 }
 
 cg::Point GestureRecognizer::centroidInRoot(bool liveOnly) const {
@@ -308,6 +320,8 @@ void GestureRecognizer::cancelTimer() {
 
 void GestureRecognizer::timerDidFire() {}
 
-double GestureRecognizer::currentTime() { return ns::RunLoop::main().mediaTime(); }
+double GestureRecognizer::currentTime() {
+  return ns::RunLoop::main().mediaTime();
+}
 
 }  // namespace plat::ui

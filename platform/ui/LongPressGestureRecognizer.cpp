@@ -7,9 +7,13 @@ namespace plat::ui {
 
 namespace {
 
-double distance(cg::Point a, cg::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(cg::Point a, cg::Point b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
-double nonNegative(double value) { return std::isnan(value) || value < 0 ? 0 : value; }
+double nonNegative(double value) {
+  return std::isnan(value) || value < 0 ? 0 : value;
+}
 
 }  // namespace
 
@@ -28,10 +32,12 @@ void LongPressGestureRecognizer::setNumberOfTouchesRequired(int touches) {
 void LongPressGestureRecognizer::touchesBegan(const TouchList& added, Event&) {
   if (state() != State::Possible) {
     // The press is on: further fingers do not take part.
-    for (const auto& touch : added) ignoreTouch(*touch);
+    for (const auto& touch : added)
+      ignoreTouch(*touch);
     return;
   }
-  for (const auto& touch : added) starts_.push_back({touch.get(), touch->locationInRoot()});
+  for (const auto& touch : added)
+    starts_.push_back({touch.get(), touch->locationInRoot()});
   const std::size_t live = liveTouchCount();
   if (live > static_cast<std::size_t>(touchesRequired_)) {
     setState(State::Failed);

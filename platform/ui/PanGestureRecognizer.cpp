@@ -9,8 +9,12 @@ namespace plat::ui {
 
 namespace {
 
-cg::Point plus(cg::Point a, cg::Point b) { return {a.x + b.x, a.y + b.y}; }
-cg::Point minus(cg::Point a, cg::Point b) { return {a.x - b.x, a.y - b.y}; }
+cg::Point plus(cg::Point a, cg::Point b) {
+  return {a.x + b.x, a.y + b.y};
+}
+cg::Point minus(cg::Point a, cg::Point b) {
+  return {a.x - b.x, a.y - b.y};
+}
 
 }  // namespace
 
@@ -103,7 +107,8 @@ void PanGestureRecognizer::reset() {
 void PanGestureRecognizer::addSample(double time) {
   samples_.push_back({time, movement_});
   // Keep the samples of the window and the last one before it.
-  while (samples_.size() > 2 && samples_[1].time <= time - kVelocityWindow) samples_.pop_front();
+  while (samples_.size() > 2 && samples_[1].time <= time - kVelocityWindow)
+    samples_.pop_front();
   const Sample& last = samples_.back();
   const Sample* base = nullptr;
   for (const auto& sample : samples_) {
@@ -116,7 +121,8 @@ void PanGestureRecognizer::addSample(double time) {
   }
   if (!base) return;  // no time has passed: keep the last velocity
   const double dt = last.time - base->time;
-  velocity_ = {(last.movement.x - base->movement.x) / dt, (last.movement.y - base->movement.y) / dt};
+  velocity_ = {(last.movement.x - base->movement.x) / dt,
+               (last.movement.y - base->movement.y) / dt};
 }
 
 }  // namespace plat::ui

@@ -91,7 +91,8 @@ void PinchGestureRecognizer::reset() {
 void PinchGestureRecognizer::addSample(double time) {
   const double raw = startDistance_ > 0 ? distance_ / startDistance_ : 1.0;
   samples_.push_back({time, raw});
-  while (samples_.size() > 2 && samples_[1].time <= time - kVelocityWindow) samples_.pop_front();
+  while (samples_.size() > 2 && samples_[1].time <= time - kVelocityWindow)
+    samples_.pop_front();
   const Sample& last = samples_.back();
   const Sample* base = nullptr;
   for (const auto& sample : samples_) {

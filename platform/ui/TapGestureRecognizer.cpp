@@ -7,11 +7,15 @@ namespace plat::ui {
 
 namespace {
 
-double distance(cg::Point a, cg::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(cg::Point a, cg::Point b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 }  // namespace
 
-void TapGestureRecognizer::setNumberOfTapsRequired(int taps) { tapsRequired_ = std::max(1, taps); }
+void TapGestureRecognizer::setNumberOfTapsRequired(int taps) {
+  tapsRequired_ = std::max(1, taps);
+}
 
 void TapGestureRecognizer::setNumberOfTouchesRequired(int touches) {
   touchesRequired_ = std::max(1, touches);
@@ -22,19 +26,22 @@ std::size_t TapGestureRecognizer::numberOfTouches() const {
 }
 
 void TapGestureRecognizer::touchesBegan(const TouchList& added, Event&) {
-  cancelTimer();  // the next tap came in time
   if (!tapInProgress_) {
+    // The next tap came in time; from now on the clock runs for how long it is held.
     tapInProgress_ = true;
     fingersInTap_ = 0;
     starts_.clear();
+    startTimer(kMaximumTapDuration);
   }
-  for (const auto& touch : added) starts_.push_back({touch.get(), touch->locationInRoot()});
+  for (const auto& touch : added)
+    starts_.push_back({touch.get(), touch->locationInRoot()});
   fingersInTap_ += added.size();
   if (fingersInTap_ > static_cast<std::size_t>(touchesRequired_)) {
     setState(State::Failed);
     return;
   }
-  if (tapsCompleted_ > 0 && distance(centroidInRoot(true), firstTapLocation_) > kMaximumTapDistance) {
+  if (tapsCompleted_ > 0 &&
+      distance(centroidInRoot(true), firstTapLocation_) > kMaximumTapDistance) {
     setState(State::Failed);
   }
 }
@@ -43,7 +50,8 @@ void TapGestureRecognizer::touchesMoved(const TouchList& changed, Event&) {
   for (const auto& touch : changed) {
     auto it = std::find_if(starts_.begin(), starts_.end(),
                            [&](const Start& s) { return s.touch == touch.get(); });
-    if (it != starts_.end() && distance(touch->locationInRoot(), it->location) > kAllowableMovement) {
+    if (it != starts_.end() &&
+        distance(touch->locationInRoot(), it->location) > kAllowableMovement) {
       setState(State::Failed);
       return;
     }
@@ -67,7 +75,9 @@ void TapGestureRecognizer::touchesEnded(const TouchList& ended, Event& event) {
   }
 }
 
-void TapGestureRecognizer::touchesCancelled(const TouchList&, Event&) { setState(State::Failed); }
+void TapGestureRecognizer::touchesCancelled(const TouchList&, Event&) {
+  setState(State::Failed);
+}
 
 bool TapGestureRecognizer::canBePreventedByGestureRecognizer(
     const GestureRecognizer& preventing) const {

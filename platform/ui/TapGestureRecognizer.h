@@ -8,12 +8,15 @@ namespace plat::ui {
 
 // A discrete gesture: numberOfTapsRequired taps with numberOfTouchesRequired fingers each. It is
 // recognised when the last finger of the last tap lifts. It fails when a finger wanders more
-// than kAllowableMovement from where it went down, when more fingers than required take part in a
-// tap, when a tap ends with fewer, when the next tap does not go down within kMaximumTapInterval
-// of the previous lift, or when it goes down further than kMaximumTapDistance from the first.
+// than kAllowableMovement from where it went down, when a tap is held longer than
+// kMaximumTapDuration (a long press is no tap, and the views get its end), when more fingers than
+// required take part in a tap, when a tap ends with fewer, when the next tap does not go down
+// within kMaximumTapInterval of the previous lift, or when it goes down further than
+// kMaximumTapDistance from the first.
 class TapGestureRecognizer : public GestureRecognizer {
  public:
   static constexpr double kAllowableMovement = 10;
+  static constexpr double kMaximumTapDuration = 0.75;
   static constexpr double kMaximumTapInterval = 0.35;
   static constexpr double kMaximumTapDistance = 45;
 

@@ -22,7 +22,9 @@ cg::Point Touch::convert(cg::Point pointInRoot, const View* view) const {
   return view->convertPointFromView(pointInRoot, root.get());
 }
 
-cg::Point Touch::locationInView(const View* view) const { return convert(location_, view); }
+cg::Point Touch::locationInView(const View* view) const {
+  return convert(location_, view);
+}
 
 cg::Point Touch::previousLocationInView(const View* view) const {
   return convert(previousLocation_, view);

@@ -12,9 +12,13 @@ namespace plat::ui {
 
 namespace {
 
-bool isFinite(cg::Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool isFinite(cg::Point p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
-double distance(cg::Point a, cg::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(cg::Point a, cg::Point b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 bool isGone(const Touch& touch) {
   return touch.phase() == TouchPhase::Ended || touch.phase() == TouchPhase::Cancelled;
@@ -76,9 +80,9 @@ void TouchDispatcher::sendTouches(const std::vector<TouchInput>& changes, double
   std::vector<std::vector<TouchInput>> events(1);
   for (const auto& change : changes) {
     auto& current = events.back();
-    const bool repeated =
-        std::any_of(current.begin(), current.end(),
-                    [&](const TouchInput& c) { return c.identifier == change.identifier; });
+    const bool repeated = std::any_of(current.begin(), current.end(), [&](const TouchInput& c) {
+      return c.identifier == change.identifier;
+    });
     if (repeated) events.emplace_back();
     events.back().push_back(change);
   }
@@ -148,7 +152,8 @@ void TouchDispatcher::deliver(const std::vector<TouchInput>& changes, double tim
   event_.timestamp_ = timestamp;
   event_.touches_ = active_;
 
-  for (const auto& touch : active_) touch->phase_ = TouchPhase::Stationary;
+  for (const auto& touch : active_)
+    touch->phase_ = TouchPhase::Stationary;
 
   TouchList began;
   TouchList moved;
@@ -195,7 +200,8 @@ void TouchDispatcher::deliver(const std::vector<TouchInput>& changes, double tim
   event_.touches_ = active_;
 
   delivering_ = true;
-  for (const auto& touch : began) offerToRecognizers(touch);
+  for (const auto& touch : began)
+    offerToRecognizers(touch);
   deliverToRecognizers(began, TouchPhase::Began);
   deliverToRecognizers(moved, TouchPhase::Moved);
   deliverToRecognizers(ended, TouchPhase::Ended);
@@ -249,7 +255,8 @@ void TouchDispatcher::deliverToRecognizers(const TouchList& changed, TouchPhase 
   if (changed.empty()) return;
   std::vector<std::shared_ptr<GestureRecognizer>> order;
   for (const auto& touch : changed) {
-    for (const auto& weak : touch->recognizers_) appendUnique(order, weak.lock());
+    for (const auto& weak : touch->recognizers_)
+      appendUnique(order, weak.lock());
   }
   for (const auto& recognizer : order) {
     if (recognizer->isFinished() || !recognizer->viewPointer()) continue;
@@ -289,7 +296,8 @@ void TouchDispatcher::deliverPendingCancellations() {
 }
 
 void TouchDispatcher::sendCancelledToViews(const TouchList& touches) {
-  for (auto& [view, list] : groupByView(touches)) view->touchesCancelled(list, &event_);
+  for (auto& [view, list] : groupByView(touches))
+    view->touchesCancelled(list, &event_);
 }
 
 void TouchDispatcher::deliverToViews(const TouchList& changed, TouchPhase phase) {
@@ -337,11 +345,14 @@ void TouchDispatcher::finishDelivery(const TouchList& changed) {
 
   std::vector<std::shared_ptr<GestureRecognizer>> involved;
   for (const auto& touch : changed) {
-    for (const auto& weak : touch->recognizers_) appendUnique(involved, weak.lock());
+    for (const auto& weak : touch->recognizers_)
+      appendUnique(involved, weak.lock());
   }
-  for (const auto& weak : finishedDuringDelivery_) appendUnique(involved, weak.lock());
+  for (const auto& weak : finishedDuringDelivery_)
+    appendUnique(involved, weak.lock());
   finishedDuringDelivery_.clear();
-  for (const auto& recognizer : involved) recognizer->settleAfterDelivery();
+  for (const auto& recognizer : involved)
+    recognizer->settleAfterDelivery();
 
   std::erase_if(active_, [](const auto& touch) { return isGone(*touch); });
 }
@@ -390,7 +401,8 @@ void TouchDispatcher::recognizerDidBegin(GestureRecognizer& recognizer) {
   }
   if (owed.empty()) return;
   if (delivering_) {
-    for (const auto& touch : owed) touch->cancelPending_ = true;
+    for (const auto& touch : owed)
+      touch->cancelPending_ = true;
     return;
   }
   event_.timestamp_ = ns::RunLoop::main().mediaTime();

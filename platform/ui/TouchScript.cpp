@@ -20,7 +20,9 @@ TouchScript::TouchScript(const std::shared_ptr<View>& root)
 TouchScript::TouchScript(std::shared_ptr<TouchDispatcher> dispatcher)
     : dispatcher_(std::move(dispatcher)) {}
 
-void TouchScript::settle() { ns::RunLoop::main().runUntilIdle(); }
+void TouchScript::settle() {
+  ns::RunLoop::main().runUntilIdle();
+}
 
 cg::Point TouchScript::where(int finger) const {
   auto touch = dispatcher_ ? dispatcher_->touchWithIdentifier(finger) : nullptr;
@@ -41,7 +43,9 @@ TouchScript& TouchScript::move(int finger, cg::Point location) {
   return event({{finger, TouchPhase::Moved, location}});
 }
 
-TouchScript& TouchScript::up(int finger) { return up(finger, where(finger)); }
+TouchScript& TouchScript::up(int finger) {
+  return up(finger, where(finger));
+}
 
 TouchScript& TouchScript::up(int finger, cg::Point location) {
   return event({{finger, TouchPhase::Ended, location}});

@@ -40,10 +40,22 @@ TEST_F(LongPressGestureRecognizerTest, FailsBeforeTheTimeIsUp) {
     std::function<void(TouchScript&)> play;
   };
   const Case cases[] = {
-      {"early lift", [](TouchScript& s) { s.down(0, {100, 100}).wait(0.3).up(0); }},
-      {"moved too far", [](TouchScript& s) { s.down(0, {100, 100}).move(0, {111, 100}).wait(1).up(0); }},
-      {"a second finger", [](TouchScript& s) { s.down(0, {100, 100}).down(1, {150, 100}).wait(1).up(0).up(1); }},
-      {"cancelled", [](TouchScript& s) { s.down(0, {100, 100}).wait(0.2).cancel(0).wait(1); }},
+      {"early lift",
+       [](TouchScript& s) {
+         s.down(0, {100, 100}).wait(0.3).up(0);
+       }},
+      {"moved too far",
+       [](TouchScript& s) {
+         s.down(0, {100, 100}).move(0, {111, 100}).wait(1).up(0);
+       }},
+      {"a second finger",
+       [](TouchScript& s) {
+         s.down(0, {100, 100}).down(1, {150, 100}).wait(1).up(0).up(1);
+       }},
+      {"cancelled",
+       [](TouchScript& s) {
+         s.down(0, {100, 100}).wait(0.2).cancel(0).wait(1);
+       }},
   };
   auto press = add<LongPressGestureRecognizer>(root, "press");
   for (const auto& c : cases) {

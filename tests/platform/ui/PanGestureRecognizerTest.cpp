@@ -27,7 +27,8 @@ class Veto : public GestureRecognizerDelegate {
 TEST_F(PanGestureRecognizerTest, BeginsAfterTheThresholdWithTheWholeMovement) {
   auto pan = add<PanGestureRecognizer>(root, "pan");
   std::vector<cg::Point> translations;
-  pan->addTarget([&](GestureRecognizer&) { translations.push_back(pan->translationInView(nullptr)); });
+  pan->addTarget(
+      [&](GestureRecognizer&) { translations.push_back(pan->translationInView(nullptr)); });
 
   script.down(0, {100, 100}).wait(0.05).move(0, {106, 103});
   EXPECT_TRUE(entries("pan").empty());
@@ -52,7 +53,8 @@ TEST_F(PanGestureRecognizerTest, SetTranslationRebasesWithoutTouchingTheVelocity
   script.pan({100, 100}, {200, 100}, 10, 0.5);
   ASSERT_EQ(steps.size(), 11u);  // began on the first step (10 points), then changes, then end
   double total = 0;
-  for (const auto& step : steps) total += step.x;
+  for (const auto& step : steps)
+    total += step.x;
   EXPECT_DOUBLE_EQ(total, 100);
   EXPECT_EQ(steps.front(), cg::Point(10, 0));
   for (std::size_t i = 0; i + 1 < velocities.size(); ++i) {
@@ -131,6 +133,30 @@ TEST_F(PanGestureRecognizerTest, TouchCountLimits) {
   script.pan({100, 100}, {200, 100});
   EXPECT_EQ(entries("one").front(), "one:1");
   EXPECT_TRUE(entries("two").empty());
+}
+
+TEST_F(PanGestureRecognizerTest, TranslationAndVelocityInAScaledView) {
+  // 100 x 100 points scaled twice about its centre: it covers (100, 50)-(300, 250) of the root.
+  auto zoomed = addView("zoomed", {150, 100, 100, 100});
+  zoomed->setTransform(cg::AffineTransform::scale(2, 2));
+  auto pan = add<PanGestureRecognizer>(zoomed, "pan");
+  cg::Point inView, inRoot, velocityInView, location;
+  pan->addTarget([&](GestureRecognizer&) {
+    inView = pan->translationInView(zoomed.get());
+    inRoot = pan->translationInView(nullptr);
+    velocityInView = pan->velocityInView(zoomed.get());
+    location = pan->locationInView(zoomed.get());
+  });
+  script.down(0, {150, 150}).wait(0.1).move(0, {250, 170});
+  EXPECT_EQ(inRoot, cg::Point(100, 20));
+  EXPECT_EQ(inView, cg::Point(50, 10));
+  EXPECT_NEAR(velocityInView.x, 500, 1e-9);
+  EXPECT_NEAR(velocityInView.y, 100, 1e-9);
+  EXPECT_EQ(location, cg::Point(75, 60));
+
+  pan->setTranslation({10, 0}, zoomed.get());
+  EXPECT_EQ(pan->translationInView(nullptr), cg::Point(20, 0));
+  script.up(0);
 }
 
 }  // namespace

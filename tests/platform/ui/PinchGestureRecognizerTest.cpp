@@ -28,7 +28,8 @@ TEST_F(PinchGestureRecognizerTest, ScaleAndCentroidOfTwoFingers) {
   EXPECT_EQ(states.back(), "pinch:3");
   EXPECT_DOUBLE_EQ(scales.front(), 1.1);  // began once the fingers were 10 points further apart
   EXPECT_DOUBLE_EQ(scales.back(), 2.0);
-  for (const auto& location : locations) EXPECT_EQ(location, cg::Point(200, 150));
+  for (const auto& location : locations)
+    EXPECT_EQ(location, cg::Point(200, 150));
   // The distance doubles in 0.5 s at a steady pace: the scale grows by 2 per second.
   EXPECT_NEAR(velocity, 2.0, 1e-9);
 }

@@ -32,10 +32,25 @@ TEST_F(TapGestureRecognizerTest, FailsForTouchesThatAreNoTap) {
   };
   const Case cases[] = {
       {"moved beyond the allowance",
-       [](TouchScript& s) { s.down(0, {100, 100}).move(0, {111, 100}).move(0, {100, 100}).up(0); }},
-      {"lifted beyond the allowance", [](TouchScript& s) { s.down(0, {100, 100}).up(0, {100, 112}); }},
-      {"two fingers for a one-finger tap", [](TouchScript& s) { s.tap({100, 100}, 2); }},
-      {"cancelled", [](TouchScript& s) { s.down(0, {100, 100}).cancel(0); }},
+       [](TouchScript& s) {
+         s.down(0, {100, 100}).move(0, {111, 100}).move(0, {100, 100}).up(0);
+       }},
+      {"lifted beyond the allowance",
+       [](TouchScript& s) {
+         s.down(0, {100, 100}).up(0, {100, 112});
+       }},
+      {"two fingers for a one-finger tap",
+       [](TouchScript& s) {
+         s.tap({100, 100}, 2);
+       }},
+      {"cancelled",
+       [](TouchScript& s) {
+         s.down(0, {100, 100}).cancel(0);
+       }},
+      {"held too long",
+       [](TouchScript& s) {
+         s.down(0, {100, 100}).wait(0.8).up(0);
+       }},
   };
   auto tap = add<TapGestureRecognizer>(root, "tap");
   for (const auto& c : cases) {
@@ -46,9 +61,10 @@ TEST_F(TapGestureRecognizerTest, FailsForTouchesThatAreNoTap) {
     EXPECT_TRUE(entries("tap").empty());
     EXPECT_EQ(tap->state(), State::Possible);
   }
-  // A small wobble is still a tap.
+  // A small wobble, or a slow tap, is still a tap.
   script.down(0, {100, 100}).move(0, {108, 104}).up(0);
-  EXPECT_EQ(entries("tap").size(), 1u);
+  script.down(0, {100, 100}).wait(0.7).up(0);
+  EXPECT_EQ(entries("tap").size(), 2u);
 }
 
 TEST_F(TapGestureRecognizerTest, DoubleTapNeedsTheSecondTapSoonAndNearby) {

@@ -6,6 +6,7 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
 #include "tests/platform/ui/TouchTestSupport.h"
 
 namespace plat::ui::testing {
@@ -32,13 +33,14 @@ class TouchDispatcherTest : public TouchTest {
   std::shared_ptr<LoggingView> cell;
 };
 
-// --- Hit testing and the responder chain ----------------------------------------------------------
+// --- Hit testing and the responder chain
+// ----------------------------------------------------------
 
 TEST_F(TouchDispatcherTest, TouchesGoToTheHitViewThenUpTheResponderChain) {
   script.down(0, {100, 100}).move(0, {120, 110}).up(0);
-  EXPECT_EQ(log, (Strings{"overlay:began", "chart:began", "root:began", "overlay:moved",
-                          "chart:moved", "root:moved", "overlay:ended", "chart:ended",
-                          "root:ended"}));
+  EXPECT_EQ(log,
+            (Strings{"overlay:began", "chart:began", "root:began", "overlay:moved", "chart:moved",
+                     "root:moved", "overlay:ended", "chart:ended", "root:ended"}));
   // The chart sees the same touch, located in its own coordinates.
   ASSERT_EQ(chart->lastTouches.size(), 1u);
   const auto& touch = chart->lastTouches.front();
@@ -166,6 +168,12 @@ TEST_F(TouchDispatcherTest, RecognisingCancelsTheViewsTouchesUnlessTold) {
   EXPECT_EQ(entries("overlay"), (Strings{"overlay:began", "overlay:cancelled"}));
   EXPECT_EQ(entries("chart"), (Strings{"chart:began", "chart:cancelled"}));
 
+  // Held too long for a tap: the views see the touch end (a press on a range thumb, say).
+  log.clear();
+  script.wait(1).down(0, {100, 100}).wait(1).up(0);
+  EXPECT_EQ(entries("overlay"), (Strings{"overlay:began", "overlay:ended"}));
+  EXPECT_TRUE(entries("tap").empty());
+
   log.clear();
   tap->setCancelsTouchesInView(false);
   script.wait(1).tap({100, 100});
@@ -196,7 +204,8 @@ TEST_F(TouchDispatcherTest, OfEqualTapsTheFirstAddedAlwaysFires) {
   add<TapGestureRecognizer>(chart, "first");
   add<TapGestureRecognizer>(chart, "second");
   add<TapGestureRecognizer>(chart, "third");
-  for (int i = 0; i < 3; ++i) script.tap({100, 100}).wait(0.1);
+  for (int i = 0; i < 3; ++i)
+    script.tap({100, 100}).wait(0.1);
   EXPECT_EQ(actions(), (Strings{"first:3", "first:3", "first:3"}));
 }
 
@@ -302,6 +311,22 @@ TEST_F(TouchDispatcherTest, ActionsMayDismantleTheTreeOrInjectTouches) {
   ASSERT_EQ(dispatcher->activeTouches().size(), 1u);
   EXPECT_EQ(dispatcher->activeTouches().front()->view(), root);
   script.up(5);
+}
+
+TEST(TouchDispatcherWindowTest, AWindowIsARootLikeAnyOther) {
+  ns::ScopedVirtualRunLoop loop;
+  auto window = std::make_shared<Window>(cg::Rect(0, 0, 320, 480));
+  auto content = std::make_shared<View>();
+  window->setRootView(content);
+  window->layoutTree();
+  auto press = std::make_shared<LongPressGestureRecognizer>();
+  cg::Point at;
+  press->addTarget([&](GestureRecognizer& r) { at = r.locationInView(content.get()); });
+  content->addGestureRecognizer(press);
+
+  TouchScript(TouchDispatcher::make(window)).longPress({160, 240}, 0.7);
+  EXPECT_EQ(at, cg::Point(160, 240));
+  EXPECT_EQ(press->state(), GestureRecognizerState::Possible);
 }
 
 }  // namespace

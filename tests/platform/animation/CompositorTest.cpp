@@ -1,0 +1,460 @@
+#include "platform/animation/Compositor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "LayerTestSupport.h"
+#include "platform/animation/Layer.h"
+#include "platform/animation/ShapeLayer.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Path.h"
+
+namespace plat::ca {
+namespace {
+
+using testing::kBlack;
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
+using testing::kWhite;
+using testing::LayerTest;
+using testing::pixelNear;
+
+class CompositorTest : public LayerTest {
+ protected:
+  // A white root of the size, composited at scale 2.
+  std::shared_ptr<Layer> makeRoot(double w, double h) {
+    root_ = testing::coloredLayer({0, 0, w, h}, cg::Color::whiteColor());
+    compositor_ = Compositor::create(root_);
+    size_ = {w, h};
+    return root_;
+  }
+  std::shared_ptr<cg::Image> render(const char* name = nullptr) {
+    compositor_->displayIfNeeded();
+    auto image = compositor_->renderImage(size_, 2);
+    if (name && image) testing::writeOutput(*image, name);
+    return image;
+  }
+
+  std::shared_ptr<Layer> root_;
+  std::shared_ptr<Compositor> compositor_;
+  cg::Size size_;
+};
+
+class FillDelegate : public LayerDelegate {
+ public:
+  explicit FillDelegate(cg::ColorRef color, cg::Rect rect = {0, 0, 1e4, 1e4})
+      : color_(std::move(color)), rect_(rect) {}
+  void drawLayerInContext(Layer&, cg::Context& context) override {
+    ++draws;
+    context.setFillColor(color_);
+    context.fillRect(rect_);
+  }
+  int draws = 0;
+
+ private:
+  cg::ColorRef color_;
+  cg::Rect rect_;
+};
+
+TEST_F(CompositorTest, LayersDrawInZOrderTiesInInsertionOrder) {
+  auto root = makeRoot(40, 10);
+  auto red = testing::coloredLayer({0, 0, 20, 10}, cg::Color::redColor());
+  auto green = testing::coloredLayer({10, 0, 30, 10}, cg::Color::greenColor());
+  auto blue = testing::coloredLayer({15, 0, 20, 10}, cg::Color::blueColor());
+  red->setZPosition(1);
+  blue->setZPosition(1);
+  root->addSublayer(red);
+  root->addSublayer(green);  // z 0: below both
+  root->addSublayer(blue);   // z 1 and added last: on top
+  auto image = render("z_order");
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(pixelNear(*image, 5, 5, kRed));
+  EXPECT_TRUE(pixelNear(*image, 12, 5, kRed));
+  EXPECT_TRUE(pixelNear(*image, 17, 5, kBlue));
+  EXPECT_TRUE(pixelNear(*image, 30, 5, kBlue));
+  EXPECT_TRUE(pixelNear(*image, 37, 5, kGreen));
+}
+
+TEST_F(CompositorTest, OpacityIsClampedAndAppliesToTheLayerAndItsSublayersAsOne) {
+  auto root = makeRoot(40, 10);
+  auto half = testing::coloredLayer({0, 0, 10, 10}, cg::Color::redColor());
+  half->setOpacity(0.5);
+  auto over = testing::coloredLayer({10, 0, 10, 10}, cg::Color::redColor());
+  over->setOpacity(3);
+  auto under = testing::coloredLayer({20, 0, 10, 10}, cg::Color::redColor());
+  under->setOpacity(-1);
+  auto group = Layer::layer();
+  group->setFrame({30, 0, 10, 10});
+  group->setOpacity(0.5);
+  group->addSublayer(testing::coloredLayer({0, 0, 10, 10}, cg::Color::redColor()));
+  group->addSublayer(testing::coloredLayer({0, 0, 10, 10}, cg::Color::blueColor()));
+  for (auto& l : {half, over, under, group})
+    root->addSublayer(l);
+
+  auto image = render("opacity");
+  EXPECT_TRUE(pixelNear(*image, 5, 5, {255, 127, 127, 255}));
+  EXPECT_TRUE(pixelNear(*image, 15, 5, kRed));
+  EXPECT_TRUE(pixelNear(*image, 25, 5, kWhite));
+  // Blue at half strength over white: the red beneath it inside the group does not show.
+  EXPECT_TRUE(pixelNear(*image, 35, 5, {127, 127, 255, 255}));
+}
+
+TEST_F(CompositorTest, MasksToBoundsClipsSublayersAndTheBorderIsDrawnInsideOnTop) {
+  auto root = makeRoot(50, 50);
+  auto box = testing::coloredLayer({10, 10, 20, 20}, cg::Color::greenColor());
+  box->addSublayer(testing::coloredLayer({5, 5, 30, 30}, cg::Color::redColor()));
+  box->setBorderColor(cg::Color::blackColor());
+  box->setBorderWidth(4);
+  root->addSublayer(box);
+
+  auto open = render("mask_off");
+  EXPECT_TRUE(pixelNear(*open, 33, 33, kRed));        // outside the box
+  EXPECT_TRUE(pixelNear(*open, 11, 11, kBlack));      // border over the background
+  EXPECT_TRUE(pixelNear(*open, 28.5, 20, kBlack));    // border over the sublayer
+  EXPECT_TRUE(pixelNear(*open, 14.5, 14.5, kGreen));  // inside the border
+  EXPECT_TRUE(pixelNear(*open, 20, 20, kRed));
+
+  box->setMasksToBounds(true);
+  auto clipped = render("mask_on");
+  EXPECT_TRUE(pixelNear(*clipped, 33, 33, kWhite));
+  EXPECT_TRUE(pixelNear(*clipped, 20, 20, kRed));
+
+  // A border wider than half the layer covers it.
+  box->setBorderWidth(30);
+  EXPECT_TRUE(pixelNear(*render(), 20, 20, kBlack));
+  box->setBorderWidth(-2);
+  EXPECT_TRUE(pixelNear(*render(), 11, 11, kGreen));
+}
+
+TEST_F(CompositorTest, TransformAppliesAboutTheAnchorPoint) {
+  auto root = makeRoot(60, 60);
+  auto layer = testing::coloredLayer({0, 0, 10, 10}, cg::Color::redColor());
+  layer->setAnchorPoint({0, 0});
+  layer->setPosition({20, 20});
+  layer->setAffineTransform(cg::AffineTransform::scale(2, 2));
+  root->addSublayer(layer);
+  auto image = render();
+  EXPECT_TRUE(pixelNear(*image, 21, 21, kRed));
+  EXPECT_TRUE(pixelNear(*image, 39, 39, kRed));
+  EXPECT_TRUE(pixelNear(*image, 19, 19, kWhite));
+
+  layer->setAnchorPoint({0.5, 0.5});  // same position: the layer now centres on it
+  image = render("anchor");
+  EXPECT_TRUE(pixelNear(*image, 11, 11, kRed));
+  EXPECT_TRUE(pixelNear(*image, 29, 29, kRed));
+  EXPECT_TRUE(pixelNear(*image, 31, 31, kWhite));
+}
+
+TEST_F(CompositorTest, BoundsOriginShiftsContentAndSublayers) {
+  auto root = makeRoot(40, 10);
+  auto delegate = std::make_shared<FillDelegate>(cg::Color::redColor(), cg::Rect(0, 0, 10, 10));
+  auto layer = Layer::layer();
+  layer->setFrame({0, 0, 20, 10});
+  layer->setDelegate(delegate);
+  layer->setNeedsDisplay();
+  layer->addSublayer(testing::coloredLayer({10, 0, 10, 10}, cg::Color::blueColor()));
+  root->addSublayer(layer);
+  auto image = render();
+  EXPECT_TRUE(pixelNear(*image, 5, 5, kRed));
+  EXPECT_TRUE(pixelNear(*image, 15, 5, kBlue));
+
+  // Shifting the origin by 10 moves both left by 10; content never shows outside the bounds.
+  layer->setBounds({10, 0, 20, 10});
+  image = render("bounds_origin");
+  EXPECT_EQ(delegate->draws, 1);
+  EXPECT_TRUE(pixelNear(*image, 5, 5, kBlue));
+  EXPECT_TRUE(pixelNear(*image, 15, 5, kWhite));
+}
+
+// The reveal of a line series on an inversed x axis: the layer keeps its right edge and its
+// bounds grow leftwards from an empty rectangle at the right edge.
+TEST_F(CompositorTest, BoundsWipeRevealsContentThatStaysInPlace) {
+  auto root = makeRoot(40, 10);
+  auto layer = ShapeLayer::layer();
+  layer->setFrame({0, 0, 40, 10});
+  layer->setMasksToBounds(true);
+  auto delegate = std::make_shared<FillDelegate>(cg::Color::redColor());
+  layer->setDelegate(delegate);
+  layer->setNeedsDisplay();
+  layer->setAnchorPoint({1, 0});
+  layer->setPosition({40, 0});
+  auto wipe = BasicAnimation::animationWithKeyPath("bounds");
+  wipe->setFromValue(cg::Rect(40, 0, 0, 10));
+  wipe->setToValue(cg::Rect(0, 0, 40, 10));
+  wipe->setDuration(1);
+  wipe->setFillMode(FillMode::Both);
+  wipe->setRemovedOnCompletion(false);
+  layer->addAnimation(wipe);
+  root->addSublayer(layer);
+
+  loop().advance(0.25);
+  auto image = render("wipe_quarter");
+  EXPECT_TRUE(pixelNear(*image, 35, 5, kRed));
+  EXPECT_TRUE(pixelNear(*image, 25, 5, kWhite));
+  loop().advance(0.5);
+  image = render();
+  EXPECT_TRUE(pixelNear(*image, 15, 5, kRed));
+  EXPECT_TRUE(pixelNear(*image, 5, 5, kWhite));
+  loop().advance(1);
+  EXPECT_TRUE(pixelNear(*render(), 1, 5, kRed));
+}
+
+// A column growing out of its baseline: the layer's model transform collapses it, and the
+// animation (filling both ways, kept) scales it back from the bottom edge.
+TEST_F(CompositorTest, ColumnGrowsFromItsBaseline) {
+  auto root = makeRoot(30, 50);
+  auto column = testing::coloredLayer({10, 10, 10, 30}, cg::Color::redColor());
+  column->setAnchorPoint({0.5, 1});
+  column->setAffineTransform(cg::AffineTransform::scale(1, 0));
+  root->addSublayer(column);
+  EXPECT_TRUE(pixelNear(*render(), 15, 35, kWhite));
+
+  auto position = BasicAnimation::animationWithKeyPath("position.y");
+  position->setFromValue(40.0);
+  position->setToValue(40.0);
+  position->setDuration(1);
+  position->setFillMode(FillMode::Both);
+  auto scale = BasicAnimation::animationWithKeyPath("transform.scale.y");
+  scale->setFromValue(0.0);
+  scale->setToValue(1.0);
+  scale->setDuration(1);
+  scale->setFillMode(FillMode::Both);
+  auto group = AnimationGroup::animation();
+  group->setAnimations({scale, position});
+  group->setDuration(1);
+  group->setFillMode(FillMode::Both);
+  group->setRemovedOnCompletion(false);
+  column->addAnimation(group);
+
+  loop().advance(0.5);
+  const cg::Rect frame = column->presentation().frame();
+  EXPECT_NEAR(frame.origin.y, 25, 1e-9);
+  EXPECT_NEAR(frame.size.height, 15, 1e-9);
+  auto image = render("column_half");
+  EXPECT_TRUE(pixelNear(*image, 15, 30, kRed));
+  EXPECT_TRUE(pixelNear(*image, 15, 20, kWhite));
+  loop().advance(1);
+  EXPECT_TRUE(pixelNear(*render(), 15, 12, kRed));
+}
+
+TEST_F(CompositorTest, ShapeLayerDrawsOwnContentThenShapeThenSublayers) {
+  auto root = makeRoot(20, 20);
+  auto delegate = std::make_shared<FillDelegate>(cg::Color::redColor());
+  auto shape = ShapeLayer::layer();
+  shape->setFrame({0, 0, 20, 20});
+  shape->setDelegate(delegate);
+  shape->setNeedsDisplay();
+  auto path = std::make_shared<cg::Path>();
+  path->addRect({5, 5, 10, 10});
+  shape->setPath(path);
+  shape->setFillColor(cg::Color::greenColor());
+  shape->addSublayer(testing::coloredLayer({8, 8, 4, 4}, cg::Color::blueColor()));
+  root->addSublayer(shape);
+
+  auto image = render("shape_order");
+  EXPECT_TRUE(pixelNear(*image, 2, 2, kRed));
+  EXPECT_TRUE(pixelNear(*image, 6, 6, kGreen));
+  EXPECT_TRUE(pixelNear(*image, 10, 10, kBlue));
+
+  // Setting the path redraws the shape, not the layer's content.
+  auto moved = std::make_shared<cg::Path>();
+  moved->addRect({0, 0, 4, 4});
+  shape->setPath(moved);
+  EXPECT_TRUE(compositor_->needsComposite());
+  image = render();
+  EXPECT_EQ(delegate->draws, 1);
+  EXPECT_TRUE(pixelNear(*image, 2, 2, kGreen));
+  EXPECT_TRUE(pixelNear(*image, 6, 6, kRed));
+
+  // No fill is not the clear colour, though neither shows.
+  shape->setFillColor(nullptr);
+  EXPECT_EQ(shape->fillColor(), nullptr);
+  EXPECT_TRUE(pixelNear(*render(), 2, 2, kRed));
+  shape->setFillColor(cg::Color::clearColor());
+  EXPECT_TRUE(cg::Color::isClearColor(shape->fillColor()));
+  EXPECT_TRUE(pixelNear(*render(), 2, 2, kRed));
+
+  // A stroke with a dash pattern; width 0 strokes nothing.
+  shape->setStrokeColor(cg::Color::blackColor());
+  shape->setLineWidth(2);
+  shape->setLineDashPattern({100, 0});
+  EXPECT_TRUE(pixelNear(*render(), 4, 2, kBlack));
+  shape->setLineWidth(0);
+  EXPECT_TRUE(pixelNear(*render(), 4, 2, kRed));
+}
+
+TEST_F(CompositorTest, ShapeLayerWithoutAPathShowsOnlyItsContent) {
+  auto root = makeRoot(10, 10);
+  auto shape = ShapeLayer::layer();
+  shape->setFrame({0, 0, 10, 10});
+  auto delegate = std::make_shared<FillDelegate>(cg::Color::blueColor());
+  shape->setDelegate(delegate);
+  shape->setNeedsDisplay();
+  root->addSublayer(shape);
+  EXPECT_TRUE(pixelNear(*render(), 5, 5, kBlue));
+}
+
+TEST_F(CompositorTest, CachedContentIsDrawnOnlyWhenItNeedsDisplay) {
+  auto root = makeRoot(10, 10);
+  auto delegate = std::make_shared<FillDelegate>(cg::Color::redColor());
+  auto layer = Layer::layer();
+  layer->setFrame({0, 0, 10, 10});
+  layer->setDelegate(delegate);
+  layer->setNeedsDisplay();
+  root->addSublayer(layer);
+  for (int i = 0; i < 3; ++i)
+    render();
+  EXPECT_EQ(delegate->draws, 1);
+  layer->setPosition({6, 5});  // moving does not redraw
+  EXPECT_TRUE(pixelNear(*render(), 1.5, 5, kRed));
+  EXPECT_EQ(delegate->draws, 1);
+  layer->setNeedsDisplay();
+  render();
+  EXPECT_EQ(delegate->draws, 2);
+}
+
+TEST_F(CompositorTest, CompositeHandlerRunsOnlyWhenTheTreeChangedOrAnimates) {
+  auto root = makeRoot(10, 10);
+  int composites = 0;
+  compositor_->setCompositeHandler([&](Compositor& c) {
+    ++composites;
+    auto image = cg::Image::create(size_, 1);
+    cg::Context context(image);
+    c.render(context);
+  });
+  loop().runUntilIdle();
+  EXPECT_EQ(composites, 1);
+  loop().advance(1);
+  EXPECT_EQ(composites, 1);
+
+  root->setBackgroundColor(cg::Color::redColor());
+  loop().runUntilIdle();
+  EXPECT_EQ(composites, 2);
+
+  auto fade = BasicAnimation::animationWithKeyPath("opacity");
+  fade->setFromValue(0.0);
+  fade->setToValue(1.0);
+  fade->setDuration(0.5);
+  root->addAnimation(fade);
+  loop().advance(1);
+  // Every frame of the half second, and the one that ends it.
+  EXPECT_GE(composites, 2 + 30);
+  EXPECT_LE(composites, 2 + 32);
+  const int settled = composites;
+  loop().advance(1);
+  EXPECT_EQ(composites, settled);
+}
+
+// ---- Custom animatable properties ----
+
+class RatioLayer : public Layer {
+ public:
+  static constexpr std::string_view kRatio = "animationRatio";
+  double ratio() const { return ratio_; }
+  void setRatio(double ratio) {
+    if (ratio < 0) return;  // the setter rejects negative values
+    ratio_ = ratio;
+    didChangeValueForKey(kRatio);
+  }
+  bool needsDisplayForKey(std::string_view key) const override { return key == kRatio; }
+  std::optional<AnimationValue> valueForKey(std::string_view key) const override {
+    if (key == kRatio) return ratio_;
+    return Layer::valueForKey(key);
+  }
+  void setValueForKey(std::string_view key, const AnimationValue& value) override {
+    if (key != kRatio) return Layer::setValueForKey(key, value);
+    if (auto* d = std::get_if<double>(&value)) setRatio(*d);
+  }
+  void drawInContext(cg::Context&) override { seen.push_back(ratio_); }
+  std::vector<double> seen;
+
+ private:
+  double ratio_ = 0;
+};
+
+TEST_F(CompositorTest, CustomAnimatedPropertyRedrawsEveryFrameThroughItsSetter) {
+  auto root = makeRoot(10, 10);
+  auto layer = std::make_shared<RatioLayer>();
+  layer->setFrame({0, 0, 10, 10});
+  layer->setRatio(0.25);
+  root->addSublayer(layer);
+  loop().runUntilIdle();
+  EXPECT_EQ(layer->seen, std::vector<double>{0.25});  // a plain set redraws
+  layer->seen.clear();
+
+  auto a = BasicAnimation::animationWithKeyPath(std::string(RatioLayer::kRatio));
+  a->setFromValue(-1.0);
+  a->setToValue(1.0);
+  a->setDuration(1);
+  layer->addAnimation(a, "ratio");
+  loop().advance(1.5);
+
+  // One drawing per frame; the negative half was rejected (the model value shows), the rest
+  // follows the animation; after the end the model value again.
+  ASSERT_GE(layer->seen.size(), 60u);
+  ASSERT_LE(layer->seen.size(), 63u);
+  EXPECT_EQ(layer->seen[10], 0.25);
+  const double atThreeQuarters = layer->seen[45];
+  EXPECT_NEAR(atThreeQuarters, 0.5, 1.0 / 30);
+  for (std::size_t i = 31; i + 2 < layer->seen.size(); ++i) {
+    EXPECT_LT(layer->seen[i], layer->seen[i + 1]) << i;
+  }
+  EXPECT_EQ(layer->seen.back(), 0.25);
+  EXPECT_EQ(layer->ratio(), 0.25);  // between drawings the model value stays
+}
+
+// A segment layer's clip rectangle is not kept by the layer: its setter hands every value to the
+// segment it draws, and the segment keeps the last one.
+struct Segment {
+  cg::Rect clipRect;
+  std::vector<cg::Rect> drawnWith;
+};
+
+class SegmentLayer : public Layer {
+ public:
+  static constexpr std::string_view kClipRect = "clipRect";
+  std::weak_ptr<Segment> segment;
+  void setClipRect(const cg::Rect& rect) {
+    if (auto s = segment.lock()) s->clipRect = rect;
+    didChangeValueForKey(kClipRect);
+  }
+  bool needsDisplayForKey(std::string_view key) const override { return key == kClipRect; }
+  void setValueForKey(std::string_view key, const AnimationValue& value) override {
+    if (key != kClipRect) return Layer::setValueForKey(key, value);
+    if (auto* r = std::get_if<cg::Rect>(&value)) setClipRect(*r);
+  }
+  void drawInContext(cg::Context&) override {
+    if (auto s = segment.lock()) s->drawnWith.push_back(s->clipRect);
+  }
+};
+
+TEST_F(CompositorTest, AnimatedValueOfAPropertyTheLayerDoesNotKeepReachesItsSegment) {
+  auto root = makeRoot(10, 10);
+  auto segment = std::make_shared<Segment>();
+  auto layer = std::make_shared<SegmentLayer>();
+  layer->segment = segment;
+  layer->setFrame({0, 0, 10, 10});
+  root->addSublayer(layer);
+  auto a = BasicAnimation::animationWithKeyPath(std::string(SegmentLayer::kClipRect));
+  a->setFromValue(cg::Rect(0, 10, 10, 0));
+  a->setToValue(cg::Rect(0, 0, 10, 10));
+  a->setDuration(0.5);
+  layer->addAnimation(a);
+  EXPECT_FALSE(layer->valueForKey(SegmentLayer::kClipRect));
+  loop().advance(1);
+
+  ASSERT_GE(segment->drawnWith.size(), 30u);
+  const cg::Rect& mid = segment->drawnWith[15];
+  EXPECT_NEAR(mid.size.height, 5, 0.5);
+  EXPECT_NEAR(mid.origin.y + mid.size.height, 10, 1e-9);
+  // The last frame's value stays with the segment, which draws with it once the animation is over.
+  EXPECT_GT(segment->clipRect.size.height, 9);
+  EXPECT_EQ(segment->drawnWith.back(), segment->clipRect);
+}
+
+}  // namespace
+}  // namespace plat::ca

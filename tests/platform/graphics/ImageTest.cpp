@@ -1,0 +1,118 @@
+#include "platform/graphics/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <limits>
+
+#include "platform/graphics/BitmapContext.h"
+#include "tests/platform/graphics/RenderSupport.h"
+
+namespace plat::cg {
+namespace {
+
+using namespace plat::cg::testing;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(ImageTest, SizesAndScales) {
+  struct Case {
+    Size points;
+    double scale;
+    int w, h;
+  } cases[] = {
+      {{10, 5}, 2, 20, 10}, {{10.2, 5}, 1, 11, 5}, {{0.1, 0.1}, 3, 1, 1},
+      {{0, 7}, 2, 0, 14},   {{-5, kNaN}, 1, 0, 0}, {{kInf, 3}, 1, 0, 3},
+      {{4, 4}, kNaN, 4, 4}, {{4, 4}, -2, 4, 4},    {{4, 4}, 0, 4, 4},
+  };
+  for (const auto& c : cases) {
+    const auto img = Image::create(c.points, c.scale);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixelWidth(), c.w) << c.points.width;
+    EXPECT_EQ(img->pixelHeight(), c.h) << c.points.height;
+  }
+  EXPECT_EQ(Image::create({10, 5}, 2)->size(), Size(10, 5));
+  EXPECT_EQ(Image::create({40000, 1}), nullptr);  // beyond Cairo's limit
+  EXPECT_EQ(Image::create({1e300, 1e300}), nullptr);
+  EXPECT_EQ(Image::createPixels(-4, 3)->pixelWidth(), 0);
+}
+
+TEST(ImageTest, PixelAccessOutsideIsZero) {
+  const auto img = Image::createPixels(4, 4, 2.0, Image::Background::White);
+  EXPECT_EQ(img->pixelAt(0, 0), 0xffffffffu);
+  EXPECT_EQ(img->pixelAt(-1, 0), 0u);
+  EXPECT_EQ(img->pixelAt(4, 0), 0u);
+  EXPECT_EQ(img->pixelAtPoint({1.9, 1.9}), 0xffffffffu);
+  EXPECT_EQ(img->pixelAtPoint({2, 0}), 0u);
+  EXPECT_EQ(img->pixelAtPoint({kNaN, 0}), 0u);
+  EXPECT_EQ(Image::createPixels(2, 2)->pixelAt(0, 0), 0u);  // transparent
+}
+
+TEST(ImageTest, PngRoundTripKeepsPixels) {
+  BitmapContext bc({8, 8}, 1.0, Image::Background::Transparent);
+  bc.context().setFillColor(Color::rgba(1, 0, 0, 0.5));
+  bc.context().fillRect({0, 0, 4, 8});
+  const auto png = bc.image()->pngData();
+  ASSERT_TRUE(png);
+  EXPECT_EQ((*png)[1], 'P');
+  const auto back = Image::fromPngData(*png, 2.0);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->scale(), 2.0);
+  EXPECT_EQ(back->pixelWidth(), 8);
+  EXPECT_EQ(back->pixelAt(1, 1), bc.image()->pixelAt(1, 1));
+  EXPECT_EQ(alphaOf(back->pixelAt(1, 1)), 128);
+  EXPECT_EQ(back->pixelAt(6, 1), 0u);
+
+  const std::string path = outputPath("roundtrip");
+  ASSERT_TRUE(bc.image()->writePng(path));
+  const auto fromFile = Image::readPng(path);
+  ASSERT_TRUE(fromFile);
+  EXPECT_EQ(fromFile->pixelAt(1, 1), bc.image()->pixelAt(1, 1));
+
+  EXPECT_EQ(Image::fromPngData({1, 2, 3}), nullptr);
+  EXPECT_EQ(Image::fromPngData(std::vector<std::uint8_t>(png->begin(), png->begin() + 20)),
+            nullptr);
+  EXPECT_EQ(Image::readPng("/nonexistent/file.png"), nullptr);
+  EXPECT_EQ(Image::fromSurface(nullptr), nullptr);
+}
+
+TEST(ImageTest, JpegQualityAndAlpha) {
+  BitmapContext bc({64, 64}, 1.0, Image::Background::Transparent);
+  Context& c = bc.context();
+  for (int i = 0; i < 8; ++i) {
+    c.setFillColor(Color::rgba(i / 7.0, 1 - i / 7.0, 0.5));
+    c.fillEllipseInRect({i * 8.0, i * 4.0, 20, 30});
+  }
+  const auto best = bc.image()->jpegData(1.0);
+  const auto worst = bc.image()->jpegData(0.0);
+  const auto nan = bc.image()->jpegData(kNaN);
+  ASSERT_TRUE(best && worst && nan);
+  EXPECT_EQ((*best)[0], 0xff);
+  EXPECT_EQ((*best)[1], 0xd8);
+  EXPECT_LT(worst->size(), best->size());
+  EXPECT_EQ(nan->size(), best->size());  // NaN counts as the best quality
+  EXPECT_EQ(bc.image()->jpegData(7)->size(), best->size());
+  ASSERT_TRUE(bc.image()->writeJpeg(outputPath("jpeg", ".jpg"), 0.8));
+}
+
+TEST(ImageTest, EmptyImagesCannotBeEncoded) {
+  for (const auto& img :
+       {Image::createPixels(0, 0), Image::createPixels(0, 5), Image::createPixels(5, 0)}) {
+    EXPECT_FALSE(img->pngData());
+    EXPECT_FALSE(img->jpegData(0.5));
+    EXPECT_FALSE(img->writePng(outputPath("never")));
+    EXPECT_FALSE(img->writeJpeg(outputPath("never", ".jpg"), 0.5));
+    // Drawing into an empty image does nothing.
+    Context c(img);
+    c.fillRect({0, 0, 10, 10});
+  }
+  std::ifstream never(outputPath("never"));
+  EXPECT_FALSE(never.good());
+  const auto img = Image::createPixels(2, 2);
+  EXPECT_FALSE(img->writePng("/nonexistent/dir/out.png"));
+}
+
+}  // namespace
+}  // namespace plat::cg
