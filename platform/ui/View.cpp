@@ -444,11 +444,20 @@ void View::dropLayoutRequests() {
 }
 
 void View::layoutIfNeeded() {
+  // Views that are laying out now (this one, or ancestors whose layout called this) are not
+  // laid out again from inside their own layout: that could recurse without end.
   View* top = this;
-  for (View* v = superview_; v; v = v->superview_) {
+  for (View* v = superview_; v && !v->inLayout_; v = v->superview_) {
     if (v->needsLayout_) top = v;
   }
-  top->layoutUntilClean();
+  if (!top->inLayout_) {
+    top->layoutUntilClean();
+    return;
+  }
+  for (std::size_t i = 0; i < subviews_.size(); ++i) {
+    const std::shared_ptr<View> subview = subviews_[i];
+    if (subview->subtreeNeedsLayout()) subview->layoutUntilClean();
+  }
 }
 
 void View::layoutSubviews() {}

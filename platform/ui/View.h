@@ -131,7 +131,9 @@ class View : public Responder {
   void setNeedsLayout();
   bool needsLayout() const { return needsLayout_; }
   // Lays out now: the topmost ancestor that waits for layout (its layout may move this view)
-  // with everything dirty below it, or else this view's subtree.
+  // with everything dirty below it, or else this view's subtree. Called from a view's own
+  // layout, it lays out the subviews only (and ancestors in the middle of their layout are
+  // not laid out again).
   void layoutIfNeeded();
   // Override to place subviews. The default does nothing.
   virtual void layoutSubviews();

@@ -164,6 +164,25 @@ TEST_F(LayoutCycleFixture, LayoutIfNeededRunsAtOnceFromTheTopmostDirtyAncestor) 
   EXPECT_EQ(loose->layouts, 1);
 }
 
+TEST_F(LayoutCycleFixture, LayoutIfNeededFromInsideALayoutDoesNotRecurse) {
+  auto a = probe("a", *window);
+  auto b = probe("b", *a);
+  settle();
+  // a asks for itself again and lays its subtree out at once; b does the same with its
+  // superview. Neither may re-enter a layout that is running.
+  a->onLayout = [&](Probe& p) {
+    p.setNeedsLayout();
+    b->setNeedsLayout();
+    p.layoutIfNeeded();
+  };
+  b->onLayout = [&](Probe&) { a->layoutIfNeeded(); };
+  a->setNeedsLayout();
+  ASSERT_TRUE(loop->runUntilIdle());
+  EXPECT_TRUE(window->lastLayoutHitBound());
+  EXPECT_LE(a->layouts, 2 + Window::kMaxLayoutPasses);
+  EXPECT_FALSE(a->needsLayout());
+}
+
 TEST_F(LayoutCycleFixture, RootViewFollowsTheWindow) {
   auto root = std::make_shared<Probe>("root", &log);
   window->setRootView(root);
