@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::ui {
+
+class Application;
+class Window;
+
+// Told about the application's life. Holds the main window, as the host's delegates do.
+class ApplicationDelegate {
+ public:
+  virtual ~ApplicationDelegate();
+  // After start-up, before the main loop runs: make the window here. The answer is not used.
+  virtual bool applicationDidFinishLaunching(Application& application);
+  // When the application is told to terminate, before the main loop stops.
+  virtual void applicationWillTerminate(Application& application);
+
+  const std::shared_ptr<Window>& window() const { return window_; }
+  void setWindow(std::shared_ptr<Window> window) { window_ = std::move(window); }
+
+ private:
+  std::shared_ptr<Window> window_;
+};
+
+// The running application: made by main(), which creates the delegate registered under a name,
+// lets it finish launching and runs the main run loop until stop() or terminate().
+class Application {
+ public:
+  using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
+
+  // On a virtual main loop, main() runs the timers as they come due, up to this much virtual
+  // time, so that a loop that never ends (a display link left running) still returns.
+  static constexpr double kVirtualRunLimit = 3600;
+
+  // Registering a name again replaces its factory; an empty factory unregisters it.
+  static void registerDelegateClass(std::string name, DelegateFactory factory);
+  static bool isDelegateClassRegistered(std::string_view name);
+
+  // Starts the application: 0 when it ran and was stopped, 1 when no delegate class is
+  // registered under the name (or its factory made none) or an application is already
+  // running. The main loop's clock decides how it runs: real time until stopped, or on a
+  // virtual clock through the timers as they come due (see kVirtualRunLimit).
+  static int main(int argc, char** argv, std::string_view delegateClassName);
+
+  // The application main() is running, or null.
+  static Application* shared();
+
+  const std::vector<std::string>& arguments() const { return arguments_; }
+  const std::shared_ptr<ApplicationDelegate>& delegate() const { return delegate_; }
+
+  // Ends the main loop after the current turn (or keeps it from starting).
+  void stop();
+  // Tells the delegate (once), then stops.
+  void terminate();
+  bool isStopped() const { return stopped_; }
+
+ private:
+  Application() = default;
+  void run();
+
+  std::vector<std::string> arguments_;
+  std::shared_ptr<ApplicationDelegate> delegate_;
+  bool stopped_ = false;
+  bool terminated_ = false;
+};
+
+}  // namespace plat::ui
