@@ -225,4 +225,12 @@ Rect AffineTransform::apply(const Rect& r) const {
   return {x1, y1, x2 - x1, y2 - y1};
 }
 
+double distance(Point a, Point b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+double finiteNonNegative(double value) {
+  return std::isfinite(value) && value > 0 ? value : 0;
+}
+
 }  // namespace plat::cg

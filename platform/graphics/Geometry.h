@@ -16,6 +16,12 @@ struct Point {
   friend constexpr bool operator==(const Point&, const Point&) = default;
 };
 
+// The straight-line distance between two points.
+double distance(Point a, Point b);
+
+// A length as a setting may hold it: a negative, NaN or infinite value reads 0.
+double finiteNonNegative(double value);
+
 struct Size {
   double width = 0;
   double height = 0;

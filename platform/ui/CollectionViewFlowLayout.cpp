@@ -9,16 +9,13 @@ namespace plat::ui {
 
 namespace {
 
-double nonNegative(double v) {
-  return std::isfinite(v) && v > 0 ? v : 0;
-}
-
 cg::Size sanitized(const cg::Size& s) {
-  return {nonNegative(s.width), nonNegative(s.height)};
+  return {cg::finiteNonNegative(s.width), cg::finiteNonNegative(s.height)};
 }
 
 cg::EdgeInsets sanitized(const cg::EdgeInsets& e) {
-  return {nonNegative(e.top), nonNegative(e.left), nonNegative(e.bottom), nonNegative(e.right)};
+  return {cg::finiteNonNegative(e.top), cg::finiteNonNegative(e.left),
+          cg::finiteNonNegative(e.bottom), cg::finiteNonNegative(e.right)};
 }
 
 // Lines run along the main axis (x for vertical scrolling, y for horizontal) and follow each
@@ -63,12 +60,12 @@ void CollectionViewFlowLayout::setSectionInset(const cg::EdgeInsets& inset) {
 }
 
 void CollectionViewFlowLayout::setMinimumInteritemSpacing(double spacing) {
-  minimumInteritemSpacing_ = nonNegative(spacing);
+  minimumInteritemSpacing_ = cg::finiteNonNegative(spacing);
   invalidateLayout();
 }
 
 void CollectionViewFlowLayout::setMinimumLineSpacing(double spacing) {
-  minimumLineSpacing_ = nonNegative(spacing);
+  minimumLineSpacing_ = cg::finiteNonNegative(spacing);
   invalidateLayout();
 }
 
@@ -103,11 +100,11 @@ void CollectionViewFlowLayout::prepareLayout() {
       }
       if (auto v = delegate->collectionViewLayoutMinimumInteritemSpacingForSectionAtIndex(
               *cv, *this, s)) {
-        interitem = nonNegative(*v);
+        interitem = cg::finiteNonNegative(*v);
       }
       if (auto v =
               delegate->collectionViewLayoutMinimumLineSpacingForSectionAtIndex(*cv, *this, s)) {
-        lineSpacing = nonNegative(*v);
+        lineSpacing = cg::finiteNonNegative(*v);
       }
     }
 

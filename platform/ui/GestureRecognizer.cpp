@@ -9,14 +9,6 @@
 
 namespace plat::ui {
 
-namespace {
-
-bool isGone(const Touch& touch) {
-  return touch.phase() == TouchPhase::Ended || touch.phase() == TouchPhase::Cancelled;
-}
-
-}  // namespace
-
 // --- Delegate ------------------------------------------------------------------------------------
 
 GestureRecognizerDelegate::~GestureRecognizerDelegate() = default;
@@ -233,7 +225,7 @@ void GestureRecognizer::resetNow() {
 void GestureRecognizer::settleAfterDelivery() {
   if (!touches_.empty()) {
     const cg::Point last = centroidInRoot();
-    std::erase_if(touches_, [](const auto& touch) { return isGone(*touch); });
+    std::erase_if(touches_, [](const auto& touch) { return touch->isGone(); });
     if (touches_.empty()) lastLocation_ = last;
   }
   if (isFinished() && touches_.empty()) resetNow();
@@ -256,8 +248,8 @@ void GestureRecognizer::ignoreTouch(const Touch& touch) {
 }
 
 std::size_t GestureRecognizer::liveTouchCount() const {
-  return static_cast<std::size_t>(std::count_if(touches_.begin(), touches_.end(),
-                                                [](const auto& touch) { return !isGone(*touch); }));
+  return static_cast<std::size_t>(std::count_if(
+      touches_.begin(), touches_.end(), [](const auto& touch) { return !touch->isGone(); }));
 }
 
 cg::Point GestureRecognizer::centroidInRoot(bool liveOnly) const {
@@ -265,7 +257,7 @@ cg::Point GestureRecognizer::centroidInRoot(bool liveOnly) const {
   double y = 0;
   std::size_t n = 0;
   for (const auto& touch : touches_) {
-    if (liveOnly && isGone(*touch)) continue;
+    if (liveOnly && touch->isGone()) continue;
     x += touch->locationInRoot().x;
     y += touch->locationInRoot().y;
     ++n;

@@ -7,22 +7,18 @@ namespace plat::ui {
 
 namespace {
 
-double distance(cg::Point a, cg::Point b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-double nonNegative(double value) {
+double negativeToZero(double value) {
   return std::isnan(value) || value < 0 ? 0 : value;
 }
 
 }  // namespace
 
 void LongPressGestureRecognizer::setMinimumPressDuration(double seconds) {
-  minimumPressDuration_ = nonNegative(seconds);
+  minimumPressDuration_ = negativeToZero(seconds);
 }
 
 void LongPressGestureRecognizer::setAllowableMovement(double points) {
-  allowableMovement_ = nonNegative(points);
+  allowableMovement_ = negativeToZero(points);
 }
 
 void LongPressGestureRecognizer::setNumberOfTouchesRequired(int touches) {

@@ -6,14 +6,6 @@
 
 namespace plat::ui {
 
-namespace {
-
-bool isGone(const Touch& touch) {
-  return touch.phase() == TouchPhase::Ended || touch.phase() == TouchPhase::Cancelled;
-}
-
-}  // namespace
-
 double PinchGestureRecognizer::scale() const {
   return reference_ > 0 ? distance_ / reference_ : 1.0;
 }
@@ -27,7 +19,7 @@ double PinchGestureRecognizer::currentDistance(bool liveOnly) const {
   const Touch* pair[2] = {nullptr, nullptr};
   int n = 0;
   for (const auto& touch : touches()) {
-    if (liveOnly && isGone(*touch)) continue;
+    if (liveOnly && touch->isGone()) continue;
     pair[n++] = touch.get();
     if (n == 2) break;
   }

@@ -5,14 +5,6 @@
 
 namespace plat::ui {
 
-namespace {
-
-double distance(cg::Point a, cg::Point b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-}  // namespace
-
 void TapGestureRecognizer::setNumberOfTapsRequired(int taps) {
   tapsRequired_ = std::max(1, taps);
 }

@@ -29,6 +29,8 @@ class Touch {
   // The finger number the input source gave it.
   int identifier() const { return identifier_; }
   TouchPhase phase() const { return phase_; }
+  // The finger has lifted or the touch was cancelled.
+  bool isGone() const { return phase_ == TouchPhase::Ended || phase_ == TouchPhase::Cancelled; }
   // Run-loop time of the touch's last change.
   double timestamp() const { return timestamp_; }
   // 1 for a plain touch, 2 for the second tap of a double tap, and so on (see TouchDispatcher

@@ -16,14 +16,6 @@ bool isFinite(cg::Point p) {
   return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-double distance(cg::Point a, cg::Point b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-bool isGone(const Touch& touch) {
-  return touch.phase() == TouchPhase::Ended || touch.phase() == TouchPhase::Cancelled;
-}
-
 std::uint64_t nextEngagement() {
   static std::uint64_t counter = 0;
   return ++counter;
@@ -168,7 +160,7 @@ void TouchDispatcher::deliver(const std::vector<TouchInput>& changes, double tim
       continue;
     }
     auto touch = touchWithIdentifier(change.identifier);
-    if (!touch || isGone(*touch)) continue;
+    if (!touch || touch->isGone()) continue;
     switch (change.phase) {
       case TouchPhase::Moved:
         if (!isFinite(change.location)) continue;
@@ -354,7 +346,7 @@ void TouchDispatcher::finishDelivery(const TouchList& changed) {
   for (const auto& recognizer : involved)
     recognizer->settleAfterDelivery();
 
-  std::erase_if(active_, [](const auto& touch) { return isGone(*touch); });
+  std::erase_if(active_, [](const auto& touch) { return touch->isGone(); });
 }
 
 bool TouchDispatcher::recognizerMayBegin(const GestureRecognizer& recognizer) const {

@@ -59,10 +59,6 @@ ca::TimingFunctionRef timingFor(ViewAnimationCurve curve) {
   return ca::TimingFunction::easeInEaseOut();
 }
 
-double nonNegative(double v) {
-  return std::isfinite(v) && v > 0 ? v : 0;
-}
-
 }  // namespace
 
 void ViewAnimationContext::remember(View& view) {
@@ -161,7 +157,8 @@ void View::animate(double duration, double delay, ViewAnimationCurve curve,
                    std::function<void(bool finished)> completion) {
   auto group = std::make_shared<ViewAnimationGroup>(std::move(completion));
   {
-    ViewAnimationContext context(nonNegative(duration), nonNegative(delay), curve, group);
+    ViewAnimationContext context(cg::finiteNonNegative(duration), cg::finiteNonNegative(delay),
+                                 curve, group);
     if (animations) animations();
   }
   if (group->pending() == 0) {

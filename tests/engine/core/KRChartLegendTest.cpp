@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <functional>
 #include <limits>
 
@@ -13,6 +15,9 @@
 #include "tests/engine/core/KeyRecorder.h"
 
 namespace kr {
+using test_support::kInff;
+using test_support::kNaNf;
+
 namespace {
 
 using plat::cg::Color;
@@ -20,8 +25,6 @@ using plat::cg::EdgeInsets;
 using plat::text::Font;
 using testing::observe;
 using Keys = std::vector<std::string>;
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(KRChartLegendTest, Defaults) {
   KRChartLegend legend;
@@ -85,10 +88,10 @@ TEST(KRChartLegendTest, CurrentValuesAndNonFiniteValuesReportNothing) {
   legend.setItemMargin({0, 3, 10, 3});
   legend.setVisible(false);
   legend.setIconWidth(10);
-  legend.setIconWidth(kNaN);
+  legend.setIconWidth(kNaNf);
   legend.setIconHeight(std::numeric_limits<float>::infinity());
-  legend.setOffsetX(kNaN);
-  legend.setItemMargin({0, kNaN, 10, 3});
+  legend.setOffsetX(kNaNf);
+  legend.setItemMargin({0, kNaNf, 10, 3});
   EXPECT_TRUE(recorder->takeKeys().empty());
   EXPECT_EQ(legend.iconWidth(), 10);
   EXPECT_EQ(legend.iconHeight(), 10);
@@ -142,7 +145,7 @@ TEST(KRLegendLabelStyleTest, DefaultsAndKeys) {
   auto recorder = observe(style);
   style.setColor(style.color());  // the same object
   style.setMargin({0, 5, 0, 0});
-  style.setMargin({0, 5, kNaN, 0});
+  style.setMargin({0, 5, kNaNf, 0});
   EXPECT_TRUE(recorder->takeKeys().empty());
   style.setColor(Color::rgba(0.537, 0.537, 0.537));  // equal, but another object
   style.setFont(Font::named("Helvetica neue", 11));

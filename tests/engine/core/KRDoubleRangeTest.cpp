@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -9,8 +11,8 @@
 namespace kr {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using test_support::kInf;
+using test_support::kNaN;
 
 TEST(KRDoubleRangeTest, UnsetMarkersAreTheFloatLimitsWidened) {
   EXPECT_EQ(KRDoubleRange::kUnsetStart, std::ldexp(1.0, -126));  // positive, not -FLT_MAX

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <functional>
 #include <limits>
 
@@ -12,6 +14,9 @@
 #include "tests/engine/core/KeyRecorder.h"
 
 namespace kr {
+using test_support::kInff;
+using test_support::kNaNf;
+
 namespace {
 
 using plat::cg::Color;
@@ -20,9 +25,6 @@ using plat::ns::Value;
 using plat::text::Font;
 using testing::observe;
 using Keys = std::vector<std::string>;
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 TEST(KRLabelStyleTest, Defaults) {
   KRLabelStyle style;
@@ -89,7 +91,7 @@ TEST(KRLabelStyleTest, ComparesObjectsByIdentityAndValuesByValue) {
 TEST(KRLabelStyleTest, RefusesNonFiniteWidthAndMargin) {
   KRLabelStyle style;
   auto recorder = observe(style);
-  for (float bad : {kNaN, kInf, -kInf}) {
+  for (float bad : {kNaNf, kInff, -kInff}) {
     style.setBorderWidth(bad);
     style.setMargin({1, bad, 1, 1});
   }
@@ -158,8 +160,8 @@ TEST(KRConnectorLineStyleTest, DefaultsAndKeys) {
   style.setDashes(dashes);
   style.setConnectorHeight(12);
   style.setConnectorRotationAngle(45);
-  style.setConnectorHeight(kNaN);
-  style.setConnectorRotationAngle(kInf);
+  style.setConnectorHeight(kNaNf);
+  style.setConnectorRotationAngle(kInff);
   EXPECT_EQ(recorder->takeKeys(), (Keys{"KRLineStyle.lineWidth", "KRConnectorLineStyle.dashes",
                                         "KRConnectorLineStyle.connectorHeight",
                                         "KRConnectorLineStyle.connectorRotationAngle"}));

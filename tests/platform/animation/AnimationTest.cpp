@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -14,9 +16,11 @@
 namespace plat::ca {
 namespace {
 
+using testing::expectRect;
+
 using testing::LayerTest;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test_support::kNaN;
 
 // ---- Timing functions ----
 
@@ -83,13 +87,6 @@ std::shared_ptr<BasicAnimation> basic(std::string keyPath, AnimationValue from, 
   a->setDuration(duration);
   a->setTimingFunction(std::move(timing));
   return a;
-}
-
-void expectRect(const cg::Rect& got, const cg::Rect& want) {
-  EXPECT_NEAR(got.origin.x, want.origin.x, 1e-9);
-  EXPECT_NEAR(got.origin.y, want.origin.y, 1e-9);
-  EXPECT_NEAR(got.size.width, want.size.width, 1e-9);
-  EXPECT_NEAR(got.size.height, want.size.height, 1e-9);
 }
 
 double number(const std::optional<AnimationValue>& v) {

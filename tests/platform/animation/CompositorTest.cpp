@@ -351,39 +351,16 @@ TEST_F(CompositorTest, CompositeHandlerRunsOnlyWhenTheTreeChangedOrAnimates) {
 
 // ---- Custom animatable properties ----
 
-class RatioLayer : public Layer {
- public:
-  static constexpr std::string_view kRatio = "animationRatio";
-  double ratio() const { return ratio_; }
-  void setRatio(double ratio) {
-    if (ratio < 0) return;  // the setter rejects negative values
-    ratio_ = ratio;
-    didChangeValueForKey(kRatio);
-  }
-  bool needsDisplayForKey(std::string_view key) const override { return key == kRatio; }
-  std::optional<AnimationValue> valueForKey(std::string_view key) const override {
-    if (key == kRatio) return ratio_;
-    return Layer::valueForKey(key);
-  }
-  void setValueForKey(std::string_view key, const AnimationValue& value) override {
-    if (key != kRatio) return Layer::setValueForKey(key, value);
-    if (auto* d = std::get_if<double>(&value)) setRatio(*d);
-  }
-  void drawInContext(cg::Context&) override { seen.push_back(ratio_); }
-  std::vector<double> seen;
-
- private:
-  double ratio_ = 0;
-};
+using testing::RatioLayer;
 
 TEST_F(CompositorTest, CustomAnimatedPropertyRedrawsEveryFrameThroughItsSetter) {
   auto root = makeRoot(10, 10);
   auto layer = std::make_shared<RatioLayer>();
   layer->setFrame({0, 0, 10, 10});
-  layer->setRatio(0.25);
+  layer->setAnimationRatio(0.25f);
   root->addSublayer(layer);
   loop().runUntilIdle();
-  EXPECT_EQ(layer->seen, std::vector<double>{0.25});  // a plain set redraws
+  EXPECT_EQ(layer->seen, std::vector<float>{0.25f});  // a plain set redraws
   layer->seen.clear();
 
   auto a = BasicAnimation::animationWithKeyPath(std::string(RatioLayer::kRatio));
@@ -404,7 +381,7 @@ TEST_F(CompositorTest, CustomAnimatedPropertyRedrawsEveryFrameThroughItsSetter) 
     EXPECT_LT(layer->seen[i], layer->seen[i + 1]) << i;
   }
   EXPECT_EQ(layer->seen.back(), 0.25);
-  EXPECT_EQ(layer->ratio(), 0.25);  // between drawings the model value stays
+  EXPECT_EQ(layer->animationRatio(), 0.25);  // between drawings the model value stays
 }
 
 // A segment layer's clip rectangle is not kept by the layer: its setter hands every value to the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -15,17 +17,12 @@
 namespace plat::ca {
 namespace {
 
+using testing::expectRect;
 using testing::LayerTest;
+using testing::RatioLayer;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-void expectRect(const cg::Rect& got, const cg::Rect& want) {
-  EXPECT_NEAR(got.origin.x, want.origin.x, 1e-9);
-  EXPECT_NEAR(got.origin.y, want.origin.y, 1e-9);
-  EXPECT_NEAR(got.size.width, want.size.width, 1e-9);
-  EXPECT_NEAR(got.size.height, want.size.height, 1e-9);
-}
+using test_support::kInf;
+using test_support::kNaN;
 
 // ---- Tree ----
 
@@ -332,39 +329,6 @@ TEST_F(LayerTest, DisplayPassRunsAfterLayoutInTheSameTurn) {
 }
 
 // ---- Properties by key ----
-
-// A layer class with a custom animatable property, as the chart's drawing surfaces have: a
-// negative ratio is rejected by the setter.
-class RatioLayer : public Layer {
- public:
-  static constexpr std::string_view kRatio = "animationRatio";
-  float animationRatio() const { return ratio_; }
-  void setAnimationRatio(float ratio) {
-    if (ratio < 0) return;
-    ratio_ = ratio;
-    didChangeValueForKey(kRatio);
-  }
-  bool needsDisplayForKey(std::string_view key) const override {
-    return key == kRatio || Layer::needsDisplayForKey(key);
-  }
-  std::optional<AnimationValue> valueForKey(std::string_view key) const override {
-    if (key == kRatio) return static_cast<double>(ratio_);
-    return Layer::valueForKey(key);
-  }
-  void setValueForKey(std::string_view key, const AnimationValue& value) override {
-    if (key == kRatio) {
-      if (auto* d = std::get_if<double>(&value)) setAnimationRatio(static_cast<float>(*d));
-      return;
-    }
-    Layer::setValueForKey(key, value);
-  }
-  void drawInContext(cg::Context&) override { seen.push_back(ratio_); }
-
-  std::vector<float> seen;
-
- private:
-  float ratio_ = 0;
-};
 
 TEST_F(LayerTest, CustomPropertySetRedrawsAndUnknownKeysAreStored) {
   auto layer = std::make_shared<RatioLayer>();

@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "platform/animation/Layer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Context.h"
 #include "platform/graphics/Image.h"
 
 namespace plat::ca::testing {
@@ -62,5 +66,45 @@ inline std::shared_ptr<Layer> coloredLayer(const cg::Rect& frame, cg::ColorRef c
   layer->setBackgroundColor(std::move(color));
   return layer;
 }
+
+inline void expectRect(const cg::Rect& got, const cg::Rect& want) {
+  EXPECT_NEAR(got.origin.x, want.origin.x, 1e-9);
+  EXPECT_NEAR(got.origin.y, want.origin.y, 1e-9);
+  EXPECT_NEAR(got.size.width, want.size.width, 1e-9);
+  EXPECT_NEAR(got.size.height, want.size.height, 1e-9);
+}
+
+// A layer class with a custom animatable property, as the chart's drawing surfaces have: a
+// negative ratio is rejected by the setter.
+class RatioLayer : public Layer {
+ public:
+  static constexpr std::string_view kRatio = "animationRatio";
+  float animationRatio() const { return ratio_; }
+  void setAnimationRatio(float ratio) {
+    if (ratio < 0) return;
+    ratio_ = ratio;
+    didChangeValueForKey(kRatio);
+  }
+  bool needsDisplayForKey(std::string_view key) const override {
+    return key == kRatio || Layer::needsDisplayForKey(key);
+  }
+  std::optional<AnimationValue> valueForKey(std::string_view key) const override {
+    if (key == kRatio) return static_cast<double>(ratio_);
+    return Layer::valueForKey(key);
+  }
+  void setValueForKey(std::string_view key, const AnimationValue& value) override {
+    if (key == kRatio) {
+      if (auto* d = std::get_if<double>(&value)) setAnimationRatio(static_cast<float>(*d));
+      return;
+    }
+    Layer::setValueForKey(key, value);
+  }
+  void drawInContext(cg::Context&) override { seen.push_back(ratio_); }
+
+  std::vector<float> seen;
+
+ private:
+  float ratio_ = 0;
+};
 
 }  // namespace plat::ca::testing

@@ -12,8 +12,6 @@
 namespace plat::ns {
 namespace {
 
-// 2004-03-08 13:05:09 UTC, a Monday.
-constexpr Date kMonday(1078751109);
 constexpr double kDay = 86400;
 
 DateComponents ymdhms(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {

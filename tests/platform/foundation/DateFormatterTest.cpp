@@ -12,9 +12,6 @@ namespace {
 
 using DateFormatterTest = PinnedDefaults;
 
-// 2004-03-08 13:05:09 UTC, a Monday.
-constexpr Date kMonday(1078751109);
-
 TEST_F(DateFormatterTest, PatternsOfAxisAndNavigatorLabels) {
   struct Case {
     const char* pattern;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <limits>
 
 #include "tests/platform/foundation/PinnedDefaults.h"
@@ -11,8 +13,8 @@ namespace {
 
 using NumberFormatterTest = PinnedDefaults;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test_support::kInf;
+using test_support::kNaN;
 
 TEST_F(NumberFormatterTest, PatternForBothSigns) {
   const auto f = NumberFormatter::make("#.##");

@@ -5,6 +5,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -21,8 +23,8 @@ namespace {
 
 using namespace plat::cg::testing;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using test_support::kInf;
+using test_support::kNaN;
 
 int maxDifference(const Image& a, const Image& b) {
   int worst = 0;

@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <limits>
 #include <numbers>
 
@@ -15,8 +17,8 @@ namespace {
 
 using namespace plat::cg::testing;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using test_support::kInf;
+using test_support::kNaN;
 
 bool cairoOk(Context& c) {
   return cairo_status(c.cairo()) == CAIRO_STATUS_SUCCESS;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -9,7 +11,7 @@
 namespace plat::cg {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test_support::kNaN;
 
 TEST(RectTest, NegativeSizesAreStandardised) {
   const Rect r{10, 20, -4, -6};

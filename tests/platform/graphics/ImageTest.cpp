@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -14,8 +16,8 @@ namespace {
 
 using namespace plat::cg::testing;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using test_support::kInf;
+using test_support::kNaN;
 
 TEST(ImageTest, SizesAndScales) {
   struct Case {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -10,8 +12,8 @@ namespace plat::cg {
 namespace {
 
 using Op = Path::Op;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using test_support::kInf;
+using test_support::kNaN;
 constexpr double kPi = std::numbers::pi;
 
 void expectRectNear(const Rect& got, const Rect& want, double tol = 1e-9) {
