@@ -63,22 +63,7 @@ std::shared_ptr<cg::Image> Compositor::renderImage(cg::Size size, double scale) 
   return image;
 }
 
-namespace {
-
-cg::Rect standardized(const cg::Rect& r) {
-  cg::Rect s = r;
-  if (s.size.width < 0) {
-    s.origin.x += s.size.width;
-    s.size.width = -s.size.width;
-  }
-  if (s.size.height < 0) {
-    s.origin.y += s.size.height;
-    s.size.height = -s.size.height;
-  }
-  return s;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void Compositor::renderLayer(const Layer& layer, cg::Context& context, double mediaTime,
                              bool applyGeometry) {
@@ -87,7 +72,7 @@ void Compositor::renderLayer(const Layer& layer, cg::Context& context, double me
       layer.animations_.empty() ? layer.geometry_ : layer.presentationAt(mediaTime);
   const double opacity = std::clamp(g.opacity, 0.0, 1.0);
   if (!(opacity > 0)) return;
-  const cg::Rect bounds = standardized(g.bounds);
+  const cg::Rect bounds = g.bounds.standardized();
 
   context.save();
   if (applyGeometry) context.concatCTM(g.toSuperlayer());

@@ -26,20 +26,6 @@ bool finite(const cg::Rect& r) {
   return finite(r.origin.x) && finite(r.origin.y) && finite(r.size.width) && finite(r.size.height);
 }
 
-// Bounds as given, with a negative size turned around (an animation may produce one).
-cg::Rect standardizedBounds(const cg::Rect& r) {
-  cg::Rect s = r;
-  if (s.size.width < 0) {
-    s.origin.x += s.size.width;
-    s.size.width = -s.size.width;
-  }
-  if (s.size.height < 0) {
-    s.origin.y += s.size.height;
-    s.size.height = -s.size.height;
-  }
-  return s;
-}
-
 // The largest cached content image, in pixels per side and in all: beyond that the content is
 // drawn at a lower scale rather than not at all.
 constexpr double kMaxContentPixelsPerSide = 16384;
@@ -144,7 +130,7 @@ class Layer::PresentationTarget : public AnimationTarget {
 // LayerGeometry
 
 cg::AffineTransform LayerGeometry::toSuperlayer() const {
-  const cg::Rect b = standardizedBounds(bounds);
+  const cg::Rect b = bounds.standardized();
   const double ax = b.origin.x + anchorPoint.x * b.size.width;
   const double ay = b.origin.y + anchorPoint.y * b.size.height;
   cg::AffineTransform m =
@@ -153,7 +139,7 @@ cg::AffineTransform LayerGeometry::toSuperlayer() const {
 }
 
 cg::Rect LayerGeometry::frame() const {
-  const cg::Rect b = standardizedBounds(bounds);
+  const cg::Rect b = bounds.standardized();
   if (transform.isIdentity()) {
     return {position.x - anchorPoint.x * b.size.width, position.y - anchorPoint.y * b.size.height,
             b.size.width, b.size.height};
@@ -380,7 +366,7 @@ std::vector<Layer*> Layer::sublayersInDrawingOrder() const {
 
 void Layer::setBounds(const cg::Rect& bounds) {
   if (!finite(bounds)) return;
-  const cg::Rect b = standardizedBounds(bounds);
+  const cg::Rect b = bounds.standardized();
   if (b == geometry_.bounds) return;
   geometry_.bounds = b;
   if (needsDisplayOnBoundsChange_) setNeedsDisplay();
@@ -413,7 +399,7 @@ void Layer::setAffineTransform(const cg::AffineTransform& transform) {
 
 void Layer::setFrame(const cg::Rect& frame) {
   if (!finite(frame)) return;
-  const cg::Rect f = standardizedBounds(frame);
+  const cg::Rect f = frame.standardized();
   const cg::Point anchor = geometry_.anchorPoint;
   setBounds({geometry_.bounds.origin, f.size});
   setPosition({f.origin.x + anchor.x * f.size.width, f.origin.y + anchor.y * f.size.height});
