@@ -323,10 +323,7 @@ class KRChart : public plat::ui::View,
   std::vector<std::shared_ptr<KRChartBehavior>> behaviors_;
 
   std::vector<std::shared_ptr<KRSeries>> series_;
-  // Parallel to series_: the data-source index each was fetched under.
-  std::vector<std::int64_t> seriesSourceIndexes_;
   std::vector<std::shared_ptr<KRTechnicalIndicator>> indicators_;
-  std::vector<std::int64_t> indicatorSourceIndexes_;
   std::vector<std::shared_ptr<KRAxis>> axes_;
   std::vector<std::shared_ptr<KRSeries>> visibleSeries_;
   std::vector<std::shared_ptr<KRLegendItem>> legendItems_;
