@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "engine/core/KRChartDelegate.h"
 #include "engine/core/KRChartLegend.h"
 #include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/core/KRDataMarkerView.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendItem.h"
 #include "engine/core/KRLegendLabelStyle.h"
@@ -71,8 +73,8 @@ bool chartIsTooltipBehavior(const KRChartBehavior& /*behavior*/) { return false;
 // Shows an active trackball again at its last location; nothing for other kinds.
 void chartReshowActiveTrackball(KRChartBehavior& /*behavior*/) {}
 // The view that hosts a series' label views, as a view of the chart.
-std::shared_ptr<plat::ui::View> chartMarkerViewOfSeries(const KRSeries& /*series*/) {
-  return nullptr;
+std::shared_ptr<plat::ui::View> chartMarkerViewOfSeries(const KRSeries& series) {
+  return series.markerRenderingView();
 }
 // The legend view made with a chart.
 std::shared_ptr<plat::ui::View> chartMakeLegendView() {
@@ -90,6 +92,10 @@ void chartListRemove(std::vector<std::shared_ptr<T>>& list, const T* item) {
                             [item](const auto& e) { return e.get() == item; }),
              list.end());
 }
+
+// Counts from the data source beyond the range of a point or series index are
+// taken as that many.
+constexpr std::int64_t kMaxDataSourceCount = std::numeric_limits<std::int32_t>::max();
 
 double chartFiniteOrZero(double v) { return std::isfinite(v) ? v : 0; }
 
@@ -247,10 +253,12 @@ void KRChart::reloadData() {
     series->removeLayers();
   }
   series_.clear();
+  seriesSourceIndexes_.clear();
   visibleSeries_.clear();
 
   if (source && source->respondsTo(KRChartDataSource::kNumberOfIndicatorsInChart)) {
-    const std::int64_t count = source->numberOfIndicatorsInChart(*this);
+    const std::int64_t count =
+        std::min(source->numberOfIndicatorsInChart(*this), kMaxDataSourceCount);
     for (std::int64_t i = 0; i < count; ++i) {
       std::shared_ptr<KRTechnicalIndicator> indicator = source->chartIndicatorAtIndex(*this, i);
       if (!indicator) continue;
@@ -266,13 +274,13 @@ void KRChart::reloadData() {
   }
 
   if (source) {
-    const std::int64_t count = source->numberOfSeriesInChart(*this);
+    const std::int64_t count = std::min(source->numberOfSeriesInChart(*this), kMaxDataSourceCount);
     for (std::int64_t i = 0; i < count; ++i) {
       std::shared_ptr<KRSeries> series = source->chartSeriesAtIndex(*this, i);
       if (!series) continue;
       series->setChart(self);
       if (!chartListContains(series_, series.get())) {
-        series->setDataSourceIndex(i);
+        seriesSourceIndexes_.emplace_back(series, i);
         series_.push_back(series);
         series->reloadData();
       }
@@ -394,7 +402,10 @@ std::size_t KRChart::indexOfIndicator(const KRTechnicalIndicator* indicator) con
 
 std::int64_t KRChart::dataSourceIndexOfSeries(const KRSeries* series) const {
   if (!series || indexOfSeries(series) == kNotFound) return -1;
-  return series->dataSourceIndex();
+  for (const auto& [weak, index] : seriesSourceIndexes_) {
+    if (weak.lock().get() == series) return index;
+  }
+  return -1;
 }
 
 std::int64_t KRChart::dataSourceIndexOfIndicator(const KRTechnicalIndicator* indicator) const {
@@ -412,6 +423,7 @@ void KRChart::animateIndicators() {
 
 void KRChart::setSeries(std::vector<std::shared_ptr<KRSeries>> series) {
   series_ = std::move(series);
+  seriesSourceIndexes_.clear();
 }
 
 void KRChart::setIndicators(std::vector<std::shared_ptr<KRTechnicalIndicator>> indicators) {
