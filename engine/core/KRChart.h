@@ -247,9 +247,7 @@ class KRChart : public plat::ui::View,
   const std::shared_ptr<KRChartAxisLayout>& polarAxisLayout() const { return polarAxisLayout_; }
   void setPolarAxisLayout(std::shared_ptr<KRChartAxisLayout> layout);
   // The layers added through addSublayer.
-  const std::vector<std::shared_ptr<plat::ca::Layer>>& chartSublayers() const {
-    return sublayers_;
-  }
+  const std::vector<std::shared_ptr<plat::ca::Layer>>& chartSublayers() const { return sublayers_; }
 
   // ---- Visible series, groups, sums, conversions ------------------------------------------
   void updateVisibleSeries();

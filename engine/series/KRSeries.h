@@ -449,9 +449,8 @@ class KRSeries : public plat::ns::Object,
                                                                 double x, double y,
                                                                 std::int64_t index);
   virtual void drawLabelInContextWithCenterXAndCenterYForIndex(const std::string& text,
-                                                               plat::cg::Context& context,
-                                                               double x, double y,
-                                                               std::int64_t index);
+                                                               plat::cg::Context& context, double x,
+                                                               double y, std::int64_t index);
   virtual void drawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex(
       plat::cg::Context& context, double x1, double y1, double x2, double y2,
       const plat::cg::ColorRef& lineColor, std::int64_t index);
