@@ -324,6 +324,15 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   void setChartRequiredAxisRefresh();
 
   void setIsLogarithmicAxis(bool logarithmic) { isLogarithmicAxis_ = logarithmic; }
+  // A bound of the actual range as the delegate's range record carries it: a
+  // number here, a date on a date-time axis.
+  virtual plat::ns::Value rangeBoundValue(double value) const;
+  // The angular axis of a polar chart and the polar grid lines (nothing here
+  // until the polar renderers draw them).
+  virtual void drawPolarAxisInContext(plat::cg::Context& context);
+  virtual void drawPolarGridLinesInContext(plat::cg::Context& context);
+  // After a change of `name`: the strip lines of the axis are brought up to date.
+  virtual void nameDidChange();
   // The base of a logarithmic axis' exponents (used where the pipeline works in
   // exponent space). 10 here.
   virtual double exponentBase() const { return 10; }

@@ -28,8 +28,7 @@ std::optional<double> KRAxisRangeInfo::boundValue(const plat::ns::Value& value) 
 
 KRDoubleRange KRAxisRangeInfo::getActualRange() const {
   const auto axis = axis_.lock();
-  return rangeWithBounds(axis ? axis->actualRange() : std::nullopt, actualMinimum_,
-                         actualMaximum_);
+  return rangeWithBounds(axis ? axis->actualRange() : std::nullopt, actualMinimum_, actualMaximum_);
 }
 
 KRDoubleRange KRAxisRangeInfo::getVisibleRange() const {

@@ -54,7 +54,9 @@ std::shared_ptr<KRChartKeyNotification> KRAxisGridLineStyle::copy() const {
   return std::make_shared<KRAxisGridLineStyle>();
 }
 
-KRAxisTickStyle::KRAxisTickStyle() { setLineColor(plat::cg::Color::lightGrayColor()); }
+KRAxisTickStyle::KRAxisTickStyle() {
+  setLineColor(plat::cg::Color::lightGrayColor());
+}
 
 KRAxisTickStyle::KRAxisTickStyle(plat::ns::Value lineWidth, plat::ns::Value lineSize)
     : KRAxisTickStyle() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/KRChartAxisLayout.h"
 #include "engine/core/KRGeometry.h"
 #include "platform/animation/Layer.h"
 #include "platform/graphics/Geometry.h"
@@ -24,7 +25,7 @@ class KRChart;
 // horizontal axes the plot width), so they are measured in turn until the plot
 // size settles to half a point, for at most kMaxMeasurePasses passes; the last
 // measurement stands.
-class KRCartesianAxisLayoutRenderer : public plat::ca::Layer {
+class KRCartesianAxisLayoutRenderer : public plat::ca::Layer, public KRChartAxisLayout {
  public:
   static constexpr int kMaxMeasurePasses = 10;
   static constexpr double kZPosition = 10;
@@ -40,8 +41,10 @@ class KRCartesianAxisLayoutRenderer : public plat::ca::Layer {
   void setChart(const std::shared_ptr<KRChart>& chart);
   std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
 
+  // This layer.
+  std::shared_ptr<plat::ca::Layer> axisLayoutLayer() const override;
   // The whole layout for the chart clip rectangle's size.
-  void measure(plat::cg::Size size);
+  void measure(const plat::cg::Size& size) override;
   // Marks the first axis of each side in the list.
   static void setFirstAxis(const std::vector<std::shared_ptr<KRAxis>>& axes);
   // The measuring loop: leaves its result in the margins.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,11 @@ class KRRangeAxisBase : public KRAxis {
   }
   const std::shared_ptr<KRAxisTickStyle>& minorTickStyle() const { return minorTickStyle_; }
 
+  // The reading of a fixed bound: a number, a date's seconds or a string's
+  // leading number, when finite. Nil, the null object, other objects and
+  // non-finite readings leave the bound automatic.
+  static std::optional<double> boundValue(const plat::ns::Value& bound);
+
   bool isAutoSetRange() const override;
   void generateVisibleLabels() override;
   void addSmallTicksPointwithPosition(double position) override;
@@ -58,8 +64,15 @@ class KRRangeAxisBase : public KRAxis {
 
   // Whether the exact range edges are labelled (the edge visibility rule).
   bool labelsRangeEdges() const;
-  // The label text of a value (v(b)) and of the number the delegate receives.
-  virtual std::string labelTextForValue(double value, double delegateValue) const;
+  // The value at a walk position: base^x on a logarithmic axis, x otherwise.
+  double walkValue(double position) const;
+  // Labels, major and minor ticks at multiples of the visible interval. A fixed
+  // range walks the visible range in values, takes texts from the label
+  // formatter itself and records minor ticks from every walk position.
+  void generateValueLabels(bool fixedRange);
+  // The text of a label at the value; the delegate receives delegateValue (the
+  // exponent on a logarithmic axis).
+  std::string labelText(double value, double delegateValue, bool fixedRange);
 
  private:
   plat::ns::Value minimum_;
@@ -70,39 +83,6 @@ class KRRangeAxisBase : public KRAxis {
       KRAxisEdgeLabelsVisibilityMode::Default;
   std::shared_ptr<KRAxisGridLineStyle> minorGridLineStyle_;
   std::shared_ptr<KRAxisTickStyle> minorTickStyle_;
-};
-
-// The axis for plain numbers: fixed bounds, nice intervals and range padding.
-class KRNumericalAxis : public KRRangeAxisBase {
- public:
-  static constexpr std::string_view kRangePaddingKey = "rangePadding";
-
-  static std::shared_ptr<KRNumericalAxis> make() { return makeAxis<KRNumericalAxis>(); }
-
-  std::string className() const override { return "KRNumericalAxis"; }
-
-  KRAxisRangePadding rangePadding() const { return rangePadding_; }
-  void setRangePadding(KRAxisRangePadding padding);
-  // The padding in force: rangePadding, or for Auto, Round on the axis that
-  // carries its series' values and None on the other.
-  KRAxisRangePadding actualRangePadding() const;
-
-  std::optional<KRDoubleRange> calculateActualRange() override;
-  void setActualMinimumAndMaximum();
-  double calculateActualIntervalWithRangeAndSize(const KRDoubleRange& range,
-                                                 plat::cg::Size size) override;
-  KRDoubleRange rangeByApplyingRangePaddingForRangeAndIntervalAndSize(
-      const KRDoubleRange& range, double interval, plat::cg::Size size) override;
-  void generateVisibleLabels() override;
-
- protected:
-  KRNumericalAxis();
-
- private:
-  KRAxisRangePadding rangePadding_ = KRAxisRangePadding::Auto;
-  double resolvedMinimum_ = 0;
-  double resolvedMaximum_ = 0;
-  double resolvedInterval_ = 0;
 };
 
 }  // namespace kr

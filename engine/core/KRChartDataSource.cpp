@@ -6,19 +6,20 @@
 namespace kr {
 
 std::shared_ptr<plat::ns::Array> KRChartDataSource::chartDataPointsForSeriesAtIndex(KRChart&,
-                                                                                   std::int64_t) {
+                                                                                    std::int64_t) {
   return nullptr;
 }
 
-std::int64_t KRChartDataSource::numberOfIndicatorsInChart(KRChart&) { return 0; }
+std::int64_t KRChartDataSource::numberOfIndicatorsInChart(KRChart&) {
+  return 0;
+}
 
 std::shared_ptr<KRTechnicalIndicator> KRChartDataSource::chartIndicatorAtIndex(KRChart&,
-                                                                              std::int64_t) {
+                                                                               std::int64_t) {
   return nullptr;
 }
 
-std::int64_t KRChartDataSource::chartNumberOfDataPointsForIndicatorAtIndex(KRChart&,
-                                                                          std::int64_t) {
+std::int64_t KRChartDataSource::chartNumberOfDataPointsForIndicatorAtIndex(KRChart&, std::int64_t) {
   return 0;
 }
 

@@ -39,8 +39,7 @@ void KRChartDelegate::chartDidActualRangeChangeInAxisRangeInfo(KRChart&, KRAxis&
                                                                KRAxisRangeInfo&) {}
 
 std::shared_ptr<plat::ui::View>
-KRChartDelegate::chartViewForDataMarkerLabelAtDataPointIndexInSeries(KRChart&,
-                                                                     const std::string&,
+KRChartDelegate::chartViewForDataMarkerLabelAtDataPointIndexInSeries(KRChart&, const std::string&,
                                                                      std::int64_t, KRSeries&) {
   return nullptr;
 }

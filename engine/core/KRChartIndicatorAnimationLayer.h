@@ -21,9 +21,7 @@ class KRChartIndicatorAnimationLayer : public plat::ca::ShapeLayer {
   }
 
   std::shared_ptr<KRTechnicalIndicatorSegment> segment() const { return segment_.lock(); }
-  void setSegment(const std::weak_ptr<KRTechnicalIndicatorSegment>& segment) {
-    segment_ = segment;
-  }
+  void setSegment(const std::weak_ptr<KRTechnicalIndicatorSegment>& segment) { segment_ = segment; }
 
   // Hands the rectangle to the segment (nothing without one) and redraws.
   void setClipRect(const plat::cg::Rect& rect);

@@ -81,13 +81,13 @@ TEST(KRAxisStylesTest, SettersReportTheirKeysOnceForANewValue) {
 TEST(KRAxisStylesTest, DashesCompareByIdentity) {
   KRAxisGridLineStyle grid;
   auto keys = observe(grid);
-  auto dashes = std::make_shared<const plat::ns::Array>(
-      plat::ns::Array{Value::number(2), Value::number(2)});
+  auto dashes =
+      std::make_shared<const plat::ns::Array>(plat::ns::Array{Value::number(2), Value::number(2)});
   grid.setDashes(dashes);
   grid.setDashes(dashes);
   EXPECT_EQ(keys->takeKeys(), (Keys{"KRLineStyle.dashes"}));
-  grid.setDashes(std::make_shared<const plat::ns::Array>(
-      plat::ns::Array{Value::number(2), Value::number(2)}));
+  grid.setDashes(
+      std::make_shared<const plat::ns::Array>(plat::ns::Array{Value::number(2), Value::number(2)}));
   EXPECT_EQ(keys->takeKeys(), (Keys{"KRLineStyle.dashes"}));
 }
 
