@@ -12,11 +12,11 @@
 #include "engine/core/KRLegendLabelStyle.h"
 #include "engine/core/KRLegendLayout.h"
 #include "engine/core/KRTitleLabel.h"
+#include "engine/core/KRTitleLabelView.h"
 #include "engine/series/KRSeries.h"
 #include "platform/animation/Layer.h"
 #include "platform/graphics/Color.h"
 #include "platform/text/TextDrawing.h"
-#include "platform/ui/Label.h"
 
 namespace kr {
 
@@ -67,7 +67,7 @@ std::shared_ptr<KRLegendView> KRLegendView::make(const Rect& frame) {
 }
 
 KRLegendView::KRLegendView(const Rect& frame)
-    : View(frame), titleLabel_(std::make_shared<plat::ui::Label>()) {
+    : View(frame), titleLabel_(std::make_shared<KRTitleLabelView>()) {
   layer()->setZPosition(kZPosition);
   setBackgroundColor(plat::cg::Color::clearColor());
   setOpaque(false);
@@ -309,7 +309,10 @@ Rect KRLegendView::measureCollectionViewFrame() {
       if (settings->placement() == KRLegendPlacement::Outside) {
         setChartFrame(c->chartClipRect());
       } else if (settings->placement() == KRLegendPlacement::Inside) {
-        setChartFrame(c->seriesClipRect());
+        // The plot area: an accumulation chart draws its series over the
+        // whole chart clip rectangle and keeps no plot rectangle of its own.
+        setChartFrame(c->areaType() == KRChartAreaType::Accumulation ? c->chartClipRect()
+                                                                     : c->seriesClipRect());
       }
     }
   }
@@ -369,15 +372,8 @@ Rect KRLegendView::titleFrame() {
 void KRLegendView::updateTitleLabel() {
   const auto settings = legendSettings();
   if (!settings) return;
-  const KRTitleLabel& alias = *settings->titleAlias();
-  titleLabel_->setText(alias.text());
-  titleLabel_->setFont(alias.font());
-  titleLabel_->setTextColor(alias.textColor());
-  titleLabel_->setTextAlignment(alias.textAlignment());
-  titleLabel_->setBackgroundColor(alias.backgroundColor());
-  titleLabel_->layer()->setBorderColor(alias.borderColor());
-  titleLabel_->layer()->setBorderWidth(alias.borderWidth());
-  titleLabel_->setAlpha(alias.opacity());
+  if (titleLabel_->label() != settings->titleAlias()) titleLabel_->setLabel(settings->titleAlias());
+  titleLabel_->update();
 }
 
 void KRLegendView::addTitle() {

@@ -13,15 +13,12 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/View.h"
 
-namespace plat::ui {
-class Label;
-}  // namespace plat::ui
-
 namespace kr {
 
 class KRChart;
 class KRChartLegend;
 class KRLegendItem;
+class KRTitleLabelView;
 
 // The chart's legend: a title on top and, below it, a scrolling collection of
 // one cell per legend item of the chart, each an icon followed by the item's
@@ -85,7 +82,7 @@ class KRLegendView : public plat::ui::View,
   const std::shared_ptr<plat::ui::CollectionView>& collectionView() const {
     return collectionView_;
   }
-  const std::shared_ptr<plat::ui::Label>& titleLabel() const { return titleLabel_; }
+  const std::shared_ptr<KRTitleLabelView>& titleLabel() const { return titleLabel_; }
 
   // True when the items lie in a column (the collection scrolls vertically).
   bool isVerticalLayout() const;
@@ -179,7 +176,7 @@ class KRLegendView : public plat::ui::View,
   std::weak_ptr<KRChart> chart_;
   std::shared_ptr<KRChartLegend> chartLegend_;
   std::shared_ptr<plat::ui::CollectionView> collectionView_;
-  std::shared_ptr<plat::ui::Label> titleLabel_;
+  std::shared_ptr<KRTitleLabelView> titleLabel_;
   plat::cg::Rect chartFrame_{};
   plat::cg::Size frameSize_{};
   plat::cg::Size titleSize_{};
