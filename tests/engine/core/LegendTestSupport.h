@@ -57,7 +57,11 @@ class LegendChartTest : public ::testing::Test {
     source->series = series;
     for (std::size_t i = 0; i < series.size(); ++i)
       source->setPoints(static_cast<std::int64_t>(i), {{0, 1}, {1, 2}});
-    chart->setDataSource(source);
+    if (chart->dataSource() == source) {
+      chart->reloadData();
+    } else {
+      chart->setDataSource(source);
+    }
     if (!chart->superview()) window->addSubview(chart);
     settle();
   }
