@@ -65,8 +65,8 @@ TEST_F(KRLegendCellTest, ACellPlacesItsIconAndTextForTheItem) {
   ASSERT_TRUE(first);
   const double height = legendView->cellHeight(chart->legendItems()[0].get());
   const Size text = plat::text::measureText("Sales", style.font().get());
-  EXPECT_EQ(first->label()->frame(), Rect(10 + 5, height / 2 - text.height / 2, text.width,
-                                          text.height));
+  EXPECT_EQ(first->label()->frame(),
+            Rect(10 + 5, height / 2 - text.height / 2, text.width, text.height));
   EXPECT_EQ(first->label()->text(), "Sales");
   EXPECT_EQ(first->label()->font(), style.font());
   EXPECT_EQ(first->label()->textColor(), style.color());
