@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/KRChartAreaType.h"
@@ -321,10 +322,10 @@ class KRChart : public plat::ui::View,
   std::vector<std::shared_ptr<KRChartBehavior>> behaviors_;
 
   std::vector<std::shared_ptr<KRSeries>> series_;
-  // Parallel to series_: the data-source index each was fetched under.
-  std::vector<std::int64_t> seriesSourceIndexes_;
+  // The data-source index each series was fetched under (weak: only a series
+  // still listed counts).
+  std::vector<std::pair<std::weak_ptr<KRSeries>, std::int64_t>> seriesSourceIndexes_;
   std::vector<std::shared_ptr<KRTechnicalIndicator>> indicators_;
-  std::vector<std::int64_t> indicatorSourceIndexes_;
   std::vector<std::shared_ptr<KRAxis>> axes_;
   std::vector<std::shared_ptr<KRSeries>> visibleSeries_;
   std::vector<std::shared_ptr<KRLegendItem>> legendItems_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,9 +118,15 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver {
 
   // Fetches the input; the base does nothing.
   virtual void reloadData();
-  // Keep the input in step with one inserted or removed point; the base does nothing.
-  virtual void insertDataPointAtIndex(std::int64_t index);
-  virtual void removeDataPointAtIndex(std::int64_t index);
+  // Keep the input in step with one inserted or removed point. An index out of
+  // range, or a point the data source does not deliver, changes nothing and
+  // answers false. The base changes nothing.
+  virtual bool insertDataPointAtIndex(std::int64_t index);
+  virtual bool removeDataPointAtIndex(std::int64_t index);
+  // The index the chart fetched the indicator under from its data source; the
+  // indicator asks for its points with it. -1 until fetched.
+  std::int64_t dataSourceIndex() const { return dataSourceIndex_; }
+  void setDataSourceIndex(std::int64_t index) { dataSourceIndex_ = index; }
   // Takes over the properties of the followed series; the base does nothing.
   virtual void setSeriesProperties();
 
@@ -170,6 +177,7 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver {
   class SurfaceDelegate;
 
   std::weak_ptr<KRChart> chart_;
+  std::int64_t dataSourceIndex_ = -1;
   std::shared_ptr<KRAxis> xAxis_;
   std::shared_ptr<KRAxis> yAxis_;
   std::shared_ptr<KRAxis> seriesXAxis_;

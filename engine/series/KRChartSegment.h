@@ -147,10 +147,13 @@ class KRChartSegment : public plat::ns::Object,
 
   // The end of the segment's animation, finished or interrupted alike: the
   // layer goes, animation is off, the series' animation flags clear and both
-  // its layers redraw.
+  // its layers redraw. The late stop of an animation the segment has replaced
+  // since (a new attach, or its layer dropped) changes nothing.
   void animationDidStop(plat::ca::Animation& animation, bool finished) override;
 
  private:
+  class AnimationStopForwarder;
+
   std::weak_ptr<KRSeries> series_;
   plat::cg::ColorRef color_;
   float alpha_ = 0;
@@ -161,6 +164,9 @@ class KRChartSegment : public plat::ns::Object,
   plat::cg::Rect clipRect_;
   double animationDuration_ = 0;
   std::shared_ptr<KRChartSegmentAnimationLayer> actualAnimationLayer_;
+  // Counts the animations handed out and the layers dropped: the stop of an
+  // animation the segment has since replaced or dropped is ignored.
+  std::uint64_t animationGeneration_ = 0;
 };
 
 }  // namespace kr

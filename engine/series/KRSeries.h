@@ -165,13 +165,9 @@ class KRSeries : public plat::ns::Object,
   // Detaches the layers and host view from the old chart, stores the new one
   // weakly and adds the series layer to it.
   virtual void setChart(const std::shared_ptr<KRChart>& chart);
-  // The index the chart fetched the series under from its data source; the
-  // series asks for its points with it. -1 (not fetched): the series' position
-  // in the chart's series list.
-  std::int64_t dataSourceIndex() const { return dataSourceIndex_; }
-  void setDataSourceIndex(std::int64_t index) { dataSourceIndex_ = index; }
-  // The index used with the data source (above), -1 without a chart or when the
-  // chart does not list the series.
+  // The index the series asks its data source for its points with: the one
+  // the chart fetched it under, else its position in the chart's series list;
+  // -1 without a chart or when the chart does not hold it.
   std::int64_t seriesIndexForDataSource() const;
   // The series' position in the chart's series list, -1 when not listed.
   std::int64_t positionInChart() const;
@@ -193,6 +189,9 @@ class KRSeries : public plat::ns::Object,
   void setVisibleOnLegend(bool visible);
   bool isVisible() const { return visible_; }
   virtual void setVisible(bool visible);
+  // Whether a tap explodes a point: a setting of the accumulation kinds; false
+  // for every other series.
+  virtual bool explodeOnTouch() const { return false; }
   bool enableTooltip() const { return enableTooltip_; }
   void setEnableTooltip(bool enable);
   // Announces nothing; also sets needToAnimateSeries and
@@ -481,7 +480,6 @@ class KRSeries : public plat::ns::Object,
   void addBehaviorsForSwitches();
 
   std::weak_ptr<KRChart> chart_;
-  std::int64_t dataSourceIndex_ = -1;
 
   plat::cg::Rect layerFrame_;
   plat::cg::ColorRef color_;
