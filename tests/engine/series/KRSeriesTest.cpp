@@ -21,6 +21,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Window.h"
 #include "tests/engine/series/SeriesTestSupport.h"
 
 namespace kr {
@@ -1029,6 +1031,41 @@ TEST(KRSeriesTest, RendersConnectorsAndRotatedLabels) {
   EXPECT_GT(maxY - minY, 1.5 * (maxX - minX));
   EXPECT_LT(maxY, 75);
   EXPECT_NEAR((minX + maxX) / 2, 60, 1.5);
+}
+
+TEST(KRSeriesTest, ChartLayersShowTheSeriesAtThePlotRectangle) {
+  plat::ns::ScopedVirtualRunLoop loop;
+  auto window = std::make_shared<plat::ui::Window>(Rect(0, 0, 320, 240));
+  auto chart = KRChart::make({0, 0, 320, 240});
+  chart->setBackgroundColor(Color::whiteColor());
+  window->addSubview(chart);
+  auto dataSource = std::make_shared<FakeDataSource>();
+  auto series = std::make_shared<TestSeries>();
+  series->traits.cartesian = true;
+  series->traits.lineFamily = true;
+  series->dataMarker()->setShowMarker(true);
+  series->dataMarker()->setShowLabel(true);
+  series->dataMarker()->setMarkerWidth(8);
+  series->dataMarker()->setMarkerHeight(8);
+  dataSource->seriesList = {series};
+  dataSource->points = {numberPoints({2, 6, 4, 8})};
+  chart->setDataSource(dataSource);
+  loop->runUntilIdle();
+
+  const Rect plot = series->layerFrame();
+  ASSERT_GT(plot.size.width, 180);
+  ASSERT_GT(plot.size.height, 180);
+  EXPECT_EQ(series->segments().size(), 4u);
+  EXPECT_EQ(series->markerRenderingSurface()->superlayer(), chart->layer());
+  EXPECT_EQ(series->markerRenderingView()->superview(), chart);
+  auto image = window->snapshot();
+  ASSERT_TRUE(image);
+  image->writePng(outputPath("series-in-chart.png"));
+  // Point 1 (x 1, y 6) at layer (60, 120): its marker, with its label above.
+  const Point anchor{plot.origin.x + 60, plot.origin.y + 120};
+  EXPECT_EQ(image->pixelAtPoint(anchor), 0xFF0000FFu);
+  const std::uint32_t colour = opaqueArgb(series->colorForSegmentIndex(0));
+  EXPECT_EQ(image->pixelAtPoint({anchor.x - 5, anchor.y - 0.5 - 3 - 1}), colour);
 }
 
 }  // namespace
