@@ -61,9 +61,13 @@ std::shared_ptr<KRChartKeyNotification> KRChartDataMarker::copy() const {
   return std::make_shared<KRChartDataMarker>();
 }
 
-void KRChartDataMarker::setShowMarker(bool show) { changeValue(showMarker_, show, kShowMarkerKey); }
+void KRChartDataMarker::setShowMarker(bool show) {
+  changeValue(showMarker_, show, kShowMarkerKey);
+}
 
-void KRChartDataMarker::setShowLabel(bool show) { changeValue(showLabel_, show, kShowLabelKey); }
+void KRChartDataMarker::setShowLabel(bool show) {
+  changeValue(showLabel_, show, kShowLabelKey);
+}
 
 void KRChartDataMarker::setUseSeriesPalette(bool use) {
   changeValue(useSeriesPalette_, use, kUseSeriesPaletteKey);
@@ -134,17 +138,39 @@ void KRChartDataMarker::drawMarkerInContextInRect(plat::cg::Context& context,
                          const plat::cg::Rect&, float);
   Shape shape = nullptr;
   switch (markerType()) {
-    case KRDataMarkerType::Ellipse: shape = &KRDrawEllipse; break;
-    case KRDataMarkerType::Cross: shape = &KRDrawCross; break;
-    case KRDataMarkerType::Diamond: shape = &KRDrawDiamond; break;
-    case KRDataMarkerType::Hexagon: shape = &KRDrawHexagon; break;
-    case KRDataMarkerType::HorizontalLine: shape = &KRDrawHorizontalLine; break;
-    case KRDataMarkerType::InvertedTriangle: shape = &KRDrawInvertedTriangle; break;
-    case KRDataMarkerType::Pentagon: shape = &KRDrawPentagon; break;
-    case KRDataMarkerType::Plus: shape = &KRDrawPlus; break;
-    case KRDataMarkerType::Square: shape = &KRDrawRectangle; break;
-    case KRDataMarkerType::Triangle: shape = &KRDrawTriangle; break;
-    case KRDataMarkerType::VerticalLine: shape = &KRDrawVerticalLine; break;
+    case KRDataMarkerType::Ellipse:
+      shape = &KRDrawEllipse;
+      break;
+    case KRDataMarkerType::Cross:
+      shape = &KRDrawCross;
+      break;
+    case KRDataMarkerType::Diamond:
+      shape = &KRDrawDiamond;
+      break;
+    case KRDataMarkerType::Hexagon:
+      shape = &KRDrawHexagon;
+      break;
+    case KRDataMarkerType::HorizontalLine:
+      shape = &KRDrawHorizontalLine;
+      break;
+    case KRDataMarkerType::InvertedTriangle:
+      shape = &KRDrawInvertedTriangle;
+      break;
+    case KRDataMarkerType::Pentagon:
+      shape = &KRDrawPentagon;
+      break;
+    case KRDataMarkerType::Plus:
+      shape = &KRDrawPlus;
+      break;
+    case KRDataMarkerType::Square:
+      shape = &KRDrawRectangle;
+      break;
+    case KRDataMarkerType::Triangle:
+      shape = &KRDrawTriangle;
+      break;
+    case KRDataMarkerType::VerticalLine:
+      shape = &KRDrawVerticalLine;
+      break;
   }
   if (!shape) return;
   if (!std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) ||
@@ -223,7 +249,8 @@ void KRChartDataMarker::drawConnectorLineInContextWithXPointsAndYPointsLineColor
   context.beginPath();
   context.moveTo(xPoints[0], yPoints[0]);
   if (lineType == KRConnectorLineType::Line) {
-    for (std::size_t i = 1; i <= last; ++i) context.lineTo(xPoints[i], yPoints[i]);
+    for (std::size_t i = 1; i <= last; ++i)
+      context.lineTo(xPoints[i], yPoints[i]);
   } else {
     context.quadCurveTo({xPoints[1], yPoints[1]}, {xPoints[last], yPoints[last]});
   }
