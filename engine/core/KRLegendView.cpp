@@ -396,6 +396,9 @@ void KRLegendView::layoutSublayersOfLayer(plat::ca::Layer&) {
 
   const auto self = std::static_pointer_cast<KRLegendView>(sharedView());
   if (!self) return;
+  // Every cell of a column has this size; the layout asks for it per item at
+  // every scroll, so it is measured once per rebuild.
+  columnCellSize_ = cellMaxWidth();
   auto layout = std::make_shared<KRLegendLayout>();
   layout->setScrollDirection(isVerticalLayout()
                                  ? plat::ui::CollectionViewScrollDirection::Vertical
@@ -460,7 +463,7 @@ std::shared_ptr<plat::ui::CollectionViewCell> KRLegendView::collectionViewCellFo
 std::optional<Size> KRLegendView::collectionViewLayoutSizeForItemAtIndexPath(
     plat::ui::CollectionView&, plat::ui::CollectionViewLayout&,
     const plat::ui::IndexPath& indexPath) {
-  if (isVerticalLayout()) return cellMaxWidth();
+  if (isVerticalLayout()) return columnCellSize_;
   const auto c = chart();
   if (!c || indexPath.item < 0 ||
       indexPath.item >= static_cast<std::int64_t>(c->legendItems().size())) {

@@ -181,6 +181,7 @@ class KRLegendView : public plat::ui::View,
   plat::cg::Size frameSize_{};
   plat::cg::Size titleSize_{};
   plat::cg::Rect collectionViewFrame_{};
+  plat::cg::Size columnCellSize_{};
   double frameX_ = 0;
   double frameY_ = 0;
 };

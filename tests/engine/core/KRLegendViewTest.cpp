@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/axes/KRNumericalAxis.h"
 #include "engine/core/KRChartTitle.h"
 #include "engine/core/KRLegendCell.h"
 #include "engine/core/KRLegendIcon.h"
@@ -471,6 +472,31 @@ TEST_F(KRLegendViewTest, NoSeriesOrEmptyEntriesBuildNothingToShow) {
   ASSERT_TRUE(legendView->collectionView());
   EXPECT_EQ(legendView->collectionView()->frame().size, Size());
   snapshot("krlegend_zero_size.png");
+}
+
+TEST_F(KRLegendViewTest, AnInsideLegendOfACartesianChartLiesOverItsPlotArea) {
+  chart->setPrimaryAxis(KRNumericalAxis::make());
+  const auto y = KRNumericalAxis::make();
+  y->setOrientation(KRAxisOrientation::Vertical);
+  chart->setSecondaryAxis(y);
+  legend().setVisible(true);
+  legend().setPlacement(KRLegendPlacement::Inside);
+  legend().setDockPosition(KRLegendDockPosition::Left);
+  showSeries({makeLegendSeries("Sales", Color::redColor()),
+              makeLegendSeries("Costs", Color::blueColor())});
+  const Rect plot = chart->seriesClipRect();
+  const Rect clip = chart->chartClipRect();
+  ASSERT_GT(plot.minX(), clip.minX());  // the y axis takes room on the left
+  // It takes no room of its own: the clip rectangle is the chart's less its insets.
+  EXPECT_EQ(clip, Rect(10, 10, 280, 430));
+  EXPECT_EQ(legendView->chartFrame(), plot);
+  const Rect frame = legendView->frame();
+  EXPECT_EQ(frame.origin, Point(plot.minX(), plot.midY() - frame.size.height / 2));
+  const auto image = snapshot("krlegend_inside_cartesian.png");
+  ASSERT_TRUE(image);
+  const auto cell = cellsInOrder().front();
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(image->pixelAtPoint(iconCentreInWindow(*cell)), 0xFFFF0000u);
 }
 
 // ---- Rendering in each dock position ------------------------------------------------------
