@@ -281,6 +281,10 @@ TEST_F(KRLegendViewTest, ATitleWithoutItemsIsPlacedWithItsOwnWidth) {
   // The chart reserves the measured size: no width for a title alone.
   EXPECT_EQ(legendView->measure(chart->chartClipRect()), Size(0, title.height));
   EXPECT_EQ(legendView->frame(), Rect(150 - title.width / 2, 20, title.width, title.height));
+  // The title fills the legend, so it is centred where the legend is.
+  legendView->layoutSublayersOfLayer(*legendView->layer());
+  EXPECT_EQ(legendView->titleLabel()->frame(), Rect(Point(), title));
+  EXPECT_EQ(legendView->collectionView(), nullptr);
   legend().setDockPosition(KRLegendDockPosition::Left);
   legendView->measure(chart->chartClipRect());
   EXPECT_EQ(legendView->frame(), Rect(10, 220 - title.height / 2, title.width, title.height));
