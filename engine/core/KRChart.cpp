@@ -1006,6 +1006,8 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
       if (auto layer = cartesianAxisLayout_->axisLayoutLayer()) {
         KRSetLayerFrameWithoutAnimation(*layer, viewBounds);
       }
+      // A layout that places no plot area leaves the whole clip rectangle.
+      seriesClipRect_ = {0, 0, chartClipRect_.size.width, chartClipRect_.size.height};
       cartesianAxisLayout_->measure(chartClipRect_.size);
       plot = seriesClipRect_.offsetBy(chartClipRect_.origin.x, chartClipRect_.origin.y);
     }
