@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/KRConnectorLineStyle.h"
@@ -61,9 +62,13 @@ std::shared_ptr<KRChartKeyNotification> KRChartDataMarker::copy() const {
   return std::make_shared<KRChartDataMarker>();
 }
 
-void KRChartDataMarker::setShowMarker(bool show) { changeValue(showMarker_, show, kShowMarkerKey); }
+void KRChartDataMarker::setShowMarker(bool show) {
+  changeValue(showMarker_, show, kShowMarkerKey);
+}
 
-void KRChartDataMarker::setShowLabel(bool show) { changeValue(showLabel_, show, kShowLabelKey); }
+void KRChartDataMarker::setShowLabel(bool show) {
+  changeValue(showLabel_, show, kShowLabelKey);
+}
 
 void KRChartDataMarker::setUseSeriesPalette(bool use) {
   changeValue(useSeriesPalette_, use, kUseSeriesPaletteKey);
@@ -130,22 +135,18 @@ void KRChartDataMarker::drawMarkerInContextWithCenterXAndCenterY(plat::cg::Conte
 
 void KRChartDataMarker::drawMarkerInContextInRect(plat::cg::Context& context,
                                                   const plat::cg::Rect& rect) const {
+  // By KRDataMarkerType value.
   using Shape = void (*)(plat::cg::Context&, const plat::cg::ColorRef&, const plat::cg::ColorRef&,
                          const plat::cg::Rect&, float);
-  Shape shape = nullptr;
-  switch (markerType()) {
-    case KRDataMarkerType::Ellipse: shape = &KRDrawEllipse; break;
-    case KRDataMarkerType::Cross: shape = &KRDrawCross; break;
-    case KRDataMarkerType::Diamond: shape = &KRDrawDiamond; break;
-    case KRDataMarkerType::Hexagon: shape = &KRDrawHexagon; break;
-    case KRDataMarkerType::HorizontalLine: shape = &KRDrawHorizontalLine; break;
-    case KRDataMarkerType::InvertedTriangle: shape = &KRDrawInvertedTriangle; break;
-    case KRDataMarkerType::Pentagon: shape = &KRDrawPentagon; break;
-    case KRDataMarkerType::Plus: shape = &KRDrawPlus; break;
-    case KRDataMarkerType::Square: shape = &KRDrawRectangle; break;
-    case KRDataMarkerType::Triangle: shape = &KRDrawTriangle; break;
-    case KRDataMarkerType::VerticalLine: shape = &KRDrawVerticalLine; break;
-  }
+  static constexpr Shape kShapes[] = {
+      &KRDrawEllipse,  &KRDrawCross,          &KRDrawDiamond,
+      &KRDrawHexagon,  &KRDrawHorizontalLine, &KRDrawInvertedTriangle,
+      &KRDrawPentagon, &KRDrawPlus,           &KRDrawRectangle,
+      &KRDrawTriangle, &KRDrawVerticalLine,
+  };
+  const int type = static_cast<int>(markerType());
+  const Shape shape =
+      type >= 0 && type < static_cast<int>(std::size(kShapes)) ? kShapes[type] : nullptr;
   if (!shape) return;
   if (!std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) ||
       !std::isfinite(rect.size.width) || !std::isfinite(rect.size.height)) {
@@ -223,7 +224,8 @@ void KRChartDataMarker::drawConnectorLineInContextWithXPointsAndYPointsLineColor
   context.beginPath();
   context.moveTo(xPoints[0], yPoints[0]);
   if (lineType == KRConnectorLineType::Line) {
-    for (std::size_t i = 1; i <= last; ++i) context.lineTo(xPoints[i], yPoints[i]);
+    for (std::size_t i = 1; i <= last; ++i)
+      context.lineTo(xPoints[i], yPoints[i]);
   } else {
     context.quadCurveTo({xPoints[1], yPoints[1]}, {xPoints[last], yPoints[last]});
   }

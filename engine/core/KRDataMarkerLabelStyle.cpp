@@ -32,6 +32,8 @@ void KRDataMarkerLabelStyle::setLabelPosition(KRDataMarkerLabelPosition position
   changeValue(labelPosition_, position, kLabelPositionKey);
 }
 
-void KRDataMarkerLabelStyle::setAngle(int degrees) { changeValue(angle_, degrees, kAngleKey); }
+void KRDataMarkerLabelStyle::setAngle(int degrees) {
+  changeValue(angle_, degrees, kAngleKey);
+}
 
 }  // namespace kr

@@ -43,7 +43,9 @@ class KRChartSegment::AnimationStopForwarder : public plat::ca::AnimationDelegat
 
 KRChartSegment::~KRChartSegment() = default;
 
-bool KRChartSegment::needsDisplayForKey(std::string_view key) { return key == kClipRectKey; }
+bool KRChartSegment::needsDisplayForKey(std::string_view key) {
+  return key == kClipRectKey;
+}
 
 void KRChartSegment::setColor(plat::cg::ColorRef color) {
   if (color_ == color) return;
@@ -63,7 +65,9 @@ void KRChartSegment::setActualAnimationLayer(std::shared_ptr<KRChartSegmentAnima
   actualAnimationLayer_ = std::move(layer);
 }
 
-void KRChartSegment::drawSegment(plat::cg::Context& context) { (void)context; }
+void KRChartSegment::drawSegment(plat::cg::Context& context) {
+  (void)context;
+}
 
 std::int64_t KRChartSegment::hitTest(plat::cg::Point location) {
   (void)location;
@@ -81,7 +85,9 @@ void KRChartSegment::drawSegmentInContext(plat::cg::Context& context) {
   }
 }
 
-std::shared_ptr<const plat::cg::Path> KRChartSegment::pathForSegment() { return nullptr; }
+std::shared_ptr<const plat::cg::Path> KRChartSegment::pathForSegment() {
+  return nullptr;
+}
 
 void KRChartSegment::addSegmentShapeLayerWithFrameAndSegmentContext(const plat::cg::Rect& frame,
                                                                     plat::cg::Context& context) {
@@ -144,7 +150,9 @@ plat::cg::ColorRef KRChartSegment::getColorWithAlpha(const plat::cg::ColorRef& c
   return result;
 }
 
-void KRChartSegment::didChangeValueForKey(std::string_view key) { notifyObserverForKey(key); }
+void KRChartSegment::didChangeValueForKey(std::string_view key) {
+  notifyObserverForKey(key);
+}
 
 void KRChartSegment::notifyObserverForKey(std::string_view key) {
   if (key != kBorderColorKey && key != kBorderWidthKey && key != kColorKey && key != kAlphaKey) {

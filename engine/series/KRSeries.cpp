@@ -289,10 +289,18 @@ KRSeriesDataType KRSeries::dataTypeOfXValue(const Value& x) {
 double KRSeries::readX(const Value& x) const {
   bool sameKind = false;
   switch (dataType_) {
-    case KRSeriesDataType::Number: sameKind = x.isNumber(); break;
-    case KRSeriesDataType::Date: sameKind = x.isDate(); break;
-    case KRSeriesDataType::String: sameKind = x.isString(); break;
-    case KRSeriesDataType::Other: sameKind = x.isObject(); break;
+    case KRSeriesDataType::Number:
+      sameKind = x.isNumber();
+      break;
+    case KRSeriesDataType::Date:
+      sameKind = x.isDate();
+      break;
+    case KRSeriesDataType::String:
+      sameKind = x.isString();
+      break;
+    case KRSeriesDataType::Other:
+      sameKind = x.isObject();
+      break;
   }
   if (!sameKind) return kNaN;
   const double value = x.doubleValue();
@@ -401,8 +409,8 @@ bool KRSeries::insertDataPointAtIndex(std::int64_t index) {
   auto dataSource = chart->dataSource();
   if (!dataSource) return false;
   if (index < 0 || static_cast<std::size_t>(index) > dataPoints_.size()) return false;
-  auto point = dataSource->chartDataPointAtIndexForSeriesAtIndex(*chart, index,
-                                                                  seriesIndexForDataSource());
+  auto point =
+      dataSource->chartDataPointAtIndexForSeriesAtIndex(*chart, index, seriesIndexForDataSource());
   // The answer may have changed the series (a reload); check the index again.
   if (!point || static_cast<std::size_t>(index) > dataPoints_.size()) return false;
 
@@ -489,9 +497,13 @@ void KRSeries::updateRange() {
   yRange_ = KRDoubleRange(minY_, maxY_);
 }
 
-std::shared_ptr<KRAxis> KRSeries::actualXAxis() const { return nullptr; }
+std::shared_ptr<KRAxis> KRSeries::actualXAxis() const {
+  return nullptr;
+}
 
-std::shared_ptr<KRAxis> KRSeries::actualYAxis() const { return nullptr; }
+std::shared_ptr<KRAxis> KRSeries::actualYAxis() const {
+  return nullptr;
+}
 
 plat::cg::Point KRSeries::transformVisiblePointForXValueAndYValue(double x, double y) const {
   (void)x;
@@ -557,7 +569,8 @@ void KRSeries::removeLayers() {
 
 void KRSeries::removeDataMarkerViewsFromSuperView() {
   const auto subviews = markerRenderingView_->subviews();
-  for (const auto& view : subviews) view->removeFromSuperview();
+  for (const auto& view : subviews)
+    view->removeFromSuperview();
 }
 
 // ---- Segments -------------------------------------------------------------------------------
@@ -582,7 +595,9 @@ void KRSeries::insertSegmentForDataPointAtIndex(std::int64_t index) {
 
 // ---- Animation ------------------------------------------------------------------------------
 
-bool KRSeries::canAnimate() const { return enableAnimation_ && needToAnimateSeries_; }
+bool KRSeries::canAnimate() const {
+  return enableAnimation_ && needToAnimateSeries_;
+}
 
 void KRSeries::animate() {
   for (const auto& segment : segments_) {
@@ -618,7 +633,9 @@ void KRSeries::addMarkerAnimation() {
   markerRenderingSurface_->addAnimation(fade, std::string(kMarkerAnimationKey));
 }
 
-void KRSeries::removeMarkerAnimation() { markerRenderingSurface_->removeAllAnimations(); }
+void KRSeries::removeMarkerAnimation() {
+  markerRenderingSurface_->removeAllAnimations();
+}
 
 std::shared_ptr<plat::ca::Animation> KRSeries::animationForSegment(KRChartSegment& segment) {
   (void)segment;
@@ -640,7 +657,8 @@ void KRSeries::drawLayerInContext(plat::ca::Layer& layer, plat::cg::Context& con
 
 void KRSeries::drawInContext(plat::cg::Context& context) {
   context.save();
-  for (const auto& segment : segments_) segment->drawSegmentInContext(context);
+  for (const auto& segment : segments_)
+    segment->drawSegmentInContext(context);
   context.restore();
 }
 
@@ -693,8 +711,7 @@ plat::cg::ColorRef KRSeries::colorForLegendIcon(std::int64_t index) const {
 // ---- Hit tests ------------------------------------------------------------------------------
 
 std::int64_t KRSeries::dataPointIndexAtPoint(plat::cg::Point location) {
-  const plat::cg::Point local(location.x - layerFrame_.origin.x,
-                              location.y - layerFrame_.origin.y);
+  const plat::cg::Point local(location.x - layerFrame_.origin.x, location.y - layerFrame_.origin.y);
   for (const auto& segment : segments_) {
     if (segment->isEmpty()) continue;
     const std::int64_t index = segment->hitTest(local);
@@ -720,9 +737,13 @@ std::optional<std::string> KRSeries::tooltipLabelAtDataPointLabelFormatter(
 
 // ---- Change handling ------------------------------------------------------------------------
 
-void KRSeries::willChangeValueForKey(std::string_view key) { (void)key; }
+void KRSeries::willChangeValueForKey(std::string_view key) {
+  (void)key;
+}
 
-void KRSeries::didChangeValueForKey(std::string_view key) { notifyObserverForKey(key); }
+void KRSeries::didChangeValueForKey(std::string_view key) {
+  notifyObserverForKey(key);
+}
 
 void KRSeries::notifyObserverForKey(std::string_view key) {
   // The chart may drop the series while it handles a request.
@@ -734,7 +755,8 @@ void KRSeries::notifyObserverForKey(std::string_view key) {
     resetColorForSeries();
     needsDisplay();
   } else if (key == kAlphaKey) {
-    for (const auto& segment : segments_) segment->setAlpha(alpha_);
+    for (const auto& segment : segments_)
+      segment->setAlpha(alpha_);
     requiredSeriesRefresh_ = true;
     needsDisplay();
   } else if (isOneOf(key, {kColorKey, KRChartColorModel::kPaletteKey,
@@ -778,11 +800,11 @@ void KRSeries::notifyObserverForKey(std::string_view key) {
     requiredSeriesRefresh_ = true;
     stopAnimation();
     needsDisplay();
-  } else if (isOneOf(key, {KRChartDataMarker::kConnectorLineStyleKey,
-                           KRChartDataMarker::kMarkerTypeKey, KRChartDataMarker::kMarkerWidthKey,
-                           KRChartDataMarker::kMarkerHeightKey, KRChartDataMarker::kLabelStyleKey,
-                           KRChartDataMarker::kShowLabelKey, KRChartDataMarker::kShowMarkerKey,
-                           KRChartDataMarker::kLabelContentKey})) {
+  } else if (isOneOf(key,
+                     {KRChartDataMarker::kConnectorLineStyleKey, KRChartDataMarker::kMarkerTypeKey,
+                      KRChartDataMarker::kMarkerWidthKey, KRChartDataMarker::kMarkerHeightKey,
+                      KRChartDataMarker::kLabelStyleKey, KRChartDataMarker::kShowLabelKey,
+                      KRChartDataMarker::kShowMarkerKey, KRChartDataMarker::kLabelContentKey})) {
     requiredSeriesRefresh_ = true;
     requiredMarkerRefresh_ = true;
     needsLayoutAndDisplay();
@@ -974,7 +996,8 @@ plat::cg::Rect KRSeries::alignLabelPositionWithCenterXCenterYLabelIndexLabelSize
       }
     } else {
       const plat::cg::Point origin =
-          calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(cx, cy, index, size);
+          calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(cx, cy, index,
+                                                                                size);
       x = origin.x;
       y = origin.y;
       isInner_ = t < 0;
@@ -1031,8 +1054,8 @@ plat::cg::Rect KRSeries::alignLabelPositionWithCenterXCenterYLabelIndexLabelSize
     const bool horizontal = transposed;
     const double dh = static_cast<float>(rotated.height - h);
     const double dw = static_cast<float>((rotated.width - w) / 2);
-    if (!horizontal && (y - b - mV - pad / 2 - dh < 0 ||
-                        y + h + b + mV + pad / 2 + dh > layerHeight)) {
+    if (!horizontal &&
+        (y - b - mV - pad / 2 - dh < 0 || y + h + b + mV + pad / 2 + dh > layerHeight)) {
       placeInnerHook();
     }
     if (horizontal &&
@@ -1055,9 +1078,10 @@ plat::cg::Rect KRSeries::alignLabelPositionWithCenterXCenterYLabelIndexLabelSize
   return {x, y, w, h};
 }
 
-void KRSeries::rotateDataMarkerLabelWithContextHorizontalDifferenceVerticalDifferenceLabelRectAndLabelSize(
-    plat::cg::Context& context, double dx, double dy, const plat::cg::Rect& labelRect,
-    plat::cg::Size labelSize) {
+void KRSeries::
+    rotateDataMarkerLabelWithContextHorizontalDifferenceVerticalDifferenceLabelRectAndLabelSize(
+        plat::cg::Context& context, double dx, double dy, const plat::cg::Rect& labelRect,
+        plat::cg::Size labelSize) {
   const auto& style = dataMarker_->labelStyle();
   const int angle = style ? style->angle() : 0;
   const double centreX = labelRect.origin.x + labelSize.width / 2;
@@ -1079,9 +1103,8 @@ void KRSeries::drawMarkerInContextWithCenterXAndCenterYForIndex(plat::cg::Contex
 }
 
 void KRSeries::drawLabelInContextWithCenterXAndCenterYForIndex(const std::string& text,
-                                                               plat::cg::Context& context,
-                                                               double x, double y,
-                                                               std::int64_t index) {
+                                                               plat::cg::Context& context, double x,
+                                                               double y, std::int64_t index) {
   (void)index;
   dataMarker_->drawLabelInContextWithXAndY(text, context, x, y);
 }
@@ -1168,8 +1191,8 @@ void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
 
     std::shared_ptr<plat::ui::View> labelView;
     if (asksView) {
-      labelView = delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(*chart, text,
-                                                                                index, *this);
+      labelView =
+          delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(*chart, text, index, *this);
       if (labelView) isCustomView_ = true;
     }
     if (!labelView) {
@@ -1201,8 +1224,7 @@ void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
         if (!lineColor) {
           lineColor = marker->useSeriesPalette() ? pointColor : plat::cg::Color::clearColor();
         }
-        const float angle =
-            (connector->connectorRotationAngle() / -360.0f + 1.0f) * 6.28f;
+        const float angle = (connector->connectorRotationAngle() / -360.0f + 1.0f) * 6.28f;
         const bool clampEnds = labelPosition == KRDataMarkerLabelPosition::Auto && notZoomed;
         plat::cg::Point end = calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(
             anchorX, anchorY, index, size, angle);
@@ -1222,8 +1244,8 @@ void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
           centreY = end.y;
         }
       }
-      box = alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(
-          centreX + offsetX, centreY + offsetY, index, size);
+      box = alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(centreX + offsetX,
+                                                                    centreY + offsetY, index, size);
     }
 
     if (marker->showMarker()) {
