@@ -278,8 +278,8 @@ TEST(KRSeriesTest, WithoutADataSourceLoadingChangesNothing) {
   auto loaded = loadChart({numberPoints({1, 2, 3})});
   auto series = loaded.series(0);
   series->markerRenderingView()->addSubview(std::make_shared<plat::ui::View>());
+  // The chart drops its series with its data source; hand the series the chart again.
   loaded.chart->setDataSource(nullptr);
-  // The chart keeps its series when the data source goes? Either way the series keeps its data.
   series->setChart(loaded.chart);
   clearFlags(*series);
   series->reloadData();
@@ -875,6 +875,30 @@ TEST(KRSeriesTest, EmptyDelegateTextsDropMarkerAndLabel) {
   BitmapContext second({300, 200});
   series->drawMarkerAndLabelInContext(second.context());
   EXPECT_EQ(second.pixelAtPoint({20, 170}), 0xFFFFFFFF);
+}
+
+TEST(KRSeriesTest, ADelegateThatReloadsTheSeriesMidPassEndsThePassSafely) {
+  LabelPass pass({1, 2, 3, 4});
+  class Reloading : public LabelDelegate {
+   public:
+    std::shared_ptr<FakeDataSource> dataSource;
+    std::string chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
+        KRChart&, const std::string& label, std::int64_t index, KRSeries& series) override {
+      texts.push_back(label);
+      if (index == 1) {
+        dataSource->points[0] = numberPoints({7});
+        series.reloadData();
+      }
+      return label;
+    }
+  };
+  auto reloading = std::make_shared<Reloading>();
+  reloading->dataSource = pass.loaded.dataSource;
+  pass.loaded.chart->setDelegate(reloading);
+  BitmapContext bitmap({300, 200});
+  pass.series()->drawMarkerAndLabelInContext(bitmap.context());
+  EXPECT_EQ(reloading->texts, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(pass.series()->dataPointCount(), 1u);
 }
 
 TEST(KRSeriesTest, MarkerLayerStaysBlankWhileSegmentsAnimate) {
