@@ -244,7 +244,7 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
 
   // Runs the range pipeline and the labels for the size and measures the axis
   // (desiredSize, computedSize, innerPadding, actualPlotOffset).
-  void computeDesiredSize(plat::cg::Size size);
+  virtual void computeDesiredSize(plat::cg::Size size);
   void calculateRangeAndIntervalWithSize(plat::cg::Size size);
   void updateLabels();
   // Intervals the axis asks for at this size (at least 1).

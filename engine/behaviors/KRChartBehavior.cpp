@@ -9,7 +9,9 @@ std::shared_ptr<KRChartKeyNotification> KRChartBehavior::copy() const {
   return std::make_shared<KRChartBehavior>();
 }
 
-void KRChartBehavior::setChart(const std::shared_ptr<KRChart>& chart) { chart_ = chart; }
+void KRChartBehavior::setChart(const std::shared_ptr<KRChart>& chart) {
+  chart_ = chart;
+}
 
 std::shared_ptr<KRAdornmentLayer> KRChartBehavior::adornmentLayer() const {
   const auto chart = chart_.lock();
@@ -27,8 +29,8 @@ void KRChartBehavior::touchesMoved(const std::vector<std::shared_ptr<plat::ui::T
 void KRChartBehavior::touchesEnded(const std::vector<std::shared_ptr<plat::ui::Touch>>& /*t*/,
                                    plat::ui::Event* /*event*/) {}
 
-void KRChartBehavior::touchesCancelled(
-    const std::vector<std::shared_ptr<plat::ui::Touch>>& /*t*/, plat::ui::Event* /*event*/) {}
+void KRChartBehavior::touchesCancelled(const std::vector<std::shared_ptr<plat::ui::Touch>>& /*t*/,
+                                       plat::ui::Event* /*event*/) {}
 
 void KRChartBehavior::didOrientationChanged() {}
 

@@ -19,8 +19,7 @@ std::optional<plat::ca::AnimationValue> KRAnimationLayer::valueForKey(std::strin
   return plat::ca::Layer::valueForKey(key);
 }
 
-void KRAnimationLayer::setValueForKey(std::string_view key,
-                                      const plat::ca::AnimationValue& value) {
+void KRAnimationLayer::setValueForKey(std::string_view key, const plat::ca::AnimationValue& value) {
   if (key == kAnimationRatioKey) {
     if (const auto* number = std::get_if<double>(&value)) {
       setAnimationRatio(static_cast<float>(*number));

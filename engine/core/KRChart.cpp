@@ -8,20 +8,22 @@
 #include <utility>
 
 #include "engine/axes/KRAxis.h"
+#include "engine/axes/KRCartesianAxisLayoutRenderer.h"
 #include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAdornmentLayer.h"
 #include "engine/core/KRChartAxisLayout.h"
-#include "engine/core/KRChartIndicatorAnimationLayer.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDataSource.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartIndicatorAnimationLayer.h"
 #include "engine/core/KRChartLegend.h"
 #include "engine/core/KRChartSegmentAnimationLayer.h"
 #include "engine/core/KRDataMarkerView.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendItem.h"
 #include "engine/core/KRLegendLabelStyle.h"
+#include "engine/core/KRLegendView.h"
 #include "engine/core/KRLegendViewInterface.h"
 #include "engine/core/KRTitleLabel.h"
 #include "engine/core/KRTitleLabelView.h"
@@ -49,27 +51,41 @@ using plat::cg::Size;
 
 // Kinds of series the chart tells apart. The kinds that the series base does
 // not know yet answer false here until they exist.
-bool chartIsCartesianSeries(const KRSeries& series) { return series.kindTraits().cartesian; }
-bool chartIsPolarRadarSeries(const KRSeries& series) { return series.kindTraits().polarRadar; }
+bool chartIsCartesianSeries(const KRSeries& series) {
+  return series.kindTraits().cartesian;
+}
+bool chartIsPolarRadarSeries(const KRSeries& series) {
+  return series.kindTraits().polarRadar;
+}
 bool chartIsAccumulationSeries(const KRSeries& series) {
   return series.kindTraits().accumulation;
 }
 // Inserting into a financial series reloads the indicators that read from it.
-bool chartIsFinancialSeries(const KRSeries& /*series*/) { return false; }
+bool chartIsFinancialSeries(const KRSeries& /*series*/) {
+  return false;
+}
 // The own axes of a cartesian series (not its fallbacks to the chart's axes).
 std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> chartOwnAxesOfSeries(
     const KRSeries& /*series*/) {
   return {};
 }
 // The grouping label of a stacking series; empty for none.
-std::string chartGroupingLabelOfSeries(const KRSeries& /*series*/) { return {}; }
+std::string chartGroupingLabelOfSeries(const KRSeries& /*series*/) {
+  return {};
+}
 // Whether an accumulation series explodes its segments on a tap.
-bool chartSeriesExplodesOnTouch(const KRSeries& /*series*/) { return false; }
+bool chartSeriesExplodesOnTouch(const KRSeries& /*series*/) {
+  return false;
+}
 // Toggles the explosion of the tapped segment of an accumulation series.
 void chartToggleExplodeIndex(KRSeries& /*series*/, std::int64_t /*index*/) {}
 // The behaviour kinds the registry keeps single.
-bool chartIsSelectionBehavior(const KRChartBehavior& /*behavior*/) { return false; }
-bool chartIsTooltipBehavior(const KRChartBehavior& /*behavior*/) { return false; }
+bool chartIsSelectionBehavior(const KRChartBehavior& /*behavior*/) {
+  return false;
+}
+bool chartIsTooltipBehavior(const KRChartBehavior& /*behavior*/) {
+  return false;
+}
 // Shows an active trackball again at its last location; nothing for other kinds.
 void chartReshowActiveTrackball(KRChartBehavior& /*behavior*/) {}
 // The view that hosts a series' label views, as a view of the chart.
@@ -77,9 +93,7 @@ std::shared_ptr<plat::ui::View> chartMarkerViewOfSeries(const KRSeries& series) 
   return series.markerRenderingView();
 }
 // The legend view made with a chart.
-std::shared_ptr<plat::ui::View> chartMakeLegendView() {
-  return std::make_shared<plat::ui::View>();
-}
+std::shared_ptr<plat::ui::View> chartMakeLegendView() { return KRLegendView::make(); }
 
 template <class T>
 bool chartListContains(const std::vector<std::shared_ptr<T>>& list, const T* item) {
@@ -88,16 +102,18 @@ bool chartListContains(const std::vector<std::shared_ptr<T>>& list, const T* ite
 
 template <class T>
 void chartListRemove(std::vector<std::shared_ptr<T>>& list, const T* item) {
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [item](const auto& e) { return e.get() == item; }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [item](const auto& e) { return e.get() == item; }),
+      list.end());
 }
 
 // Counts from the data source beyond the range of a point or series index are
 // taken as that many.
 constexpr std::int64_t kMaxDataSourceCount = std::numeric_limits<std::int32_t>::max();
 
-double chartFiniteOrZero(double v) { return std::isfinite(v) ? v : 0; }
+double chartFiniteOrZero(double v) {
+  return std::isfinite(v) ? v : 0;
+}
 
 // floor(y / total x 100 x 1000) / 1000 in single precision: the share in
 // percent, rounded down to three decimals.
@@ -143,6 +159,11 @@ void KRChart::setDefaultProperties() {
   stripLinesLayer_->setContentsScale(scale);
   stripLinesLayer_->setNeedsDisplayOnBoundsChange(true);
   addSublayer(stripLinesLayer_);
+
+  auto cartesianLayout = KRCartesianAxisLayoutRenderer::make();
+  cartesianLayout->setChart(self);
+  cartesianAxisLayout_ = cartesianLayout;
+  // The polar axis layout joins here once it exists.
 
   sbsDictionary_.reset();
   sideBySideSeriesPlacement_ = true;
@@ -298,7 +319,8 @@ void KRChart::reloadData() {
     }
   }
 
-  for (const auto& indicator : std::vector(indicators_)) indicator->reloadData();
+  for (const auto& indicator : std::vector(indicators_))
+    indicator->reloadData();
 
   requiredLegendRefresh_ = true;
   setNeedsLayout();
@@ -414,11 +436,13 @@ std::int64_t KRChart::dataSourceIndexOfIndicator(const KRTechnicalIndicator* ind
 }
 
 void KRChart::animateSeries() {
-  for (const auto& series : std::vector(visibleSeries_)) series->animate();
+  for (const auto& series : std::vector(visibleSeries_))
+    series->animate();
 }
 
 void KRChart::animateIndicators() {
-  for (const auto& indicator : std::vector(indicators_)) indicator->animate();
+  for (const auto& indicator : std::vector(indicators_))
+    indicator->animate();
 }
 
 void KRChart::setSeries(std::vector<std::shared_ptr<KRSeries>> series) {
@@ -448,8 +472,8 @@ void KRChart::setTitle(const std::shared_ptr<KRChartTitle>& title) {
 }
 
 void KRChart::setEdgeInsets(const plat::cg::EdgeInsets& insets) {
-  if (!std::isfinite(insets.top) || !std::isfinite(insets.left) ||
-      !std::isfinite(insets.bottom) || !std::isfinite(insets.right)) {
+  if (!std::isfinite(insets.top) || !std::isfinite(insets.left) || !std::isfinite(insets.bottom) ||
+      !std::isfinite(insets.right)) {
     return;
   }
   edgeInsets_ = insets;
@@ -474,8 +498,7 @@ void KRChart::setLegendView(std::shared_ptr<plat::ui::View> view) {
   addSubview(legendView_);
 }
 
-void KRChart::setTapGestureRecognizer(
-    std::shared_ptr<plat::ui::TapGestureRecognizer> recognizer) {
+void KRChart::setTapGestureRecognizer(std::shared_ptr<plat::ui::TapGestureRecognizer> recognizer) {
   tapGestureRecognizer_ = std::move(recognizer);
 }
 
@@ -789,7 +812,8 @@ void KRChart::addSublayer(const std::shared_ptr<plat::ca::Layer>& layer) {
 }
 
 void KRChart::didOrientationChanged() {
-  for (const auto& behavior : std::vector(behaviors_)) behavior->didOrientationChanged();
+  for (const auto& behavior : std::vector(behaviors_))
+    behavior->didOrientationChanged();
 }
 
 void KRChart::updateStripLines() {
@@ -808,8 +832,7 @@ Rect KRChart::measureChartTitle(const Rect& rect) const {
 }
 
 void KRChart::measureLegend() {
-  if (!legend_ || !legend_->isVisible() ||
-      legend_->placement() != KRLegendPlacement::Outside) {
+  if (!legend_ || !legend_->isVisible() || legend_->placement() != KRLegendPlacement::Outside) {
     return;
   }
   auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get());
@@ -920,8 +943,7 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
 
   const Size size = frame().size;
   const plat::cg::EdgeInsets& insets = edgeInsets_;
-  chartClipRect_ = {insets.left, insets.top,
-                    std::max(0.0, size.width - insets.left - insets.right),
+  chartClipRect_ = {insets.left, insets.top, std::max(0.0, size.width - insets.left - insets.right),
                     std::max(0.0, size.height - insets.top - insets.bottom)};
 
   titleBackgroundRect_ = measureChartTitle(chartClipRect_);
@@ -999,7 +1021,8 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
   if (stripLinesLayer_) stripLinesLayer_->setNeedsDisplay();
 
   if (isUpdatedDataPoint_) {
-    for (const auto& behavior : std::vector(behaviors_)) chartReshowActiveTrackball(*behavior);
+    for (const auto& behavior : std::vector(behaviors_))
+      chartReshowActiveTrackball(*behavior);
     isUpdatedDataPoint_ = false;
   }
 
@@ -1021,7 +1044,9 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
 
 void KRChart::willChangeValueForKey(std::string_view /*key*/) {}
 
-void KRChart::didChangeValueForKey(std::string_view key) { notifyObserverForKey(key); }
+void KRChart::didChangeValueForKey(std::string_view key) {
+  notifyObserverForKey(key);
+}
 
 void KRChart::notifyObserverForKey(std::string_view key) {
   if (key == kPrimaryAxisKey || key == kSecondaryAxisKey) {
@@ -1031,7 +1056,8 @@ void KRChart::notifyObserverForKey(std::string_view key) {
     return;
   }
   if (key == kSideBySideSeriesPlacementKey) {
-    for (const auto& series : std::vector(series_)) series->setNeedToCreateSegments(true);
+    for (const auto& series : std::vector(series_))
+      series->setNeedToCreateSegments(true);
     needLayout();
     needDisplay();
     return;
@@ -1091,7 +1117,8 @@ void KRChart::needLayout() {
     series->setRequiredMarkerRefresh(true);
     series->needsLayout();
   }
-  for (const auto& indicator : std::vector(indicators_)) indicator->needsLayoutAndDisplay();
+  for (const auto& indicator : std::vector(indicators_))
+    indicator->needsLayoutAndDisplay();
 }
 
 void KRChart::needsLayoutAndDisplay() {
@@ -1145,19 +1172,22 @@ void KRChart::drawRect(const Rect& /*rect*/) {
 
 void KRChart::touchesBegan(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                            plat::ui::Event* event) {
-  for (const auto& behavior : std::vector(behaviors_)) behavior->touchesBegan(touches, event);
+  for (const auto& behavior : std::vector(behaviors_))
+    behavior->touchesBegan(touches, event);
   plat::ui::View::touchesBegan(touches, event);
 }
 
 void KRChart::touchesMoved(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                            plat::ui::Event* event) {
-  for (const auto& behavior : std::vector(behaviors_)) behavior->touchesMoved(touches, event);
+  for (const auto& behavior : std::vector(behaviors_))
+    behavior->touchesMoved(touches, event);
   plat::ui::View::touchesMoved(touches, event);
 }
 
 void KRChart::touchesEnded(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                            plat::ui::Event* event) {
-  for (const auto& behavior : std::vector(behaviors_)) behavior->touchesEnded(touches, event);
+  for (const auto& behavior : std::vector(behaviors_))
+    behavior->touchesEnded(touches, event);
   plat::ui::View::touchesEnded(touches, event);
 }
 
@@ -1244,7 +1274,8 @@ void KRChart::removeChartBehavior(const std::shared_ptr<KRChartBehavior>& behavi
 
 void KRChart::clearChartBehaviors() {
   const auto behaviors = behaviors_;
-  for (const auto& behavior : behaviors) behavior->setChart(nullptr);
+  for (const auto& behavior : behaviors)
+    behavior->setChart(nullptr);
   behaviors_.clear();
   if (adornmentLayer_) adornmentLayer_->setNeedsDisplay();
 }

@@ -37,13 +37,15 @@ bool indicatorListContains(const std::vector<std::shared_ptr<T>>& list, const T*
 }
 
 void indicatorListRemove(std::vector<std::shared_ptr<KRAxis>>& list, const KRAxis* item) {
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [item](const auto& e) { return e.get() == item; }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [item](const auto& e) { return e.get() == item; }),
+      list.end());
 }
 
 // The x axis kind whose values are point indexes; none is known here yet.
-bool indicatorAxisIsCategory(const KRAxis& /*axis*/) { return false; }
+bool indicatorAxisIsCategory(const KRAxis& /*axis*/) {
+  return false;
+}
 
 }  // namespace
 
@@ -57,7 +59,9 @@ KRTechnicalIndicator::KRTechnicalIndicator()
   surface_->setZPosition(kZPosition);
 }
 
-KRTechnicalIndicator::~KRTechnicalIndicator() { surface_->setDelegate(nullptr); }
+KRTechnicalIndicator::~KRTechnicalIndicator() {
+  surface_->setDelegate(nullptr);
+}
 
 // ---- Chart and axes -------------------------------------------------------------------------
 
@@ -170,9 +174,13 @@ bool KRTechnicalIndicator::isIndexed() const {
 
 void KRTechnicalIndicator::reloadData() {}
 
-bool KRTechnicalIndicator::insertDataPointAtIndex(std::int64_t /*index*/) { return false; }
+bool KRTechnicalIndicator::insertDataPointAtIndex(std::int64_t /*index*/) {
+  return false;
+}
 
-bool KRTechnicalIndicator::removeDataPointAtIndex(std::int64_t /*index*/) { return false; }
+bool KRTechnicalIndicator::removeDataPointAtIndex(std::int64_t /*index*/) {
+  return false;
+}
 
 void KRTechnicalIndicator::setSeriesProperties() {}
 
@@ -211,9 +219,13 @@ void KRTechnicalIndicator::setLayerFrame(const plat::cg::Rect& frame) {
   KRSetLayerFrameWithoutAnimation(*surface_, frame);
 }
 
-void KRTechnicalIndicator::removeLayers() { surface_->removeFromSuperlayer(); }
+void KRTechnicalIndicator::removeLayers() {
+  surface_->removeFromSuperlayer();
+}
 
-void KRTechnicalIndicator::needsDisplay() { surface_->setNeedsDisplay(); }
+void KRTechnicalIndicator::needsDisplay() {
+  surface_->setNeedsDisplay();
+}
 
 void KRTechnicalIndicator::needsLayoutAndDisplay() {
   const auto chart = chart_.lock();
@@ -257,8 +269,8 @@ void KRTechnicalIndicator::didChangeValueForKey(std::string_view key) {
 
 void KRTechnicalIndicator::notifyObserverForKey(std::string_view key) {
   static constexpr std::string_view kComputeKeys[] = {
-      "period",  "standardDeviations", "shortPeriod", "longPeriod", "kPeriod",
-      "dPeriod", "trigger",            "lineWidth",   "macdType"};
+      "period",  "standardDeviations", "shortPeriod", "longPeriod", "kPeriod", "dPeriod",
+      "trigger", "lineWidth",          "macdType"};
   static constexpr std::string_view kColorKeys[] = {
       "signalLineColor", "upperLineColor", "lowerLineColor", "centerLineColor",
       "periodLineColor", "histogramColor", "macdLineColor"};

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -155,8 +155,7 @@ class TestDataSource : public KRChartDataSource {
   std::shared_ptr<KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
       KRChart&, std::int64_t point, std::int64_t index) override {
     auto it = points.find(index);
-    if (it == points.end() || point < 0 ||
-        static_cast<std::size_t>(point) >= it->second.size()) {
+    if (it == points.end() || point < 0 || static_cast<std::size_t>(point) >= it->second.size()) {
       return nullptr;
     }
     return it->second[static_cast<std::size_t>(point)];
