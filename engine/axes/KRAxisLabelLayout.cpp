@@ -273,8 +273,10 @@ void KRHorizontalLabelLayout::calculateActualPlotOffset(plat::cg::Size size) {
   const float x0 = width * c0 - w0 / 2;
   const float xn = width * cn - wn / 2;
   const bool inversed = axis->isInversed();
+  // The last label is tested at its outer edge as the first one is: testing
+  // its centre would leave a last label at the very end half outside the axis.
   const float need0 = (p + x0 - w0 / 2 < (inversed ? width : 0.0f)) ? w0 / 2 : 0.0f;
-  const float needn = (xn + wn / 2 - p > (inversed ? 0.0f : width)) ? wn / 2 : 0.0f;
+  const float needn = (xn + wn + wn / 2 - p > (inversed ? 0.0f : width)) ? wn / 2 : 0.0f;
   axis->setActualPlotOffset(finiteOrZero(std::max({p, need0, needn})));
 }
 
@@ -402,7 +404,8 @@ void KRVerticalLabelLayout::calculateActualPlotOffset(plat::cg::Size size) {
   const float y0 = height * (1 - c0) - h0 / 2;
   const float yn = height * (1 - cn) - hn / 2;
   const bool inversed = axis->isInversed();
-  const float need0 = (y0 + h0 / 2 - p > (inversed ? 0.0f : height)) ? h0 / 2 : 0.0f;
+  // The first (bottom) label is tested at its outer edge as the last one is.
+  const float need0 = (y0 + h0 + h0 / 2 - p > (inversed ? 0.0f : height)) ? h0 / 2 : 0.0f;
   const float needn = (p + yn - hn / 2 < (inversed ? height : 0.0f)) ? hn / 2 : 0.0f;
   axis->setActualPlotOffset(finiteOrZero(std::max({p, need0, needn})));
 }

@@ -172,10 +172,14 @@ TEST(KRAxisLabelLayoutTest, FitModeTakesRoomForTheEdgeLabels) {
   layout->calculateActualPlotOffset(Size(300, 50));
   EXPECT_EQ(axis->actualPlotOffset(), 20);
 
-  // The last label reaching over the end asks for half its width.
-  axis->setVisibleRange(KRDoubleRange(0, 79));
+  // A last label reaching over the end asks for half its width, also when it
+  // sits exactly at the end.
+  axis->setVisibleRange(KRDoubleRange(0, 80));
   layout->calculateActualPlotOffset(Size(300, 50));
   EXPECT_EQ(axis->actualPlotOffset(), 30);
+  axis->setVisibleRange(KRDoubleRange(0, 160));  // the last label well inside
+  layout->calculateActualPlotOffset(Size(300, 50));
+  EXPECT_EQ(axis->actualPlotOffset(), 20);
 
   // A plot offset that is already larger stands.
   axis->setPlotOffset(45);
