@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/axes/KRAxis.h"
+#include "engine/axes/KRCartesianAxisLayoutRenderer.h"
 #include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAdornmentLayer.h"
 #include "engine/core/KRChartAxisLayout.h"
@@ -22,6 +23,7 @@
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendItem.h"
 #include "engine/core/KRLegendLabelStyle.h"
+#include "engine/core/KRLegendView.h"
 #include "engine/core/KRLegendViewInterface.h"
 #include "engine/core/KRTitleLabel.h"
 #include "engine/core/KRTitleLabelView.h"
@@ -91,9 +93,7 @@ std::shared_ptr<plat::ui::View> chartMarkerViewOfSeries(const KRSeries& series) 
   return series.markerRenderingView();
 }
 // The legend view made with a chart.
-std::shared_ptr<plat::ui::View> chartMakeLegendView() {
-  return std::make_shared<plat::ui::View>();
-}
+std::shared_ptr<plat::ui::View> chartMakeLegendView() { return KRLegendView::make(); }
 
 template <class T>
 bool chartListContains(const std::vector<std::shared_ptr<T>>& list, const T* item) {
@@ -159,6 +159,11 @@ void KRChart::setDefaultProperties() {
   stripLinesLayer_->setContentsScale(scale);
   stripLinesLayer_->setNeedsDisplayOnBoundsChange(true);
   addSublayer(stripLinesLayer_);
+
+  auto cartesianLayout = KRCartesianAxisLayoutRenderer::make();
+  cartesianLayout->setChart(self);
+  cartesianAxisLayout_ = cartesianLayout;
+  // The polar axis layout joins here once it exists.
 
   sbsDictionary_.reset();
   sideBySideSeriesPlacement_ = true;
