@@ -93,7 +93,9 @@ std::shared_ptr<plat::ui::View> chartMarkerViewOfSeries(const KRSeries& series) 
   return series.markerRenderingView();
 }
 // The legend view made with a chart.
-std::shared_ptr<plat::ui::View> chartMakeLegendView() { return KRLegendView::make(); }
+std::shared_ptr<plat::ui::View> chartMakeLegendView() {
+  return KRLegendView::make();
+}
 
 template <class T>
 bool chartListContains(const std::vector<std::shared_ptr<T>>& list, const T* item) {

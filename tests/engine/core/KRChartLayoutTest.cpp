@@ -129,16 +129,14 @@ TEST_F(KRChartLayoutTest, TitleBandAndGaps) {
   EXPECT_EQ(chart->titleBackgroundRect().origin, Point(10, 10));
   EXPECT_DOUBLE_EQ(chart->chartClipRect().origin.y, 10 + band + 10);
   EXPECT_DOUBLE_EQ(chart->chartClipRect().size.height, 430 - band - 10);
-  EXPECT_EQ(chart->titleAliasView()->frame(),
-            Rect(10 + 10 + 2, 10 + 5, 280 - 20 - 4, band - 10));
+  EXPECT_EQ(chart->titleAliasView()->frame(), Rect(10 + 10 + 2, 10 + 5, 280 - 20 - 4, band - 10));
   EXPECT_EQ(chart->titleAlias()->text(), "Quarterly");
 
   // Another family: the plain text height.
   title.setFont(plat::text::Font::named("DejaVu Sans", 15));
   layout();
   const double plain = plat::text::measureText("Quarterly", title.font().get()).height;
-  EXPECT_DOUBLE_EQ(chart->titleBackgroundRect().size.height,
-                   static_cast<float>(plain + 5 + 5 + 4));
+  EXPECT_DOUBLE_EQ(chart->titleBackgroundRect().size.height, static_cast<float>(plain + 5 + 5 + 4));
 
   // No text: no band, no gap.
   title.setText("");
