@@ -220,8 +220,8 @@ double KRLegendView::verticalFrameWidth() const {
   if (items.empty() || !settings) return 0;
   const EdgeInsets& labelMargin = settings->labelStyle()->margin();
   const EdgeInsets& margin = settings->itemMargin();
-  return maxLabelSize() + sizeForLegendIcon() + labelMargin.left + labelMargin.right +
-         margin.left + margin.right;
+  return maxLabelSize() + sizeForLegendIcon() + labelMargin.left + labelMargin.right + margin.left +
+         margin.right;
 }
 
 double KRLegendView::verticalFrameHeight() const {
@@ -397,8 +397,9 @@ void KRLegendView::layoutSublayersOfLayer(plat::ca::Layer&) {
   const auto self = std::static_pointer_cast<KRLegendView>(sharedView());
   if (!self) return;
   auto layout = std::make_shared<KRLegendLayout>();
-  layout->setScrollDirection(isVerticalLayout() ? plat::ui::CollectionViewScrollDirection::Vertical
-                                                : plat::ui::CollectionViewScrollDirection::Horizontal);
+  layout->setScrollDirection(isVerticalLayout()
+                                 ? plat::ui::CollectionViewScrollDirection::Vertical
+                                 : plat::ui::CollectionViewScrollDirection::Horizontal);
   auto collection = std::make_shared<plat::ui::CollectionView>(collectionViewFrame_, layout);
   collection->registerClassForCellWithReuseIdentifier([] { return KRLegendCell::make(); },
                                                       std::string(kCellIdentifier));

@@ -537,8 +537,8 @@ TEST_F(KRLegendViewTest, IconsAreDrawnWhereTheLayoutPutsThem) {
       EXPECT_EQ(image->pixelAtPoint(iconCentreInWindow(*cells[i])), pixels[i]) << i;
     }
     // The title sits on top of the legend.
-    EXPECT_EQ(legendView->titleLabel()->convertRectToView(legendView->titleLabel()->bounds(),
-                                                          nullptr)
+    EXPECT_EQ(legendView->titleLabel()
+                  ->convertRectToView(legendView->titleLabel()->bounds(), nullptr)
                   .origin,
               frame.origin);
   }
