@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/KRConnectorLineStyle.h"
@@ -134,44 +135,18 @@ void KRChartDataMarker::drawMarkerInContextWithCenterXAndCenterY(plat::cg::Conte
 
 void KRChartDataMarker::drawMarkerInContextInRect(plat::cg::Context& context,
                                                   const plat::cg::Rect& rect) const {
+  // By KRDataMarkerType value.
   using Shape = void (*)(plat::cg::Context&, const plat::cg::ColorRef&, const plat::cg::ColorRef&,
                          const plat::cg::Rect&, float);
-  Shape shape = nullptr;
-  switch (markerType()) {
-    case KRDataMarkerType::Ellipse:
-      shape = &KRDrawEllipse;
-      break;
-    case KRDataMarkerType::Cross:
-      shape = &KRDrawCross;
-      break;
-    case KRDataMarkerType::Diamond:
-      shape = &KRDrawDiamond;
-      break;
-    case KRDataMarkerType::Hexagon:
-      shape = &KRDrawHexagon;
-      break;
-    case KRDataMarkerType::HorizontalLine:
-      shape = &KRDrawHorizontalLine;
-      break;
-    case KRDataMarkerType::InvertedTriangle:
-      shape = &KRDrawInvertedTriangle;
-      break;
-    case KRDataMarkerType::Pentagon:
-      shape = &KRDrawPentagon;
-      break;
-    case KRDataMarkerType::Plus:
-      shape = &KRDrawPlus;
-      break;
-    case KRDataMarkerType::Square:
-      shape = &KRDrawRectangle;
-      break;
-    case KRDataMarkerType::Triangle:
-      shape = &KRDrawTriangle;
-      break;
-    case KRDataMarkerType::VerticalLine:
-      shape = &KRDrawVerticalLine;
-      break;
-  }
+  static constexpr Shape kShapes[] = {
+      &KRDrawEllipse,  &KRDrawCross,          &KRDrawDiamond,
+      &KRDrawHexagon,  &KRDrawHorizontalLine, &KRDrawInvertedTriangle,
+      &KRDrawPentagon, &KRDrawPlus,           &KRDrawRectangle,
+      &KRDrawTriangle, &KRDrawVerticalLine,
+  };
+  const int type = static_cast<int>(markerType());
+  const Shape shape =
+      type >= 0 && type < static_cast<int>(std::size(kShapes)) ? kShapes[type] : nullptr;
   if (!shape) return;
   if (!std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) ||
       !std::isfinite(rect.size.width) || !std::isfinite(rect.size.height)) {

@@ -143,9 +143,7 @@ struct AxisChart {
   AxisChart() : window(std::make_shared<plat::ui::Window>(Rect(0, 0, 320, 240))) {
     chart = KRChart::make(Rect(0, 0, 320, 240));
     chart->setBackgroundColor(Color::whiteColor());
-    layout = KRCartesianAxisLayoutRenderer::make();
-    layout->setChart(chart);
-    chart->setCartesianAxisLayout(layout);
+    layout = std::dynamic_pointer_cast<KRCartesianAxisLayoutRenderer>(chart->cartesianAxisLayout());
     x = KRNumericalAxis::make();
     y = KRNumericalAxis::make();
     for (const auto& axis : {x, y}) {

@@ -51,15 +51,9 @@ class LogBehavior : public KRChartBehavior {
 class LogView : public plat::ui::View {
  public:
   explicit LogView(std::vector<std::string>* log) : log_(log) {}
-  void touchesBegan(const TouchList&, plat::ui::Event*) override {
-    log_->push_back("view began");
-  }
-  void touchesMoved(const TouchList&, plat::ui::Event*) override {
-    log_->push_back("view moved");
-  }
-  void touchesEnded(const TouchList&, plat::ui::Event*) override {
-    log_->push_back("view ended");
-  }
+  void touchesBegan(const TouchList&, plat::ui::Event*) override { log_->push_back("view began"); }
+  void touchesMoved(const TouchList&, plat::ui::Event*) override { log_->push_back("view moved"); }
+  void touchesEnded(const TouchList&, plat::ui::Event*) override { log_->push_back("view ended"); }
   void touchesCancelled(const TouchList&, plat::ui::Event*) override {
     log_->push_back("view cancelled");
   }
@@ -141,10 +135,10 @@ TEST_F(KRChartBehaviorTest, EveryTouchPhaseReachesTheBehavioursInOrderFirst) {
   plat::ui::TouchScript script(window);
   script.down(0, {100, 200}).move(0, {120, 210}).up(0);
   script.down(0, {100, 200}).cancel(0);
-  EXPECT_EQ(log, (std::vector<std::string>{"a began", "b began", "view began", "a moved",
-                                           "b moved", "view moved", "a ended", "b ended",
-                                           "view ended", "a began", "b began", "view began",
-                                           "a cancelled", "b cancelled", "view cancelled"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a began", "b began", "view began", "a moved", "b moved",
+                                           "view moved", "a ended", "b ended", "view ended",
+                                           "a began", "b began", "view began", "a cancelled",
+                                           "b cancelled", "view cancelled"}));
 }
 
 TEST_F(KRChartBehaviorTest, AdornmentLayerDrawsEachBehaviourInOrderWithItsContextCurrent) {

@@ -97,9 +97,9 @@ TEST(KRChartDataMarkerTest, SettersReportPrefixedKeysOnlyOnChange) {
             (std::vector<std::string>{
                 "dataMarker.showMarker", "dataMarker.showLabel", "dataMarker.useSeriesPalette",
                 "dataMarker.markerType", "dataMarker.labelContent", "dataMarker.markerWidth",
-                "dataMarker.markerHeight", "dataMarker.markerColor",
-                "dataMarker.markerBorderColor", "dataMarker.markerBorderWidth",
-                "dataMarker.labelStyle", "dataMarker.connectorLineStyle"}));
+                "dataMarker.markerHeight", "dataMarker.markerColor", "dataMarker.markerBorderColor",
+                "dataMarker.markerBorderWidth", "dataMarker.labelStyle",
+                "dataMarker.connectorLineStyle"}));
   // A replaced style is not observed by the marker.
   EXPECT_FALSE(marker->labelStyle()->observer());
 }
@@ -119,7 +119,11 @@ TEST(KRChartDataMarkerTest, StyleChangesTakeTheMarkerOnlyOrTheRefreshPath) {
   const std::vector<Case> cases = {
       {"font", [&] { label->setFont(plat::text::Font::named("Helvetica Neue", 20)); }, false},
       {"colour", [&] { label->setColor(Color::redColor()); }, false},
-      {"margin", [&] { label->setMargin({1, 1, 1, 1}); }, false},
+      {"margin",
+       [&] {
+         label->setMargin({1, 1, 1, 1});
+       },
+       false},
       {"offsetX", [&] { label->setOffsetX(4); }, false},
       {"offsetY", [&] { label->setOffsetY(4); }, false},
       {"padding", [&] { label->setLabelPadding(6); }, false},

@@ -19,8 +19,7 @@ namespace {
 class LabelDelegate : public KRChartDelegate {
  public:
   bool respondsTo(std::string_view selector) const override {
-    return selector == kChartFormattedAxisLabelForLabelForValueAxis ||
-           selector == kChartWillZoom;
+    return selector == kChartFormattedAxisLabelForLabelForValueAxis || selector == kChartWillZoom;
   }
   std::string chartFormattedAxisLabelForLabelForValueAxis(KRChart&, const std::string& label,
                                                           const plat::ns::Value&,
@@ -56,12 +55,12 @@ TEST(KRChartDelegateTest, AnswersOnlyForWhatItImplementsAndDefaultsAreHarmless) 
   for (auto selector : KRChartDelegate::allSelectors()) {
     EXPECT_FALSE(plain.respondsTo(selector)) << selector;
   }
-  EXPECT_EQ(plain.chartFormattedAxisLabelForLabelForValueAxis(*chart, "7", plat::ns::Value(),
-                                                              *axis),
-            "7");
-  EXPECT_EQ(plain.chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(*chart, "x", 0,
-                                                                                *series),
-            "x");
+  EXPECT_EQ(
+      plain.chartFormattedAxisLabelForLabelForValueAxis(*chart, "7", plat::ns::Value(), *axis),
+      "7");
+  EXPECT_EQ(
+      plain.chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(*chart, "x", 0, *series),
+      "x");
   EXPECT_EQ(plain.chartFormattedDataMarkerLabelForLabelDataPointAtIndex(*chart, "y", 0), "y");
   EXPECT_FALSE(plain.chartViewForDataMarkerLabelAtDataPointIndexInSeries(*chart, "", 0, *series));
   KRChartZoomingInfo zooming;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/axes/KRNumericalAxis.h"
 #include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAdornmentLayer.h"
 #include "engine/core/KRAnimationLayer.h"
@@ -129,16 +130,14 @@ TEST_F(KRChartLayoutTest, TitleBandAndGaps) {
   EXPECT_EQ(chart->titleBackgroundRect().origin, Point(10, 10));
   EXPECT_DOUBLE_EQ(chart->chartClipRect().origin.y, 10 + band + 10);
   EXPECT_DOUBLE_EQ(chart->chartClipRect().size.height, 430 - band - 10);
-  EXPECT_EQ(chart->titleAliasView()->frame(),
-            Rect(10 + 10 + 2, 10 + 5, 280 - 20 - 4, band - 10));
+  EXPECT_EQ(chart->titleAliasView()->frame(), Rect(10 + 10 + 2, 10 + 5, 280 - 20 - 4, band - 10));
   EXPECT_EQ(chart->titleAlias()->text(), "Quarterly");
 
   // Another family: the plain text height.
   title.setFont(plat::text::Font::named("DejaVu Sans", 15));
   layout();
   const double plain = plat::text::measureText("Quarterly", title.font().get()).height;
-  EXPECT_DOUBLE_EQ(chart->titleBackgroundRect().size.height,
-                   static_cast<float>(plain + 5 + 5 + 4));
+  EXPECT_DOUBLE_EQ(chart->titleBackgroundRect().size.height, static_cast<float>(plain + 5 + 5 + 4));
 
   // No text: no band, no gap.
   title.setText("");
@@ -230,6 +229,33 @@ TEST_F(KRChartLayoutTest, AxisLayoutGivesThePlotAreaInChartCoordinates) {
   EXPECT_EQ(series->layerFrame(), plot);
   EXPECT_EQ(hidden->layerFrame(), Rect{});
   EXPECT_EQ(chart->stripLinesLayer()->frame(), plot);
+}
+
+TEST_F(KRChartLayoutTest, AxesTakeTheirRoomFromTheClipRectangle) {
+  chart->setPrimaryAxis(KRNumericalAxis::make());
+  chart->setSecondaryAxis(KRNumericalAxis::make());
+  auto series = TestSeries::make("A");
+  source->series = {series};
+  source->setPoints(0, {{0, 5}, {10, 50}});
+  chart->setDataSource(source);
+  layout();
+  const Rect clip = chart->chartClipRect();
+  const Rect plot = chart->seriesClipRect();
+  EXPECT_EQ(clip, Rect(10, 10, 280, 430));
+  EXPECT_GT(plot.origin.x, clip.origin.x);  // the y axis' labels on the left
+  EXPECT_LT(plot.size.height, clip.size.height);
+  EXPECT_LE(plot.origin.y + plot.size.height, clip.origin.y + clip.size.height);
+  EXPECT_EQ(series->layerFrame(), plot);
+
+  // Every pass places the plot area afresh: it does not drift.
+  chart->setNeedsLayout();
+  layout();
+  EXPECT_EQ(chart->seriesClipRect(), plot);
+  // A layout that places nothing leaves the clip rectangle.
+  chart->setCartesianAxisLayout(nullptr);
+  chart->setNeedsLayout();
+  layout();
+  EXPECT_EQ(chart->seriesClipRect(), clip);
 }
 
 TEST_F(KRChartLayoutTest, PolarAndPieAreas) {

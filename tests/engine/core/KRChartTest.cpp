@@ -114,8 +114,8 @@ TEST_F(KRChartTest, ASkippedSeriesShiftsNoOtherSeriesData) {
 
   // An insert fetches with the same index.
   source->points[2].insert(source->points[2].begin(),
-                           KRChartDataPoint::makeWithXValueAndYValue(
-                               plat::ns::Value::number(0), plat::ns::Value::number(5)));
+                           KRChartDataPoint::makeWithXValueAndYValue(plat::ns::Value::number(0),
+                                                                     plat::ns::Value::number(5)));
   chart->insertDataPointAtIndexInSeriesAtIndex(0, 1);
   ASSERT_EQ(b->yValues().size(), 3u);
   EXPECT_EQ(b->yValues()[0], 5);
@@ -129,8 +129,8 @@ TEST_F(KRChartTest, TheSameSeriesTwiceIsListedAndReloadedOnce) {
   chart->setDataSource(source);
   EXPECT_EQ(chart->series().size(), 1u);
   EXPECT_EQ(a->chart(), chart);
-  EXPECT_EQ(takeLog(), (std::vector<std::string>{"numberOfSeries", "series 0", "count 0",
-                                                 "series 1"}));
+  EXPECT_EQ(takeLog(),
+            (std::vector<std::string>{"numberOfSeries", "series 0", "count 0", "series 1"}));
 }
 
 TEST_F(KRChartTest, FlagsFollowWhetherASeriesHasPoints) {
@@ -324,7 +324,8 @@ TEST_F(KRChartAxesTest, TheFirstSeriesDecidesTheAreaType) {
   ASSERT_EQ(chart->visibleSeries().size(), 1u);
   EXPECT_EQ(chart->visibleSeries()[0], pie);
   EXPECT_FALSE(x->hasRegisteredSeries());
-  for (const auto& axis : chart->axes()) EXPECT_NE(axis, line->xAxis);
+  for (const auto& axis : chart->axes())
+    EXPECT_NE(axis, line->xAxis);
 
   chart->setSeries({TestSeries::makePolar("polar")});
   chart->updateVisibleSeries();
@@ -431,13 +432,12 @@ TEST_F(KRChartAxesTest, PercentagesOfColumnSums) {
 TEST_F(KRChartAxesTest, LegendItemsOfAPieListItsPoints) {
   auto pie = TestSeries::makeAccumulation("pie");
   source->series = {pie};
-  source->points[0] = {
-      KRChartDataPoint::makeWithXValueAndYValue(plat::ns::Value::date(86400 * 31),
-                                                plat::ns::Value::number(1)),
-      KRChartDataPoint::makeWithXValueAndYValue(plat::ns::Value::number(2.5),
-                                                plat::ns::Value::number(1)),
-      KRChartDataPoint::makeWithXValueAndYValue(plat::ns::Value::string("Tea"),
-                                                plat::ns::Value::number(1))};
+  source->points[0] = {KRChartDataPoint::makeWithXValueAndYValue(plat::ns::Value::date(86400 * 31),
+                                                                 plat::ns::Value::number(1)),
+                       KRChartDataPoint::makeWithXValueAndYValue(plat::ns::Value::number(2.5),
+                                                                 plat::ns::Value::number(1)),
+                       KRChartDataPoint::makeWithXValueAndYValue(plat::ns::Value::string("Tea"),
+                                                                 plat::ns::Value::number(1))};
   chart->setDataSource(source);
   chart->updateVisibleSeries();
   chart->updateLegendItemSource();
@@ -458,6 +458,25 @@ TEST_F(KRChartAxesTest, LegendItemsOfAPieListItsPoints) {
   chart->updateLegendItemSource();
   ASSERT_EQ(chart->legendItems().size(), 1u);
   EXPECT_EQ(chart->legendItems()[0]->label(), "Sales");
+}
+
+TEST_F(KRChartAxesTest, ConversionsAddAndRemoveThePlotOrigin) {
+  chart->setSeriesClipRect({30, 15, 200, 100});
+  x->setVisibleRange(KRDoubleRange(0, 10));
+  y->setVisibleRange(KRDoubleRange(0, 10));
+  x->setArrangeRect({0, 0, 200, 20});
+  y->setArrangeRect({0, 0, 20, 100});
+  EXPECT_DOUBLE_EQ(chart->coefficientForValueWithAxis(5, *x), 0.5);
+  EXPECT_DOUBLE_EQ(chart->valueForCoefficientWithAxis(0.25, *x), 2.5);
+  EXPECT_DOUBLE_EQ(chart->pointForValueWithAxis(5, *x), 30 + 100);
+  EXPECT_DOUBLE_EQ(chart->pointForValueWithAxis(2, *y), 15 + 80);
+  EXPECT_DOUBLE_EQ(chart->valueForPointWithAxis({130, 0}, *x), 5);
+  EXPECT_DOUBLE_EQ(chart->valueForPointWithAxis({0, 95}, *y), 2);
+
+  // Without both axes a polar position is the centre.
+  chart->setPolarSeriesCenter({7, 8});
+  chart->setSecondaryAxis(nullptr);
+  EXPECT_EQ(chart->polarPointForXValueAndYValue(1, 2), plat::cg::Point(7, 8));
 }
 
 // ---- Change dispatch --------------------------------------------------------------------------

@@ -145,16 +145,17 @@ TEST_F(KRTechnicalIndicatorTest, MinDeltaMergesIntoTheChartsWidth) {
     double expected;
   };
   const double fltMax = static_cast<double>(FLT_MAX);
-  for (const Case& c : std::vector<Case>{
-           {{1, 2, 2, 4}, 5, 1},        // smallest non-zero distance
-           {{0, 10, 30}, 0.5, 10},      // a width at or below 1 is replaced
-           {{0, 10, 30}, 4, 4},         // a larger one keeps the smaller
-           {{3}, fltMax, 1},            // a single point merges 1
-           {{2, 2, 2}, fltMax, 1},      // no distance at all: 1
-           {{0, 0.25}, 0.5, 0.25},      //
-           {{0, NAN, 8}, fltMax, 8}}) {  // non-finite values are skipped
+  for (const Case& c :
+       std::vector<Case>{{{1, 2, 2, 4}, 5, 1},         // smallest non-zero distance
+                         {{0, 10, 30}, 0.5, 10},       // a width at or below 1 is replaced
+                         {{0, 10, 30}, 4, 4},          // a larger one keeps the smaller
+                         {{3}, fltMax, 1},             // a single point merges 1
+                         {{2, 2, 2}, fltMax, 1},       // no distance at all: 1
+                         {{0, 0.25}, 0.5, 0.25},       //
+                         {{0, NAN, 8}, fltMax, 8}}) {  // non-finite values are skipped
     std::vector<Value> xs;
-    for (double x : c.xs) xs.push_back(Value::number(x));
+    for (double x : c.xs)
+      xs.push_back(Value::number(x));
     load(xs);
     chart->setSideBySideMinWidth(c.chartWidth);
     indicator->updateMinDelta();

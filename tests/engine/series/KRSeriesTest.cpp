@@ -35,8 +35,8 @@ using plat::cg::Rect;
 using plat::cg::Size;
 using plat::ns::Value;
 using testing::FakeDataSource;
-using testing::LoadedChart;
 using testing::loadChart;
+using testing::LoadedChart;
 using testing::numberPoints;
 using testing::point;
 using testing::TestSegment;
@@ -195,8 +195,8 @@ TEST(KRSeriesTest, DataTypeComesFromTheFirstPointAndOtherKindsAreMissing) {
 }
 
 TEST(KRSeriesTest, DateSeriesHoldSecondsAndTheirObjectsAsNumbers) {
-  auto loaded = loadChart({{point(Value::date(100), Value::number(1)),
-                            point(Value::date(200), Value::number(2))}});
+  auto loaded = loadChart(
+      {{point(Value::date(100), Value::number(1)), point(Value::date(200), Value::number(2))}});
   auto series = loaded.series(0);
   EXPECT_EQ(series->dataType(), KRSeriesDataType::Date);
   EXPECT_EQ(series->xValues(), (std::vector<double>{100, 200}));
@@ -208,12 +208,11 @@ TEST(KRSeriesTest, DateSeriesHoldSecondsAndTheirObjectsAsNumbers) {
 }
 
 TEST(KRSeriesTest, MissingYValues) {
-  auto loaded = loadChart({{point(Value::number(0), Value::null()),
-                            point(Value::number(1), Value::number(kNaN)),
-                            point(Value::number(2), Value::number(kInf)),
-                            point(Value::number(3), Value::number(1e39)),
-                            point(Value::number(4), Value::string("12abc")),
-                            point(Value::number(5), Value::number(-3))}});
+  auto loaded = loadChart(
+      {{point(Value::number(0), Value::null()), point(Value::number(1), Value::number(kNaN)),
+        point(Value::number(2), Value::number(kInf)), point(Value::number(3), Value::number(1e39)),
+        point(Value::number(4), Value::string("12abc")),
+        point(Value::number(5), Value::number(-3))}});
   auto series = loaded.series(0);
   const auto& ys = series->yValues();
   ASSERT_EQ(ys.size(), 6u);
@@ -279,8 +278,8 @@ TEST(KRSeriesTest, WithoutADataSourceLoadingChangesNothing) {
   auto loaded = loadChart({numberPoints({1, 2, 3})});
   auto series = loaded.series(0);
   series->markerRenderingView()->addSubview(std::make_shared<plat::ui::View>());
+  // The chart drops its series with its data source; hand the series the chart again.
   loaded.chart->setDataSource(nullptr);
-  // The chart keeps its series when the data source goes? Either way the series keeps its data.
   series->setChart(loaded.chart);
   clearFlags(*series);
   series->reloadData();
@@ -394,8 +393,8 @@ TEST(KRSeriesTest, PositionsOfAnIndexedSeriesUseTheIndex) {
   auto dataSource = std::make_shared<FakeDataSource>();
   auto series = std::make_shared<KRSeries>();
   dataSource->seriesList = {series};
-  dataSource->points = {{point(Value::string("a"), Value::number(0.1)),
-                         point(Value::string("b"), Value::number(2))}};
+  dataSource->points = {
+      {point(Value::string("a"), Value::number(0.1)), point(Value::string("b"), Value::number(2))}};
   chart->setDataSource(dataSource);
   ASSERT_TRUE(series->isIndexed());
   double x = 0;
@@ -422,7 +421,8 @@ TEST(KRSeriesTest, ColourRecoloursSegmentsAndRefreshesTheLegend) {
   series->setColor(Color::redColor());
   series->setColor(Color::redColor());
   EXPECT_EQ(series->keys, (std::vector<std::string>{"color"}));
-  for (const auto& segment : series->segments()) EXPECT_EQ(segment->color(), Color::redColor());
+  for (const auto& segment : series->segments())
+    EXPECT_EQ(segment->color(), Color::redColor());
   EXPECT_TRUE(series->requiredSeriesRefresh());
   EXPECT_TRUE(loaded.chart->requiredLegendRefresh());
 }
@@ -432,7 +432,8 @@ TEST(KRSeriesTest, AlphaReachesEverySegment) {
   auto series = loaded.series(0);
   series->createSegments();
   series->setAlpha(0.5f);
-  for (const auto& segment : series->segments()) EXPECT_EQ(segment->alpha(), 0.5f);
+  for (const auto& segment : series->segments())
+    EXPECT_EQ(segment->alpha(), 0.5f);
   EXPECT_TRUE(series->requiredSeriesRefresh());
 }
 
@@ -544,7 +545,8 @@ TEST(KRSeriesTest, SelectionColourNeedsASegmentPerPoint) {
 
   series->traits = {};
   series->traits.polarRadar = true;
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(series->colorForSegmentIndex(i), Color::blueColor());
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(series->colorForSegmentIndex(i), Color::blueColor());
 }
 
 // ---- Hit tests ------------------------------------------------------------------------------
@@ -569,8 +571,8 @@ TEST(KRSeriesTest, HitTestsAskNonEmptySegmentsInLayerPoints) {
 TEST(KRSeriesTest, TooltipTexts) {
   KRSeries series;
   const auto formatter = plat::ns::NumberFormatter::make("0.0");
-  EXPECT_FALSE(series.tooltipLabelAtDataPointLabelFormatter(
-      *point(Value::number(1), Value::null()), formatter));
+  EXPECT_FALSE(series.tooltipLabelAtDataPointLabelFormatter(*point(Value::number(1), Value::null()),
+                                                            formatter));
   EXPECT_EQ(series.tooltipLabelAtDataPointLabelFormatter(*point(1, 2.25), formatter), "2.2");
   EXPECT_EQ(series.tooltipLabelAtDataPointLabelFormatter(*point(1, 2.25), nullptr), "2.25");
 }
@@ -584,10 +586,10 @@ TEST(KRSeriesTest, IsTopComparesWithTheNeighbours) {
     bool top;
   };
   const Case cases[] = {
-      {{5, 9, 6}, 1, true},       {{5, 6, 9}, 1, false},     {{kNaN, 4, kNaN}, 1, true},
-      {{kNaN, 4, 3}, 1, true},    {{kNaN, 4, 5}, 1, false},  {{5, 4, kNaN}, 1, false},
-      {{4, 3}, 0, true},          {{kNaN, 3}, 1, true},      {{3, kNaN}, 0, true},
-      {{3}, 0, false},            {{3, 4}, 5, false},
+      {{5, 9, 6}, 1, true},    {{5, 6, 9}, 1, false},    {{kNaN, 4, kNaN}, 1, true},
+      {{kNaN, 4, 3}, 1, true}, {{kNaN, 4, 5}, 1, false}, {{5, 4, kNaN}, 1, false},
+      {{4, 3}, 0, true},       {{kNaN, 3}, 1, true},     {{3, kNaN}, 0, true},
+      {{3}, 0, false},         {{3, 4}, 5, false},
   };
   for (const auto& c : cases) {
     auto loaded = loadChart({numberPoints(c.ys)});
@@ -706,8 +708,8 @@ TEST(KRSeriesTest, ConnectorEndUsesTheEnginesAngleConstant) {
   auto series = std::make_shared<KRSeries>();
   series->dataMarker()->connectorLineStyle()->setConnectorHeight(10);
   const float angle = (90 / -360.0f + 1.0f) * 6.28f;
-  const Point end =
-      series->calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(50, 50, 0, {}, angle);
+  const Point end = series->calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(
+      50, 50, 0, {}, angle);
   EXPECT_NEAR(end.x, 49.98, 0.005);
   EXPECT_NEAR(end.y, 40.00, 0.005);
   series->setLayerFrame({0, 0, 100, 80});
@@ -723,8 +725,9 @@ TEST(KRSeriesTest, RotatedLabelsTurnAboutTheirCentreAndMoveByTheirGrowth) {
   const Rect box{90, 82.5, 20, 12};
   // Above a point (outer): lifted by half the height growth, (20 - 12) / 2.
   context.save();
-  series->rotateDataMarkerLabelWithContextHorizontalDifferenceVerticalDifferenceLabelRectAndLabelSize(
-      context, 4, -4, box, box.size);
+  series
+      ->rotateDataMarkerLabelWithContextHorizontalDifferenceVerticalDifferenceLabelRectAndLabelSize(
+          context, 4, -4, box, box.size);
   const Point centre = context.ctm().apply(Point{100, 88.5});
   EXPECT_NEAR(centre.x, 100, 1e-9);
   EXPECT_NEAR(centre.y, 84.5, 1e-9);
@@ -745,8 +748,10 @@ class LabelDelegate : public KRChartDelegate {
   std::vector<std::shared_ptr<plat::ui::View>> madeViews;
 
   bool respondsTo(std::string_view selector) const override {
-    return (textWithSeries && selector == kChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries) ||
-           (textWithoutSeries && selector == kChartFormattedDataMarkerLabelForLabelDataPointAtIndex) ||
+    return (textWithSeries &&
+            selector == kChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries) ||
+           (textWithoutSeries &&
+            selector == kChartFormattedDataMarkerLabelForLabelDataPointAtIndex) ||
            (views && selector == kChartViewForDataMarkerLabelAtDataPointIndexInSeries);
   }
   std::string chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
@@ -858,8 +863,10 @@ TEST(KRSeriesTest, EmptyDelegateTextsDropMarkerAndLabel) {
   EXPECT_EQ(bitmap.pixelAtPoint({20, 170}), 0xFF0000FF);  // point 0's marker
   // A delegate answering the empty text removes it.
   class Blank : public LabelDelegate {
-    std::string chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
-        KRChart&, const std::string&, std::int64_t, KRSeries&) override {
+    std::string chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(KRChart&,
+                                                                              const std::string&,
+                                                                              std::int64_t,
+                                                                              KRSeries&) override {
       return {};
     }
   };
@@ -868,6 +875,30 @@ TEST(KRSeriesTest, EmptyDelegateTextsDropMarkerAndLabel) {
   BitmapContext second({300, 200});
   series->drawMarkerAndLabelInContext(second.context());
   EXPECT_EQ(second.pixelAtPoint({20, 170}), 0xFFFFFFFF);
+}
+
+TEST(KRSeriesTest, ADelegateThatReloadsTheSeriesMidPassEndsThePassSafely) {
+  LabelPass pass({1, 2, 3, 4});
+  class Reloading : public LabelDelegate {
+   public:
+    std::shared_ptr<FakeDataSource> dataSource;
+    std::string chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
+        KRChart&, const std::string& label, std::int64_t index, KRSeries& series) override {
+      texts.push_back(label);
+      if (index == 1) {
+        dataSource->points[0] = numberPoints({7});
+        series.reloadData();
+      }
+      return label;
+    }
+  };
+  auto reloading = std::make_shared<Reloading>();
+  reloading->dataSource = pass.loaded.dataSource;
+  pass.loaded.chart->setDelegate(reloading);
+  BitmapContext bitmap({300, 200});
+  pass.series()->drawMarkerAndLabelInContext(bitmap.context());
+  EXPECT_EQ(reloading->texts, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(pass.series()->dataPointCount(), 1u);
 }
 
 TEST(KRSeriesTest, MarkerLayerStaysBlankWhileSegmentsAnimate) {
@@ -926,7 +957,8 @@ TEST(KRSeriesTest, AnimateEnablesEverySegmentAndStopAnimationDropsTheirLayers) {
   EXPECT_TRUE(series->needToStopMarkerAnimation());
   EXPECT_TRUE(series->markerRenderingSurface()->animationForKey("opacity"));
   series->stopAnimation();
-  for (const auto& segment : series->segments()) EXPECT_FALSE(segment->actualAnimationLayer());
+  for (const auto& segment : series->segments())
+    EXPECT_FALSE(segment->actualAnimationLayer());
   EXPECT_FALSE(series->needToAnimateSeries());
   EXPECT_FALSE(series->markerRenderingSurface()->hasAnimations());
 }

@@ -79,13 +79,12 @@ inline std::shared_ptr<KRChartDataPoint> point(double x, double y) {
 }
 
 // Points (i, y_i) with numbers; NaN in the list stands for the null object.
-inline std::vector<std::shared_ptr<KRChartDataPoint>> numberPoints(
-    const std::vector<double>& ys) {
+inline std::vector<std::shared_ptr<KRChartDataPoint>> numberPoints(const std::vector<double>& ys) {
   std::vector<std::shared_ptr<KRChartDataPoint>> list;
   for (std::size_t i = 0; i < ys.size(); ++i) {
-    list.push_back(point(plat::ns::Value::number(static_cast<double>(i)),
-                         std::isnan(ys[i]) ? plat::ns::Value::null()
-                                           : plat::ns::Value::number(ys[i])));
+    list.push_back(
+        point(plat::ns::Value::number(static_cast<double>(i)),
+              std::isnan(ys[i]) ? plat::ns::Value::null() : plat::ns::Value::number(ys[i])));
   }
   return list;
 }
@@ -111,9 +110,7 @@ class TestSegment : public KRChartSegment {
                ? index()
                : -1;
   }
-  plat::cg::Rect bounds() const {
-    return {center.x - side / 2, center.y - side / 2, side, side};
-  }
+  plat::cg::Rect bounds() const { return {center.x - side / 2, center.y - side / 2, side, side}; }
 };
 
 // A series with a linear transform (layer x = 20 + 40 x, layer y = 180 - 10 y),
