@@ -342,7 +342,7 @@ double KRAxis::getActualDesiredIntervalsCountForSize(plat::cg::Size size) const 
 double KRAxis::calculateNiceIntervalForRangeAndSize(const KRDoubleRange& range,
                                                     plat::cg::Size size) {
   const double n = getActualDesiredIntervalsCountForSize(size);
-  const double delta = isLogarithmicAxis_ ? logRange_.delta() : range.delta();
+  const double delta = isLogarithmicAxis_ ? logRange().delta() : range.delta();
   return axis_math::niceInterval(delta, n, isLogarithmicAxis_);
 }
 
@@ -468,7 +468,7 @@ void KRAxis::calculateRangeAndIntervalWithSize(plat::cg::Size size) {
   if (!std::isnan(autoScrollingDelta_)) {
     const double f = calculateAutoScrollingDelta();
     if (f >= 0 && f <= visibleRange_->delta()) {
-      const double zf = isLogarithmicAxis_ ? std::fabs(logRange_.end() - f) / logRange_.delta()
+      const double zf = isLogarithmicAxis_ ? std::fabs(logRange().end() - f) / logRange().delta()
                                            : f / visibleRange_->delta();
       zoomFactor_ = static_cast<float>(zf);
       if (zf != 0) zoomPosition_ = static_cast<float>(1 - zf);
@@ -623,7 +623,9 @@ plat::cg::Point KRAxis::pointForRadiusAndAngle(double radius, double angle) cons
 void KRAxis::calculateRangeWithSize(plat::cg::Size size) {
   if (!(zoomFactor_ < 1) && !(zoomPosition_ > 0)) return;
   if (!visibleRange_) return;
-  const KRDoubleRange r = isLogarithmicAxis_ ? logRange_ : *visibleRange_;
+  // A logarithmic axis that never had values has no exponents to cut from.
+  if (isLogarithmicAxis_ && !logRange_) return;
+  const KRDoubleRange r = isLogarithmicAxis_ ? *logRange_ : *visibleRange_;
   double s = r.start() + zoomPosition_ * r.delta();
   double e = s + zoomFactor_ * r.delta();
   // Not-a-number factors or positions leave the window as it is.

@@ -183,8 +183,10 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   void setVisibleRange(std::optional<KRDoubleRange> range) { visibleRange_ = range; }
   double visibleInterval() const { return visibleInterval_; }
   void setVisibleInterval(double interval) { visibleInterval_ = interval; }
-  // The exponent range of a logarithmic axis (its visible range in exponents).
-  const KRDoubleRange& logRange() const { return logRange_; }
+  // The exponent range of a logarithmic axis (its visible range in
+  // exponents); [0, 0] until one is set.
+  KRDoubleRange logRange() const { return logRange_.value_or(KRDoubleRange()); }
+  bool hasLogRange() const { return logRange_.has_value(); }
   void setLogRange(const KRDoubleRange& range) { logRange_ = range; }
 
   std::vector<std::shared_ptr<KRAxisLabel>>& visibleLabels() { return visibleLabels_; }
@@ -377,7 +379,7 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   double actualInterval_ = 0;
   std::optional<KRDoubleRange> visibleRange_;
   double visibleInterval_ = 0;
-  KRDoubleRange logRange_;
+  std::optional<KRDoubleRange> logRange_;
   std::vector<std::shared_ptr<KRAxisLabel>> visibleLabels_;
   std::vector<double> majorTickPositions_;
   std::vector<double> minorTickPositions_;

@@ -345,6 +345,8 @@ void KRHorizontalLabelLayout::drawInContext(plat::cg::Context& context, plat::cg
         rowHeight = std::max(rowHeight, r.size.height);
         continue;
       }
+      // A label at a value that maps nowhere (a logarithmic axis' NaN) is not drawn.
+      if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y)) continue;
       const double centre = r.origin.x + c.width / 2;
       if ((centre < 0 || centre > clipWidth) && axis->plotOffset() < 0) continue;
       double y = isOpposed ? t - c.height : t;
@@ -475,6 +477,8 @@ void KRVerticalLabelLayout::drawInContext(plat::cg::Context& context, plat::cg::
         columnWidth = std::max(columnWidth, r.size.width);
         continue;
       }
+      // A label at a value that maps nowhere (a logarithmic axis' NaN) is not drawn.
+      if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y)) continue;
       const double centre = r.origin.y + c.height / 2;
       if ((centre < 0 || centre > clipHeight) && axis->plotOffset() < 0) continue;
       double x = isOpposed ? u : u - c.width;

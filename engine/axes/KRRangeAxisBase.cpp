@@ -90,6 +90,8 @@ void KRRangeAxisBase::generateValueLabels(bool fixedRange) {
   if (!visibleRange()) return;
   majorTickPositions().clear();
   minorTickPositions().clear();
+  // A logarithmic axis that never had values has no labels.
+  if (isLogarithmicAxis() && !fixedRange && !hasLogRange()) return;
   const KRDoubleRange r = (isLogarithmicAxis() && !fixedRange) ? logRange() : *visibleRange();
   const double interval = visibleInterval();
   // The walk needs a positive step.

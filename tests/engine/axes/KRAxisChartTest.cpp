@@ -9,6 +9,7 @@
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisRangeInfo.h"
 #include "engine/axes/KRAxisStyles.h"
+#include "engine/axes/KRLogarithmicAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/core/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
@@ -269,6 +270,40 @@ TEST(KRAxisChartTest, PlacementAddsTheClipOriginAndPolarPointsTurnAboutTheCentre
   const plat::cg::Point p = f.x->pointForRadiusAndAngle(10, M_PI / 2);
   EXPECT_NEAR(p.x, 100, 1e-9);
   EXPECT_NEAR(p.y, 60, 1e-9);  // clockwise on the screen: straight down
+}
+
+TEST(KRAxisChartTest, LogarithmicAxisOfASeries) {
+  ChartFixture f;
+  const auto log = KRLogarithmicAxis::make();
+  f.chart->setSecondaryAxis(log);
+  auto series = TestSeries::make("s");
+  series->xAxis = f.x;
+  series->yAxis = log;
+  series->setXRange(KRDoubleRange(0, 10));
+  series->setYRange(KRDoubleRange(3, 450));
+  f.chart->series().push_back(series);
+  f.chart->visibleSeries().push_back(series);
+  log->addRegisteredSeries(series);
+
+  log->computeDesiredSize(Size(100, 500));
+  EXPECT_EQ(log->logRange(), KRDoubleRange(0, 3));
+  EXPECT_EQ(*log->actualRange(), KRDoubleRange(1, 1000));
+  EXPECT_EQ(log->actualInterval(), 1);
+  EXPECT_EQ(labelTexts(*log), (std::vector<std::string>{"1", "10", "100", "1000"}));
+
+  log->setMinimum(Value::number(20));
+  log->computeDesiredSize(Size(100, 500));
+  EXPECT_NEAR(log->logRange().start(), 1.30103, 1e-5);
+  EXPECT_NEAR(log->logRange().end(), 3, 1e-12);
+  EXPECT_NEAR(log->actualRange()->start(), 20, 1e-9);
+  EXPECT_NEAR(log->actualRange()->end(), 1000, 1e-9);
+
+  log->setMinimum(Value());
+  log->setAutoScrollingDelta(900);
+  log->computeDesiredSize(Size(100, 500));
+  EXPECT_FLOAT_EQ(log->zoomFactor(), 1.0f / 3);
+  EXPECT_NEAR(log->visibleRange()->start(), 100, 1e-3);
+  EXPECT_NEAR(log->visibleRange()->end(), 1000, 1e-3);
 }
 
 }  // namespace
