@@ -1,0 +1,134 @@
+#include "engine/axes/KRCategoryAxis.h"
+
+#include <cmath>
+#include <set>
+
+#include "engine/axes/KRAxisFormatting.h"
+#include "engine/axes/KRAxisLabel.h"
+#include "engine/axes/KRAxisMath.h"
+#include "engine/axes/KRAxisStyles.h"
+#include "engine/axes/KRRangeAxisBase.h"
+#include "engine/core/KRChart.h"
+#include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRFormatting.h"
+#include "engine/indicators/KRTechnicalIndicator.h"
+#include "engine/series/KRSeries.h"
+
+namespace kr {
+
+void KRCategoryAxis::setLabelPlacement(KRCategoryLabelPlacement placement) {
+  if (labelPlacement_ == placement) return;
+  labelPlacement_ = placement;
+  notifyObserverForKey(kLabelPlacementKey);
+}
+
+KRDoubleRange KRCategoryAxis::rangeByApplyingRangePaddingForRangeAndIntervalAndSize(
+    const KRDoubleRange& range, double interval, plat::cg::Size size) {
+  (void)interval;
+  (void)size;
+  if (labelPlacement_ == KRCategoryLabelPlacement::BetweenTicks && range.start() != -0.5) {
+    return {-0.5, range.end() + 0.5};
+  }
+  return range;
+}
+
+double KRCategoryAxis::calculateActualIntervalWithRangeAndSize(const KRDoubleRange& range,
+                                                               plat::cg::Size size) {
+  if (const auto set = axis_math::setInterval(interval())) return static_cast<float>(*set);
+  const double n = getActualDesiredIntervalsCountForSize(size);
+  return std::max(std::floor(range.delta() / n), 1.0);
+}
+
+std::shared_ptr<KRSeries> KRCategoryAxis::longestSeries() const {
+  const auto chart = this->chart();
+  if (!chart) return nullptr;
+  std::shared_ptr<KRSeries> longest;
+  for (const auto& series : chart->series()) {
+    if (!series || series->actualXAxis().get() != this || !series->isVisible()) continue;
+    if (!longest || series->dataPointCount() > longest->dataPointCount()) longest = series;
+  }
+  return longest;
+}
+
+std::shared_ptr<KRTechnicalIndicator> KRCategoryAxis::longestIndicator() const {
+  const auto chart = this->chart();
+  if (!chart) return nullptr;
+  std::shared_ptr<KRTechnicalIndicator> longest;
+  for (const auto& indicator : chart->indicators()) {
+    if (!indicator || indicator->actualXAxis().get() != this) continue;
+    if (!longest || indicator->dataPoints().size() > longest->dataPoints().size()) {
+      longest = indicator;
+    }
+  }
+  return longest;
+}
+
+void KRCategoryAxis::generateVisibleLabels() {
+  const auto chart = this->chart();
+  if (!chart) return;
+  const bool hasIndicators = !chart->indicators().empty();
+  if (!hasIndicators && (chart->series().empty() || !visibleRange())) return;
+  const auto indicator = longestIndicator();
+  const auto series = longestSeries();
+  const double ni = indicator ? static_cast<double>(indicator->dataPoints().size()) : 0;
+  const double ns = series ? static_cast<double>(series->dataPointCount()) : 0;
+  const double n = std::max(ni, ns);
+  majorTickPositions().clear();
+  if (!visibleRange()) return;
+  const auto& formatter = labelStyle()->labelFormatter();
+  const KRDoubleRange visible = *visibleRange();
+
+  // The walk runs in single precision.
+  const float a = static_cast<float>(actualInterval());
+  const float start = static_cast<float>(visible.start());
+  const float end = static_cast<float>(visible.end());
+  const float step = std::ceil(static_cast<float>(visibleInterval()));
+  if (!std::isfinite(a) || !(a > 0) || !std::isfinite(step) || !(step > 0)) return;
+  const bool onTicks = labelPlacement_ == KRCategoryLabelPlacement::OnTicks;
+  float k = start - std::fmod(start, a);
+  for (int count = 0; k <= end && count < KRRangeAxisBase::kMaxWalkSteps; ++count) {
+    if (visible.inside(k) && k < n && k > -1) {
+      const double index = std::round(static_cast<double>(k));
+      std::optional<std::string> text;
+      if (index >= ns && hasIndicators) {
+        if (indicator && index < ni) {
+          const auto& point = indicator->dataPoints()[static_cast<std::size_t>(index)];
+          text = KRXValueLabelText(indicator->dataType(),
+                                   point ? point->xValue() : plat::ns::Value(), formatter);
+        }
+      } else if (series && index < ns) {
+        text = axis_formatting::delegateLabelText(
+            *this, KRXValueLabelText(static_cast<std::int64_t>(index), *series, formatter),
+            plat::ns::Value::number(k));
+      }
+      // A position whose index its source does not have gets no label.
+      if (text) {
+        visibleLabels().push_back(std::make_shared<KRAxisLabel>(index, std::move(*text)));
+        if (onTicks) majorTickPositions().push_back(k);
+      }
+    }
+    const float next = k + step;
+    if (!(next > k)) break;
+    k = next;
+  }
+  if (onTicks) return;
+
+  // Between ticks: the ticks are the boundaries between the categories.
+  std::set<double> boundaries;
+  float w = start - std::fmod(start, a);
+  double last = 0;
+  for (int count = 0; w <= end && count < KRRangeAxisBase::kMaxWalkSteps; ++count) {
+    if (visible.inside(w) && w < n && w > -1) {
+      const double index = std::round(static_cast<double>(w));
+      last = index;
+      if (index >= start + 0.5) boundaries.insert(index - 0.5);
+    }
+    const float next = w + 0.5f;
+    if (!(next > w)) break;
+    w = next;
+  }
+  if (last <= end - 0.5) boundaries.insert(last + 0.5);
+  majorTickPositions().assign(boundaries.begin(), boundaries.end());
+}
+
+}  // namespace kr

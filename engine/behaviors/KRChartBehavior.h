@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/KRChartKeyNotification.h"
+
+namespace plat::cg {
+class Context;
+}  // namespace plat::cg
+
+namespace plat::ui {
+class Event;
+class TapGestureRecognizer;
+class Touch;
+}  // namespace plat::ui
+
+namespace kr {
+
+class KRAdornmentLayer;
+class KRChart;
+
+// The base of every interaction of the chart (zoom and pan, trackball,
+// tooltip, data-point selection). The chart holds its behaviours and drives
+// them: it forwards every touch, tells them of orientation changes and lets
+// them draw into its adornment layer, all in registration order. A behaviour
+// refers to its chart weakly; the chart sets and clears it.
+//
+// Changes are reported through the did-change hook only (the inherited
+// will-change hook does nothing); the observer, when it implements
+// KRKeyObserver, receives the key.
+class KRChartBehavior : public KRChartKeyNotification {
+ public:
+  KRChartBehavior() = default;
+  ~KRChartBehavior() override = default;
+
+  std::string className() const override { return "KRChartBehavior"; }
+  std::shared_ptr<KRChartKeyNotification> copy() const override;
+
+  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
+  // Stores the chart weakly. Subclasses attach their recognisers to the new
+  // chart view (or detach them from the old one for null) first, then call this.
+  virtual void setChart(const std::shared_ptr<KRChart>& chart);
+
+  // Plain store; reports nothing.
+  const std::shared_ptr<plat::ui::TapGestureRecognizer>& tapGestureRecognizer() const {
+    return tapGestureRecognizer_;
+  }
+  void setTapGestureRecognizer(std::shared_ptr<plat::ui::TapGestureRecognizer> recognizer) {
+    tapGestureRecognizer_ = std::move(recognizer);
+  }
+
+  // The chart's adornment layer; null without a chart.
+  std::shared_ptr<KRAdornmentLayer> adornmentLayer() const;
+
+  // Called by the adornment layer with the context made current. Draws nothing here.
+  virtual void drawInContext(plat::cg::Context& context);
+
+  // Forwarded by the chart view before its own handling. Nothing here.
+  virtual void touchesBegan(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
+                            plat::ui::Event* event);
+  virtual void touchesMoved(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
+                            plat::ui::Event* event);
+  virtual void touchesEnded(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
+                            plat::ui::Event* event);
+  virtual void touchesCancelled(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
+                                plat::ui::Event* event);
+
+  // The device orientation changed. Nothing here.
+  virtual void didOrientationChanged();
+
+ private:
+  std::weak_ptr<KRChart> chart_;
+  std::shared_ptr<plat::ui::TapGestureRecognizer> tapGestureRecognizer_;
+};
+
+}  // namespace kr

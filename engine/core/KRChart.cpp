@@ -1,0 +1,1340 @@
+#include "engine/core/KRChart.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "engine/axes/KRAxis.h"
+#include "engine/axes/KRCartesianAxisLayoutRenderer.h"
+#include "engine/behaviors/KRChartBehavior.h"
+#include "engine/core/KRAdornmentLayer.h"
+#include "engine/core/KRChartAxisLayout.h"
+#include "engine/core/KRChartColorModel.h"
+#include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartDataSource.h"
+#include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartIndicatorAnimationLayer.h"
+#include "engine/core/KRChartLegend.h"
+#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/core/KRDataMarkerView.h"
+#include "engine/core/KRDrawing.h"
+#include "engine/core/KRLegendItem.h"
+#include "engine/core/KRLegendLabelStyle.h"
+#include "engine/core/KRLegendView.h"
+#include "engine/core/KRLegendViewInterface.h"
+#include "engine/core/KRTitleLabel.h"
+#include "engine/core/KRTitleLabelView.h"
+#include "engine/indicators/KRTechnicalIndicator.h"
+#include "engine/indicators/KRTechnicalIndicatorSegment.h"
+#include "engine/series/KRChartSegment.h"
+#include "engine/series/KRSeries.h"
+#include "platform/animation/Layer.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Context.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextDrawing.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+namespace kr {
+
+namespace {
+
+using plat::cg::Point;
+using plat::cg::Rect;
+using plat::cg::Size;
+
+// Kinds of series the chart tells apart. The kinds that the series base does
+// not know yet answer false here until they exist.
+bool chartIsCartesianSeries(const KRSeries& series) {
+  return series.kindTraits().cartesian;
+}
+bool chartIsPolarRadarSeries(const KRSeries& series) {
+  return series.kindTraits().polarRadar;
+}
+bool chartIsAccumulationSeries(const KRSeries& series) {
+  return series.kindTraits().accumulation;
+}
+// Inserting into a financial series reloads the indicators that read from it.
+bool chartIsFinancialSeries(const KRSeries& /*series*/) {
+  return false;
+}
+// The own axes of a cartesian series (not its fallbacks to the chart's axes).
+std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> chartOwnAxesOfSeries(
+    const KRSeries& /*series*/) {
+  return {};
+}
+// The grouping label of a stacking series; empty for none.
+std::string chartGroupingLabelOfSeries(const KRSeries& /*series*/) {
+  return {};
+}
+// Whether an accumulation series explodes its segments on a tap.
+bool chartSeriesExplodesOnTouch(const KRSeries& /*series*/) {
+  return false;
+}
+// Toggles the explosion of the tapped segment of an accumulation series.
+void chartToggleExplodeIndex(KRSeries& /*series*/, std::int64_t /*index*/) {}
+// The behaviour kinds the registry keeps single.
+bool chartIsSelectionBehavior(const KRChartBehavior& /*behavior*/) {
+  return false;
+}
+bool chartIsTooltipBehavior(const KRChartBehavior& /*behavior*/) {
+  return false;
+}
+// Shows an active trackball again at its last location; nothing for other kinds.
+void chartReshowActiveTrackball(KRChartBehavior& /*behavior*/) {}
+// The view that hosts a series' label views, as a view of the chart.
+std::shared_ptr<plat::ui::View> chartMarkerViewOfSeries(const KRSeries& series) {
+  return series.markerRenderingView();
+}
+// The legend view made with a chart.
+std::shared_ptr<plat::ui::View> chartMakeLegendView() {
+  return KRLegendView::make();
+}
+
+template <class T>
+bool chartListContains(const std::vector<std::shared_ptr<T>>& list, const T* item) {
+  return std::any_of(list.begin(), list.end(), [item](const auto& e) { return e.get() == item; });
+}
+
+template <class T>
+void chartListRemove(std::vector<std::shared_ptr<T>>& list, const T* item) {
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [item](const auto& e) { return e.get() == item; }),
+      list.end());
+}
+
+// Counts from the data source beyond the range of a point or series index are
+// taken as that many.
+constexpr std::int64_t kMaxDataSourceCount = std::numeric_limits<std::int32_t>::max();
+
+double chartFiniteOrZero(double v) {
+  return std::isfinite(v) ? v : 0;
+}
+
+// floor(y / total x 100 x 1000) / 1000 in single precision: the share in
+// percent, rounded down to three decimals.
+float chartPercentageShare(float y, float total) {
+  return std::floor(y / total * 100.0f * 1000.0f) / 1000.0f;
+}
+
+bool chartIsHelveticaNeue(const plat::text::FontRef& font) {
+  if (!font) return false;
+  std::string family = font->familyName();
+  std::transform(family.begin(), family.end(), family.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return family == "helvetica neue";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation and destruction
+
+KRChart::KRChart(const Rect& frame)
+    : plat::ui::View(frame), sideBySideMinWidth_(static_cast<double>(FLT_MAX)) {}
+
+std::shared_ptr<KRChart> KRChart::make(const Rect& frame) {
+  auto chart = std::make_shared<KRChart>(frame);
+  chart->setDefaultProperties();
+  chart->setBackgroundColor(plat::cg::Color::clearColor());
+  return chart;
+}
+
+void KRChart::setDefaultProperties() {
+  const std::shared_ptr<KRChart> self = sharedChart();
+  const double scale = plat::ui::Screen::main().scale();
+  isUpdatedDataPoint_ = false;
+  sublayers_.clear();
+  series_.clear();
+  visibleSeries_.clear();
+  legendItems_.clear();
+  axes_.clear();
+
+  // Strip lines lie beneath the series: the layer is added first.
+  stripLinesLayer_ = std::make_shared<plat::ca::Layer>();
+  stripLinesLayer_->setContentsScale(scale);
+  stripLinesLayer_->setNeedsDisplayOnBoundsChange(true);
+  addSublayer(stripLinesLayer_);
+
+  auto cartesianLayout = KRCartesianAxisLayoutRenderer::make();
+  cartesianLayout->setChart(self);
+  cartesianAxisLayout_ = cartesianLayout;
+  // The polar axis layout joins here once it exists.
+
+  sbsDictionary_.reset();
+  sideBySideSeriesPlacement_ = true;
+  sideBySideMinWidth_ = static_cast<double>(FLT_MAX);
+
+  colorModel_ = std::make_shared<KRChartColorModel>();
+  colorModel_->setObserver(std::static_pointer_cast<plat::ns::Object>(self));
+
+  legendView_ = chartMakeLegendView();
+  legend_ = std::make_shared<KRChartLegend>();
+  legend_->setObserver(std::static_pointer_cast<plat::ns::Object>(self));
+  if (legend_->labelStyle()) {
+    legend_->labelStyle()->setObserver(std::static_pointer_cast<plat::ns::Object>(self));
+  }
+  if (auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get())) {
+    legendView->setChartLegend(legend_);
+    legendView->setChart(self);
+  }
+
+  title_ = std::make_shared<KRChartTitle>();
+  title_->setObserver(std::static_pointer_cast<plat::ns::Object>(self));
+  title_->setChart(std::static_pointer_cast<KRChartTitleHost>(self));
+
+  titleAlias_ = std::make_shared<KRTitleLabel>();
+  titleAlias_->setTextAlignment(plat::cg::TextAlignment::Center);
+  auto titleView = std::make_shared<KRTitleLabelView>(titleAlias_);
+  titleView->setFrame(bounds());
+  titleAliasView_ = titleView;
+  edgeInsets_ = {kDefaultEdgeInset, kDefaultEdgeInset, kDefaultEdgeInset, kDefaultEdgeInset};
+  title_->setLabel(titleAlias_);
+
+  behaviors_.clear();
+  previousEnd_ = 0;
+  indicators_.clear();
+
+  setClipsToBounds(true);
+
+  adornmentLayer_ = std::make_shared<KRAdornmentLayer>();
+  adornmentLayer_->setChart(self);
+
+  deviceOrientation_ = static_cast<int>(plat::ui::Screen::main().orientation());
+
+  addSubview(titleAliasView_);
+  addSubview(legendView_);
+
+  tapGestureRecognizer_ = std::make_shared<plat::ui::TapGestureRecognizer>();
+  tapGestureRecognizer_->setNumberOfTapsRequired(1);
+  std::weak_ptr<KRChart> weak = self;
+  tapGestureRecognizer_->addTarget([weak](plat::ui::GestureRecognizer& recognizer) {
+    if (auto chart = weak.lock()) chart->internalTapWithGestureRecognizer(recognizer);
+  });
+}
+
+KRChart::~KRChart() {
+  for (const auto& axis : axes_) {
+    if (axis) axis->removeAllRegisteredSeries();
+  }
+  axes_.clear();
+  if (sbsDictionary_) sbsDictionary_->clear();
+  sbsDictionary_.reset();
+  series_.clear();
+  indicators_.clear();
+  behaviors_.clear();
+  for (const auto& layer : sublayers_) {
+    if (layer) layer->removeFromSuperlayer();
+  }
+  sublayers_.clear();
+}
+
+std::shared_ptr<KRChart> KRChart::sharedChart() {
+  return std::static_pointer_cast<KRChart>(sharedView());
+}
+
+std::shared_ptr<const KRChart> KRChart::sharedChart() const {
+  return const_cast<KRChart*>(this)->sharedChart();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Data source and loading
+
+void KRChart::setDataSource(const std::shared_ptr<KRChartDataSource>& dataSource) {
+  if (dataSource && dataSource == dataSource_.lock()) return;
+  const auto self = sharedChart();
+  dataSource_ = dataSource;
+  reloadData();
+}
+
+void KRChart::reloadData() {
+  const std::shared_ptr<KRChartDataSource> source = dataSource_.lock();
+  const std::shared_ptr<KRChart> self = sharedChart();
+
+  const auto oldIndicators = indicators_;
+  for (const auto& indicator : oldIndicators) {
+    if (!indicator) continue;
+    if (auto x = indicator->xAxis()) chartListRemove(axes_, x.get());
+    if (auto y = indicator->yAxis()) chartListRemove(axes_, y.get());
+    indicator->removeLayers();
+  }
+  indicators_.clear();
+
+  const auto oldSeries = series_;
+  for (const auto& series : oldSeries) {
+    if (!series) continue;
+    if (chartIsCartesianSeries(*series)) {
+      auto [x, y] = chartOwnAxesOfSeries(*series);
+      if (x) chartListRemove(axes_, x.get());
+      if (y) chartListRemove(axes_, y.get());
+    }
+    series->removeLayers();
+  }
+  series_.clear();
+  seriesSourceIndexes_.clear();
+  visibleSeries_.clear();
+
+  if (source && source->respondsTo(KRChartDataSource::kNumberOfIndicatorsInChart)) {
+    const std::int64_t count =
+        std::min(source->numberOfIndicatorsInChart(*this), kMaxDataSourceCount);
+    for (std::int64_t i = 0; i < count; ++i) {
+      std::shared_ptr<KRTechnicalIndicator> indicator = source->chartIndicatorAtIndex(*this, i);
+      if (!indicator) continue;
+      indicator->setChart(self);
+      if (!chartListContains(indicators_, indicator.get())) {
+        indicator->setDataSourceIndex(i);
+        indicators_.push_back(std::move(indicator));
+      }
+    }
+    for (const auto& indicator : std::vector(indicators_)) {
+      indicator->setNeedToCreateSegments(!indicator->dataPoints().empty());
+    }
+  }
+
+  if (source) {
+    const std::int64_t count = std::min(source->numberOfSeriesInChart(*this), kMaxDataSourceCount);
+    for (std::int64_t i = 0; i < count; ++i) {
+      std::shared_ptr<KRSeries> series = source->chartSeriesAtIndex(*this, i);
+      if (!series) continue;
+      series->setChart(self);
+      if (!chartListContains(series_, series.get())) {
+        seriesSourceIndexes_.emplace_back(series, i);
+        series_.push_back(series);
+        series->reloadData();
+      }
+    }
+    for (const auto& series : std::vector(series_)) {
+      if (!series->dataPoints().empty()) {
+        if (chartIsCartesianSeries(*series) || chartIsPolarRadarSeries(*series)) {
+          series->setNeedToUpdateRange(true);
+        }
+        series->setNeedToCreateSegments(true);
+      } else {
+        series->setNeedToUpdateRange(false);
+        series->setNeedToCreateSegments(false);
+      }
+    }
+  }
+
+  for (const auto& indicator : std::vector(indicators_))
+    indicator->reloadData();
+
+  requiredLegendRefresh_ = true;
+  setNeedsLayout();
+  setNeedsDisplay();
+}
+
+void KRChart::insertDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex,
+                                                    std::int64_t seriesIndex) {
+  // The data source may let the chart go while it answers.
+  const auto self = sharedChart();
+  if (seriesIndex < 0 || static_cast<std::uint64_t>(seriesIndex) >= series_.size()) return;
+  const std::shared_ptr<KRSeries> series = series_[static_cast<std::size_t>(seriesIndex)];
+  if (!series || !series->insertDataPointAtIndex(pointIndex)) return;
+  if (chartIsFinancialSeries(*series)) {
+    for (std::size_t i = 0; i < indicators_.size(); ++i) {
+      const auto indicator = indicators_[i];
+      indicator->reloadData();
+      indicator->needsDisplay();
+    }
+  }
+  isUpdatedDataPoint_ = true;
+}
+
+void KRChart::removeDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex,
+                                                    std::int64_t seriesIndex) {
+  // The data source may let the chart go while it answers.
+  const auto self = sharedChart();
+  if (seriesIndex < 0 || static_cast<std::uint64_t>(seriesIndex) >= series_.size()) return;
+  const std::shared_ptr<KRSeries> series = series_[static_cast<std::size_t>(seriesIndex)];
+  if (!series || !series->removeDataPointAtIndex(pointIndex)) return;
+  for (const auto& indicator : std::vector(indicators_)) {
+    indicator->reloadData();
+    indicator->needsDisplay();
+  }
+  isUpdatedDataPoint_ = true;
+}
+
+void KRChart::insertDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
+                                                       std::int64_t indicatorIndex) {
+  // The data source may let the chart go while it answers.
+  const auto self = sharedChart();
+  if (indicatorIndex < 0 || static_cast<std::uint64_t>(indicatorIndex) >= indicators_.size()) {
+    return;
+  }
+  const auto indicator = indicators_[static_cast<std::size_t>(indicatorIndex)];
+  if (!indicator->insertDataPointAtIndex(pointIndex)) return;
+  isUpdatedDataPoint_ = true;
+}
+
+void KRChart::removeDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
+                                                       std::int64_t indicatorIndex) {
+  // The data source may let the chart go while it answers.
+  const auto self = sharedChart();
+  if (indicatorIndex < 0 || static_cast<std::uint64_t>(indicatorIndex) >= indicators_.size()) {
+    return;
+  }
+  const auto indicator = indicators_[static_cast<std::size_t>(indicatorIndex)];
+  if (!indicator->removeDataPointAtIndex(pointIndex)) return;
+  isUpdatedDataPoint_ = true;
+}
+
+void KRChart::removeIndicatorAtIndex(std::int64_t index) {
+  // The data source may let the chart go while it answers.
+  const auto self = sharedChart();
+  if (index < 0) return;
+  const auto indicator = indicatorAtIndex(static_cast<std::size_t>(index));
+  if (!indicator) return;
+  if (indicator->xAxis() || indicator->yAxis()) {
+    indicator->setXAxis(nullptr);
+    indicator->setYAxis(nullptr);
+  }
+  indicator->setChart(nullptr);
+  // The indicator's calls may have changed the list: remove it by identity.
+  chartListRemove(indicators_, indicator.get());
+  setNeedsDisplay();
+}
+
+void KRChart::clearAllIndicators() {
+  // The data source may let the chart go while it answers.
+  const auto self = sharedChart();
+  for (const auto& indicator : std::vector(indicators_)) {
+    if (indicator->xAxis() || indicator->yAxis()) {
+      indicator->setXAxis(nullptr);
+      indicator->setYAxis(nullptr);
+    }
+    indicator->setChart(nullptr);
+  }
+  indicators_.clear();
+  setNeedsDisplay();
+}
+
+std::shared_ptr<KRSeries> KRChart::seriesAtIndex(std::size_t index) const {
+  return index < series_.size() ? series_[index] : nullptr;
+}
+
+std::shared_ptr<KRTechnicalIndicator> KRChart::indicatorAtIndex(std::size_t index) const {
+  return index < indicators_.size() ? indicators_[index] : nullptr;
+}
+
+std::size_t KRChart::indexOfSeries(const KRSeries* series) const {
+  for (std::size_t i = 0; i < series_.size(); ++i) {
+    if (series_[i].get() == series) return i;
+  }
+  return kNotFound;
+}
+
+std::size_t KRChart::indexOfIndicator(const KRTechnicalIndicator* indicator) const {
+  for (std::size_t i = 0; i < indicators_.size(); ++i) {
+    if (indicators_[i].get() == indicator) return i;
+  }
+  return kNotFound;
+}
+
+std::int64_t KRChart::dataSourceIndexOfSeries(const KRSeries* series) const {
+  if (!series || indexOfSeries(series) == kNotFound) return -1;
+  for (const auto& [weak, index] : seriesSourceIndexes_) {
+    if (weak.lock().get() == series) return index;
+  }
+  return -1;
+}
+
+std::int64_t KRChart::dataSourceIndexOfIndicator(const KRTechnicalIndicator* indicator) const {
+  if (!indicator || indexOfIndicator(indicator) == kNotFound) return -1;
+  return indicator->dataSourceIndex();
+}
+
+void KRChart::animateSeries() {
+  for (const auto& series : std::vector(visibleSeries_))
+    series->animate();
+}
+
+void KRChart::animateIndicators() {
+  for (const auto& indicator : std::vector(indicators_))
+    indicator->animate();
+}
+
+void KRChart::setSeries(std::vector<std::shared_ptr<KRSeries>> series) {
+  series_ = std::move(series);
+  seriesSourceIndexes_.clear();
+}
+
+void KRChart::setIndicators(std::vector<std::shared_ptr<KRTechnicalIndicator>> indicators) {
+  indicators_ = std::move(indicators);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Public settings
+
+void KRChart::setSideBySideSeriesPlacement(bool placement) {
+  if (placement == sideBySideSeriesPlacement_) return;
+  willChangeValueForKey(kSideBySideSeriesPlacementKey);
+  sideBySideSeriesPlacement_ = placement;
+  didChangeValueForKey(kSideBySideSeriesPlacementKey);
+}
+
+void KRChart::setTitle(const std::shared_ptr<KRChartTitle>& title) {
+  if (title == title_) return;
+  willChangeValueForKey(kTitleKey);
+  title_ = title;
+  didChangeValueForKey(kTitleKey);
+}
+
+void KRChart::setEdgeInsets(const plat::cg::EdgeInsets& insets) {
+  if (!std::isfinite(insets.top) || !std::isfinite(insets.left) || !std::isfinite(insets.bottom) ||
+      !std::isfinite(insets.right)) {
+    return;
+  }
+  edgeInsets_ = insets;
+}
+
+void KRChart::setTitleAlias(std::shared_ptr<KRTitleLabel> label) {
+  titleAlias_ = std::move(label);
+  if (auto* view = dynamic_cast<KRTitleLabelView*>(titleAliasView_.get())) {
+    view->setLabel(titleAlias_);
+  }
+}
+
+void KRChart::setLegendView(std::shared_ptr<plat::ui::View> view) {
+  if (view == legendView_) return;
+  if (legendView_) legendView_->removeFromSuperview();
+  legendView_ = std::move(view);
+  if (!legendView_) return;
+  if (auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get())) {
+    legendView->setChartLegend(legend_);
+    legendView->setChart(sharedChart());
+  }
+  addSubview(legendView_);
+}
+
+void KRChart::setTapGestureRecognizer(std::shared_ptr<plat::ui::TapGestureRecognizer> recognizer) {
+  tapGestureRecognizer_ = std::move(recognizer);
+}
+
+void KRChart::setCartesianAxisLayout(std::shared_ptr<KRChartAxisLayout> layout) {
+  cartesianAxisLayout_ = std::move(layout);
+}
+
+void KRChart::setPolarAxisLayout(std::shared_ptr<KRChartAxisLayout> layout) {
+  polarAxisLayout_ = std::move(layout);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Axes
+
+void KRChart::setPrimaryAxis(const std::shared_ptr<KRAxis>& axis) {
+  const std::shared_ptr<KRAxis> old = primaryAxis_;
+  if (axis == old) return;
+  if (old) {
+    chartListRemove(axes_, old.get());
+    for (const auto& series : old->registeredSeries()) {
+      auto y = series->actualYAxis();
+      if (y && y->associatedAxis() == old) y->setAssociatedAxis({});
+    }
+  }
+  if (secondaryAxis_) secondaryAxis_->setAssociatedAxis({});
+  primaryAxis_ = axis;
+  if (axis) {
+    axis->setChart(sharedChart());
+    axis->setOrientation(KRAxisOrientation::Horizontal);
+    axis->setAssociatedAxis(secondaryAxis_);
+    if (secondaryAxis_) secondaryAxis_->setAssociatedAxis(axis);
+    // An axis that is already listed (a series' own axis) is not listed twice.
+    if (!chartListContains(axes_, axis.get())) axes_.push_back(axis);
+  }
+  requiredAxisRefresh_ = true;
+  didChangeValueForKey(kPrimaryAxisKey);
+}
+
+void KRChart::setSecondaryAxis(const std::shared_ptr<KRAxis>& axis) {
+  const std::shared_ptr<KRAxis> old = secondaryAxis_;
+  if (axis == old) return;
+  if (old) {
+    chartListRemove(axes_, old.get());
+    for (const auto& series : old->registeredSeries()) {
+      auto x = series->actualXAxis();
+      if (x && x->associatedAxis() == old) x->setAssociatedAxis({});
+    }
+  }
+  if (primaryAxis_) primaryAxis_->setAssociatedAxis({});
+  secondaryAxis_ = axis;
+  if (axis) {
+    axis->setChart(sharedChart());
+    axis->setOrientation(KRAxisOrientation::Vertical);
+    axis->setAssociatedAxis(primaryAxis_);
+    if (primaryAxis_) primaryAxis_->setAssociatedAxis(axis);
+    if (!chartListContains(axes_, axis.get())) axes_.push_back(axis);
+  }
+  requiredAxisRefresh_ = true;
+  didChangeValueForKey(kSecondaryAxisKey);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Visible series, groups, sums and conversions
+
+void KRChart::updateVisibleSeries() {
+  visibleSeries_.clear();
+  for (const auto& axis : axes_) {
+    if (axis) axis->removeAllRegisteredSeries();
+  }
+  areaType_ = KRChartAreaType::Cartesian;
+  if (series_.empty()) return;
+  const KRSeries& first = *series_.front();
+  if (chartIsCartesianSeries(first)) {
+    areaType_ = KRChartAreaType::Cartesian;
+  } else if (chartIsPolarRadarSeries(first)) {
+    areaType_ = KRChartAreaType::Polar;
+  } else {
+    areaType_ = KRChartAreaType::Accumulation;
+  }
+
+  const auto accepts = [](const std::shared_ptr<KRAxis>& axis, const KRSeries& series) {
+    if (!axis) return true;
+    const auto registered = axis->firstRegisteredSeries();
+    return !registered || registered->isActualTransposed() == series.isActualTransposed();
+  };
+
+  for (const auto& series : std::vector(series_)) {
+    const bool axisKind =
+        (areaType_ == KRChartAreaType::Cartesian && chartIsCartesianSeries(*series)) ||
+        (areaType_ == KRChartAreaType::Polar && chartIsPolarRadarSeries(*series));
+    if (axisKind) {
+      const auto x = series->actualXAxis();
+      const auto y = series->actualYAxis();
+      if (accepts(x, *series) && accepts(y, *series)) {
+        const bool transposed = series->isActualTransposed();
+        if (x) {
+          x->setOrientation(transposed ? KRAxisOrientation::Vertical
+                                       : KRAxisOrientation::Horizontal);
+          x->addRegisteredSeries(series);
+        }
+        if (y) {
+          y->setOrientation(transposed ? KRAxisOrientation::Horizontal
+                                       : KRAxisOrientation::Vertical);
+          y->addRegisteredSeries(series);
+        }
+        visibleSeries_.push_back(series);
+      }
+      if (x && !chartListContains(axes_, x.get())) axes_.push_back(x);
+      if (y && !chartListContains(axes_, y.get())) axes_.push_back(y);
+    } else if (areaType_ == KRChartAreaType::Accumulation && chartIsAccumulationSeries(*series)) {
+      visibleSeries_.push_back(series);
+    }
+  }
+}
+
+void KRChart::updateSideBySideSeries() {
+  sbsDictionary_ = std::make_shared<KRSideBySideGroups>();
+  std::vector<const KRAxis*> yAxes;
+  std::map<std::string, std::int64_t> groupSlots;
+  std::int64_t ordinal = -1;
+
+  for (const auto& axis : std::vector(axes_)) {
+    if (!axis) continue;
+    const auto first = axis->firstRegisteredSeries();
+    const bool transposed = first && first->isActualTransposed();
+    const bool isXAxis = axis->isVertical() ? transposed : !transposed;
+    if (!isXAxis) continue;
+    ++ordinal;
+    const std::string xPart = std::to_string(ordinal) + "x";
+    std::int64_t slot = 0;
+
+    for (const auto& series : axis->registeredSeries()) {
+      if (!series->isVisible()) continue;
+      const auto y = series->actualYAxis();
+      std::size_t yIndex = kNotFound;
+      if (y) {
+        auto it = std::find(yAxes.begin(), yAxes.end(), y.get());
+        if (it == yAxes.end()) {
+          yAxes.push_back(y.get());
+          it = yAxes.end() - 1;
+        }
+        yIndex = static_cast<std::size_t>(it - yAxes.begin());
+      }
+      if (series->isStacked()) {
+        std::string label = chartGroupingLabelOfSeries(*series);
+        const std::string key =
+            std::to_string(yIndex) + xPart + (label.empty() ? std::string("KRNoneGroup") : label);
+        auto group = sbsDictionary_->find(key);
+        if (group != sbsDictionary_->end()) {
+          series->setSideBySideIndex(groupSlots[key]);
+          group->second.push_back(series);
+        } else {
+          (*sbsDictionary_)[key] = {series};
+          groupSlots[key] = slot;
+          series->setSideBySideIndex(slot);
+          ++slot;
+          axis->setSbsSeriesCount(static_cast<std::int32_t>(slot));
+        }
+      } else if (series->isSideBySide()) {
+        const std::string key = std::to_string(indexOfSeries(series.get()));
+        (*sbsDictionary_)[key] = {series};
+        series->setSideBySideIndex(slot);
+        ++slot;
+        axis->setSbsSeriesCount(static_cast<std::int32_t>(slot));
+      }
+    }
+  }
+}
+
+void KRChart::updateLegendItemSource() {
+  legendItems_.clear();
+  if (series_.empty()) return;
+  const std::shared_ptr<KRSeries> first = series_.front();
+  for (const auto& series : std::vector(visibleSeries_)) {
+    const auto& surface = series->markerRenderingSurface();
+    if (surface && !hasSublayer(surface.get())) addSublayer(surface);
+    if (auto view = chartMarkerViewOfSeries(*series); view && !hasSubview(view.get())) {
+      addSubview(view);
+    }
+    if (!series->visibleOnLegend()) continue;
+    if (first && chartIsAccumulationSeries(*first)) {
+      std::shared_ptr<plat::ns::DateFormatter> dates;
+      for (const auto& point : first->dataPoints()) {
+        std::string text;
+        if (point) {
+          const plat::ns::Value& x = point->xValue();
+          if (x.isString()) {
+            text = x.stringRef();
+          } else if (x.isDate()) {
+            if (!dates) dates = plat::ns::DateFormatter::make("MM/dd/yyyy");
+            text = dates->stringFromDate(plat::ns::Date(x.doubleValue())).value_or("");
+          } else {
+            text = x.stringValue();
+          }
+        }
+        legendItems_.push_back(std::make_shared<KRLegendItem>(first, std::move(text)));
+      }
+    } else {
+      legendItems_.push_back(std::make_shared<KRLegendItem>(series, series->label().value_or("")));
+    }
+  }
+}
+
+void KRChart::updateSeriesWithoutDatapoinChange() {
+  for (const auto& series : std::vector(series_)) {
+    if (!series->dataPoints().empty()) {
+      if (chartIsCartesianSeries(*series) || chartIsPolarRadarSeries(*series)) {
+        series->setNeedToUpdateRange(true);
+      }
+      series->setNeedToCreateSegments(true);
+    } else {
+      series->setNeedToUpdateRange(false);
+      series->setNeedToCreateSegments(false);
+    }
+  }
+  setNeedsLayout();
+  setNeedsDisplay();
+}
+
+float KRChart::calculatePercentageForStackedseriesDatapoint(
+    const std::vector<std::shared_ptr<KRSeries>>& series, float yValue, std::int32_t index,
+    bool computeSum) {
+  if (index < 0) return yValue;
+  const auto i = static_cast<std::size_t>(index);
+  if (computeSum) {
+    if (index == 0) sumStackedSeriesValues_.clear();
+    float sum = 0;
+    for (const auto& s : series) {
+      if (!s || s->yValues().empty() || i >= s->yValues().size()) continue;
+      if (s->isYValueMissingAtIndex(index)) continue;
+      const auto y = static_cast<float>(s->yValues()[i]);
+      if (std::isnan(y)) continue;
+      sum += std::fabs(y);
+    }
+    // Sums are kept by index: an index never computed reads as a zero column.
+    if (sumStackedSeriesValues_.size() <= i) sumStackedSeriesValues_.resize(i + 1, 0.0f);
+    sumStackedSeriesValues_[i] = sum;
+  }
+  if (i < sumStackedSeriesValues_.size() && sumStackedSeriesValues_[i] != 0) {
+    return chartPercentageShare(yValue, sumStackedSeriesValues_[i]);
+  }
+  return yValue;
+}
+
+float KRChart::percentageYValueInIndex(float yValue, std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= sumStackedSeriesValues_.size()) return 0;
+  const float total = sumStackedSeriesValues_[static_cast<std::size_t>(index)];
+  if (total == 0) return 0;
+  return chartPercentageShare(yValue, total);
+}
+
+double KRChart::coefficientForValueWithAxis(double value, const KRAxis& axis) const {
+  return axis.coefficientForValue(value);
+}
+
+double KRChart::valueForCoefficientWithAxis(double coefficient, const KRAxis& axis) const {
+  return axis.valueForCoefficient(coefficient);
+}
+
+double KRChart::pointForValueWithAxis(double value, const KRAxis& axis) const {
+  const double offset = axis.isVertical() ? seriesClipRect_.origin.y : seriesClipRect_.origin.x;
+  return axis.pointForValue(value) + offset;
+}
+
+double KRChart::valueForPointWithAxis(const Point& point, const KRAxis& axis) const {
+  Point adjusted = point;
+  if (axis.isVertical()) {
+    adjusted.y -= seriesClipRect_.origin.y;
+  } else {
+    adjusted.x -= seriesClipRect_.origin.x;
+  }
+  return axis.valueForPoint(adjusted);
+}
+
+Point KRChart::polarPointForXValueAndYValue(double xValue, double yValue) const {
+  const auto& primary = primaryAxis_;
+  const auto& secondary = secondaryAxis_;
+  // Without both axes there is no polar mapping: the centre stands for every value.
+  if (!primary || !secondary) return polarSeriesCenter_;
+  const auto radius = static_cast<float>(
+      polarSeriesCenter_.y - secondary->pointForValue(yValue) -
+      (chartClipRect_.size.height - 2 * secondary->renderedRect().size.height) / 2 +
+      2 * static_cast<double>(secondary->actualPlotOffset()));
+  const auto degrees =
+      static_cast<float>(primary->polarCoefficientForValue(xValue) * 360.0) - 90.0f;
+  const double radians = static_cast<double>(degrees) * 6.283185307179586 / 360.0;
+  return primary->pointForRadiusAndAngle(radius, radians);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+bool KRChart::hasSublayer(const plat::ca::Layer* layer) const {
+  for (const auto& sublayer : this->layer()->sublayers()) {
+    if (sublayer.get() == layer) return true;
+  }
+  return false;
+}
+
+bool KRChart::hasSubview(const plat::ui::View* view) const {
+  for (const auto& subview : subviews()) {
+    if (subview.get() == view) return true;
+  }
+  return false;
+}
+
+void KRChart::addSublayer(const std::shared_ptr<plat::ca::Layer>& layer) {
+  if (!layer) return;
+  this->layer()->addSublayer(layer);
+  if (!chartListContains(sublayers_, layer.get())) sublayers_.push_back(layer);
+}
+
+void KRChart::didOrientationChanged() {
+  for (const auto& behavior : std::vector(behaviors_))
+    behavior->didOrientationChanged();
+}
+
+void KRChart::updateStripLines() {
+  // The axes' strip lines recompute here once axes carry them.
+}
+
+Rect KRChart::measureChartTitle(const Rect& rect) const {
+  if (!title_ || title_->text().empty()) return {};
+  double height = plat::text::measureText(title_->text(), title_->font().get()).height;
+  if (chartIsHelveticaNeue(title_->font())) height *= kTitleTextHeightFactor;
+  const auto& insets = title_->edgeInsets();
+  height += insets.bottom + insets.top + 2 * static_cast<double>(title_->borderWidth());
+  height = std::min(height, rect.size.height);
+  height = std::max(0.0, chartFiniteOrZero(static_cast<float>(height)));
+  return {rect.origin.x, rect.origin.y, rect.size.width, height};
+}
+
+void KRChart::measureLegend() {
+  if (!legend_ || !legend_->isVisible() || legend_->placement() != KRLegendPlacement::Outside) {
+    return;
+  }
+  auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get());
+  const Size size = legendView ? legendView->measure(chartClipRect_) : Size{};
+  const double w = std::max(0.0, chartFiniteOrZero(size.width));
+  const double h = std::max(0.0, chartFiniteOrZero(size.height));
+  Rect& r = chartClipRect_;
+  switch (legend_->dockPosition()) {
+    case KRLegendDockPosition::Top:
+      r.origin.y += h;
+      r.size.height -= h;
+      break;
+    case KRLegendDockPosition::Bottom:
+      r.size.height -= h;
+      break;
+    case KRLegendDockPosition::Left:
+      r.origin.x += w;
+      r.size.width -= w;
+      break;
+    case KRLegendDockPosition::Right:
+      r.size.width -= w;
+      break;
+    default:
+      break;
+  }
+  r.size.width = std::max(0.0, r.size.width);
+  r.size.height = std::max(0.0, r.size.height);
+  if (requiredLegendRefresh_) {
+    if (legendView_) legendView_->setNeedsLayout();
+    requiredLegendRefresh_ = false;
+  }
+}
+
+void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
+  if (frame().size.width == 0 && frame().size.height == 0) {
+    setFrame({0, 0, kDefaultWidth, kDefaultHeight});
+  }
+
+  updateVisibleSeries();
+  updateSideBySideSeries();
+
+  const auto visible = visibleSeries_;
+  for (const auto& series : visible) {
+    if (series->needToCreateSegments()) {
+      series->segments().clear();
+      series->createSegments();
+      series->setNeedToCreateSegments(false);
+    }
+    if (series->canAnimate()) {
+      for (const auto& segment : std::vector(series->segments())) {
+        if (!segment) continue;
+        if (const auto layer = segment->actualAnimationLayer()) {
+          layer->removeFromSuperlayer();
+          segment->setActualAnimationLayer(nullptr);
+          series->setNeedToStopMarkerAnimation(false);
+        }
+        segment->setAnimationDuration(series->animationDuration());
+        segment->setEnableAnimation(true);
+      }
+    }
+    if (series->needToUpdateRange()) {
+      series->updateRange();
+      series->setNeedToUpdateRange(false);
+    }
+    const auto& surface = series->markerRenderingSurface();
+    if (surface && !hasSublayer(surface.get())) addSublayer(surface);
+    if (auto view = chartMarkerViewOfSeries(*series); view && !hasSubview(view.get())) {
+      addSubview(view);
+    }
+    series->needsDisplay();
+  }
+
+  const auto indicators = indicators_;
+  for (const auto& indicator : indicators) {
+    if (indicator->needToCreateSegments()) {
+      indicator->createSegments();
+      indicator->setNeedToCreateSegments(false);
+    }
+    indicator->needsDisplay();
+    if (indicator->canAnimate()) {
+      for (auto* list : {&indicator->segments(), &indicator->histogramSegments()}) {
+        for (const auto& segment : std::vector(*list)) {
+          if (!segment) continue;
+          if (const auto layer = segment->actualAnimationLayer()) {
+            layer->removeFromSuperlayer();
+            segment->setActualAnimationLayer(nullptr);
+          }
+          segment->setEnableAnimation(true);
+        }
+      }
+    }
+  }
+
+  setNeedsDisplay();
+
+  const int orientation = static_cast<int>(plat::ui::Screen::main().orientation());
+  if (orientation != deviceOrientation_) {
+    deviceOrientation_ = orientation;
+    didOrientationChanged();
+  }
+
+  for (const auto* layout : {cartesianAxisLayout_.get(), polarAxisLayout_.get()}) {
+    if (!layout) continue;
+    if (auto layer = layout->axisLayoutLayer()) layer->setNeedsDisplay();
+  }
+
+  if (requiredLegendRefresh_) updateLegendItemSource();
+
+  const Size size = frame().size;
+  const plat::cg::EdgeInsets& insets = edgeInsets_;
+  chartClipRect_ = {insets.left, insets.top, std::max(0.0, size.width - insets.left - insets.right),
+                    std::max(0.0, size.height - insets.top - insets.bottom)};
+
+  titleBackgroundRect_ = measureChartTitle(chartClipRect_);
+  if (titleAliasView_) {
+    const Rect& band = titleBackgroundRect_;
+    const auto& titleInsets = title_ ? title_->edgeInsets() : plat::cg::EdgeInsets{};
+    const double border = title_ ? static_cast<double>(title_->borderWidth()) : 0;
+    titleAliasView_->setFrame(
+        {band.origin.x + titleInsets.left + border, band.origin.y + titleInsets.top,
+         std::max(0.0, band.size.width - titleInsets.left - titleInsets.right - 2 * border),
+         std::max(0.0, band.size.height - titleInsets.top - titleInsets.bottom)});
+    if (auto* view = dynamic_cast<KRTitleLabelView*>(titleAliasView_.get())) view->update();
+  }
+  chartClipRect_.origin.y += titleBackgroundRect_.size.height;
+  chartClipRect_.size.height =
+      std::max(0.0, chartClipRect_.size.height - titleBackgroundRect_.size.height);
+
+  const bool topLegendWithItems = legend_ && legend_->isVisible() &&
+                                  legend_->dockPosition() == KRLegendDockPosition::Top &&
+                                  !legendItems_.empty();
+  if (title_ && !title_->text().empty() && !topLegendWithItems) {
+    chartClipRect_.origin.y += kTitleGap;
+    chartClipRect_.size.height = std::max(0.0, chartClipRect_.size.height - kTitleGap);
+  }
+  measureLegend();
+  if (topLegendWithItems) {
+    chartClipRect_.origin.y += kTopLegendGap;
+    chartClipRect_.size.height = std::max(0.0, chartClipRect_.size.height - kTopLegendGap);
+  }
+
+  Rect plot = chartClipRect_;
+  const Rect viewBounds{0, 0, size.width, size.height};
+  if (areaType_ == KRChartAreaType::Polar) {
+    if (polarAxisLayout_) {
+      if (auto layer = polarAxisLayout_->axisLayoutLayer()) {
+        KRSetLayerFrameWithoutAnimation(*layer, viewBounds);
+      }
+    }
+    polarSeriesCenter_ = {chartClipRect_.size.width / 2, chartClipRect_.size.height / 2};
+    if (polarAxisLayout_) polarAxisLayout_->measure(chartClipRect_.size);
+    seriesClipRect_ = chartClipRect_;
+    if (stripLinesLayer_) KRSetLayerFrameWithoutAnimation(*stripLinesLayer_, chartClipRect_);
+  } else if (areaType_ != KRChartAreaType::Accumulation) {
+    if (cartesianAxisLayout_) {
+      if (auto layer = cartesianAxisLayout_->axisLayoutLayer()) {
+        KRSetLayerFrameWithoutAnimation(*layer, viewBounds);
+      }
+      // A layout that places no plot area leaves the whole clip rectangle.
+      seriesClipRect_ = {0, 0, chartClipRect_.size.width, chartClipRect_.size.height};
+      cartesianAxisLayout_->measure(chartClipRect_.size);
+      plot = seriesClipRect_.offsetBy(chartClipRect_.origin.x, chartClipRect_.origin.y);
+    }
+    seriesClipRect_ = plot;
+    if (stripLinesLayer_) KRSetLayerFrameWithoutAnimation(*stripLinesLayer_, plot);
+  }
+
+  // A legend placed inside lies over the plot area, so it is measured once the
+  // plot area is known; it takes no room.
+  if (legend_ && legend_->isVisible() && legend_->placement() == KRLegendPlacement::Inside) {
+    if (auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get())) {
+      legendView->measure(chartClipRect_);
+    }
+    if (requiredLegendRefresh_) {
+      if (legendView_) legendView_->setNeedsLayout();
+      requiredLegendRefresh_ = false;
+    }
+  }
+
+  for (const auto& series : std::vector(visibleSeries_)) {
+    series->setLayerFrame(series->isVisible() ? plot : Rect{});
+  }
+  for (const auto& indicator : std::vector(indicators_)) {
+    indicator->setLayerFrame(indicator->visible() ? plot : Rect{});
+  }
+
+  updateStripLines();
+  if (stripLinesLayer_) stripLinesLayer_->setNeedsDisplay();
+
+  if (isUpdatedDataPoint_) {
+    for (const auto& behavior : std::vector(behaviors_))
+      chartReshowActiveTrackball(*behavior);
+    isUpdatedDataPoint_ = false;
+  }
+
+  const auto& sublayers = this->layer()->sublayers();
+  if (adornmentLayer_ && (sublayers.empty() || sublayers.back() != adornmentLayer_)) {
+    if (hasSublayer(adornmentLayer_.get())) adornmentLayer_->removeFromSuperlayer();
+    if (!hasSublayer(adornmentLayer_.get())) addSublayer(adornmentLayer_);
+  }
+  if (adornmentLayer_) {
+    if (adornmentLayer_->frame() != viewBounds) {
+      KRSetLayerFrameWithoutAnimation(*adornmentLayer_, viewBounds);
+    }
+    if (!isCustomTrackballView_) adornmentLayer_->setNeedsDisplay();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Change dispatch and refresh requests
+
+void KRChart::willChangeValueForKey(std::string_view /*key*/) {}
+
+void KRChart::didChangeValueForKey(std::string_view key) {
+  notifyObserverForKey(key);
+}
+
+void KRChart::notifyObserverForKey(std::string_view key) {
+  if (key == kPrimaryAxisKey || key == kSecondaryAxisKey) {
+    requiredAxisRefresh_ = true;
+    requiredSeriesRefresh_ = true;
+    needsLayoutAndDisplay();
+    return;
+  }
+  if (key == kSideBySideSeriesPlacementKey) {
+    for (const auto& series : std::vector(series_))
+      series->setNeedToCreateSegments(true);
+    needLayout();
+    needDisplay();
+    return;
+  }
+  if (key == KRChartColorModel::kPaletteKey || key == KRChartColorModel::kCustomColorsKey) {
+    for (const auto& series : std::vector(series_)) {
+      series->setRequiredSeriesRefresh(true);
+      series->resetColorForSeries();
+    }
+    needDisplay();
+    requiredLegendRefresh_ = true;
+    return;
+  }
+  static constexpr std::string_view kLegendKeys[] = {
+      KRLegendLabelStyle::kFontKey,    KRLegendLabelStyle::kColorKey,
+      KRLegendLabelStyle::kMarginKey,  KRChartLegend::kTitleKey,
+      KRChartLegend::kTitleAliasKey,   KRChartLegend::kLabelStyleKey,
+      KRChartLegend::kDockPositionKey, KRChartLegend::kPlacementKey,
+      KRChartLegend::kOrientationKey,  KRChartLegend::kIsIconVisibleKey,
+      KRChartLegend::kItemMarginKey,   KRChartLegend::kIconWidthKey,
+      KRChartLegend::kIconHeightKey,   KRChartLegend::kOffsetXKey,
+      KRChartLegend::kOffsetYKey,      KRChartLegend::kToggleSeriesVisibilityKey,
+      KRChartLegend::kVisibleKey,
+  };
+  if (std::find(std::begin(kLegendKeys), std::end(kLegendKeys), key) != std::end(kLegendKeys)) {
+    if (legendView_) {
+      legendView_->setNeedsLayout();
+      legendView_->setNeedsDisplay();
+    }
+    needsLayoutAndDisplay();
+    requiredLegendRefresh_ = true;
+    return;
+  }
+  needsLayoutAndDisplay();
+}
+
+void KRChart::needDisplay() {
+  setNeedsDisplay();
+  if (areaType_ != KRChartAreaType::Polar && areaType_ != KRChartAreaType::Accumulation &&
+      cartesianAxisLayout_) {
+    if (auto layer = cartesianAxisLayout_->axisLayoutLayer()) layer->setNeedsDisplay();
+  }
+  for (const auto& series : std::vector(series_)) {
+    series->setRequiredSeriesRefresh(true);
+    series->needsDisplay();
+  }
+  for (const auto& indicator : std::vector(indicators_)) {
+    indicator->setRequiredIndicatorRefresh(true);
+    indicator->needsDisplay();
+  }
+}
+
+void KRChart::needLayout() {
+  setNeedsLayout();
+  for (const auto& series : std::vector(series_)) {
+    series->setNeedToUpdateRange(true);
+    series->setRequiredMarkerRefresh(true);
+    series->needsLayout();
+  }
+  for (const auto& indicator : std::vector(indicators_))
+    indicator->needsLayoutAndDisplay();
+}
+
+void KRChart::needsLayoutAndDisplay() {
+  setNeedsLayout();
+  setNeedsDisplay();
+  if (areaType_ != KRChartAreaType::Polar && areaType_ != KRChartAreaType::Accumulation &&
+      cartesianAxisLayout_) {
+    if (auto layer = cartesianAxisLayout_->axisLayoutLayer()) layer->setNeedsDisplay();
+  }
+  for (const auto& series : std::vector(series_)) {
+    series->setRequiredSeriesRefresh(true);
+    if (chartIsCartesianSeries(*series)) series->setNeedToUpdateRange(true);
+    series->needsLayoutAndDisplay();
+  }
+  for (const auto& indicator : std::vector(indicators_)) {
+    indicator->setRequiredIndicatorRefresh(true);
+    indicator->needsLayoutAndDisplay();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing and touches
+
+void KRChart::drawRect(const Rect& /*rect*/) {
+  plat::cg::Context* context = plat::cg::Context::current();
+  if (!context) return;
+  if (title_ && titleBackgroundRect_ != Rect{}) {
+    KRDrawRectangle(*context, title_->backgroundColor(), plat::cg::Color::clearColor(),
+                    titleBackgroundRect_, 0);
+    const double border = title_->borderWidth();
+    if (std::isfinite(border) && border > 0) {
+      const Rect inset{titleBackgroundRect_.origin.x + border / 2,
+                       titleBackgroundRect_.origin.y + border / 2,
+                       std::max(0.0, titleBackgroundRect_.size.width - border),
+                       std::max(0.0, titleBackgroundRect_.size.height - border)};
+      KRDrawRectangle(*context, plat::cg::Color::clearColor(), title_->borderColor(), inset,
+                      static_cast<float>(border));
+    }
+  }
+  context->save();
+  context->translateCTM(chartClipRect_.origin.x, chartClipRect_.origin.y);
+  context->save();
+  if (areaType_ != KRChartAreaType::Accumulation) {
+    for (const auto& axis : std::vector(axes_)) {
+      if (axis) axis->drawGridLinesInContext(*context);
+    }
+  }
+  context->restore();
+  context->restore();
+}
+
+void KRChart::touchesBegan(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
+                           plat::ui::Event* event) {
+  for (const auto& behavior : std::vector(behaviors_))
+    behavior->touchesBegan(touches, event);
+  plat::ui::View::touchesBegan(touches, event);
+}
+
+void KRChart::touchesMoved(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
+                           plat::ui::Event* event) {
+  for (const auto& behavior : std::vector(behaviors_))
+    behavior->touchesMoved(touches, event);
+  plat::ui::View::touchesMoved(touches, event);
+}
+
+void KRChart::touchesEnded(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
+                           plat::ui::Event* event) {
+  for (const auto& behavior : std::vector(behaviors_))
+    behavior->touchesEnded(touches, event);
+  plat::ui::View::touchesEnded(touches, event);
+}
+
+void KRChart::touchesCancelled(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
+                               plat::ui::Event* event) {
+  for (const auto& behavior : std::vector(behaviors_)) {
+    behavior->touchesCancelled(touches, event);
+  }
+  plat::ui::View::touchesCancelled(touches, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taps and behaviours
+
+void KRChart::internalTapWithGestureRecognizer(plat::ui::GestureRecognizer& recognizer) {
+  const Point location = recognizer.locationInView(this);
+  const auto visible = visibleSeries_;
+  for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
+    const auto& series = *it;
+    const std::int64_t index = series->dataPointIndexAtPoint(location);
+    if (index < 0 || static_cast<std::uint64_t>(index) >= series->dataPointCount()) continue;
+    if (chartIsAccumulationSeries(*series) && chartSeriesExplodesOnTouch(*series)) {
+      chartToggleExplodeIndex(*series, index);
+    }
+    break;
+  }
+  const auto sameTaps = [this](const std::shared_ptr<KRChartBehavior>& behavior) {
+    const auto& own = behavior ? behavior->tapGestureRecognizer() : nullptr;
+    return own && tapGestureRecognizer_ &&
+           own->numberOfTapsRequired() == tapGestureRecognizer_->numberOfTapsRequired() &&
+           own->numberOfTouchesRequired() == tapGestureRecognizer_->numberOfTouchesRequired();
+  };
+  // The selection and tooltip behaviours take these taps once they exist.
+  (void)sameTaps;
+}
+
+void KRChart::addExplodeGesture() {
+  if (!tapGestureRecognizer_) return;
+  for (const auto& recognizer : gestureRecognizers()) {
+    if (recognizer == tapGestureRecognizer_) return;
+  }
+  addGestureRecognizer(tapGestureRecognizer_);
+}
+
+void KRChart::removeExplodeGesture() {
+  if (!tapGestureRecognizer_) return;
+  bool installed = false;
+  for (const auto& recognizer : gestureRecognizers()) {
+    if (recognizer == tapGestureRecognizer_) installed = true;
+  }
+  if (!installed) return;
+  for (auto it = visibleSeries_.rbegin(); it != visibleSeries_.rend(); ++it) {
+    if (chartIsAccumulationSeries(**it) && chartSeriesExplodesOnTouch(**it)) return;
+  }
+  removeGestureRecognizer(tapGestureRecognizer_.get());
+}
+
+void KRChart::setBehaviors(std::vector<std::shared_ptr<KRChartBehavior>> behaviors) {
+  behaviors.erase(std::remove(behaviors.begin(), behaviors.end(), nullptr), behaviors.end());
+  behaviors_ = std::move(behaviors);
+}
+
+void KRChart::addChartBehavior(const std::shared_ptr<KRChartBehavior>& behavior) {
+  if (!behavior) return;
+  if (chartIsSelectionBehavior(*behavior)) {
+    removeSelectionBehaviorIfExist();
+    addSelectionBehavior(behavior);
+  } else if (chartIsTooltipBehavior(*behavior)) {
+    removeTooltipBehaviorIfExist();
+    addTooltipBehavior(behavior);
+  } else if (!chartListContains(behaviors_, behavior.get())) {
+    behavior->setChart(sharedChart());
+    behaviors_.push_back(behavior);
+  }
+  if (adornmentLayer_) adornmentLayer_->setNeedsDisplay();
+}
+
+void KRChart::removeChartBehavior(const std::shared_ptr<KRChartBehavior>& behavior) {
+  if (!behavior || !chartListContains(behaviors_, behavior.get())) return;
+  if (adornmentLayer_) adornmentLayer_->setNeedsDisplay();
+  behavior->setChart(nullptr);
+  chartListRemove(behaviors_, behavior.get());
+}
+
+void KRChart::clearChartBehaviors() {
+  const auto behaviors = behaviors_;
+  for (const auto& behavior : behaviors)
+    behavior->setChart(nullptr);
+  behaviors_.clear();
+  if (adornmentLayer_) adornmentLayer_->setNeedsDisplay();
+}
+
+void KRChart::addSelectionBehavior(const std::shared_ptr<KRChartBehavior>& behavior) {
+  if (!behavior) return;
+  behavior->setChart(sharedChart());
+  behaviors_.push_back(behavior);
+}
+
+void KRChart::addTooltipBehavior(const std::shared_ptr<KRChartBehavior>& behavior) {
+  if (!behavior) return;
+  behavior->setChart(sharedChart());
+  behaviors_.push_back(behavior);
+}
+
+std::shared_ptr<KRChartBehavior> KRChart::selectionBehavior() const {
+  for (const auto& behavior : behaviors_) {
+    if (chartIsSelectionBehavior(*behavior)) return behavior;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<KRChartBehavior> KRChart::tooltipBehavior() const {
+  for (const auto& behavior : behaviors_) {
+    if (chartIsTooltipBehavior(*behavior)) return behavior;
+  }
+  return nullptr;
+}
+
+void KRChart::removeSelectionBehaviorIfExist() {
+  if (auto behavior = selectionBehavior()) {
+    behavior->setChart(nullptr);
+    chartListRemove(behaviors_, behavior.get());
+  }
+}
+
+void KRChart::removeTooltipBehaviorIfExist() {
+  if (auto behavior = tooltipBehavior()) {
+    behavior->setChart(nullptr);
+    chartListRemove(behaviors_, behavior.get());
+  }
+}
+
+}  // namespace kr

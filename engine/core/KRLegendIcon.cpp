@@ -1,0 +1,105 @@
+#include "engine/core/KRLegendIcon.h"
+
+#include <cmath>
+
+#include "engine/core/KRDrawing.h"
+#include "engine/core/KRLegendTypes.h"
+#include "engine/series/KRSeries.h"
+#include "platform/ui/Screen.h"
+
+namespace kr {
+
+namespace {
+
+// Whether the series is of one of the kinds (or derives from one of them).
+template <class... Kinds>
+[[maybe_unused]] bool isLegendSeriesKind(const KRSeries& series) {
+  return (... || (dynamic_cast<const Kinds*>(&series) != nullptr));
+}
+
+bool isDrawableIconRect(const plat::cg::Rect& r) {
+  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+         std::isfinite(r.size.height) && r.size.width != 0 && r.size.height != 0;
+}
+
+}  // namespace
+
+KRLegendIcon::KRLegendIcon() {
+  setContentsScale(plat::ui::Screen::main().scale());
+}
+
+KRLegendIcon::~KRLegendIcon() = default;
+
+KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeries(const KRSeries& series) {
+  switch (series.legendIcon()) {
+    case KRLegendIconType::None:
+      return nullptr;
+    case KRLegendIconType::SeriesType:
+      return drawFunctionForSeriesKind(series);
+    case KRLegendIconType::Rectangle:
+      return KRDrawRectangle;
+    case KRLegendIconType::HorizontalLine:
+      return KRDrawHorizontalLine;
+    case KRLegendIconType::Circle:
+      return KRDrawEllipse;
+    case KRLegendIconType::Diamond:
+      return KRDrawDiamond;
+    case KRLegendIconType::Pentagon:
+      return KRDrawPentagon;
+    case KRLegendIconType::Triangle:
+      return KRDrawTriangle;
+    case KRLegendIconType::InvertedTriangle:
+      return KRDrawInvertedTriangle;
+    case KRLegendIconType::Cross:
+      return KRDrawCross;
+    case KRLegendIconType::Plus:
+      return KRDrawPlus;
+    case KRLegendIconType::VerticalLine:
+      return KRDrawVerticalLine;
+    case KRLegendIconType::Hexagon:
+      return KRDrawHexagon;
+  }
+  return nullptr;
+}
+
+KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSeries& series) {
+  // Tested in this order because several kinds derive from others: a step line
+  // is a line, a step area and a spline area are areas, a candle is an OHLC, a
+  // doughnut is a pie. Each series kind adds its test here when it is built,
+  // with isLegendSeriesKind<...>(series):
+  //
+  // PENDING KINDS (not built yet):
+  //  1. KRColumnSeries, KRRangeColumnSeries, KRStackingColumnSeries,
+  //     KRStackingColumn100Series, KRBarSeries, KRStackingBarSeries,
+  //     KRStackingBar100Series -> KRDrawRectangle
+  //  2. KRStepLineSeries -> KRDrawStepLineIcon
+  //  3. KRStepAreaSeries -> KRDrawStepAreaIcon
+  //  4. KRLineSeries, KRFastLineSeries -> KRDrawLineIcon
+  //  5. KRSplineSeries -> KRDrawSplineIcon
+  //  6. KRSplineAreaSeries -> KRDrawSplineAreaIcon
+  //  7. KRAreaSeries, KRStackingAreaSeries, KRStackingArea100Series,
+  //     KRRangeAreaSeries -> KRDrawAreaIcon
+  //  8. KRDoughnutSeries -> KRDrawDoughnutIcon
+  //  9. KRPieSeries -> KRDrawPieIcon
+  // 10. KRCandleSeries -> KRDrawCandleIcon
+  // 11. KROHLCSeries -> KRDrawOHLCIcon
+  // 12. KRBubbleSeries, KRScatterSeries -> KRDrawEllipse
+  // 13. KRPyramidSeries -> KRDrawTriangle
+  // 14. KRFunnelSeries -> KRDrawInvertedTriangle
+  // 15. KRPolarSeries -> KRDrawPolarIcon
+  // 16. KRRadarSeries -> KRDrawRadarIcon
+  // Any other kind (the plain series among them) draws no glyph.
+  (void)series;
+  return nullptr;
+}
+
+void KRLegendIcon::drawInContext(plat::cg::Context& context) {
+  // Follows the screen: a scale change draws again at the new scale.
+  setContentsScale(plat::ui::Screen::main().scale());
+  if (!series_ || !isDrawableIconRect(iconRect_)) return;
+  const DrawFunction draw = drawFunctionForSeries(*series_);
+  if (!draw) return;
+  draw(context, iconFillColor_, iconBorderColor_, iconRect_, iconBorderWidth_);
+}
+
+}  // namespace kr

@@ -1,0 +1,182 @@
+#include "engine/series/KRChartSegment.h"
+
+#include "engine/core/KRAnimationLayer.h"
+#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/core/KRDrawing.h"
+#include "engine/series/KRSeries.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Path.h"
+#include "platform/ui/Screen.h"
+
+namespace kr {
+
+namespace {
+
+// The last colour getColorWithAlpha made: neighbouring segments of one series
+// share their colour and alpha, so a long series makes one colour, not one per
+// segment and draw.
+struct AlphaColorCache {
+  std::weak_ptr<const plat::cg::Color> source;
+  float alpha = 0;
+  plat::cg::ColorRef result;
+};
+
+}  // namespace
+
+// Hands the stop of one attached animation to its segment, unless the segment
+// has attached another animation or dropped its layer since.
+class KRChartSegment::AnimationStopForwarder : public plat::ca::AnimationDelegate {
+ public:
+  AnimationStopForwarder(std::weak_ptr<KRChartSegment> segment, std::uint64_t generation)
+      : segment_(std::move(segment)), generation_(generation) {}
+
+  void animationDidStop(plat::ca::Animation& animation, bool finished) override {
+    auto segment = segment_.lock();
+    if (!segment || segment->animationGeneration_ != generation_) return;
+    segment->animationDidStop(animation, finished);
+  }
+
+ private:
+  std::weak_ptr<KRChartSegment> segment_;
+  std::uint64_t generation_;
+};
+
+KRChartSegment::~KRChartSegment() = default;
+
+bool KRChartSegment::needsDisplayForKey(std::string_view key) {
+  return key == kClipRectKey;
+}
+
+void KRChartSegment::setColor(plat::cg::ColorRef color) {
+  if (color_ == color) return;
+  color_ = std::move(color);
+  didChangeValueForKey(kColorKey);
+}
+
+void KRChartSegment::setAlpha(float alpha) {
+  if (alpha_ == alpha) return;
+  alpha_ = alpha;
+  didChangeValueForKey(kAlphaKey);
+}
+
+void KRChartSegment::setActualAnimationLayer(std::shared_ptr<KRChartSegmentAnimationLayer> layer) {
+  // Whatever ran on the layer given up no longer speaks for this segment.
+  ++animationGeneration_;
+  actualAnimationLayer_ = std::move(layer);
+}
+
+void KRChartSegment::drawSegment(plat::cg::Context& context) {
+  (void)context;
+}
+
+std::int64_t KRChartSegment::hitTest(plat::cg::Point location) {
+  (void)location;
+  return -1;
+}
+
+void KRChartSegment::drawSegmentInContext(plat::cg::Context& context) {
+  if (empty_) return;
+  auto owner = series();
+  segmentBounds_ = owner ? owner->seriesRenderingSurface()->bounds() : plat::cg::Rect{};
+  if (!enableAnimation_) {
+    drawSegment(context);
+  } else {
+    addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds_, context);
+  }
+}
+
+std::shared_ptr<const plat::cg::Path> KRChartSegment::pathForSegment() {
+  return nullptr;
+}
+
+void KRChartSegment::addSegmentShapeLayerWithFrameAndSegmentContext(const plat::cg::Rect& frame,
+                                                                    plat::cg::Context& context) {
+  if (actualAnimationLayer_) {
+    actualAnimationLayer_->removeFromSuperlayer();
+    actualAnimationLayer_->setPath(nullptr);
+  }
+  auto layer = animationLayer();
+  KRSetLayerFrameWithoutAnimation(*layer, frame);
+  layer->setSegment(weak_from_this());
+  layer->setMasksToBounds(true);
+  layer->setContentsScale(plat::ui::Screen::main().scale());
+  auto animation = actualSegmentAnimation();
+  if (animation) layer->addAnimation(animation);
+  if (!enableAnimation_) {
+    drawSegment(context);
+    return;
+  }
+  if (auto owner = series()) owner->seriesRenderingSurface()->addSublayer(layer);
+  if (auto path = pathForSegment()) {
+    layer->setPath(std::move(path));
+  } else {
+    layer->setNeedsDisplay();
+  }
+  segmentBounds_ = layer->bounds();
+}
+
+std::shared_ptr<KRChartSegmentAnimationLayer> KRChartSegment::animationLayer() {
+  if (!actualAnimationLayer_) {
+    actualAnimationLayer_ = KRChartSegmentAnimationLayer::layer();
+  }
+  return actualAnimationLayer_;
+}
+
+std::shared_ptr<plat::ca::Animation> KRChartSegment::segmentAnimation() {
+  auto owner = series();
+  return owner ? owner->animationForSegment(*this) : nullptr;
+}
+
+std::shared_ptr<plat::ca::Animation> KRChartSegment::actualSegmentAnimation() {
+  auto animation = segmentAnimation();
+  if (enableAnimation_) enableAnimation_ = animation != nullptr;
+  if (animation) {
+    const std::uint64_t generation = ++animationGeneration_;
+    animation->setDelegate(std::make_shared<AnimationStopForwarder>(weak_from_this(), generation));
+  }
+  return animation;
+}
+
+plat::cg::ColorRef KRChartSegment::getColorWithAlpha(const plat::cg::ColorRef& color) const {
+  if (!color) return nullptr;
+  if (color->componentCount() == 0) return color;
+  if (color->alpha() < 1) return color;
+  thread_local AlphaColorCache cache;
+  if (cache.alpha == alpha_ && cache.result && cache.source.lock() == color) return cache.result;
+  auto result = color->withAlpha(alpha_);
+  cache.source = color;
+  cache.alpha = alpha_;
+  cache.result = result;
+  return result;
+}
+
+void KRChartSegment::didChangeValueForKey(std::string_view key) {
+  notifyObserverForKey(key);
+}
+
+void KRChartSegment::notifyObserverForKey(std::string_view key) {
+  if (key != kBorderColorKey && key != kBorderWidthKey && key != kColorKey && key != kAlphaKey) {
+    return;
+  }
+  auto owner = series();
+  if (!owner) return;
+  owner->setRequiredSeriesRefresh(true);
+  owner->seriesRenderingSurface()->setNeedsDisplay();
+  owner->markerRenderingSurface()->setNeedsDisplay();
+}
+
+void KRChartSegment::animationDidStop(plat::ca::Animation& animation, bool finished) {
+  (void)animation;
+  (void)finished;
+  if (actualAnimationLayer_) actualAnimationLayer_->removeFromSuperlayer();
+  enableAnimation_ = false;
+  setActualAnimationLayer(nullptr);
+  auto owner = series();
+  if (!owner) return;
+  owner->setNeedToStopMarkerAnimation(false);
+  owner->setNeedToAnimateSeries(false);
+  owner->seriesRenderingSurface()->setNeedsDisplay();
+  owner->markerRenderingSurface()->setNeedsDisplay();
+}
+
+}  // namespace kr

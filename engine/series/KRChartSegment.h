@@ -1,0 +1,172 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/KRChartKeyNotification.h"
+#include "platform/animation/Animation.h"
+#include "platform/foundation/Object.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+
+namespace plat::cg {
+class Context;
+class Path;
+}  // namespace plat::cg
+
+namespace kr {
+
+class KRSeries;
+class KRChartSegmentAnimationLayer;
+
+// The base of every drawable piece of a series: a line piece, a column, an area
+// run, a bubble, a slice. A series creates its segments, keeps them in its
+// segments() list in drawing order and owns them; a segment holds its series
+// weakly.
+//
+// Segments keep their geometry in data units and convert it to layer points at
+// every draw through the series' transformVisiblePointForXValueAndYValue, so that
+// zooming, panning and a resized plot only redraw.
+//
+// While a segment animates it draws through a shape layer of its own (its
+// actualAnimationLayer), placed in the series' rendering layer and carrying the
+// animation the series supplies for it (animationForSegment); the end of that
+// animation (finished or interrupted) returns the segment to static drawing.
+//
+// Create segments with std::make_shared: a segment hands itself to its animation
+// as its delegate.
+class KRChartSegment : public plat::ns::Object,
+                       public KRKeyObserver,
+                       public plat::ca::AnimationDelegate,
+                       public std::enable_shared_from_this<KRChartSegment> {
+ public:
+  static constexpr std::string_view kColorKey = "color";
+  static constexpr std::string_view kAlphaKey = "alpha";
+  static constexpr std::string_view kBorderColorKey = "borderColor";
+  static constexpr std::string_view kBorderWidthKey = "borderWidth";
+  static constexpr std::string_view kClipRectKey = "clipRect";
+
+  // Everything zeroed: no series, no colour, alpha 0, index 0, not empty,
+  // animation off, duration 0, no layer, zero rectangles. The creating series
+  // sets series, index, colour, alpha and empty.
+  KRChartSegment() = default;
+  KRChartSegment(const KRChartSegment&) = delete;
+  KRChartSegment& operator=(const KRChartSegment&) = delete;
+  ~KRChartSegment() override;
+
+  std::string className() const override { return "KRChartSegment"; }
+
+  // True exactly for "clipRect": the animatable property whose change redraws a
+  // segment's animation layer.
+  static bool needsDisplayForKey(std::string_view key);
+
+  // ---- Settings ----
+
+  std::shared_ptr<KRSeries> series() const { return series_.lock(); }
+  void setSeries(std::weak_ptr<KRSeries> series) { series_ = std::move(series); }
+
+  // Identity compare; a change reports "color".
+  const plat::cg::ColorRef& color() const { return color_; }
+  void setColor(plat::cg::ColorRef color);
+  // Value compare; a change reports "alpha". Stored as given (the series clamps
+  // its own alpha before handing it over).
+  float alpha() const { return alpha_; }
+  void setAlpha(float alpha);
+
+  // A segment built for a missing value: never drawn.
+  bool isEmpty() const { return empty_; }
+  void setEmpty(bool empty) { empty_ = empty; }
+
+  // The data point's index (for area-like runs, the run number).
+  std::int64_t index() const { return index_; }
+  void setIndex(std::int64_t index) { index_ = index; }
+
+  // The rectangle, in layer points, that the last draw used.
+  const plat::cg::Rect& segmentBounds() const { return segmentBounds_; }
+  void setSegmentBounds(const plat::cg::Rect& bounds) { segmentBounds_ = bounds; }
+
+  // The rectangle the column and bar kinds clip to while they animate; set by
+  // the animation layer at every frame.
+  const plat::cg::Rect& clipRect() const { return clipRect_; }
+  virtual void setClipRect(const plat::cg::Rect& rect) { clipRect_ = rect; }
+
+  bool enableAnimation() const { return enableAnimation_; }
+  void setEnableAnimation(bool enable) { enableAnimation_ = enable; }
+  double animationDuration() const { return animationDuration_; }
+  void setAnimationDuration(double seconds) { animationDuration_ = seconds; }
+
+  const std::shared_ptr<KRChartSegmentAnimationLayer>& actualAnimationLayer() const {
+    return actualAnimationLayer_;
+  }
+  void setActualAnimationLayer(std::shared_ptr<KRChartSegmentAnimationLayer> layer);
+
+  // ---- Drawing ----
+
+  // Draws the segment with point geometry. Nothing in the base.
+  virtual void drawSegment(plat::cg::Context& context);
+  // The data point index the location (layer points) hits, or -1. -1 in the base.
+  virtual std::int64_t hitTest(plat::cg::Point location);
+  // The series draws every segment through this. Nothing for an empty segment;
+  // otherwise segmentBounds becomes the bounds of the series' rendering layer
+  // and the segment draws with drawSegment, or, while it animates, through its
+  // animation layer (addSegmentShapeLayerWithFrameAndSegmentContext). Kinds
+  // compute their point geometry first, then call this.
+  virtual void drawSegmentInContext(plat::cg::Context& context);
+  // The outline the animation layer shows instead of drawing through
+  // drawSegment; none in the base.
+  virtual std::shared_ptr<const plat::cg::Path> pathForSegment();
+
+  // Attaches the animation layer at the frame with the series' animation for
+  // this segment. Without an animation the segment draws at once into the
+  // context and its animation is switched off.
+  void addSegmentShapeLayerWithFrameAndSegmentContext(const plat::cg::Rect& frame,
+                                                      plat::cg::Context& context);
+  // The segment's layer, created on first use and kept in actualAnimationLayer.
+  std::shared_ptr<KRChartSegmentAnimationLayer> animationLayer();
+  // The series' animationForSegment for this segment (none without a series).
+  std::shared_ptr<plat::ca::Animation> segmentAnimation();
+  // segmentAnimation with the segment as its delegate; enableAnimation stays on
+  // only when an animation came back.
+  std::shared_ptr<plat::ca::Animation> actualSegmentAnimation();
+
+  // The colour to paint with: an opaque colour takes the segment's alpha; a
+  // colour that carries its own transparency, or one without components (a
+  // pattern), is returned unchanged; none stays none.
+  plat::cg::ColorRef getColorWithAlpha(const plat::cg::ColorRef& color) const;
+
+  // ---- Change handling ----
+
+  virtual void didChangeValueForKey(std::string_view key);
+  // "color", "alpha", "borderColor", "borderWidth": the series redraws (its
+  // requiredSeriesRefresh set, both layers marked). Other keys are ignored.
+  void notifyObserverForKey(std::string_view key) override;
+
+  // ---- Animation delegate ----
+
+  // The end of the segment's animation, finished or interrupted alike: the
+  // layer goes, animation is off, the series' animation flags clear and both
+  // its layers redraw. The late stop of an animation the segment has replaced
+  // since (a new attach, or its layer dropped) changes nothing.
+  void animationDidStop(plat::ca::Animation& animation, bool finished) override;
+
+ private:
+  class AnimationStopForwarder;
+
+  std::weak_ptr<KRSeries> series_;
+  plat::cg::ColorRef color_;
+  float alpha_ = 0;
+  bool empty_ = false;
+  bool enableAnimation_ = false;
+  std::int64_t index_ = 0;
+  plat::cg::Rect segmentBounds_;
+  plat::cg::Rect clipRect_;
+  double animationDuration_ = 0;
+  std::shared_ptr<KRChartSegmentAnimationLayer> actualAnimationLayer_;
+  // Counts the animations handed out and the layers dropped: the stop of an
+  // animation the segment has since replaced or dropped is ignored.
+  std::uint64_t animationGeneration_ = 0;
+};
+
+}  // namespace kr
