@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <limits>
 
 #include "engine/axes/KRNumericalAxis.h"
@@ -12,7 +14,7 @@ namespace {
 
 using plat::ns::Value;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test_support::kNaN;
 
 std::shared_ptr<KRNumericalAxis> axisWithRanges() {
   auto axis = KRNumericalAxis::make();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <cmath>
 #include <limits>
 
@@ -19,8 +21,8 @@ using plat::ns::Value;
 using testing::FixedRangeAxis;
 using Keys = std::vector<std::string>;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using test_support::kInf;
+using test_support::kNaN;
 
 TEST(KRAxisTest, Defaults) {
   const auto axis = KRAxis::make();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <cmath>
 #include <limits>
 
@@ -16,8 +18,8 @@ using plat::ns::Value;
 using testing::labelPositions;
 using testing::labelTexts;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using test_support::kInf;
+using test_support::kNaN;
 
 // A logarithmic axis measured without a chart.
 class FixedLogAxis : public KRLogarithmicAxis {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <cmath>
 #include <limits>
 
@@ -21,7 +23,7 @@ using testing::labelTexts;
 using Positions = std::vector<double>;
 using Texts = std::vector<std::string>;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test_support::kNaN;
 
 // An axis with the visible range and interval given, labels made.
 std::shared_ptr<KRNumericalAxis> labelledAxis(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NonFinite.h"
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -42,8 +44,8 @@ using testing::point;
 using testing::TestSegment;
 using testing::TestSeries;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using test_support::kInf;
+using test_support::kNaN;
 
 std::string outputPath(const std::string& name) {
   return std::string(KR_TEST_OUTPUT_DIR) + "/" + name;
