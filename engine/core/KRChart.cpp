@@ -248,6 +248,7 @@ std::shared_ptr<const KRChart> KRChart::sharedChart() const {
 
 void KRChart::setDataSource(const std::shared_ptr<KRChartDataSource>& dataSource) {
   if (dataSource && dataSource == dataSource_.lock()) return;
+  const auto self = sharedChart();
   dataSource_ = dataSource;
   reloadData();
 }
@@ -331,6 +332,8 @@ void KRChart::reloadData() {
 
 void KRChart::insertDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex,
                                                     std::int64_t seriesIndex) {
+  // The data source may let the chart go while it answers.
+  const auto self = sharedChart();
   if (seriesIndex < 0 || static_cast<std::uint64_t>(seriesIndex) >= series_.size()) return;
   const std::shared_ptr<KRSeries> series = series_[static_cast<std::size_t>(seriesIndex)];
   if (!series || !series->insertDataPointAtIndex(pointIndex)) return;
@@ -346,6 +349,8 @@ void KRChart::insertDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex,
 
 void KRChart::removeDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex,
                                                     std::int64_t seriesIndex) {
+  // The data source may let the chart go while it answers.
+  const auto self = sharedChart();
   if (seriesIndex < 0 || static_cast<std::uint64_t>(seriesIndex) >= series_.size()) return;
   const std::shared_ptr<KRSeries> series = series_[static_cast<std::size_t>(seriesIndex)];
   if (!series || !series->removeDataPointAtIndex(pointIndex)) return;
@@ -358,6 +363,8 @@ void KRChart::removeDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex,
 
 void KRChart::insertDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
                                                        std::int64_t indicatorIndex) {
+  // The data source may let the chart go while it answers.
+  const auto self = sharedChart();
   if (indicatorIndex < 0 || static_cast<std::uint64_t>(indicatorIndex) >= indicators_.size()) {
     return;
   }
@@ -368,6 +375,8 @@ void KRChart::insertDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
 
 void KRChart::removeDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
                                                        std::int64_t indicatorIndex) {
+  // The data source may let the chart go while it answers.
+  const auto self = sharedChart();
   if (indicatorIndex < 0 || static_cast<std::uint64_t>(indicatorIndex) >= indicators_.size()) {
     return;
   }
@@ -377,6 +386,8 @@ void KRChart::removeDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
 }
 
 void KRChart::removeIndicatorAtIndex(std::int64_t index) {
+  // The data source may let the chart go while it answers.
+  const auto self = sharedChart();
   if (index < 0) return;
   const auto indicator = indicatorAtIndex(static_cast<std::size_t>(index));
   if (!indicator) return;
@@ -391,6 +402,8 @@ void KRChart::removeIndicatorAtIndex(std::int64_t index) {
 }
 
 void KRChart::clearAllIndicators() {
+  // The data source may let the chart go while it answers.
+  const auto self = sharedChart();
   for (const auto& indicator : std::vector(indicators_)) {
     if (indicator->xAxis() || indicator->yAxis()) {
       indicator->setXAxis(nullptr);
@@ -993,6 +1006,8 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
       if (auto layer = cartesianAxisLayout_->axisLayoutLayer()) {
         KRSetLayerFrameWithoutAnimation(*layer, viewBounds);
       }
+      // A layout that places no plot area leaves the whole clip rectangle.
+      seriesClipRect_ = {0, 0, chartClipRect_.size.width, chartClipRect_.size.height};
       cartesianAxisLayout_->measure(chartClipRect_.size);
       plot = seriesClipRect_.offsetBy(chartClipRect_.origin.x, chartClipRect_.origin.y);
     }

@@ -70,10 +70,9 @@ struct KRSeriesKindTraits {
   // KRStackingColumnSeries, KRStackingBarSeries, KRStackingAreaSeries: an
   // automatic label takes the inner hook.
   bool stackedAutoLabel = false;
-  // KRColumnSeries (a vertical column unless transposed) and KRBarSeries (a
-  // horizontal bar unless transposed... as the series answers
-  // isActualTransposed): an automatic label that does not fit outside its
-  // column moves inside.
+  // KRColumnSeries, KRBarSeries: an automatic label that does not fit outside
+  // its column or bar (vertically, or horizontally when the series
+  // isActualTransposed) moves inside through the inner hook.
   bool column = false;
   bool bar = false;
   // KRScatterSeries: the height of its scatter shape, which a label clamped at
@@ -243,6 +242,7 @@ class KRSeries : public plat::ns::Object,
   void setDataType(KRSeriesDataType type) { dataType_ = type; }
   // The x position of point i is i itself: the x axis is a category axis, or
   // the first x value is a string.
+  // (The category-axis half of the test joins with the category axis.)
   bool isIndexed() const;
   // The x position of a point in data units: its index for an indexed series,
   // else its x reading. NaN out of range.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/axes/KRNumericalAxis.h"
 #include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAdornmentLayer.h"
 #include "engine/core/KRAnimationLayer.h"
@@ -228,6 +229,33 @@ TEST_F(KRChartLayoutTest, AxisLayoutGivesThePlotAreaInChartCoordinates) {
   EXPECT_EQ(series->layerFrame(), plot);
   EXPECT_EQ(hidden->layerFrame(), Rect{});
   EXPECT_EQ(chart->stripLinesLayer()->frame(), plot);
+}
+
+TEST_F(KRChartLayoutTest, AxesTakeTheirRoomFromTheClipRectangle) {
+  chart->setPrimaryAxis(KRNumericalAxis::make());
+  chart->setSecondaryAxis(KRNumericalAxis::make());
+  auto series = TestSeries::make("A");
+  source->series = {series};
+  source->setPoints(0, {{0, 5}, {10, 50}});
+  chart->setDataSource(source);
+  layout();
+  const Rect clip = chart->chartClipRect();
+  const Rect plot = chart->seriesClipRect();
+  EXPECT_EQ(clip, Rect(10, 10, 280, 430));
+  EXPECT_GT(plot.origin.x, clip.origin.x);  // the y axis' labels on the left
+  EXPECT_LT(plot.size.height, clip.size.height);
+  EXPECT_LE(plot.origin.y + plot.size.height, clip.origin.y + clip.size.height);
+  EXPECT_EQ(series->layerFrame(), plot);
+
+  // Every pass places the plot area afresh: it does not drift.
+  chart->setNeedsLayout();
+  layout();
+  EXPECT_EQ(chart->seriesClipRect(), plot);
+  // A layout that places nothing leaves the clip rectangle.
+  chart->setCartesianAxisLayout(nullptr);
+  chart->setNeedsLayout();
+  layout();
+  EXPECT_EQ(chart->seriesClipRect(), clip);
 }
 
 TEST_F(KRChartLayoutTest, PolarAndPieAreas) {

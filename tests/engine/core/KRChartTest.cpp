@@ -460,6 +460,25 @@ TEST_F(KRChartAxesTest, LegendItemsOfAPieListItsPoints) {
   EXPECT_EQ(chart->legendItems()[0]->label(), "Sales");
 }
 
+TEST_F(KRChartAxesTest, ConversionsAddAndRemoveThePlotOrigin) {
+  chart->setSeriesClipRect({30, 15, 200, 100});
+  x->setVisibleRange(KRDoubleRange(0, 10));
+  y->setVisibleRange(KRDoubleRange(0, 10));
+  x->setArrangeRect({0, 0, 200, 20});
+  y->setArrangeRect({0, 0, 20, 100});
+  EXPECT_DOUBLE_EQ(chart->coefficientForValueWithAxis(5, *x), 0.5);
+  EXPECT_DOUBLE_EQ(chart->valueForCoefficientWithAxis(0.25, *x), 2.5);
+  EXPECT_DOUBLE_EQ(chart->pointForValueWithAxis(5, *x), 30 + 100);
+  EXPECT_DOUBLE_EQ(chart->pointForValueWithAxis(2, *y), 15 + 80);
+  EXPECT_DOUBLE_EQ(chart->valueForPointWithAxis({130, 0}, *x), 5);
+  EXPECT_DOUBLE_EQ(chart->valueForPointWithAxis({0, 95}, *y), 2);
+
+  // Without both axes a polar position is the centre.
+  chart->setPolarSeriesCenter({7, 8});
+  chart->setSecondaryAxis(nullptr);
+  EXPECT_EQ(chart->polarPointForXValueAndYValue(1, 2), plat::cg::Point(7, 8));
+}
+
 // ---- Change dispatch --------------------------------------------------------------------------
 
 TEST_F(KRChartAxesTest, PaletteChangesRecolourAndRebuildTheLegendWithoutLayout) {
