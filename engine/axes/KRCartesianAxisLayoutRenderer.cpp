@@ -51,7 +51,10 @@ void KRCartesianAxisLayoutRenderer::setFirstAxis(const std::vector<std::shared_p
   }
 }
 
-void KRCartesianAxisLayoutRenderer::measure(const plat::cg::Size& size) {
+void KRCartesianAxisLayoutRenderer::measure(const plat::cg::Size& available) {
+  // A size that is not finite (or negative) lays out as nothing.
+  const auto length = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
+  const plat::cg::Size size(length(available.width), length(available.height));
   horizontalAxes_.clear();
   verticalAxes_.clear();
   margins_ = {};

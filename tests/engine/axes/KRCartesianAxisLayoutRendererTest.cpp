@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/axes/KRAxis.h"
 #include "engine/core/KRChart.h"
@@ -158,6 +160,19 @@ TEST(KRCartesianAxisLayoutRendererTest, WithoutAChartNothingIsMeasured) {
   layout->measure(Size(300, 200));
   EXPECT_TRUE(layout->horizontalAxes().empty());
   EXPECT_EQ(layout->margins(), KRMargins{});
+}
+
+TEST(KRCartesianAxisLayoutRendererTest, NonFiniteSizesGiveFiniteRectangles) {
+  Fixture f;
+  const auto left = SizedAxis::make(KRAxisOrientation::Vertical, 40);
+  const auto bottom = SizedAxis::make(KRAxisOrientation::Horizontal, 30);
+  f.add(left, bottom);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  f.layout->measure(Size(nan, std::numeric_limits<double>::infinity()));
+  for (const Rect& r : {f.chart->seriesClipRect(), left->arrangeRect(), bottom->arrangeRect()}) {
+    EXPECT_TRUE(std::isfinite(r.origin.x) && std::isfinite(r.origin.y) &&
+                std::isfinite(r.size.width) && std::isfinite(r.size.height));
+  }
 }
 
 }  // namespace

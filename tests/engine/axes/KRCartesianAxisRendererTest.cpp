@@ -6,17 +6,25 @@
 #include <string>
 
 #include "engine/axes/KRAxisLabel.h"
+#include "engine/axes/KRAxisLabelLayout.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRCartesianAxisElementsRenderer.h"
 #include "engine/axes/KRCartesianAxisLabelsRenderer.h"
 #include "engine/axes/KRCartesianAxisLayoutRenderer.h"
+#include "engine/axes/KRCategoryAxis.h"
+#include "engine/axes/KRDateTimeAxis.h"
+#include "engine/axes/KRLogarithmicAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/core/KRChart.h"
+#include "engine/core/KRChartDataPoint.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
+#include "platform/text/Font.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/ui/Window.h"
+#include "tests/engine/core/ChartTestSupport.h"
 
 namespace kr {
 namespace {
@@ -117,6 +125,13 @@ TEST(KRCartesianAxisRendererTest, MeasuredExtentAndInnerPadding) {
 
 // ---------------------------------------------------------------------------
 // Rendering
+
+std::vector<std::string> labelTextsOf(const KRAxis& axis) {
+  std::vector<std::string> texts;
+  for (const auto& label : axis.visibleLabels())
+    texts.push_back(label->formattedLabel());
+  return texts;
+}
 
 constexpr std::uint32_t kBlack = 0xff000000;
 
@@ -311,6 +326,105 @@ TEST(KRCartesianAxisRendererTest, DegenerateAxesDrawNothingNonFinite) {
   EXPECT_TRUE(f.x->visibleLabels().empty());
   for (const double p : f.y->majorTickPositions())
     EXPECT_TRUE(std::isfinite(p));
+}
+
+// A window with a chart of the two axes given, styled like AxisChart's.
+struct KindsChart {
+  KindsChart(const std::shared_ptr<KRAxis>& xAxis, const std::shared_ptr<KRAxis>& yAxis)
+      : window(std::make_shared<plat::ui::Window>(Rect(0, 0, 360, 240))),
+        chart(KRChart::make(Rect(0, 0, 360, 240))),
+        x(xAxis),
+        y(yAxis) {
+    chart->setBackgroundColor(Color::whiteColor());
+    for (const auto& axis : {x, y}) {
+      axis->labelStyle()->setColor(Color::blackColor());
+      axis->axisLineStyle()->setLineColor(Color::blackColor());
+      axis->majorTickStyle()->setLineColor(Color::blackColor());
+    }
+    chart->setPrimaryAxis(x);
+    chart->setSecondaryAxis(y);
+    window->addSubview(chart);
+    window->makeKeyAndVisible();
+  }
+  std::shared_ptr<plat::cg::Image> render(const std::string& name) {
+    auto image = window->snapshot();
+    if (image) image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/" + name + ".png");
+    return image;
+  }
+  plat::ns::ScopedVirtualRunLoop loop;
+  std::shared_ptr<plat::ui::Window> window;
+  std::shared_ptr<KRChart> chart;
+  std::shared_ptr<KRAxis> x;
+  std::shared_ptr<KRAxis> y;
+};
+
+TEST(KRCartesianAxisRendererTest, RendersCategoryAndLogarithmicAxes) {
+  const auto category = KRCategoryAxis::make();
+  category->setLabelPlacement(KRCategoryLabelPlacement::BetweenTicks);
+  category->setLabelsIntersectAction(KRAxisLabelsIntersectAction::MultipleRows);
+  category->labelStyle()->setFont(plat::text::Font::systemFont(15));
+  const auto log = KRLogarithmicAxis::make();
+  log->setMinorTicksPerInterval(8);
+  log->minorTickStyle()->setLineColor(Color::blackColor());
+  KindsChart f(category, log);
+  const auto source = std::make_shared<testing::TestDataSource>();
+  // A series whose ranges are as given whenever the chart updates them.
+  class RangedSeries : public testing::TestSeries {
+   public:
+    void updateRange() override {
+      setXRange(KRDoubleRange(0, 6));
+      setYRange(KRDoubleRange(3, 450));
+    }
+  };
+  auto series = std::make_shared<RangedSeries>();
+  series->traits.cartesian = true;
+  source->series.push_back(series);
+  auto& points = source->points[0];
+  const char* names[] = {"January", "February", "March", "April", "May", "June", "July"};
+  const double values[] = {3, 40, 450, 12, 7, 90, 300};
+  for (std::size_t i = 0; i < 7; ++i) {
+    points.push_back(KRChartDataPoint::makeWithXValueAndYValue(Value::string(names[i]),
+                                                               Value::number(values[i])));
+  }
+  f.chart->setDataSource(source);
+  const auto image = f.render("axes_category_logarithmic");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(labelTextsOf(*category).front(), "January");
+  EXPECT_EQ(labelTextsOf(*log), (std::vector<std::string>{"1", "10", "100", "1000"}));
+  // Long month names do not fit side by side: a second row.
+  const auto layout = category->cartesianAxisRenderer()->labelsRenderer()->labelLayout();
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->rectsByRowsAndCols().size(), 2u);
+  const Rect plot = f.chart->seriesClipRect();
+  // The tick between January and February lies on a category boundary.
+  const double boundary = plot.origin.x + category->pointForValue(0.5);
+  EXPECT_EQ(image->pixelAtPoint(Point(boundary, plot.maxY() + 3)), kBlack);
+}
+
+TEST(KRCartesianAxisRendererTest, RendersADateTimeAxis) {
+  plat::ns::DateComponents c;
+  c.year = 2021;
+  c.month = 1;
+  c.day = 1;
+  const double start = plat::ns::Calendar().dateFromComponents(c)->secondsSince1970;
+  const auto dates = KRDateTimeAxis::make();
+  dates->setMinimum(Value::date(start));
+  dates->setMaximum(Value::date(start + 90 * 86400.0));
+  dates->setLabelRotationAngle(-45);
+  dates->setMinorTicksPerInterval(1);
+  dates->minorTickStyle()->setLineColor(Color::blackColor());
+  const auto values = KRNumericalAxis::make();
+  values->setMinimum(Value::number(-50));
+  values->setMaximum(Value::number(50));
+  values->setEdgeLabelsVisibilityMode(KRAxisEdgeLabelsVisibilityMode::AlwaysVisible);
+  KindsChart f(dates, values);
+  const auto image = f.render("axes_date_time");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(dates->actualIntervalType(), KRDateTimeIntervalType::Months);
+  EXPECT_EQ(labelTextsOf(*dates).front(), "01/01/2021");
+  EXPECT_FALSE(dates->minorTickPositions().empty());
+  EXPECT_EQ(labelTextsOf(*values).front(), "-50");
+  EXPECT_EQ(labelTextsOf(*values).back(), "50");
 }
 
 }  // namespace
