@@ -5,17 +5,20 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisMath.h"
 #include "engine/axes/KRAxisRangeInfo.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRCartesianAxisRenderer.h"
+#include "engine/axes/KRChartStripLine.h"
 #include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
 #include "engine/core/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
 #include "engine/indicators/KRTechnicalIndicator.h"
 #include "engine/series/KRSeries.h"
+#include "platform/animation/Layer.h"
 #include "platform/foundation/NumberFormatter.h"
 
 namespace kr {
@@ -697,6 +700,61 @@ bool KRAxis::isPolarRadarSeries() const {
   return first && first->kindTraits().polarRadar;
 }
 
-void KRAxis::nameDidChange() {}
+void KRAxis::nameDidChange() {
+  // A strip line limited by a named axis may now find another one.
+  const auto lines = stripLines_;
+  for (const auto& line : lines) {
+    line->updateStripLine();
+    line->setNeedsDisplay();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Strip lines
+
+namespace {
+
+void redisplayStripLinesLayer(const std::shared_ptr<KRChart>& chart) {
+  if (!chart) return;
+  if (const auto& layer = chart->stripLinesLayer()) layer->setNeedsDisplay();
+}
+
+}  // namespace
+
+void KRAxis::addStripLine(const std::shared_ptr<KRChartStripLine>& stripLine) {
+  if (!stripLine) return;
+  if (std::find(stripLines_.begin(), stripLines_.end(), stripLine) != stripLines_.end()) return;
+  // A line belongs to one axis: it leaves the one it was on.
+  if (const auto previous = stripLine->axis(); previous && previous.get() != this) {
+    previous->removeStripLine(stripLine);
+  }
+  stripLine->setAxis(self_);
+  stripLines_.push_back(stripLine);
+  stripLine->updateStripLine();
+  redisplayStripLinesLayer(chart_.lock());
+}
+
+void KRAxis::removeStripLine(const std::shared_ptr<KRChartStripLine>& stripLine) {
+  const auto it = std::find(stripLines_.begin(), stripLines_.end(), stripLine);
+  if (it == stripLines_.end()) return;
+  stripLines_.erase(it);
+  stripLine->setAxis({});
+  redisplayStripLinesLayer(chart_.lock());
+}
+
+void KRAxis::clearStripLines() {
+  const auto lines = std::exchange(stripLines_, {});
+  for (const auto& line : lines)
+    line->setAxis({});
+  redisplayStripLinesLayer(chart_.lock());
+}
+
+void KRAxis::drawStripLinesInContext(plat::cg::Context& context) {
+  const auto chart = chart_.lock();
+  if (chart && chart->areaType() == KRChartAreaType::Accumulation) return;
+  const auto lines = stripLines_;
+  for (const auto& line : lines)
+    line->drawInContext(context);
+}
 
 }  // namespace kr

@@ -31,6 +31,7 @@ class KRAxisTickStyle;
 class KRAxisGridLineStyle;
 class KRChartTrackballAxisLabelStyle;
 class KRCartesianAxisRenderer;
+class KRChartStripLine;
 
 // The base of every axis of a chart. The chart holds a primary (x) and a
 // secondary (y) axis and registers the further axes its series and indicators
@@ -283,10 +284,24 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   void drawInContext(plat::cg::Context& context);
   // The grid lines, beneath everything (called by the chart's own drawing).
   void drawGridLinesInContext(plat::cg::Context& context);
+  // Every strip line's drawing, in list order; nothing in an accumulation chart.
+  void drawStripLinesInContext(plat::cg::Context& context);
   bool isPolarRadarSeries() const;
   const std::shared_ptr<KRCartesianAxisRenderer>& cartesianAxisRenderer() const {
     return cartesianAxisRenderer_;
   }
+
+  // ---- Strip lines ----
+
+  // The axis' strip lines, in the order they were added.
+  const std::vector<std::shared_ptr<KRChartStripLine>>& stripLines() const { return stripLines_; }
+  // Ignored for null or a line already in the list; otherwise the line joins
+  // this axis (leaving another axis it belonged to), computes its bands and
+  // the strip-lines layer redisplays.
+  void addStripLine(const std::shared_ptr<KRChartStripLine>& stripLine);
+  // When the line is in the list: it is removed and leaves the axis.
+  void removeStripLine(const std::shared_ptr<KRChartStripLine>& stripLine);
+  void clearStripLines();
 
   // ---- Refresh requests (nothing without a chart) ----
 
@@ -397,6 +412,7 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   bool isLogarithmicAxis_ = false;
 
   std::shared_ptr<KRCartesianAxisRenderer> cartesianAxisRenderer_;
+  std::vector<std::shared_ptr<KRChartStripLine>> stripLines_;
 };
 
 template <class T, class... Args>

@@ -9,6 +9,8 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRCartesianAxisLayoutRenderer.h"
+#include "engine/axes/KRChartStripLine.h"
+#include "engine/axes/KRChartStripLinesLayer.h"
 #include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAdornmentLayer.h"
 #include "engine/core/KRChartAxisLayout.h"
@@ -157,10 +159,11 @@ void KRChart::setDefaultProperties() {
   axes_.clear();
 
   // Strip lines lie beneath the series: the layer is added first.
-  stripLinesLayer_ = std::make_shared<plat::ca::Layer>();
+  auto stripLinesLayer = KRChartStripLinesLayer::layer();
+  stripLinesLayer_ = stripLinesLayer;
+  stripLinesLayer->setChart(self);
   stripLinesLayer_->setContentsScale(scale);
   stripLinesLayer_->setNeedsDisplayOnBoundsChange(true);
-  addSublayer(stripLinesLayer_);
 
   auto cartesianLayout = KRCartesianAxisLayoutRenderer::make();
   cartesianLayout->setChart(self);
@@ -832,7 +835,13 @@ void KRChart::didOrientationChanged() {
 }
 
 void KRChart::updateStripLines() {
-  // The axes' strip lines recompute here once axes carry them.
+  const auto axes = axes_;
+  for (const auto& axis : axes) {
+    if (!axis) continue;
+    const auto lines = axis->stripLines();
+    for (const auto& line : lines)
+      line->updateStripLine();
+  }
 }
 
 Rect KRChart::measureChartTitle(const Rect& rect) const {
