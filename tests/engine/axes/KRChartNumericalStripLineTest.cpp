@@ -31,8 +31,8 @@ using testing::rectNear;
 using testing::StripLineAxes;
 using Spans = std::vector<std::pair<double, double>>;
 
-std::shared_ptr<KRChartNumericalStripLine> line(double start, double width, double every = 0,
-                                                double until = kNaN) {
+std::shared_ptr<KRChartNumericalStripLine> numericLine(double start, double width, double every = 0,
+                                                       double until = kNaN) {
   auto l = KRChartNumericalStripLine::make();
   l->setStart(start);
   l->setWidth(width);
@@ -90,7 +90,7 @@ TEST(KRChartNumericalStripLineTest, BandsAlongAHorizontalAxis) {
   };
   for (const auto& c : cases) {
     StripLineAxes axes;
-    const auto l = line(c.start, c.width, c.every, c.until);
+    const auto l = numericLine(c.start, c.width, c.every, c.until);
     axes.x->addStripLine(l);
     EXPECT_EQ(bandSpans(l->stripRects(), false), c.spans) << c.name;
     ASSERT_EQ(l->stripStartArray().size(), c.spans.size()) << c.name;
@@ -103,14 +103,14 @@ TEST(KRChartNumericalStripLineTest, BandsAlongAHorizontalAxis) {
 
 TEST(KRChartNumericalStripLineTest, StartValuesOfTheBands) {
   StripLineAxes axes;
-  const auto l = line(8, 1, 3, 1);
+  const auto l = numericLine(8, 1, 3, 1);
   axes.x->addStripLine(l);
   EXPECT_EQ(l->stripStartArray(), (std::vector<double>{8, 5, 2}));
 }
 
 TEST(KRChartNumericalStripLineTest, BandsAlongAVerticalAxis) {
   StripLineAxes axes;  // 8 points per unit, 10 at the top
-  const auto l = line(2, 1, 5);
+  const auto l = numericLine(2, 1, 5);
   axes.y->addStripLine(l);
   ASSERT_EQ(l->stripRects().size(), 2u);
   EXPECT_TRUE(rectNear(l->stripRects()[0],
@@ -118,7 +118,7 @@ TEST(KRChartNumericalStripLineTest, BandsAlongAVerticalAxis) {
   EXPECT_TRUE(rectNear(l->stripRects()[1], Rect(0, 16, 100, 8)));
 
   // A pixel width of 20 goes upwards from the start value.
-  const auto p = line(5, 20);
+  const auto p = numericLine(5, 20);
   p->setIsPixelWidth(true);
   axes.y->addStripLine(p);
   ASSERT_EQ(p->stripRects().size(), 1u);
@@ -127,7 +127,7 @@ TEST(KRChartNumericalStripLineTest, BandsAlongAVerticalAxis) {
 
 TEST(KRChartNumericalStripLineTest, PixelWidthOnAHorizontalAxis) {
   StripLineAxes axes;
-  const auto l = line(5, 20);
+  const auto l = numericLine(5, 20);
   l->setIsPixelWidth(true);
   axes.x->addStripLine(l);
   ASSERT_EQ(l->stripRects().size(), 1u);
@@ -139,11 +139,13 @@ TEST(KRChartNumericalStripLineTest, NoBands) {
     const char* name;
     std::shared_ptr<KRChartNumericalStripLine> line;
   };
-  auto invisible = line(2, 1);
+  auto invisible = numericLine(2, 1);
   invisible->setVisible(false);
   const Case cases[] = {
-      {"unset start", line(kNaN, 1)},    {"width not a number", line(2, kNaN)},
-      {"infinite start", line(kInf, 1)}, {"infinite width", line(2, kInf)},
+      {"unset start", numericLine(kNaN, 1)},
+      {"width not a number", numericLine(2, kNaN)},
+      {"infinite start", numericLine(kInf, 1)},
+      {"infinite width", numericLine(2, kInf)},
       {"invisible", invisible},
   };
   for (const auto& c : cases) {
@@ -153,7 +155,7 @@ TEST(KRChartNumericalStripLineTest, NoBands) {
     EXPECT_TRUE(c.line->stripStartArray().empty()) << c.name;
   }
   // No axis, or an axis without a visible range.
-  const auto free = line(2, 1);
+  const auto free = numericLine(2, 1);
   free->updateStripLine();
   EXPECT_TRUE(free->stripRects().empty());
   const auto bare = KRNumericalAxis::make();
@@ -191,7 +193,7 @@ TEST(KRChartNumericalStripLineTest, RepetitionAlwaysEnds) {
   };
   for (const auto& c : cases) {
     StripLineAxes axes(c.range);
-    const auto l = line(c.start, 1, c.every, c.until);
+    const auto l = numericLine(c.start, 1, c.every, c.until);
     axes.x->addStripLine(l);
     EXPECT_EQ(l->stripRects().size(), c.bands) << c.name;
     for (const auto& r : l->stripRects()) {
@@ -202,7 +204,7 @@ TEST(KRChartNumericalStripLineTest, RepetitionAlwaysEnds) {
 
 TEST(KRChartNumericalStripLineTest, SegmentLimits) {
   StripLineAxes axes;
-  const auto l = line(2, 1);
+  const auto l = numericLine(2, 1);
   l->setEnableSegmentStripLine(true);
   l->setSegmentStartValue(Value::number(2));
   axes.x->addStripLine(l);
@@ -231,7 +233,7 @@ TEST(KRChartNumericalStripLineTest, SegmentLimits) {
 
 TEST(KRChartNumericalStripLineTest, SegmentOfAHorizontalBand) {
   StripLineAxes axes;
-  const auto l = line(5, 2);
+  const auto l = numericLine(5, 2);
   l->setEnableSegmentStripLine(true);
   l->setSegmentStartValue(Value::number(1));
   l->setSegmentEndValue(Value::date(4));  // a date reads as its seconds
@@ -252,7 +254,7 @@ TEST(KRChartNumericalStripLineTest, SegmentAxisByName) {
     axis->setChart(chart);
     chart->axes().push_back(axis);
   }
-  const auto l = line(2, 1);
+  const auto l = numericLine(2, 1);
   l->setEnableSegmentStripLine(true);
   l->setSegmentStartValue(Value::number(20));
   l->setSegmentEndValue(Value::number(60));
@@ -277,7 +279,7 @@ TEST(KRChartNumericalStripLineTest, SegmentAxisByName) {
   const auto lone = KRNumericalAxis::make();
   lone->setVisibleRange(KRDoubleRange(0, 10));
   lone->setArrangeRect(Rect(0, 0, 100, 20));
-  const auto m = line(2, 1);
+  const auto m = numericLine(2, 1);
   m->setEnableSegmentStripLine(true);
   m->setSegmentStartValue(Value::number(1));
   m->setSegmentEndValue(Value::number(2));
@@ -301,7 +303,7 @@ TEST(KRChartNumericalStripLineTest, AxisNameChangeRecomputesItsStripLines) {
     chart->axes().push_back(axis);
   }
   other->setName("limits");
-  const auto l = line(2, 1);
+  const auto l = numericLine(2, 1);
   l->setEnableSegmentStripLine(true);
   l->setSegmentStartValue(Value::number(20));
   l->setSegmentEndValue(Value::number(60));
