@@ -4,6 +4,8 @@
 
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendTypes.h"
+#include "engine/series/KRBarSeries.h"
+#include "engine/series/KRColumnSeries.h"
 #include "engine/series/KRSeries.h"
 #include "platform/ui/Screen.h"
 
@@ -69,9 +71,10 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   // with isLegendSeriesKind<...>(series):
   //
   // PENDING KINDS (not built yet):
-  //  1. KRColumnSeries, KRRangeColumnSeries, KRStackingColumnSeries,
-  //     KRStackingColumn100Series, KRBarSeries, KRStackingBarSeries,
-  //     KRStackingBar100Series -> KRDrawRectangle
+  //  1. KRRangeColumnSeries, KRStackingColumnSeries,
+  //     KRStackingColumn100Series, KRStackingBarSeries,
+  //     KRStackingBar100Series -> KRDrawRectangle (with the column and bar
+  //     kinds below)
   //  2. KRStepLineSeries -> KRDrawStepLineIcon
   //  3. KRStepAreaSeries -> KRDrawStepAreaIcon
   //  4. KRLineSeries, KRFastLineSeries -> KRDrawLineIcon
@@ -89,7 +92,7 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   // 15. KRPolarSeries -> KRDrawPolarIcon
   // 16. KRRadarSeries -> KRDrawRadarIcon
   // Any other kind (the plain series among them) draws no glyph.
-  (void)series;
+  if (isLegendSeriesKind<KRColumnSeries, KRBarSeries>(series)) return KRDrawRectangle;
   return nullptr;
 }
 

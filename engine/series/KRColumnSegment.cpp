@@ -10,7 +10,7 @@ namespace kr {
 
 namespace {
 
-bool isFiniteRect(const plat::cg::Rect& r) {
+bool isFiniteColumnRect(const plat::cg::Rect& r) {
   return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
          std::isfinite(r.size.height);
 }
@@ -21,9 +21,9 @@ void KRDrawRectangleSegment(KRChartSegment& segment, plat::cg::Context& context,
                             const plat::cg::ColorRef& borderColor, double borderWidth, double top,
                             double bottom) {
   const plat::cg::Rect bounds = segment.segmentBounds();
-  if (!isFiniteRect(bounds)) return;
+  if (!isFiniteColumnRect(bounds)) return;
   const plat::cg::Rect clip = segment.enableAnimation() && segment.clipRect() != plat::cg::Rect{} &&
-                                      isFiniteRect(segment.clipRect())
+                                      isFiniteColumnRect(segment.clipRect())
                                   ? segment.clipRect()
                                   : bounds;
   context.save();
