@@ -47,9 +47,9 @@ struct RectangleChart {
       source->seriesList.push_back(s);
       std::vector<std::shared_ptr<KRChartDataPoint>> points;
       for (std::size_t i = 0; i < list.size(); ++i) {
-        points.push_back(point(plat::ns::Value::number(static_cast<double>(i + 1)),
-                               std::isnan(list[i]) ? plat::ns::Value::null()
-                                                   : plat::ns::Value::number(list[i])));
+        points.push_back(point(
+            plat::ns::Value::number(static_cast<double>(i + 1)),
+            std::isnan(list[i]) ? plat::ns::Value::null() : plat::ns::Value::number(list[i])));
       }
       source->points.push_back(points);
     }

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/core/KRChartDataMarker.h"
-#include "engine/core/KRDrawing.h"
 #include "engine/core/KRChartSegmentAnimationLayer.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
+#include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendIcon.h"
 #include "engine/series/KRColumnSegment.h"
 #include "tests/engine/series/ColumnChartTestSupport.h"
@@ -36,7 +36,9 @@ class RecordingColumnSeries : public KRColumnSeries {
   }
 };
 
-bool isWhitePixel(std::uint32_t pixel) { return pixel == 0xFFFFFFFF; }
+bool isWhitePixel(std::uint32_t pixel) {
+  return pixel == 0xFFFFFFFF;
+}
 
 TEST(KRColumnSeriesTest, Defaults) {
   auto series = std::make_shared<KRColumnSeries>();
@@ -102,7 +104,8 @@ TEST(KRColumnSeriesTest, SideBySideSlotsOfThreeSeries) {
   };
   for (const Case& c : cases) {
     ColumnChart f({{1, 2}, {3, 4}, {5, 6}}, false, false);
-    for (const auto& s : f.series) s->setSpacing(c.spacing);
+    for (const auto& s : f.series)
+      s->setSpacing(c.spacing);
     f.chart->setDataSource(f.source);
     f.render();
     for (int k = 0; k < 3; ++k) {
@@ -237,15 +240,16 @@ TEST(KRColumnSeriesTest, BadInputHasADefinedOutcome) {
   {
     ColumnChart f({{kNaN, kNaN}});
     const auto image = f.render();
-    for (const auto& segment : f.series[0]->segments()) EXPECT_TRUE(segment->isEmpty());
+    for (const auto& segment : f.series[0]->segments())
+      EXPECT_TRUE(segment->isEmpty());
     EXPECT_TRUE(f.series[0]->yRange()->isUnset());
     EXPECT_EQ(f.series[0]->dataPointIndexAtPoint({160, 120}), 3);
   }
   {
     // An x value of another kind than the first point's is a missing point.
     ColumnChart f({{1, 2}}, false, false);
-    f.source->points[0][1] = testing::point(plat::ns::Value::string("b"),
-                                            plat::ns::Value::number(2));
+    f.source->points[0][1] =
+        testing::point(plat::ns::Value::string("b"), plat::ns::Value::number(2));
     f.chart->setDataSource(f.source);
     f.render();
     ASSERT_EQ(f.series[0]->segments().size(), 2u);
@@ -374,42 +378,42 @@ TEST(KRColumnSeriesTest, LabelSidesFollowTheSignAndThePosition) {
   auto& s = *f.series[0];
   const auto style = s.dataMarker()->labelStyle();
   const double pad = style->labelPadding();
-  const double g = style->borderWidth() / 2.0 + (style->margin().top + style->margin().bottom) / 2 +
-                   pad;
+  const double g =
+      style->borderWidth() / 2.0 + (style->margin().top + style->margin().bottom) / 2 + pad;
   const plat::cg::Size size(20, 10);
   // Top: the outer label of a positive column above the anchor, inner below.
-  EXPECT_EQ(s.calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 0,
-                                                                                     size),
-            Point(90, 50 - 10 - g));
-  EXPECT_EQ(s.calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 0,
-                                                                                     size),
-            Point(90, 50 + g));
+  EXPECT_EQ(
+      s.calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 0, size),
+      Point(90, 50 - 10 - g));
+  EXPECT_EQ(
+      s.calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 0, size),
+      Point(90, 50 + g));
   // A negative column swaps the sides.
-  EXPECT_EQ(s.calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 1,
-                                                                                     size),
-            Point(90, 50 + g));
+  EXPECT_EQ(
+      s.calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 1, size),
+      Point(90, 50 + g));
   // Bottom: the outer label of a positive column lies below the baseline.
   s.setDataMarkerPosition(KRColumnDataMarkerPosition::Bottom);
-  EXPECT_EQ(s.calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 0,
-                                                                                     size),
-            Point(90, 50 + g));
-  EXPECT_EQ(s.calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 0,
-                                                                                     size),
-            Point(90, 50 - 10 - g));
-  EXPECT_EQ(s.calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 1,
-                                                                                     size),
-            Point(90, 50 - 10 - g));
+  EXPECT_EQ(
+      s.calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 0, size),
+      Point(90, 50 + g));
+  EXPECT_EQ(
+      s.calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 0, size),
+      Point(90, 50 - 10 - g));
+  EXPECT_EQ(
+      s.calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 1, size),
+      Point(90, 50 - 10 - g));
   // Transposed: left and right of the anchor, vertically centred.
   s.setDataMarkerPosition(KRColumnDataMarkerPosition::Top);
   s.setIsTransposed(true);
   const double gh =
       style->borderWidth() / 2.0 + (style->margin().left + style->margin().right) / 2 + pad;
-  EXPECT_EQ(s.calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 0,
-                                                                                     size),
-            Point(100 + gh, 45));
-  EXPECT_EQ(s.calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 1,
-                                                                                     size),
-            Point(100 - 20 - gh, 45));
+  EXPECT_EQ(
+      s.calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 0, size),
+      Point(100 + gh, 45));
+  EXPECT_EQ(
+      s.calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(100, 50, 1, size),
+      Point(100 - 20 - gh, 45));
 }
 
 TEST(KRColumnSeriesTest, ConnectorEndFollowsTheValueDirection) {
@@ -420,15 +424,15 @@ TEST(KRColumnSeriesTest, ConnectorEndFollowsTheValueDirection) {
   // The angle the label pass hands over for the default rotation of 90 degrees.
   const float down = (90 / -360.0f + 1.0f) * 6.28f;
   // Top, automatic label: up from a positive value, down from a negative one.
-  Point end = s.calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(50, 50, 0, {},
-                                                                                  down);
+  Point end =
+      s.calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(50, 50, 0, {}, down);
   EXPECT_NEAR(end.y, 40, 1e-2);
   end = s.calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(50, 50, 1, {}, down);
   EXPECT_NEAR(end.y, 60, 1e-2);
   s.setDataMarkerPosition(KRColumnDataMarkerPosition::Bottom);
   end = s.calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(50, 50, 0, {}, down);
   EXPECT_NEAR(end.y, 60, 1e-2);
-  EXPECT_NEAR(end.x, 50, 1e-2);
+  EXPECT_NEAR(end.x, 50, 0.05);  // 6.28 is not quite 2 pi
 }
 
 TEST(KRColumnSeriesTest, RendersColumnsWithMarkersAndLabels) {
