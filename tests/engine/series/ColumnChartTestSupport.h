@@ -19,7 +19,8 @@ namespace kr::testing {
 
 // A chart in a 320 x 240 window under the virtual clock, with a numerical (or
 // category) x axis and a numerical y axis, and one series of kind S per list
-// of y values (x = 1, 2, 3, ... ; NaN stands for the null object).
+// of y values (x = 1, 2, 3, ..., or "A", "B", ... on a category axis; NaN
+// stands for the null object).
 template <class S>
 struct RectangleChart {
   plat::ns::ScopedVirtualRunLoop loop;
@@ -47,9 +48,13 @@ struct RectangleChart {
       source->seriesList.push_back(s);
       std::vector<std::shared_ptr<KRChartDataPoint>> points;
       for (std::size_t i = 0; i < list.size(); ++i) {
-        points.push_back(point(
-            plat::ns::Value::number(static_cast<double>(i + 1)),
-            std::isnan(list[i]) ? plat::ns::Value::null() : plat::ns::Value::number(list[i])));
+        // On a category axis the x values are the category names "A", "B", ...
+        plat::ns::Value xValue =
+            categoryX ? plat::ns::Value::string(std::string(1, static_cast<char>('A' + i)))
+                      : plat::ns::Value::number(static_cast<double>(i + 1));
+        points.push_back(point(std::move(xValue), std::isnan(list[i])
+                                                      ? plat::ns::Value::null()
+                                                      : plat::ns::Value::number(list[i])));
       }
       source->points.push_back(points);
     }

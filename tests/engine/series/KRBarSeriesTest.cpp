@@ -23,7 +23,9 @@ using plat::cg::Point;
 using test_support::kNaN;
 using BarChart = testing::RectangleChart<KRBarSeries>;
 
-bool isWhiteBarPixel(std::uint32_t pixel) { return pixel == 0xFFFFFFFF; }
+bool isWhiteBarPixel(std::uint32_t pixel) {
+  return pixel == 0xFFFFFFFF;
+}
 
 TEST(KRBarSeriesTest, Defaults) {
   auto series = std::make_shared<KRBarSeries>();
@@ -87,9 +89,10 @@ TEST(KRBarSeriesTest, LabelAnchorAndConnectorFollowTheHorizontalValue) {
   double y = 0;
   s.positionsAtIndexWithXAndY(0, x, y);
   EXPECT_NEAR(x, f.y->pointForValue(10), 1e-9);  // horizontal: the value
-  EXPECT_NEAR(y, f.x->pointForValue(1 + (s.getSideBySideInfo()->start() +
-                                          s.getSideBySideInfo()->end()) / 2),
-              1e-9);
+  EXPECT_NEAR(
+      y,
+      f.x->pointForValue(1 + (s.getSideBySideInfo()->start() + s.getSideBySideInfo()->end()) / 2),
+      1e-9);
   s.setDataMarkerPosition(KRColumnDataMarkerPosition::Center);
   s.positionsAtIndexWithXAndY(0, x, y);
   EXPECT_NEAR(x, (f.y->pointForValue(10) + baseline) / 2, 1e-9);
@@ -106,8 +109,8 @@ TEST(KRBarSeriesTest, LabelAnchorAndConnectorFollowTheHorizontalValue) {
   s.setDataMarkerPosition(KRColumnDataMarkerPosition::Top);
   s.dataMarker()->connectorLineStyle()->setConnectorHeight(10);
   const float angle = (0 / -360.0f + 1.0f) * 6.28f;
-  Point end = s.calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(50, 50, 0, {},
-                                                                                  angle);
+  Point end =
+      s.calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(50, 50, 0, {}, angle);
   EXPECT_NEAR(end.x, 60, 1e-2);
   end = s.calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(50, 50, 1, {}, angle);
   EXPECT_NEAR(end.x, 40, 1e-2);
@@ -125,7 +128,8 @@ TEST(KRBarSeriesTest, GrowAnimationRunsSidewaysToItsEnd) {
   plat::ns::RunLoop::main().advance(1.1);
   plat::ns::RunLoop::main().runUntilIdle();
   f.render("bar_animation_end");
-  for (const auto& segment : f.series[0]->segments()) EXPECT_FALSE(segment->actualAnimationLayer());
+  for (const auto& segment : f.series[0]->segments())
+    EXPECT_FALSE(segment->actualAnimationLayer());
   EXPECT_FALSE(f.series[0]->needToAnimateSeries());
 }
 
