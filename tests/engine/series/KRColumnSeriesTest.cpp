@@ -36,7 +36,7 @@ class RecordingColumnSeries : public KRColumnSeries {
   }
 };
 
-bool isWhitePixel(std::uint32_t pixel) {
+bool isWhiteColumnPixel(std::uint32_t pixel) {
   return pixel == 0xFFFFFFFF;
 }
 
@@ -324,7 +324,7 @@ TEST(KRColumnSeriesTest, GrowAnimationRunsToItsEnd) {
   // Drawn statically at the end: the first column's middle is coloured.
   const Point origin = f.series[0]->layerFrame().origin;
   ASSERT_TRUE(image);
-  EXPECT_FALSE(isWhitePixel(image->pixelAtPoint(
+  EXPECT_FALSE(isWhiteColumnPixel(image->pixelAtPoint(
       {(c->left() + c->right()) / 2 + origin.x, (c->top() + c->bottom()) / 2 + origin.y})));
 }
 
@@ -457,8 +457,8 @@ TEST(KRColumnSeriesTest, RendersColumnsWithMarkersAndLabels) {
         {(c0->left() + c0->right()) / 2 + origin.x, (c0->top() * 3 + c0->bottom()) / 4 + origin.y});
     const std::uint32_t p1 = image->pixelAtPoint({(c1->left() * 3 + c1->right()) / 4 + origin.x,
                                                   (c1->top() * 3 + c1->bottom()) / 4 + origin.y});
-    EXPECT_FALSE(isWhitePixel(p0));
-    EXPECT_FALSE(isWhitePixel(p1));
+    EXPECT_FALSE(isWhiteColumnPixel(p0));
+    EXPECT_FALSE(isWhiteColumnPixel(p1));
     EXPECT_NE(p0, p1);
     if (transposed) {
       EXPECT_NE(c0->left(), c0->right());
