@@ -85,7 +85,12 @@ std::int64_t KRLineSegment::hitTest(plat::cg::Point location) {
   if (!owner) return -1;
   const auto& segments = owner->segments();
   std::int64_t position = -1;
-  for (std::size_t i = 0; i < segments.size(); ++i) {
+  // Segments usually sit at their own index; search only when they do not.
+  if (index() >= 0 && static_cast<std::size_t>(index()) < segments.size() &&
+      segments[static_cast<std::size_t>(index())].get() == this) {
+    position = index();
+  }
+  for (std::size_t i = 0; position < 0 && i < segments.size(); ++i) {
     if (segments[i].get() == this) {
       position = static_cast<std::int64_t>(i);
       break;

@@ -72,7 +72,7 @@ std::shared_ptr<KRLineSegment> KRLineSeries::createLineSegmentWithX1Y1X2Y2Index(
   segment->setY2(std::isnan(fy2) ? 0 : fy2);
   segment->setAlpha(alpha());
   segment->setColor(colorForSegmentIndex(index));
-  segment->setSeries(std::static_pointer_cast<KRSeries>(shared_from_this()));
+  segment->setSeries(weak_from_this());
   segment->setDashes(dashes_);
   segment->setIndex(index);
   return segment;
