@@ -12,12 +12,14 @@
 #include "engine/core/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartLegend.h"
+#include "engine/core/KRChartSegmentAnimationLayer.h"
 #include "engine/core/KRChartTitle.h"
 #include "engine/core/KRLegendCell.h"
 #include "engine/core/KRLegendIcon.h"
 #include "engine/core/KRLegendView.h"
 #include "engine/series/KRLineSeries.h"
 #include "engine/series/KRStepLineSeries.h"
+#include "platform/animation/Animation.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
@@ -262,6 +264,78 @@ TEST_F(KRLineSeriesChartTest, RevealRunsToItsEndThenMarkersAppear) {
   }
   const Point a = pointInWindow(*series, 2);
   EXPECT_TRUE(redNear(*image, {(a.x + last.x) / 2, (a.y + last.y) / 2}, 1));
+}
+
+TEST_F(KRLineSeriesChartTest, RevealDirectionFollowsTranspositionAndInversion) {
+  auto series = addSeries({3, 7});
+  loop->runUntilIdle();
+  const struct {
+    bool transposed, inversed;
+    const char* keyPath;
+    Point anchor, position;
+  } cases[] = {
+      {false, false, "bounds.size.width", {0, 0}, {0, 0}},
+      {false, true, "bounds", {1, 0}, {200, 0}},
+      {true, false, "bounds", {0, 1}, {0, 100}},
+      {true, true, "bounds.size.height", {0, 0}, {0, 0}},
+  };
+  auto& segment = *series->segments().front();
+  segment.setSegmentBounds({0, 0, 200, 100});
+  segment.setAnimationDuration(2);
+  for (const auto& c : cases) {
+    series->setIsTransposed(c.transposed);
+    chart->primaryAxis()->setIsInversed(c.inversed);
+    segment.setEnableAnimation(false);
+    EXPECT_FALSE(series->animationForSegment(segment));
+    segment.setEnableAnimation(true);
+    auto animation =
+        std::dynamic_pointer_cast<plat::ca::BasicAnimation>(series->animationForSegment(segment));
+    ASSERT_TRUE(animation);
+    EXPECT_EQ(animation->keyPath(), c.keyPath);
+    EXPECT_EQ(animation->duration(), 2);
+    EXPECT_FALSE(animation->isRemovedOnCompletion());
+    EXPECT_EQ(animation->fillMode(), plat::ca::FillMode::Both);
+    EXPECT_EQ(segment.animationLayer()->anchorPoint(), c.anchor) << c.keyPath;
+    EXPECT_EQ(segment.animationLayer()->position(), c.position) << c.keyPath;
+  }
+}
+
+TEST_F(KRLineSeriesChartTest, TransposedLineRunsUpTheChart) {
+  auto series = addSeries({3, 7, 5, 6});
+  series->setIsTransposed(true);
+  series->dataMarker()->setShowMarker(true);
+  series->dataMarker()->setMarkerColor(Color::rgba(0, 0, 1));
+  series->dataMarker()->setMarkerWidth(10);
+  series->dataMarker()->setMarkerHeight(10);
+  loop->runUntilIdle();
+  auto image = window->snapshot();
+  image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/line_chart_transposed.png");
+  // x runs vertically: later points sit higher.
+  const Point first = pointInWindow(*series, 0), last = pointInWindow(*series, 3);
+  EXPECT_GT(first.y, last.y);
+  for (std::int64_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(lineChartIsBlue(image->pixelAtPoint(markerProbe(*series, i)))) << i;
+  }
+  const Point a = pointInWindow(*series, 1), b = pointInWindow(*series, 2);
+  EXPECT_TRUE(redNear(*image, {(a.x + b.x) / 2, (a.y + b.y) / 2}, 1));
+}
+
+TEST_F(KRLineSeriesChartTest, XValuesOfAnotherKindAreMissingPoints) {
+  auto series = std::make_shared<KRLineSeries>();
+  source->seriesList = {series};
+  source->points = {
+      {point(Value::number(1), Value::number(2)), point(Value::string("two"), Value::number(3)),
+       point(Value::number(3), Value::number(4)), point(Value::number(4), Value::number(5))}};
+  chart->setDataSource(source);
+  chart->reloadData();
+  loop->runUntilIdle();
+  ASSERT_EQ(series->segments().size(), 3u);
+  EXPECT_TRUE(series->segments()[0]->isEmpty());
+  EXPECT_TRUE(series->segments()[1]->isEmpty());
+  EXPECT_FALSE(series->segments()[2]->isEmpty());
+  ASSERT_TRUE(series->xRange());
+  EXPECT_EQ(*series->xRange(), KRDoubleRange(1, 4));
+  EXPECT_NO_THROW(window->snapshot());
 }
 
 }  // namespace
