@@ -293,9 +293,19 @@ TEST(KRColumnSeriesTest, GrowAnimationRunsToItsEnd) {
   ColumnChart f({{4, -3, 6}}, false, false);
   f.series[0]->setEnableAnimation(true);
   f.series[0]->setAnimationDuration(1);
+  f.series[0]->dataMarker()->setShowMarker(true);
+  f.series[0]->dataMarker()->setMarkerColor(Color::blueColor());
   f.chart->setDataSource(f.source);
-  f.render("column_animation_start");
+  const auto startImage = f.render("column_animation_start");
   const auto c = f.segment<KRColumnSegment>(0, 0);
+  // Markers wait for the segment animations to stop.
+  double markerX = 0;
+  double markerY = 0;
+  f.series[0]->positionsAtIndexWithXAndY(2, markerX, markerY);
+  const Point marker(markerX + f.series[0]->layerFrame().origin.x,
+                     markerY + f.series[0]->layerFrame().origin.y);
+  ASSERT_TRUE(startImage);
+  EXPECT_NE(startImage->pixelAtPoint(marker), 0xFF0000FFu);
   const auto layer = c->actualAnimationLayer();
   ASSERT_TRUE(layer);
   EXPECT_TRUE(f.series[0]->needToAnimateSeries());
@@ -321,6 +331,12 @@ TEST(KRColumnSeriesTest, GrowAnimationRunsToItsEnd) {
     EXPECT_FALSE(segment->enableAnimation());
   }
   EXPECT_FALSE(f.series[0]->needToAnimateSeries());
+  // Once the markers have faded in they show at the value ends.
+  plat::ns::RunLoop::main().advance(2);
+  plat::ns::RunLoop::main().runUntilIdle();
+  const auto markerImage = f.render("column_animation_markers");
+  ASSERT_TRUE(markerImage);
+  EXPECT_EQ(markerImage->pixelAtPoint(marker), 0xFF0000FFu);
   // Drawn statically at the end: the first column's middle is coloured.
   const Point origin = f.series[0]->layerFrame().origin;
   ASSERT_TRUE(image);
