@@ -34,7 +34,9 @@ void KRDrawRectangleSegment(KRChartSegment& segment, plat::cg::Context& context,
   }
   // A border that is missing, zero, negative or not finite strokes nothing
   // (a zero width would otherwise still draw Cairo's thinnest line).
-  if (bottom != top && borderColor && std::isfinite(borderWidth) && borderWidth > 0) {
+  // The clear colour (the series' default border) would paint nothing.
+  if (bottom != top && borderColor && !plat::cg::Color::isClearColor(borderColor) &&
+      std::isfinite(borderWidth) && borderWidth > 0) {
     context.setStrokeColor(borderColor);
     context.setLineWidth(2 * borderWidth);
     context.beginPath();
