@@ -487,3 +487,61 @@ TEST(KRColumnSeriesTest, RendersColumnsWithMarkersAndLabels) {
 
 }  // namespace
 }  // namespace kr
+
+namespace kr {
+namespace {
+
+TEST(KRColumnSeriesTest, InsertedAndRemovedPointsRebuildTheColumns) {
+  ColumnChart f({{1, 2, 3}});
+  f.render();
+  f.source->points[0].insert(
+      f.source->points[0].begin() + 1,
+      testing::point(plat::ns::Value::number(1.5), plat::ns::Value::number(9)));
+  f.chart->insertDataPointAtIndexInSeriesAtIndex(1, 0);
+  f.render();
+  ASSERT_EQ(f.series[0]->segments().size(), 4u);
+  EXPECT_EQ(f.segment<KRColumnSegment>(0, 1)->y1(), 9);
+  EXPECT_EQ(f.segment<KRColumnSegment>(0, 3)->index(), 3);
+  f.source->points[0].erase(f.source->points[0].begin());
+  f.chart->removeDataPointAtIndexInSeriesAtIndex(0, 0);
+  f.render();
+  ASSERT_EQ(f.series[0]->segments().size(), 3u);
+  EXPECT_EQ(f.segment<KRColumnSegment>(0, 0)->y1(), 9);
+  // Out-of-range indexes change nothing.
+  f.chart->removeDataPointAtIndexInSeriesAtIndex(7, 0);
+  f.chart->insertDataPointAtIndexInSeriesAtIndex(-1, 0);
+  f.render();
+  EXPECT_EQ(f.series[0]->segments().size(), 3u);
+}
+
+TEST(KRColumnSeriesTest, DataMarkerPositionChangeRefreshesMarkersAndSeries) {
+  auto series = std::make_shared<RecordingColumnSeries>();
+  series->setDataMarkerPosition(KRColumnDataMarkerPosition::Top);  // unchanged: nothing
+  EXPECT_TRUE(series->keys.empty());
+  series->setDataMarkerPosition(KRColumnDataMarkerPosition::Center);
+  EXPECT_EQ(series->keys, std::vector<std::string>{"dataMarkerPosition"});
+  EXPECT_TRUE(series->requiredMarkerRefresh());
+  EXPECT_TRUE(series->requiredSeriesRefresh());
+  // Without a chart a width change still asks for new segments once there
+  // are points; none here.
+  series->setWidth(0.5f);
+  EXPECT_EQ(series->keys.back(), "width");
+}
+
+TEST(KRColumnSeriesTest, ATransposedColumnIsHitWhereItIsDrawn) {
+  ColumnChart f({{3, 6}}, false, false);
+  f.series[0]->setIsTransposed(true);
+  f.chart->setDataSource(f.source);
+  f.render("column_transposed_hit");
+  const auto c = f.segment<KRColumnSegment>(0, 1);
+  const Point origin = f.series[0]->layerFrame().origin;
+  EXPECT_EQ(f.series[0]->dataPointIndexAtPoint({(c->left() * 3 + c->right()) / 4 + origin.x,
+                                                (c->top() + c->bottom()) / 2 + origin.y}),
+            1);
+  EXPECT_EQ(f.series[0]->dataPointIndexAtPoint({std::max(c->left(), c->right()) + 3 + origin.x,
+                                                (c->top() + c->bottom()) / 2 + origin.y}),
+            3);
+}
+
+}  // namespace
+}  // namespace kr
