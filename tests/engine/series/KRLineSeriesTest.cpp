@@ -9,6 +9,8 @@
 
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChart.h"
+#include "engine/core/KRDrawing.h"
+#include "engine/core/KRLegendIcon.h"
 #include "engine/series/KRLineSegment.h"
 #include "engine/series/KRLineSeries.h"
 #include "engine/series/KRStepLineSegment.h"
@@ -235,6 +237,13 @@ TEST(KRLineSeriesTest, SettingsRedrawWithoutRebuilding) {
   f.draw(*series);
   EXPECT_TRUE(series->kindTraits().lineFamily);
   EXPECT_TRUE(series->kindTraits().cartesian);
+}
+
+TEST(KRLineSeriesTest, LegendGlyphFollowsTheKind) {
+  const auto line = std::make_shared<KRLineSeries>();
+  const auto step = std::make_shared<KRStepLineSeries>();
+  EXPECT_EQ(KRLegendIcon::drawFunctionForSeriesKind(*line), &KRDrawLineIcon);
+  EXPECT_EQ(KRLegendIcon::drawFunctionForSeriesKind(*step), &KRDrawStepLineIcon);
 }
 
 }  // namespace
