@@ -246,5 +246,25 @@ TEST(KRLineSeriesTest, LegendGlyphFollowsTheKind) {
   EXPECT_EQ(KRLegendIcon::drawFunctionForSeriesKind(*step), &KRDrawStepLineIcon);
 }
 
+TEST(KRLineSeriesTest, LineSegmentsOutsideTheLayerAreaAreCulledStepsAreNot) {
+  // The layer area is 100 points wide; the bitmap shows what lies beyond it.
+  for (bool stepKind : {false, true}) {
+    LineFixture f;
+    std::shared_ptr<KRLineSeries> series =
+        stepKind ? std::shared_ptr<KRLineSeries>(
+                       f.load<Linear<KRStepLineSeries>>(pointsXY({0, 3, 4}, {10, 10, 20})))
+                 : f.load<Linear<KRLineSeries>>(pointsXY({0, 3, 4}, {10, 10, 20}));
+    series->setLayerFrame({0, 0, 100, 200});
+    auto bitmap = f.draw(*series);
+    EXPECT_EQ(bitmap->pixelAtPoint({60, 130}), kLineRed) << stepKind;  // crosses the area
+    // Segment 1 runs from x pixel 140 to 180, wholly outside.
+    if (stepKind) {
+      EXPECT_EQ(bitmap->pixelAtPoint({180, 105}), kLineRed);  // the step's rise
+    } else {
+      EXPECT_FALSE(isLineRed(bitmap->pixelAtPoint({160, 105})));  // the diagonal
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kr
