@@ -252,5 +252,52 @@ TEST(KRCartesianSeriesTest, NearestPointSearches) {
   EXPECT_FALSE(lone->findNearestsDataPointsInLocation({0, 0}));
 }
 
+TEST(KRCartesianSeriesTest, SplineCoefficientsAndControlPoints) {
+  struct Case {
+    const char* name;
+    std::vector<double> xs;
+    std::vector<Value> ys;
+    std::vector<double> expected;
+  };
+  const Value n1 = Value::number(1), n0 = Value::number(0);
+  const Case cases[] = {
+      {"peak", {0, 1, 2}, {n0, n1, n0}, {0, -3, 0}},
+      {"repeated x", {0, 1, 1}, {n0, n1, n0}, {0, 0, 0}},
+      {"none", {}, {}, {0, 0}},
+      {"one", {0}, {n1}, {0, 0}},
+      {"two", {0, 1}, {n0, n1}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    CartesianFixture f;
+    auto series = f.add<KRXyDataSeries>(cartesianXyPoints(c.xs, c.ys));
+    const std::vector<double> m = series->coefficientValues();
+    ASSERT_EQ(m.size(), c.expected.size()) << c.name;
+    for (std::size_t i = 0; i < m.size(); ++i)
+      EXPECT_NEAR(m[i], c.expected[i], 1e-12) << c.name;
+  }
+  // A missing y at point 3 of 7 splits the curve: 0 at points 2, 3 and 4.
+  CartesianFixture f;
+  auto split = f.add<KRXyDataSeries>(
+      cartesianXyPoints({0, 1, 2, 3, 4, 5, 6}, {n0, n1, n0, Value::null(), n0, n1, n0}));
+  const std::vector<double> m = split->coefficientValues();
+  ASSERT_EQ(m.size(), 7u);
+  EXPECT_EQ(m[2], 0);
+  EXPECT_EQ(m[3], 0);
+  EXPECT_EQ(m[4], 0);
+  EXPECT_NE(m[1], 0);
+  EXPECT_NE(m[5], 0);
+
+  CartesianFixture g;
+  auto straight = g.add<KRXyDataSeries>(cartesianXyPoints({0, 3}, {n0, Value::number(3)}));
+  const auto cp = straight->controlPointsForIndexCy1Cy2(0, 0, 0);
+  EXPECT_NEAR(cp[0], 1, 1e-12);
+  EXPECT_NEAR(cp[1], 1, 1e-12);
+  EXPECT_NEAR(cp[2], 2, 1e-12);
+  EXPECT_NEAR(cp[3], 2, 1e-12);
+  EXPECT_EQ(straight->controlPointsForIndexCy1Cy2(1, 0, 0), (std::array<double, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(split->controlPointsForIndexCy1Cy2(2, 0, 0), (std::array<double, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(split->controlPointsForIndexCy1Cy2(-1, 0, 0), (std::array<double, 4>{0, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace kr
