@@ -7,7 +7,10 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/axes/KRNumericalAxis.h"
@@ -23,6 +26,16 @@
 #include "platform/ui/Window.h"
 
 namespace {
+
+// The process' peak resident size in bytes (VmHWM), 0 when unknown.
+double peakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) * 1024;
+  }
+  return 0;
+}
 
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
@@ -79,6 +92,8 @@ struct BenchChart {
 };
 
 void BM_LineChartReloadLayoutDisplay(benchmark::State& state) {
+  benchPoints();
+  const double before = peakResidentBytes();
   BenchChart b;
   b.chart->setDataSource(b.source);
   for (auto _ : state) {
@@ -87,6 +102,9 @@ void BM_LineChartReloadLayoutDisplay(benchmark::State& state) {
     benchmark::DoNotOptimize(b.window->snapshot());
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
+  // What the chart adds to the peak beyond the data points themselves (the
+  // first repetition shows it; later ones reuse the peak).
+  state.counters["peak_bytes_per_point"] = (peakResidentBytes() - before) / kPoints;
 }
 
 void BM_RawCairoSamePolyline(benchmark::State& state) {
