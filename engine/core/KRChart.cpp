@@ -11,6 +11,7 @@
 #include "engine/axes/KRCartesianAxisLayoutRenderer.h"
 #include "engine/axes/KRChartStripLine.h"
 #include "engine/axes/KRChartStripLinesLayer.h"
+#include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAdornmentLayer.h"
 #include "engine/core/KRChartAxisLayout.h"
@@ -31,6 +32,7 @@
 #include "engine/core/KRTitleLabelView.h"
 #include "engine/indicators/KRTechnicalIndicator.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
+#include "engine/series/KRCartesianSeries.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRSeries.h"
 #include "platform/animation/Layer.h"
@@ -68,8 +70,10 @@ bool chartIsFinancialSeries(const KRSeries& /*series*/) {
 }
 // The own axes of a cartesian series (not its fallbacks to the chart's axes).
 std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> chartOwnAxesOfSeries(
-    const KRSeries& /*series*/) {
-  return {};
+    const KRSeries& series) {
+  const auto* cartesian = dynamic_cast<const KRCartesianSeries*>(&series);
+  if (!cartesian) return {};
+  return {cartesian->xAxis(), cartesian->yAxis()};
 }
 // The grouping label of a stacking series; empty for none.
 std::string chartGroupingLabelOfSeries(const KRSeries& /*series*/) {

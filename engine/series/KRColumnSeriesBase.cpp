@@ -1,0 +1,302 @@
+#include "engine/series/KRColumnSeriesBase.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/axes/KRAxis.h"
+#include "engine/core/KRChart.h"
+#include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/core/KRConnectorLineStyle.h"
+#include "engine/core/KRDataMarkerLabelStyle.h"
+#include "engine/series/KRBarSegment.h"
+#include "engine/series/KRColumnSegment.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Layer.h"
+#include "platform/animation/TimingFunction.h"
+
+namespace kr {
+
+namespace {
+
+constexpr double kColumnNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+KRColumnSeriesBase::KRColumnSeriesBase() : borderColor_(plat::cg::Color::clearColor()) {}
+
+KRColumnSeriesBase::~KRColumnSeriesBase() = default;
+
+KRSeriesKindTraits KRColumnSeriesBase::kindTraits() const {
+  KRSeriesKindTraits traits = KRXyDataSeries::kindTraits();
+  if (isBarKind()) {
+    traits.bar = true;
+  } else {
+    traits.column = true;
+  }
+  return traits;
+}
+
+// ---- Settings ----
+
+void KRColumnSeriesBase::setWidth(float width) {
+  if (!std::isfinite(width) || width == width_) return;
+  willChangeValueForKey(kWidthKey);
+  width_ = width;
+  didChangeValueForKey(kWidthKey);
+}
+
+void KRColumnSeriesBase::setSpacing(float spacing) {
+  if (!std::isfinite(spacing) || spacing == spacing_) return;
+  willChangeValueForKey(kSpacingKey);
+  spacing_ = spacing;
+  didChangeValueForKey(kSpacingKey);
+}
+
+void KRColumnSeriesBase::setBorderWidth(double width) {
+  if (!std::isfinite(width) || width == borderWidth_) return;
+  borderWidth_ = width;
+  if (auto owner = chart()) owner->setRequiredSeriesRefresh(true);
+  notifyObserverForKey(kBorderWidthKey);
+}
+
+void KRColumnSeriesBase::setBorderColor(plat::cg::ColorRef color) {
+  if (color == borderColor_) return;
+  borderColor_ = std::move(color);
+  if (auto owner = chart()) owner->setRequiredSeriesRefresh(true);
+  notifyObserverForKey(kBorderColorKey);
+}
+
+void KRColumnSeriesBase::setDataMarkerPosition(KRColumnDataMarkerPosition position) {
+  if (position == dataMarkerPosition_) return;
+  dataMarkerPosition_ = position;
+  setRequiredSeriesRefresh(true);
+  setRequiredMarkerRefresh(true);
+  notifyObserverForKey(kDataMarkerPositionKey);
+}
+
+// ---- Segments and ranges ----
+
+void KRColumnSeriesBase::createSegments() {
+  const std::size_t count = xValues().size();
+  sbs_ = sbsInfoAndSegmentWidth(spacing_, width_);
+  const bool indexed = isIndexed();
+  for (std::size_t i = 0; i < count; ++i) {
+    const double x = indexed ? static_cast<double>(i) : xValues()[i];
+    const double y = i < yValues().size() ? yValues()[i] : kColumnNaN;
+    segments().push_back(createRectangleSegmentWithXYIndex(x, y, static_cast<std::int64_t>(i)));
+  }
+}
+
+void KRColumnSeriesBase::updateRange() {
+  KRXyDataSeries::updateRange();
+  const auto& range = yRange();
+  // A series without a value keeps the unset range, which the axes skip;
+  // starting it at 0 would make its FLT_MAX end look like data.
+  if (range && range->start() > 0 && !range->isUnset()) {
+    setYRange(KRDoubleRange(0, range->end()));
+  }
+}
+
+std::shared_ptr<plat::ca::Animation> KRColumnSeriesBase::animationForSegment(
+    KRChartSegment& segment) {
+  auto none = KRXyDataSeries::animationForSegment(segment);
+  if (!segment.enableAnimation()) return none;
+  const double baseline = baselinePoint();
+  const plat::cg::Rect bounds = segment.segmentBounds();
+  if (!std::isfinite(baseline) || !std::isfinite(bounds.origin.x) ||
+      !std::isfinite(bounds.origin.y) || !std::isfinite(bounds.size.width) ||
+      !std::isfinite(bounds.size.height)) {
+    return none;
+  }
+  const auto layer = segment.animationLayer();
+  const bool transposed = isActualTransposed();
+  double farEdge = 0;
+  std::string positionKey;
+  std::string scaleKey;
+  if (transposed) {
+    farEdge = bounds.size.width >= 0 ? bounds.origin.x + bounds.size.width : bounds.origin.x;
+    layer->setAffineTransform(plat::cg::AffineTransform::scale(0, 1));
+    layer->setAnchorPoint({1, 0.5});
+    positionKey = plat::ca::LayerKeys::kPositionX;
+    scaleKey = plat::ca::LayerKeys::kTransformScaleX;
+  } else {
+    farEdge = bounds.size.height >= 0 ? bounds.origin.y + bounds.size.height : bounds.origin.y;
+    layer->setAffineTransform(plat::cg::AffineTransform::scale(1, 0));
+    layer->setAnchorPoint({0.5, 1});
+    positionKey = plat::ca::LayerKeys::kPositionY;
+    scaleKey = plat::ca::LayerKeys::kTransformScaleY;
+  }
+  const double duration = segment.animationDuration();
+  const auto& linear = plat::ca::TimingFunction::linear();
+
+  auto position = plat::ca::BasicAnimation::animationWithKeyPath(positionKey);
+  position->setTimingFunction(linear);
+  position->setFromValue(static_cast<double>(static_cast<float>(baseline)));
+  position->setToValue(static_cast<double>(static_cast<float>(farEdge)));
+  position->setDuration(duration);
+  position->setFillMode(plat::ca::FillMode::Both);
+
+  auto scale = plat::ca::BasicAnimation::animationWithKeyPath(scaleKey);
+  scale->setTimingFunction(linear);
+  scale->setFromValue(0.0);
+  scale->setToValue(1.0);
+  scale->setDuration(duration);
+  scale->setFillMode(plat::ca::FillMode::Both);
+
+  auto group = plat::ca::AnimationGroup::animation();
+  group->setAnimations({scale, position});
+  group->setTimingFunction(plat::ca::TimingFunction::easeInEaseOut());
+  group->setRemovedOnCompletion(false);
+  group->setFillMode(plat::ca::FillMode::Both);
+  group->setDuration(duration);
+  return group;
+}
+
+// ---- Change handling ----
+
+void KRColumnSeriesBase::applyBorderToSegments() {
+  for (const auto& segment : segments()) {
+    if (auto* column = dynamic_cast<KRColumnSegment*>(segment.get())) {
+      column->setBorderWidth(borderWidth_);
+      column->setBorderColor(borderColor_);
+    } else if (auto* bar = dynamic_cast<KRBarSegment*>(segment.get())) {
+      bar->setBorderWidth(borderWidth_);
+      bar->setBorderColor(borderColor_);
+    }
+  }
+}
+
+void KRColumnSeriesBase::notifyObserverForKey(std::string_view key) {
+  if (key == kWidthKey || key == kSpacingKey) {
+    // A spacing change, as a width change, moves the slots of the series laid
+    // out after this one: recomputing only this series' slot would start it
+    // at whatever slot the last layout pass ended with.
+    if (auto owner = chart()) {
+      owner->updateSeriesWithoutDatapoinChange();
+    } else if (dataPointCount() > 0) {
+      setNeedToCreateSegments(true);
+      setNeedToUpdateRange(true);
+    }
+  } else if (key == kBorderColorKey || key == kBorderWidthKey) {
+    applyBorderToSegments();
+  } else {
+    KRXyDataSeries::notifyObserverForKey(key);
+    return;
+  }
+  setRequiredSeriesRefresh(true);
+  needsDisplay();
+}
+
+// ---- Label hooks ----
+
+double KRColumnSeriesBase::valueAtIndex(std::int64_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= yValues().size()) return kColumnNaN;
+  const double y = yValues()[static_cast<std::size_t>(index)];
+  return std::isnan(y) ? kColumnNaN : static_cast<double>(static_cast<float>(y));
+}
+
+double KRColumnSeriesBase::baselinePoint() const {
+  const auto axis = actualYAxis();
+  return axis ? axis->pointForValue(0) : kColumnNaN;
+}
+
+void KRColumnSeriesBase::positionsAtIndexWithXAndY(std::int64_t index, double& x, double& y) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= xValues().size()) {
+    x = kColumnNaN;
+    y = kColumnNaN;
+    return;
+  }
+  const KRDoubleRange slot = sbs_.value_or(KRDoubleRange());
+  const double centre = xPositionAtIndex(index) + (slot.start() + slot.end()) / 2;
+  const plat::cg::Point p = transformVisiblePointForXValueAndYValue(centre, valueAtIndex(index));
+  x = isBarKind() ? p.y : p.x;
+  y = isBarKind() ? p.x : p.y;
+  // The value coordinate: horizontal for a transposed series.
+  double& value = isActualTransposed() ? x : y;
+  switch (dataMarkerPosition_) {
+    case KRColumnDataMarkerPosition::Center:
+      value = (value + baselinePoint()) / 2;
+      break;
+    case KRColumnDataMarkerPosition::Bottom:
+      value = baselinePoint();
+      break;
+    default:
+      break;
+  }
+}
+
+double KRColumnSeriesBase::calculateDataMarkerLabelPositionAtIndex(std::int64_t index) const {
+  const double value = valueAtIndex(index);
+  switch (dataMarkerPosition_) {
+    case KRColumnDataMarkerPosition::Center:
+      return value / 2;
+    case KRColumnDataMarkerPosition::Bottom:
+      return std::isnan(value) ? value : 0.0;
+    default:
+      return value;
+  }
+}
+
+plat::cg::Point KRColumnSeriesBase::labelOrigin(double cx, double cy, std::int64_t index,
+                                                plat::cg::Size size, bool outer) {
+  const auto& marker = dataMarker();
+  const auto& style = marker->labelStyle();
+  const auto& connector = marker->connectorLineStyle();
+  const double connectorHeight = connector ? connector->connectorHeight() : 0.0;
+  const double pad = (connectorHeight <= 0 && style) ? style->labelPadding() : 0.0;
+  double halfBorder = 0;
+  plat::cg::EdgeInsets margin;
+  if (style && !isCustomView()) {
+    halfBorder = style->borderWidth() / 2.0;
+    margin = style->margin();
+  }
+  // A missing value counts as not negative.
+  const bool negative = valueAtIndex(index) < 0;
+  const bool bottom = dataMarkerPosition_ == KRColumnDataMarkerPosition::Bottom;
+  // The outer label lies on the growth side unless it sits at the baseline;
+  // the inner one opposite.
+  const bool onGrowthSide = outer ? !bottom : bottom;
+  // Growth of a value that is not negative: up, or right when transposed.
+  const bool upOrRight = onGrowthSide != negative;
+  const double w = size.width;
+  const double h = size.height;
+  if (!isActualTransposed()) {
+    const double gap = halfBorder + (margin.top + margin.bottom) / 2 + pad;
+    return {cx - w / 2, upOrRight ? cy - h - gap : cy + gap};
+  }
+  const double gap = halfBorder + (margin.left + margin.right) / 2 + pad;
+  return {upOrRight ? cx + gap : cx - w - gap, cy - h / 2};
+}
+
+plat::cg::Point
+KRColumnSeriesBase::calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(
+    double x, double y, std::int64_t index, plat::cg::Size size) {
+  return labelOrigin(x, y, index, size, false);
+}
+
+plat::cg::Point
+KRColumnSeriesBase::calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(
+    double x, double y, std::int64_t index, plat::cg::Size size) {
+  return labelOrigin(x, y, index, size, true);
+}
+
+plat::cg::Point
+KRColumnSeriesBase::calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(
+    double x, double y, std::int64_t index, plat::cg::Size size, float angle) {
+  (void)size;
+  const auto& marker = dataMarker();
+  const auto& connector = marker->connectorLineStyle();
+  const auto& style = marker->labelStyle();
+  const double length = connector ? connector->connectorHeight() : 0.0;
+  const bool bottom = dataMarkerPosition_ == KRColumnDataMarkerPosition::Bottom;
+  const bool inner = style && style->labelPosition() == KRDataMarkerLabelPosition::Inner;
+  double sign = bottom == inner ? 1.0 : -1.0;
+  if (valueAtIndex(index) < 0) sign = -sign;
+  const double c = length * std::cos(angle);
+  const double s = length * std::sin(angle);
+  if (isBarKind()) return {x + sign * c, y + s};
+  return {x + c, y + sign * s};
+}
+
+}  // namespace kr
