@@ -200,7 +200,9 @@ TEST_F(KRLineSeriesChartTest, RendersTitleLegendLineAndMarkersWhereTheLayoutSays
 TEST_F(KRLineSeriesChartTest, StrokeHitTestSkipsSegmentsNextToAGap) {
   auto series = addSeries<KRStepLineSeries>({2, 8, kNaN, 4, 6});
   series->setLineWidth(6);
+  series->dataMarker()->setShowLabel(true);
   loop->runUntilIdle();
+  window->snapshot()->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/step_line_chart_gap.png");
   const Rect frame = series->layerFrame();
   auto local = [&](std::int64_t i) {
     double x = 0, y = 0;
