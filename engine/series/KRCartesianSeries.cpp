@@ -1,5 +1,7 @@
 #include "engine/series/KRCartesianSeries.h"
 
+#include "engine/axes/KRDateTimeAxis.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -33,10 +35,8 @@ void cartesianRemoveAxis(std::vector<std::shared_ptr<KRAxis>>& axes, const KRAxi
              axes.end());
 }
 
-// A date-time axis is not built yet; its padding rule (full width below half a
-// thousandth) joins here with it. Until then it is recognised by name only.
 bool cartesianIsDateTimeAxis(const KRAxis& axis) {
-  return axis.className() == "KRDateTimeAxis";
+  return dynamic_cast<const KRDateTimeAxis*>(&axis) != nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/axes/KRAxis.h"
+#include "engine/axes/KRCategoryAxis.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChart.h"
 #include "engine/core/KRChartColorModel.h"
@@ -268,8 +269,8 @@ bool KRSeries::isYValueMissingAtIndex(std::int64_t index) const {
 }
 
 bool KRSeries::isIndexed() const {
-  // A category x axis makes every series on it indexed; that test joins here
-  // with the category axis.
+  // A category x axis makes every series on it indexed.
+  if (dynamic_cast<const KRCategoryAxis*>(actualXAxis().get())) return true;
   if (dataPoints_.empty()) return false;
   return dataPoints_.front()->xValue().isString();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/axes/KRCategoryAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/core/KRChart.h"
 #include "engine/series/KRCartesianSeries.h"
@@ -97,6 +98,17 @@ TEST(KRCartesianSeriesTest, EmptySeriesKeepsNoRangeAndStringXIsIndexed) {
        point(Value::string("c"), Value::number(3)), point(Value::string("d"), Value::number(4))});
   indexed->updateRange();
   EXPECT_EQ(*indexed->xRange(), KRDoubleRange(0, 3));
+}
+
+TEST(KRCartesianSeriesTest, NumbersOnACategoryAxisAreReadByTheirIndex) {
+  CartesianFixture f;
+  f.chart->setPrimaryAxis(KRCategoryAxis::make());
+  auto series = f.add<KRXyDataSeries>(
+      cartesianXyPoints({10, 20, 40}, {Value::number(1), Value::number(2), Value::number(3)}));
+  EXPECT_TRUE(series->isIndexed());
+  EXPECT_EQ(series->xPositionAtIndex(2), 2);
+  series->updateRange();
+  EXPECT_EQ(*series->xRange(), KRDoubleRange(0, 2));
 }
 
 TEST(KRCartesianSeriesTest, SideBySidePaddingFollowsTheAxisPadding) {
