@@ -9,6 +9,7 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRCartesianAxisLayoutRenderer.h"
+#include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAdornmentLayer.h"
 #include "engine/core/KRChartAxisLayout.h"
@@ -29,6 +30,7 @@
 #include "engine/core/KRTitleLabelView.h"
 #include "engine/indicators/KRTechnicalIndicator.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
+#include "engine/series/KRCartesianSeries.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRSeries.h"
 #include "platform/animation/Layer.h"
@@ -66,8 +68,10 @@ bool chartIsFinancialSeries(const KRSeries& /*series*/) {
 }
 // The own axes of a cartesian series (not its fallbacks to the chart's axes).
 std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> chartOwnAxesOfSeries(
-    const KRSeries& /*series*/) {
-  return {};
+    const KRSeries& series) {
+  const auto* cartesian = dynamic_cast<const KRCartesianSeries*>(&series);
+  if (!cartesian) return {};
+  return {cartesian->xAxis(), cartesian->yAxis()};
 }
 // The grouping label of a stacking series; empty for none.
 std::string chartGroupingLabelOfSeries(const KRSeries& /*series*/) {

@@ -1,0 +1,371 @@
+#include "engine/series/KRCartesianSeries.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "engine/axes/KRAxis.h"
+#include "engine/axes/KRAxisTypes.h"
+#include "engine/axes/KRCategoryAxis.h"
+#include "engine/axes/KRLogarithmicAxis.h"
+#include "engine/axes/KRNumericalAxis.h"
+#include "engine/axes/KRRangeAxisBase.h"
+#include "engine/core/KRChart.h"
+#include "engine/core/KRChartDataPoint.h"
+
+namespace kr {
+
+namespace {
+
+constexpr double kCartesianFltMin = static_cast<double>(FLT_MIN);
+constexpr double kCartesianFltMax = static_cast<double>(FLT_MAX);
+
+void cartesianAppendAxisOnce(std::vector<std::shared_ptr<KRAxis>>& axes,
+                             const std::shared_ptr<KRAxis>& axis) {
+  if (!axis) return;
+  if (std::find(axes.begin(), axes.end(), axis) == axes.end()) axes.push_back(axis);
+}
+
+void cartesianRemoveAxis(std::vector<std::shared_ptr<KRAxis>>& axes, const KRAxis* axis) {
+  axes.erase(std::remove_if(axes.begin(), axes.end(),
+                            [axis](const std::shared_ptr<KRAxis>& a) { return a.get() == axis; }),
+             axes.end());
+}
+
+// A date-time axis is not built yet; its padding rule (full width below half a
+// thousandth) joins here with it. Until then it is recognised by name only.
+bool cartesianIsDateTimeAxis(const KRAxis& axis) {
+  return axis.className() == "KRDateTimeAxis";
+}
+
+}  // namespace
+
+KRCartesianSeries::KRCartesianSeries() = default;
+KRCartesianSeries::~KRCartesianSeries() = default;
+
+KRSeriesKindTraits KRCartesianSeries::kindTraits() const {
+  KRSeriesKindTraits traits;
+  traits.cartesian = true;
+  return traits;
+}
+
+// ---- Axes ----
+
+std::shared_ptr<KRAxis> KRCartesianSeries::actualXAxis() const {
+  if (xAxis_) return xAxis_;
+  if (auto chart = this->chart()) return chart->primaryAxis();
+  return nullptr;
+}
+
+std::shared_ptr<KRAxis> KRCartesianSeries::actualYAxis() const {
+  if (yAxis_) return yAxis_;
+  if (auto chart = this->chart()) return chart->secondaryAxis();
+  return nullptr;
+}
+
+void KRCartesianSeries::setChart(const std::shared_ptr<KRChart>& chart) {
+  KRSeries::setChart(chart);
+  if (!chart) return;
+  if (yAxis_) {
+    yAxis_->setChart(chart);
+    cartesianAppendAxisOnce(chart->axes(), yAxis_);
+  }
+  if (xAxis_) {
+    xAxis_->setChart(chart);
+    cartesianAppendAxisOnce(chart->axes(), xAxis_);
+  }
+}
+
+void KRCartesianSeries::setXAxis(std::shared_ptr<KRAxis> axis) {
+  if (axis == xAxis_) return;
+  willChangeValueForKey(kXAxisKey);
+  auto chart = this->chart();
+  if (xAxis_ && chart) cartesianRemoveAxis(chart->axes(), xAxis_.get());
+  xAxis_ = std::move(axis);
+  if (xAxis_) {
+    xAxis_->setOrientation(KRAxisOrientation::Horizontal);
+    xAxis_->setChart(chart);
+  }
+  auto x = actualXAxis();
+  auto y = actualYAxis();
+  if (xAxis_) xAxis_->setAssociatedAxis(y);
+  if (y) y->setAssociatedAxis(x);
+  if (chart) {
+    chart->setRequiredAxisRefresh(true);
+    chart->setRequiredSeriesRefresh(true);
+    cartesianAppendAxisOnce(chart->axes(), xAxis_);
+  }
+  if (isSideBySide()) refreshSideBySide();
+  didChangeValueForKey(kXAxisKey);
+}
+
+void KRCartesianSeries::setYAxis(std::shared_ptr<KRRangeAxisBase> axis) {
+  if (axis == yAxis_) return;
+  willChangeValueForKey(kYAxisKey);
+  auto chart = this->chart();
+  if (yAxis_ && chart) cartesianRemoveAxis(chart->axes(), yAxis_.get());
+  yAxis_ = std::move(axis);
+  if (yAxis_) {
+    yAxis_->setOrientation(KRAxisOrientation::Vertical);
+    yAxis_->setChart(chart);
+  }
+  auto x = actualXAxis();
+  auto y = actualYAxis();
+  if (yAxis_) yAxis_->setAssociatedAxis(x);
+  if (x) x->setAssociatedAxis(y);
+  if (chart) {
+    chart->setRequiredAxisRefresh(true);
+    chart->setRequiredSeriesRefresh(true);
+    cartesianAppendAxisOnce(chart->axes(), yAxis_);
+  }
+  if (isSideBySide()) refreshSideBySide();
+  didChangeValueForKey(kYAxisKey);
+}
+
+void KRCartesianSeries::setVisible(bool visible) {
+  KRSeries::setVisible(visible);
+  if (isSideBySide()) refreshSideBySide();
+}
+
+void KRCartesianSeries::setIsTransposed(bool transposed) {
+  if (isTransposed_ == transposed) return;
+  willChangeValueForKey(kIsTransposedKey);
+  isTransposed_ = transposed;
+  didChangeValueForKey(kIsTransposedKey);
+}
+
+// ---- Mapping ----
+
+plat::cg::Point KRCartesianSeries::transformVisiblePointForXValueAndYValue(double x,
+                                                                           double y) const {
+  const auto xAxis = actualXAxis();
+  const auto yAxis = actualYAxis();
+  const double px = xAxis ? xAxis->pointForValue(x) : 0;
+  const double py = yAxis ? yAxis->pointForValue(y) : 0;
+  if (isTransposed_) return {py, px};
+  return {px, py};
+}
+
+void KRCartesianSeries::positionsAtIndexWithXAndY(std::int64_t index, double& x, double& y) const {
+  KRSeries::positionsAtIndexWithXAndY(index, x, y);
+  const plat::cg::Point p = transformVisiblePointForXValueAndYValue(x, y);
+  x = p.x;
+  y = p.y;
+}
+
+// ---- Ranges and side by side ----
+
+void KRCartesianSeries::updateRange() {
+  const std::size_t count = dataPointCount();
+  if (count == 0) return;
+  minX_ = kCartesianFltMax;
+  minY_ = kCartesianFltMax;
+  maxX_ = kCartesianFltMin;
+  maxY_ = kCartesianFltMin;
+
+  if (isIndexed()) {
+    minX_ = 0;
+    maxX_ = static_cast<double>(count - 1);
+  } else {
+    for (double x : xValues()) {
+      if (!std::isfinite(x)) continue;
+      if (x > maxX_) maxX_ = x;
+      if (x < minX_) minX_ = x;
+    }
+  }
+  for (double value : yValues()) {
+    const float y = static_cast<float>(value);
+    if (!std::isfinite(y)) continue;
+    if (y > maxY_) maxY_ = y;
+    if (y < minY_) minY_ = y;
+  }
+
+  // Without any finite x the range stays unset; padding it would move the
+  // unset markers and make them count as values.
+  const bool hasX = !(minX_ == kCartesianFltMax && maxX_ == kCartesianFltMin);
+  if (isSideBySide() && hasX) {
+    double w = 1;
+    if (auto chart = this->chart()) w = chart->sideBySideMinWidth();
+    if (!std::isfinite(w)) w = 1;
+    const auto axis = actualXAxis();
+    const double half = w / 2;
+    if (axis && dynamic_cast<const KRCategoryAxis*>(axis.get())) {
+      minX_ -= half;
+      maxX_ += half;
+    } else if (axis && cartesianIsDateTimeAxis(*axis)) {
+      // The date-time rule needs the date-time axis' padding setting; it lands
+      // with that axis.
+    } else if (const auto* numerical = dynamic_cast<const KRNumericalAxis*>(axis.get());
+               numerical && !dynamic_cast<const KRLogarithmicAxis*>(axis.get())) {
+      if (numerical->rangePadding() != KRAxisRangePadding::None) {
+        minX_ -= half;
+        maxX_ += half;
+      }
+    }
+  }
+
+  setXRange(KRDoubleRange(minX_, maxX_));
+  setYRange(KRDoubleRange(minY_, maxY_));
+}
+
+void KRCartesianSeries::reloadData() {
+  KRSeries::reloadData();
+  if (isSideBySide()) updateMinDelta();
+}
+
+void KRCartesianSeries::refreshSideBySide() {
+  auto chart = this->chart();
+  if (!chart) return;
+  for (const auto& series : std::vector(chart->visibleSeries())) {
+    if (!series || !series->isSideBySide() || series->dataPointCount() == 0) continue;
+    series->setNeedToCreateSegments(true);
+    series->setNeedToUpdateRange(true);
+  }
+}
+
+void KRCartesianSeries::updateMinDelta() {
+  auto chart = this->chart();
+  if (!chart) return;
+  double c = chart->sideBySideMinWidth();
+  if (isIndexed() || dataPointCount() < 2) {
+    c = 1;
+  } else {
+    std::vector<double> xs;
+    xs.reserve(xValues().size());
+    for (double x : xValues()) {
+      if (std::isfinite(x)) xs.push_back(x);
+    }
+    std::sort(xs.begin(), xs.end());
+    double d = kCartesianFltMax;
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+      const double diff = std::fabs(xs[i] - xs[i - 1]);
+      if (diff != 0 && diff < d) d = diff;
+    }
+    if (!(c > 1)) {
+      c = std::min(d, kCartesianFltMax);
+    } else {
+      c = std::min(c, d);
+    }
+  }
+  chart->setSideBySideMinWidth((c == kCartesianFltMax || !(c > 0)) ? 1 : c);
+  minimumSegmentDelta_ = c;
+}
+
+double KRCartesianSeries::getMaxSegmentWidth() const {
+  auto chart = this->chart();
+  if (!chart) return 0;
+  double widest = 0;
+  for (const auto& series : chart->visibleSeries()) {
+    if (!series || !series->isSideBySide()) continue;
+    const auto* cartesian = dynamic_cast<const KRCartesianSeries*>(series.get());
+    if (!cartesian) continue;
+    const double w = cartesian->width();
+    if (std::isfinite(w) && w > widest) widest = w;
+  }
+  return widest;
+}
+
+KRDoubleRange KRCartesianSeries::sbsInfoAndSegmentWidth(float spacing, float width) {
+  double s = std::isnan(spacing) ? 0 : std::clamp(static_cast<double>(spacing), 0.0, 1.0);
+  double b = (std::isfinite(width) && width > 0) ? static_cast<double>(width) : 0;
+  auto chart = this->chart();
+  const auto xAxis = actualXAxis();
+  if (chart && xAxis && cartesianIsDateTimeAxis(*xAxis) && chart->sideBySideMinWidth() == 1) {
+    updateMinDelta();
+  }
+  double n = xAxis ? xAxis->sbsSeriesCount() : 1;
+  double k = static_cast<double>(sideBySideIndex());
+  const bool placement = chart ? chart->canPlaceSeriesSideBySide() : false;
+  if (!placement) {
+    n = 1;
+    k = 0;
+  }
+  if (!(n >= 1)) n = 1;
+  const double maxWidth = getMaxSegmentWidth();
+  double m = chart ? chart->sideBySideMinWidth() : 1;
+  if (!std::isfinite(m)) m = 1;
+
+  const double slot = b * m / n;
+  double start;
+  if (isStackingSlotKind()) {
+    start = k * slot - b * m / 2;
+  } else if (placement && k > 0 && chart) {
+    start = chart->previousEnd();
+  } else {
+    start = -maxWidth * m / 2;
+  }
+  const double end = start + slot;
+  if (chart) chart->setPreviousEnd(end);
+  const double inset = s * (end - start) / 2;
+  return KRDoubleRange(start + inset, end - inset);
+}
+
+// ---- Nearest points ----
+
+std::optional<std::vector<std::shared_ptr<KRChartDataPoint>>>
+KRCartesianSeries::findNearestsDataPointsInLocation(plat::cg::Point location) const {
+  auto chart = this->chart();
+  const auto axis = actualXAxis();
+  if (!chart || !axis) return std::nullopt;
+  const double a = chart->valueForPointWithAxis(location, *axis);
+  const KRDoubleRange visible = axis->visibleRange().value_or(KRDoubleRange(0, 0));
+  const auto& points = dataPoints();
+  if (isIndexed()) {
+    const double r = std::round(a);
+    if (!(visible.start() <= r && r <= visible.end())) return std::nullopt;
+    if (!(r >= 0 && r < static_cast<double>(points.size()))) return std::nullopt;
+    return std::vector<std::shared_ptr<KRChartDataPoint>>{points[static_cast<std::size_t>(r)]};
+  }
+  std::vector<std::shared_ptr<KRChartDataPoint>> result;
+  std::optional<double> best;
+  const double bound = std::fabs(a - visible.start());
+  const auto& xs = xValues();
+  for (std::size_t i = 0; i < points.size() && i < xs.size(); ++i) {
+    const double x = xs[i];
+    if (best && x == *best) {
+      result.push_back(points[i]);
+    } else if (std::fabs(a - x) <= (best ? std::fabs(a - *best) : bound)) {
+      result.clear();
+      result.push_back(points[i]);
+      best = x;
+    }
+  }
+  return result;
+}
+
+std::int64_t KRCartesianSeries::findNearestDataPointIndexInLocation(
+    plat::cg::Point location) const {
+  auto chart = this->chart();
+  const auto axis = actualXAxis();
+  if (!chart || !axis || dataPointCount() == 0) return -1;
+  const double a = chart->valueForPointWithAxis(location, *axis);
+  const KRDoubleRange visible = axis->visibleRange().value_or(KRDoubleRange(0, 0));
+  const std::size_t count = dataPointCount();
+  if (isIndexed()) {
+    const double r = std::round(a);
+    if (!(visible.start() <= r && r <= visible.end())) return -1;
+    if (!(r >= 0 && r < static_cast<double>(count))) return -1;
+    return static_cast<std::int64_t>(r);
+  }
+  // The x readings are already seconds for dates; a string x makes the series
+  // indexed, handled above.
+  double best = visible.start();
+  std::int64_t found = -1;
+  const auto& xs = xValues();
+  for (std::size_t i = 0; i < count && i < xs.size(); ++i) {
+    const double x = xs[i];
+    if (std::fabs(a - x) <= std::fabs(a - best)) {
+      best = x;
+      found = static_cast<std::int64_t>(i);
+    }
+  }
+  return found;
+}
+
+std::shared_ptr<KRChartDataPoint> KRCartesianSeries::findNearestDataPointInLocation(
+    plat::cg::Point location) const {
+  return dataPointAtIndex(findNearestDataPointIndexInLocation(location));
+}
+
+}  // namespace kr
