@@ -4,6 +4,8 @@
 
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendTypes.h"
+#include "engine/series/KRBubbleSeries.h"
+#include "engine/series/KRScatterSeries.h"
 #include "engine/series/KRSeries.h"
 #include "platform/ui/Screen.h"
 
@@ -83,13 +85,12 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   //  9. KRPieSeries -> KRDrawPieIcon
   // 10. KRCandleSeries -> KRDrawCandleIcon
   // 11. KROHLCSeries -> KRDrawOHLCIcon
-  // 12. KRBubbleSeries, KRScatterSeries -> KRDrawEllipse
   // 13. KRPyramidSeries -> KRDrawTriangle
   // 14. KRFunnelSeries -> KRDrawInvertedTriangle
   // 15. KRPolarSeries -> KRDrawPolarIcon
   // 16. KRRadarSeries -> KRDrawRadarIcon
   // Any other kind (the plain series among them) draws no glyph.
-  (void)series;
+  if (isLegendSeriesKind<KRBubbleSeries, KRScatterSeries>(series)) return KRDrawEllipse;
   return nullptr;
 }
 
