@@ -226,12 +226,14 @@ plat::cg::Point KRBubbleSeries::calculateConnectorLinePositionWithCenterXCenterY
   return KRMarkLabelPlacement::connectorStart(*this, x, y, size, angle, r, r);
 }
 
-plat::cg::Point KRBubbleSeries::calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(
+plat::cg::Point
+KRBubbleSeries::calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(
     double x, double y, std::int64_t index, plat::cg::Size size) {
   return KRMarkLabelPlacement::labelOrigin(*this, x, y, size, radiusAtIndex(index), true);
 }
 
-plat::cg::Point KRBubbleSeries::calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(
+plat::cg::Point
+KRBubbleSeries::calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(
     double x, double y, std::int64_t index, plat::cg::Size size) {
   return KRMarkLabelPlacement::labelOrigin(*this, x, y, size, radiusAtIndex(index), false);
 }

@@ -86,8 +86,9 @@ class KRBubbleSeries : public KRXyDataSeries {
   void createSegments() override;
   // A configured segment for point `index` at (x, y) in data units with its
   // size; empty when x, y or the size is missing or nothing scales the size.
-  std::shared_ptr<KRBubbleSegment> createBubbleSegmentWithXYSizeIndex(
-      double x, double y, const plat::ns::Value& size, std::int64_t index);
+  std::shared_ptr<KRBubbleSegment> createBubbleSegmentWithXYSizeIndex(double x, double y,
+                                                                      const plat::ns::Value& size,
+                                                                      std::int64_t index);
   std::shared_ptr<KRChartSegment> createSegmentInstance() override;
 
   // ---- Animation ----

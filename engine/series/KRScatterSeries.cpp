@@ -132,8 +132,8 @@ void KRScatterSeries::createSegments() {
   list.reserve(list.size() + static_cast<std::size_t>(count));
   for (std::int64_t i = 0; i < count; ++i) {
     // Data units: the index for an indexed series, else the x reading.
-    list.push_back(
-        createScatterSegmentWithXYIndex(xPositionAtIndex(i), yValues()[static_cast<std::size_t>(i)], i));
+    list.push_back(createScatterSegmentWithXYIndex(xPositionAtIndex(i),
+                                                   yValues()[static_cast<std::size_t>(i)], i));
   }
 }
 
@@ -168,8 +168,7 @@ std::shared_ptr<KRChartSegment> KRScatterSeries::createSegmentInstance() {
   return createScatterSegment();
 }
 
-std::shared_ptr<plat::ca::Animation> KRScatterSeries::animationForSegment(
-    KRChartSegment& segment) {
+std::shared_ptr<plat::ca::Animation> KRScatterSeries::animationForSegment(KRChartSegment& segment) {
   auto none = KRXyDataSeries::animationForSegment(segment);
   if (!segment.enableAnimation()) return none;
   const double duration = segment.animationDuration();
@@ -212,13 +211,15 @@ plat::cg::Point KRScatterSeries::calculateConnectorLinePositionWithCenterXCenter
                                               mark.height / 2);
 }
 
-plat::cg::Point KRScatterSeries::calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(
+plat::cg::Point
+KRScatterSeries::calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(
     double x, double y, std::int64_t index, plat::cg::Size size) {
   return KRMarkLabelPlacement::labelOrigin(*this, x, y, size, markSizeAtIndex(index).height / 2,
                                            true);
 }
 
-plat::cg::Point KRScatterSeries::calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(
+plat::cg::Point
+KRScatterSeries::calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(
     double x, double y, std::int64_t index, plat::cg::Size size) {
   return KRMarkLabelPlacement::labelOrigin(*this, x, y, size, markSizeAtIndex(index).height / 2,
                                            false);
