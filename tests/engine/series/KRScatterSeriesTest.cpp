@@ -318,7 +318,24 @@ TEST(KRScatterSeriesTest, AnimationRunsToItsEndUnderTheVirtualClock) {
   }
   EXPECT_EQ(f.mark(0).actualAnimationLayer()->frame(), (Rect{16, 166, 8, 8}));
   EXPECT_TRUE(f.series->needToStopMarkerAnimation());
-  loop->advance(0.5);
+  // All marks start from nothing together and grow at their own pace.
+  auto scaleOf = [&](std::size_t i) {
+    const auto value =
+        f.mark(i).actualAnimationLayer()->presentationValue(plat::ca::LayerKeys::kTransformScale);
+    return value ? std::get<double>(*value) : -1.0;
+  };
+  loop->runUntilIdle();
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(scaleOf(i), 0, 1e-9) << i;
+  loop->advance(0.3);
+  loop->runUntilIdle();
+  std::set<double> scales;
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_GT(scaleOf(i), 0) << i;
+    EXPECT_LE(scaleOf(i), 1) << i;
+    scales.insert(scaleOf(i));
+  }
+  EXPECT_GT(scales.size(), 1u);
+  loop->advance(0.2);
   loop->runUntilIdle();
   EXPECT_TRUE(f.mark(0).enableAnimation());
   loop->advance(0.6);
