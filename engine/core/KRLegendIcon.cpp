@@ -5,8 +5,10 @@
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendTypes.h"
 #include "engine/series/KRBubbleSeries.h"
+#include "engine/series/KRLineSeries.h"
 #include "engine/series/KRScatterSeries.h"
 #include "engine/series/KRSeries.h"
+#include "engine/series/KRStepLineSeries.h"
 #include "platform/ui/Screen.h"
 
 namespace kr {
@@ -70,13 +72,16 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   // doughnut is a pie. Each series kind adds its test here when it is built,
   // with isLegendSeriesKind<...>(series):
   //
+  if (isLegendSeriesKind<KRStepLineSeries>(series)) return KRDrawStepLineIcon;
+  if (isLegendSeriesKind<KRLineSeries>(series)) return KRDrawLineIcon;
+  if (isLegendSeriesKind<KRBubbleSeries, KRScatterSeries>(series)) return KRDrawEllipse;
+  //
   // PENDING KINDS (not built yet):
   //  1. KRColumnSeries, KRRangeColumnSeries, KRStackingColumnSeries,
   //     KRStackingColumn100Series, KRBarSeries, KRStackingBarSeries,
   //     KRStackingBar100Series -> KRDrawRectangle
-  //  2. KRStepLineSeries -> KRDrawStepLineIcon
   //  3. KRStepAreaSeries -> KRDrawStepAreaIcon
-  //  4. KRLineSeries, KRFastLineSeries -> KRDrawLineIcon
+  //  4. KRFastLineSeries -> KRDrawLineIcon (after the step line and line above)
   //  5. KRSplineSeries -> KRDrawSplineIcon
   //  6. KRSplineAreaSeries -> KRDrawSplineAreaIcon
   //  7. KRAreaSeries, KRStackingAreaSeries, KRStackingArea100Series,
@@ -90,7 +95,6 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   // 15. KRPolarSeries -> KRDrawPolarIcon
   // 16. KRRadarSeries -> KRDrawRadarIcon
   // Any other kind (the plain series among them) draws no glyph.
-  if (isLegendSeriesKind<KRBubbleSeries, KRScatterSeries>(series)) return KRDrawEllipse;
   return nullptr;
 }
 

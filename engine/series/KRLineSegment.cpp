@@ -1,0 +1,140 @@
+#include "engine/series/KRLineSegment.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/KRAnimationLayer.h"
+#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/core/KRDrawing.h"
+#include "engine/series/KRSeries.h"
+#include "platform/foundation/Array.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Path.h"
+
+namespace kr {
+
+namespace {
+
+bool lineSegmentFinitePoint(const plat::cg::Point& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// The half side of the box a touch must fall into around a point.
+constexpr double kLineSegmentHitHalfBox = 15;
+
+}  // namespace
+
+KRLineSegment::~KRLineSegment() = default;
+
+double KRLineSegment::ownerLineWidth() const {
+  auto owner = series();
+  const auto* source = dynamic_cast<const KRLineSegmentOwner*>(owner.get());
+  return source ? source->lineWidth() : 0;
+}
+
+std::shared_ptr<const plat::ns::Array> KRLineSegment::ownerDashes() const {
+  auto owner = series();
+  const auto* source = dynamic_cast<const KRLineSegmentOwner*>(owner.get());
+  return source ? source->dashes() : nullptr;
+}
+
+plat::cg::Point KRLineSegment::transform(double x, double y) const {
+  auto owner = series();
+  if (!owner) return {};
+  return owner->transformVisiblePointForXValueAndYValue(x, y);
+}
+
+void KRLineSegment::drawSegmentInContext(plat::cg::Context& context) {
+  if (isEmpty()) return;
+  auto owner = series();
+  if (!owner) return;
+  startPoint_ = owner->transformVisiblePointForXValueAndYValue(x1_, y1_);
+  endPoint_ = owner->transformVisiblePointForXValueAndYValue(x2_, y2_);
+  if (isStep()) midPoint_ = owner->transformVisiblePointForXValueAndYValue(x2_, y1_);
+  KRChartSegment::drawSegmentInContext(context);
+}
+
+void KRLineSegment::drawSegment(plat::cg::Context& context) {
+  if (isEmpty()) return;
+  auto owner = series();
+  if (!owner) return;
+  if (!lineSegmentFinitePoint(startPoint_) || !lineSegmentFinitePoint(endPoint_)) return;
+  const plat::cg::Rect span =
+      plat::cg::Rect{startPoint_.x, startPoint_.y, endPoint_.x - startPoint_.x,
+                     endPoint_.y - startPoint_.y}
+          .standardized();
+  const plat::cg::Size size = owner->layerFrame().size;
+  if (!span.intersects(plat::cg::Rect{0, 0, size.width, size.height})) return;
+
+  const auto* source = dynamic_cast<const KRLineSegmentOwner*>(owner.get());
+  const double width = source ? source->lineWidth() : 0;
+  if (!std::isfinite(width) || width <= 0) return;
+  auto color = getColorWithAlpha(this->color());
+  if (!color) return;
+  context.setStrokeColor(std::move(color));
+  context.setLineWidth(width);
+  context.beginPath();
+  context.moveTo(startPoint_);
+  context.lineTo(endPoint_);
+  KRSetLineDash(context, dashes_);
+  context.strokePath();
+}
+
+std::int64_t KRLineSegment::hitTest(plat::cg::Point location) {
+  auto owner = series();
+  if (!owner) return -1;
+  const auto& segments = owner->segments();
+  std::int64_t position = -1;
+  // Segments usually sit at their own index; search only when they do not.
+  if (index() >= 0 && static_cast<std::size_t>(index()) < segments.size() &&
+      segments[static_cast<std::size_t>(index())].get() == this) {
+    position = index();
+  }
+  for (std::size_t i = 0; position < 0 && i < segments.size(); ++i) {
+    if (segments[i].get() == this) {
+      position = static_cast<std::int64_t>(i);
+      break;
+    }
+  }
+  if (position < 0) return -1;
+  const plat::cg::Point p1 = owner->transformVisiblePointForXValueAndYValue(x1_, y1_);
+  if (segmentPointHitTest(p1, location)) return position;
+  if (position == static_cast<std::int64_t>(segments.size()) - 1) {
+    const plat::cg::Point p2 = owner->transformVisiblePointForXValueAndYValue(x2_, y2_);
+    if (segmentPointHitTest(p2, location)) return position + 1;
+  }
+  return -1;
+}
+
+bool KRLineSegment::segmentPointHitTest(plat::cg::Point segmentPoint, plat::cg::Point location) {
+  if (!lineSegmentFinitePoint(segmentPoint) || !lineSegmentFinitePoint(location)) return false;
+  const double minX = segmentPoint.x - kLineSegmentHitHalfBox;
+  const double minY = segmentPoint.y - kLineSegmentHitHalfBox;
+  const double side = 2 * kLineSegmentHitHalfBox;
+  return location.x >= minX && location.x < minX + side && location.y >= minY &&
+         location.y < minY + side;
+}
+
+std::shared_ptr<const plat::cg::Path> KRLineSegment::pathForSegment() {
+  const auto& layer = actualAnimationLayer();
+  if (!enableAnimation() || !layer) return nullptr;
+  auto path = std::make_shared<plat::cg::Path>();
+  if (lineSegmentFinitePoint(startPoint_) && lineSegmentFinitePoint(endPoint_)) {
+    path->moveTo(startPoint_);
+    if (isStep() && lineSegmentFinitePoint(midPoint_)) path->lineTo(midPoint_);
+    path->lineTo(endPoint_);
+  }
+  layer->setStrokeColor(getColorWithAlpha(color()));
+  const double width = ownerLineWidth();
+  layer->setLineWidth(std::isfinite(width) && width > 0 ? width : 0);
+  std::vector<double> pattern;
+  if (auto dashes = ownerDashes()) {
+    for (const plat::ns::Value& v : *dashes)
+      pattern.push_back(v.doubleValue());
+  }
+  layer->setLineDashPattern(std::move(pattern));
+  layer->setFillColor(plat::cg::Color::clearColor());
+  return path;
+}
+
+}  // namespace kr

@@ -1,0 +1,259 @@
+#include "engine/series/KRLineSeries.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/axes/KRAxis.h"
+#include "engine/core/KRAnimationLayer.h"
+#include "engine/core/KRChart.h"
+#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/TimingFunction.h"
+#include "platform/animation/Transaction.h"
+#include "platform/foundation/Array.h"
+#include "platform/graphics/Path.h"
+
+namespace kr {
+
+namespace {
+
+// A y reading at the single precision the segments keep; NaN when missing.
+double lineSeriesFloatY(double y) {
+  const float f = static_cast<float>(y);
+  return std::isfinite(f) ? static_cast<double>(f) : std::nan("");
+}
+
+constexpr double kLineSeriesHitHalfBox = 15;
+
+}  // namespace
+
+KRLineSeries::KRLineSeries() = default;
+KRLineSeries::~KRLineSeries() = default;
+
+KRSeriesKindTraits KRLineSeries::kindTraits() const {
+  KRSeriesKindTraits traits = KRXyDataSeries::kindTraits();
+  traits.lineFamily = true;
+  return traits;
+}
+
+void KRLineSeries::setLineWidth(double width) {
+  if (std::isnan(width) || width == lineWidth_) return;
+  willChangeValueForKey(kLineWidthKey);
+  lineWidth_ = width;
+  if (auto chart = this->chart()) chart->setRequiredSeriesRefresh(true);
+  didChangeValueForKey(kLineWidthKey);
+}
+
+void KRLineSeries::setDashes(std::shared_ptr<const plat::ns::Array> dashes) {
+  if (dashes == dashes_) return;
+  willChangeValueForKey(kDashesKey);
+  dashes_ = std::move(dashes);
+  if (auto chart = this->chart()) chart->setRequiredSeriesRefresh(true);
+  didChangeValueForKey(kDashesKey);
+}
+
+std::shared_ptr<KRChartSegment> KRLineSeries::createSegmentInstance() {
+  return std::make_shared<KRLineSegment>();
+}
+
+std::shared_ptr<KRLineSegment> KRLineSeries::createLineSegmentWithX1Y1X2Y2Index(
+    double x1, double y1, double x2, double y2, std::int64_t index) {
+  auto segment = std::dynamic_pointer_cast<KRLineSegment>(createSegmentInstance());
+  if (!segment) return nullptr;
+  segment->setX1(x1);
+  const double fy1 = lineSeriesFloatY(y1);
+  const double fy2 = lineSeriesFloatY(y2);
+  if (std::isnan(fy1) || std::isnan(fy2)) {
+    segment->setEmpty(true);
+  }
+  // A missing end stays 0, as the stroke hit test reads it.
+  segment->setY1(std::isnan(fy1) ? 0 : fy1);
+  segment->setX2(x2);
+  segment->setY2(std::isnan(fy2) ? 0 : fy2);
+  segment->setAlpha(alpha());
+  segment->setColor(colorForSegmentIndex(index));
+  segment->setSeries(weak_from_this());
+  segment->setDashes(dashes_);
+  segment->setIndex(index);
+  return segment;
+}
+
+void KRLineSeries::createSegments() {
+  const auto& xs = xValues();
+  const auto& ys = yValues();
+  const std::size_t n = std::min(xs.size(), ys.size());
+  if (n == 0) return;
+  auto& list = segments();
+  const bool indexed = isIndexed();
+  const double nan = std::nan("");
+  if (n == 1) {
+    auto segment = createLineSegmentWithX1Y1X2Y2Index(indexed ? 0 : xs[0], ys[0], nan, nan, 0);
+    if (segment) {
+      // The second end does not exist: nothing to draw, only the marker.
+      segment->setEmpty(true);
+      list.push_back(std::move(segment));
+    }
+    return;
+  }
+  list.reserve(list.size() + n - 1);
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const double x1 = indexed ? static_cast<double>(i) : xs[i];
+    const double x2 = indexed ? static_cast<double>(i + 1) : xs[i + 1];
+    auto segment =
+        createLineSegmentWithX1Y1X2Y2Index(x1, ys[i], x2, ys[i + 1], static_cast<std::int64_t>(i));
+    if (!segment) continue;
+    // An x of another kind than the series' data type counts as missing.
+    if (!std::isfinite(x1) || !std::isfinite(x2)) segment->setEmpty(true);
+    list.push_back(std::move(segment));
+  }
+}
+
+std::shared_ptr<plat::ca::Animation> KRLineSeries::animationForSegment(KRChartSegment& segment) {
+  if (!segment.enableAnimation()) return KRXyDataSeries::animationForSegment(segment);
+  const plat::cg::Rect bounds = segment.segmentBounds();
+  const double w = bounds.size.width;
+  const double h = bounds.size.height;
+  auto layer = segment.animationLayer();
+  const auto xAxis = actualXAxis();
+  const bool inversed = xAxis && xAxis->isInversed();
+  const bool transposed = isActualTransposed();
+
+  plat::ca::Transaction::begin();
+  plat::ca::Transaction::setDisableActions(true);
+  layer->setAnchorPoint({0, 0});
+  layer->setPosition({0, 0});
+  std::shared_ptr<plat::ca::BasicAnimation> animation;
+  if (!transposed && !inversed) {
+    animation = plat::ca::BasicAnimation::animationWithKeyPath("bounds.size.width");
+    animation->setFromValue(plat::ca::AnimationValue(0.0));
+    animation->setToValue(plat::ca::AnimationValue(w));
+  } else if (!transposed) {
+    layer->setAnchorPoint({1, 0});
+    layer->setPosition({w, 0});
+    animation = plat::ca::BasicAnimation::animationWithKeyPath("bounds");
+    animation->setFromValue(plat::ca::AnimationValue(plat::cg::Rect{w, 0, 0, h}));
+    animation->setToValue(plat::ca::AnimationValue(plat::cg::Rect{0, 0, w, h}));
+  } else if (!inversed) {
+    layer->setAnchorPoint({0, 1});
+    layer->setPosition({0, h});
+    animation = plat::ca::BasicAnimation::animationWithKeyPath("bounds");
+    animation->setFromValue(plat::ca::AnimationValue(plat::cg::Rect{0, h, w, 0}));
+    animation->setToValue(plat::ca::AnimationValue(plat::cg::Rect{0, 0, w, h}));
+  } else {
+    animation = plat::ca::BasicAnimation::animationWithKeyPath("bounds.size.height");
+    animation->setFromValue(plat::ca::AnimationValue(0.0));
+    animation->setToValue(plat::ca::AnimationValue(h));
+  }
+  plat::ca::Transaction::commit();
+  animation->setDuration(segment.animationDuration());
+  animation->setTimingFunction(plat::ca::TimingFunction::easeInEaseOut());
+  animation->setRemovedOnCompletion(false);
+  animation->setFillMode(plat::ca::FillMode::Both);
+  return animation;
+}
+
+double KRLineSeries::getXValueAndIndex(const Value& x, std::int64_t index) const {
+  if (x.isString() || isIndexed()) return static_cast<double>(index);
+  return x.doubleValue();
+}
+
+void KRLineSeries::notifyObserverForKey(std::string_view key) {
+  if (key == kDashesKey || key == kLineWidthKey) {
+    if (key == kDashesKey) {
+      for (const auto& segment : segments()) {
+        if (auto* line = dynamic_cast<KRLineSegment*>(segment.get())) line->setDashes(dashes_);
+      }
+    }
+    if (auto chart = this->chart()) chart->setRequiredSeriesRefresh(true);
+    needsDisplay();
+    return;
+  }
+  KRXyDataSeries::notifyObserverForKey(key);
+}
+
+std::int64_t KRLineSeries::dataPointIndexAtPoint(plat::cg::Point location) {
+  const auto& xs = xValues();
+  const auto& ys = yValues();
+  const std::size_t n = std::min(xs.size(), ys.size());
+  const std::int64_t none = static_cast<std::int64_t>(dataPointCount()) + 1;
+  const plat::cg::Rect frame = layerFrame();
+  if (!frame.containsPoint(location)) return none;
+  const plat::cg::Point local(location.x - frame.origin.x, location.y - frame.origin.y);
+  const bool indexed = isIndexed();
+  for (std::size_t i = 0; i < n; ++i) {
+    const double y = lineSeriesFloatY(ys[i]);
+    if (std::isnan(y)) continue;
+    const double x = indexed ? static_cast<double>(i) : xs[i];
+    if (!std::isfinite(x)) continue;
+    const plat::cg::Point p = transformVisiblePointForXValueAndYValue(x, y);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (local.x >= p.x - kLineSeriesHitHalfBox && local.x < p.x + kLineSeriesHitHalfBox &&
+        local.y >= p.y - kLineSeriesHitHalfBox && local.y < p.y + kLineSeriesHitHalfBox) {
+      return static_cast<std::int64_t>(i);
+    }
+  }
+  return none;
+}
+
+bool KRLineSeries::isSeriesContainsPoint(plat::cg::Point location) {
+  if (KRXyDataSeries::isSeriesContainsPoint(location)) return true;
+  const std::size_t count = dataPointCount();
+  if (count == 0) return false;
+  const std::int64_t t = findNearestDataPointIndexInLocation(location);
+  if (t < 0) return false;
+  setTooltipDataPointIndex(t);
+  if (isYValueMissingAtIndex(t)) return false;
+
+  auto chart = this->chart();
+  const auto xAxis = actualXAxis();
+  const auto yAxis = actualYAxis();
+  if (!chart || !xAxis || !yAxis) return false;
+
+  const auto& list = segments();
+  std::vector<const KRLineSegment*> chosen;
+  auto pick = [&](std::int64_t i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return;
+    const auto* line = dynamic_cast<const KRLineSegment*>(list[static_cast<std::size_t>(i)].get());
+    // A segment next to a missing value draws nothing, so its stroke is not
+    // a hit area either.
+    if (line && !line->isEmpty()) chosen.push_back(line);
+  };
+  const auto last = static_cast<std::int64_t>(count) - 1;
+  if (t == 0) {
+    pick(0);
+  } else if (t == last) {
+    pick(t - 1);
+  } else {
+    pick(t - 1);
+    pick(t);
+  }
+  if (chosen.empty()) return false;
+
+  plat::cg::Path area;
+  for (const auto* line : chosen) {
+    const plat::cg::Point p1 = transformVisiblePointForXValueAndYValue(line->x1(), line->y1());
+    const plat::cg::Point p2 = transformVisiblePointForXValueAndYValue(line->x2(), line->y2());
+    if (!std::isfinite(p1.x) || !std::isfinite(p1.y) || !std::isfinite(p2.x) ||
+        !std::isfinite(p2.y)) {
+      continue;
+    }
+    area.moveTo(p1);
+    if (drawsSteps()) area.lineTo(transformVisiblePointForXValueAndYValue(line->x2(), line->y1()));
+    area.lineTo(p2);
+  }
+  if (area.isEmpty()) return false;
+  const double x = chart->valueForPointWithAxis(location, *xAxis);
+  const double y = chart->valueForPointWithAxis(location, *yAxis);
+  const plat::cg::Point p = transformVisiblePointForXValueAndYValue(x, y);
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  const double width = std::isfinite(lineWidth_) && lineWidth_ > 0 ? lineWidth_ : 0;
+  if (width <= 0) return false;
+  plat::cg::StrokeStyle style;
+  style.width = width;
+  style.cap = plat::cg::LineCap::Square;
+  style.join = plat::cg::LineJoin::Miter;
+  style.miterLimit = 0;
+  return area.strokeContainsPoint(p, style);
+}
+
+}  // namespace kr

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/series/KRLineSegment.h"
+
+namespace kr {
+
+// A line segment drawn as a step: horizontally (in x) from the first point to
+// the second point's x at the first point's y, then to the second point. On a
+// transposed series the transform turns it into the vertical-first step. Drawn
+// with square caps and never culled.
+class KRStepLineSegment : public KRLineSegment {
+ public:
+  std::string className() const override { return "KRStepLineSegment"; }
+  bool isStep() const override { return true; }
+  void drawSegment(plat::cg::Context& context) override;
+};
+
+}  // namespace kr
