@@ -93,11 +93,21 @@ struct MarksChart {
   std::shared_ptr<MarksSource> source = std::make_shared<MarksSource>();
 };
 
+// Marks filled at the series' alpha and outlined in black, 2 points wide.
+template <class Series>
+std::shared_ptr<Series> borderedSeries() {
+  auto series = std::make_shared<Series>();
+  series->setColor(plat::cg::Color::rgba(0.2, 0.4, 0.8, 1));
+  series->setBorderColor(plat::cg::Color::blackColor());
+  series->setBorderWidth(2);
+  return series;
+}
+
 template <class Series>
 void BM_ChartReloadLayoutDisplay(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const double before = peakResidentBytes();
-  MarksChart b(std::make_shared<Series>(), count);
+  MarksChart b(borderedSeries<Series>(), count);
   b.chart->setDataSource(b.source);
   for (auto _ : state) {
     b.chart->reloadData();
@@ -112,7 +122,7 @@ void BM_ChartReloadLayoutDisplay(benchmark::State& state) {
 template <class Series, class Segment>
 void BM_RawCairoSameMarks(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  auto series = std::make_shared<Series>();
+  auto series = borderedSeries<Series>();
   MarksChart b(series, count);
   b.chart->setDataSource(b.source);
   b.loop->runUntilIdle();
@@ -133,7 +143,7 @@ void BM_RawCairoSameMarks(benchmark::State& state) {
       cairo_scale(cr, r.size.width / 2, r.size.height / 2);
       cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
       cairo_restore(cr);
-      cairo_set_source_rgba(cr, 0.2, 0.4, 0.8, 0.6);
+      cairo_set_source_rgba(cr, 0.2, 0.4, 0.8, series->alpha());
       cairo_fill_preserve(cr);
       cairo_set_source_rgba(cr, 0, 0, 0, 1);
       cairo_stroke(cr);

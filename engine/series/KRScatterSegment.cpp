@@ -8,15 +8,26 @@
 
 namespace kr {
 
+namespace {
+
+// A colour that paints something: drawing over the surface with a colour of
+// alpha 0 (the default clear border) changes no pixel, so its path is not
+// rasterised at all. Patterns have no components and always paint.
+bool paintsSomething(const plat::cg::ColorRef& color) {
+  return color && (color->componentCount() == 0 || color->alpha() > 0);
+}
+
+}  // namespace
+
 void KRFillAndStrokeMarkEllipse(plat::cg::Context& context, const plat::cg::Rect& rect,
                                 const plat::cg::ColorRef& fill, const plat::cg::ColorRef& stroke,
                                 double borderWidth) {
   context.save();
-  if (fill) {
+  if (paintsSomething(fill)) {
     context.setFillColor(fill);
     context.fillEllipseInRect(rect);
   }
-  if (stroke && std::isfinite(borderWidth) && borderWidth > 0) {
+  if (paintsSomething(stroke) && std::isfinite(borderWidth) && borderWidth > 0) {
     context.setStrokeColor(stroke);
     context.setLineWidth(borderWidth);
     context.strokeEllipseInRect(rect);

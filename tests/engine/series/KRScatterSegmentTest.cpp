@@ -88,6 +88,13 @@ TEST(KRScatterSegmentTest, BorderIsStrokedCentredOnTheOutlineAndOnlyWithAWidth) 
     EXPECT_EQ(bitmap.pixelAtPoint({60, 141}), 0xFFFF0000u) << width;
     EXPECT_EQ(bitmap.pixelAtPoint({60, 139}), 0u) << width;
   }
+  // A clear border leaves the fill untouched, as no border does.
+  f.segment->setBorderWidth(4);
+  f.segment->setBorderColor(Color::clearColor());
+  BitmapContext bitmap({320, 240}, 1.0, kScatterClear);
+  f.segment->drawSegmentInContext(bitmap.context());
+  EXPECT_EQ(bitmap.pixelAtPoint({60, 141}), 0xFFFF0000u);
+  EXPECT_EQ(bitmap.pixelAtPoint({60, 139}), 0u);
 }
 
 TEST(KRScatterSegmentTest, FillTakesTheSegmentAlpha) {

@@ -325,7 +325,8 @@ TEST(KRScatterSeriesTest, AnimationRunsToItsEndUnderTheVirtualClock) {
     return value ? std::get<double>(*value) : -1.0;
   };
   loop->runUntilIdle();
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(scaleOf(i), 0, 1e-9) << i;
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_NEAR(scaleOf(i), 0, 1e-9) << i;
   loop->advance(0.3);
   loop->runUntilIdle();
   std::set<double> scales;
