@@ -326,5 +326,92 @@ TEST(KRBubbleSeriesTest, RendersABubbleChartWithLabels) {
   EXPECT_EQ(bubbles->dataPointIndexAtPoint(at(8, 30)), 7);  // no bubble for the null size
 }
 
+// A bubble chart on numerical axes 0..10 and 0..100 in a 400 x 300 window.
+struct BubbleChartWindow {
+  std::shared_ptr<plat::ui::Window> window =
+      std::make_shared<plat::ui::Window>(Rect(0, 0, 400, 300));
+  std::shared_ptr<KRChart> chart = KRChart::make(Rect(0, 0, 400, 300));
+  std::shared_ptr<FakeDataSource> source = std::make_shared<FakeDataSource>();
+  std::shared_ptr<KRBubbleSeries> bubbles = std::make_shared<KRBubbleSeries>();
+
+  BubbleChartWindow() {
+    chart->setBackgroundColor(Color::whiteColor());
+    auto x = KRNumericalAxis::make();
+    auto y = KRNumericalAxis::make();
+    x->setMinimum(Value::number(0));
+    x->setMaximum(Value::number(10));
+    y->setMinimum(Value::number(0));
+    y->setMaximum(Value::number(100));
+    chart->setPrimaryAxis(x);
+    chart->setSecondaryAxis(y);
+    bubbles->setColor(Color::rgba(0.8, 0.4, 0.1, 1));
+    bubbles->setAlpha(1);
+    bubbles->dataMarker()->setShowLabel(true);
+    source->seriesList = {bubbles};
+    source->points = {{bubblePoint(2, 30, Value::number(4)), bubblePoint(5, 60, Value::number(8)),
+                       bubblePoint(8, 40, Value::number(2))}};
+    chart->setDataSource(source);
+    window->addSubview(chart);
+    window->makeKeyAndVisible();
+  }
+  // The window point of a data point.
+  Point at(double x, double y) const {
+    const Rect frame = bubbles->layerFrame();
+    const Point p = bubbles->transformVisiblePointForXValueAndYValue(x, y);
+    return {frame.origin.x + p.x, frame.origin.y + p.y};
+  }
+  std::shared_ptr<plat::cg::Image> snapshot(const std::string& name) {
+    auto image = window->snapshot();
+    if (image) image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/" + name + ".png");
+    return image;
+  }
+};
+
+// Whether a pixel shows the orange bubble fill.
+bool isBubbleOrange(std::uint32_t pixel) {
+  return ((pixel >> 16) & 0xFF) > 0xB0 && (pixel & 0xFF) < 0x60;
+}
+
+TEST(KRBubbleSeriesTest, ChartPopsTheBubblesInThenShowsTheLabels) {
+  plat::ns::ScopedVirtualRunLoop loop;
+  BubbleChartWindow w;
+  w.bubbles->setRandom(std::make_shared<plat::ns::Random>(5));
+  w.bubbles->setEnableAnimation(true);
+  w.bubbles->setAnimationDuration(1);
+  w.chart->reloadData();
+  loop->runUntilIdle();
+  loop->advance(0.1);
+  loop->runUntilIdle();
+  auto early = w.snapshot("bubble_chart_animating");
+  ASSERT_TRUE(early);
+  // Early on the largest bubble (radius 30) is still small: 25 points off its
+  // centre shows no fill yet, and no label is drawn while the marks grow.
+  const Point big = w.at(5, 60);
+  EXPECT_FALSE(isBubbleOrange(early->pixelAtPoint({big.x - 25, big.y})));
+  EXPECT_TRUE(w.bubbles->needToStopMarkerAnimation());
+  loop->advance(3);
+  loop->runUntilIdle();
+  auto done = w.snapshot("bubble_chart_animated");
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(isBubbleOrange(done->pixelAtPoint({big.x - 25, big.y})));
+  EXPECT_FALSE(w.bubbles->needToStopMarkerAnimation());
+  for (const auto& segment : w.bubbles->segments())
+    EXPECT_FALSE(segment->actualAnimationLayer());
+}
+
+TEST(KRBubbleSeriesTest, RendersTransposed) {
+  plat::ns::ScopedVirtualRunLoop loop;
+  BubbleChartWindow w;
+  w.bubbles->setIsTransposed(true);
+  w.chart->reloadData();
+  loop->runUntilIdle();
+  auto image = w.snapshot("bubble_chart_transposed");
+  ASSERT_TRUE(image);
+  // x runs up, y across: the bubble at (5, 60) sits right of the middle.
+  const Point big = w.at(5, 60);
+  EXPECT_GT(big.x, 200);
+  EXPECT_TRUE(isBubbleOrange(image->pixelAtPoint({big.x - 20, big.y})));
+}
+
 }  // namespace
 }  // namespace kr
