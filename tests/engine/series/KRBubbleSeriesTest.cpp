@@ -208,6 +208,20 @@ TEST(KRBubbleSeriesTest, InsertAndRemoveKeepTheSizesInStep) {
   EXPECT_EQ(f.series->sizeValues().size(), 2u);
 }
 
+TEST(KRBubbleSeriesTest, DateXValuesKeepTheirSizes) {
+  BubbleSeriesFixture f;
+  f.load({KRChartDataPoint::makeWithXValueYValueAndSize(Value::date(86400), Value::number(1),
+                                                        Value::number(4)),
+          KRChartDataPoint::makeWithXValueYValueAndSize(Value::date(172800), Value::number(2),
+                                                        Value::number(2)),
+          KRChartDataPoint::makeWithXValueYValueAndSize(Value::number(5), Value::number(2),
+                                                        Value::number(2))});
+  EXPECT_EQ(f.series->dataType(), KRSeriesDataType::Date);
+  ASSERT_EQ(f.series->sizeValues().size(), 3u);
+  EXPECT_EQ(f.bubble(0).x(), 86400);
+  EXPECT_EQ(f.radii(), (std::vector<double>{30, 20, -1}));  // a number x among dates is missing
+}
+
 TEST(KRBubbleSeriesTest, RangesIgnoreTheRadii) {
   BubbleSeriesFixture f;
   f.load({bubblePoint(1, 2, Value::number(100)), bubblePoint(4, 8, Value::number(1))});

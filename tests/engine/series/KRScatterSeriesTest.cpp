@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/axes/KRCategoryAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataMarker.h"
@@ -401,6 +402,44 @@ TEST(KRScatterSeriesTest, RendersAScatterChartWithMarkersAndLabels) {
   const std::uint32_t blue = image->pixelAtPoint({frame.origin.x + q.x, frame.origin.y + q.y});
   EXPECT_GT(blue & 0xFF, 0xC0u);
   EXPECT_EQ(first->dataPointIndexAtPoint({frame.origin.x + p.x, frame.origin.y + p.y}), 3);
+}
+
+TEST(KRScatterSeriesTest, RendersOnACategoryAxis) {
+  plat::ns::ScopedVirtualRunLoop loop;
+  auto window = std::make_shared<plat::ui::Window>(Rect(0, 0, 400, 300));
+  auto chart = KRChart::make(Rect(0, 0, 400, 300));
+  chart->setBackgroundColor(Color::whiteColor());
+  auto y = KRNumericalAxis::make();
+  y->setMinimum(Value::number(0));
+  y->setMaximum(Value::number(50));
+  chart->setPrimaryAxis(KRCategoryAxis::make());
+  chart->setSecondaryAxis(y);
+  auto source = std::make_shared<FakeDataSource>();
+  auto series = std::make_shared<KRScatterSeries>();
+  series->setColor(Color::rgba(0.6, 0.1, 0.6, 1));
+  series->setScatterWidth(16);
+  series->setScatterHeight(16);
+  series->setAlpha(1);
+  series->dataMarker()->setShowLabel(true);
+  source->seriesList = {series};
+  source->points = {{point(Value::string("Mon"), Value::number(12)),
+                     point(Value::string("Tue"), Value::number(30)),
+                     point(Value::string("Wed"), Value::null()),
+                     point(Value::string("Thu"), Value::number(41))}};
+  chart->setDataSource(source);
+  window->addSubview(chart);
+  window->makeKeyAndVisible();
+  chart->reloadData();
+  loop->runUntilIdle();
+  auto image = window->snapshot();
+  ASSERT_TRUE(image);
+  image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/scatter_chart_category.png");
+  EXPECT_TRUE(series->isIndexed());
+  const Rect frame = series->layerFrame();
+  const Point p = series->transformVisiblePointForXValueAndYValue(1, 30);
+  const std::uint32_t pixel = image->pixelAtPoint({frame.origin.x + p.x, frame.origin.y + p.y});
+  EXPECT_GT((pixel >> 16) & 0xFF, 0x80u);
+  EXPECT_LT((pixel >> 8) & 0xFF, 0x40u);
 }
 
 }  // namespace
