@@ -301,6 +301,78 @@ KRDoubleRange KRCartesianSeries::sbsInfoAndSegmentWidth(float spacing, float wid
   return KRDoubleRange(start + inset, end - inset);
 }
 
+// ---- Spline pieces ----
+
+namespace {
+
+bool cartesianSplineValidY(double y) {
+  return std::isfinite(static_cast<float>(y));
+}
+
+}  // namespace
+
+std::vector<double> KRCartesianSeries::coefficientValues() const {
+  const auto& xs = xValues();
+  const auto& ys = yValues();
+  const std::size_t n = std::min(xs.size(), ys.size());
+  if (n <= 2) return {0, 0};
+  const bool indexed = isIndexed();
+  auto xAt = [&](std::size_t i) { return indexed ? static_cast<double>(i) : xs[i]; };
+  auto yAt = [&](std::size_t i) { return static_cast<double>(static_cast<float>(ys[i])); };
+  std::vector<double> result;
+  result.reserve(n);
+  std::vector<double> u(n, 0);
+  result.push_back(0);
+  double uPrev = 0;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const double x0 = xAt(i - 1), x1 = xAt(i), x2 = xAt(i + 1);
+    const bool valid = cartesianSplineValidY(ys[i - 1]) && cartesianSplineValidY(ys[i]) &&
+                       cartesianSplineValidY(ys[i + 1]) && std::isfinite(x0) && std::isfinite(x1) &&
+                       std::isfinite(x2);
+    if (!valid || x1 == x0 || x1 == x2) {
+      result.push_back(0);
+      u[i] = 0;
+      uPrev = 0;
+      continue;
+    }
+    const double h0 = x1 - x0;
+    const double h1 = x2 - x1;
+    const double p = 2 * (x2 - x0) + h0 * result[i - 1];
+    if (p == 0 || !std::isfinite(p)) {
+      // Unsorted x values can cancel the pivot; that piece stays straight.
+      result.push_back(0);
+      u[i] = 0;
+      uPrev = 0;
+      continue;
+    }
+    result.push_back(-h1 / p);
+    u[i] = (6 * ((yAt(i + 1) - yAt(i)) / h1 - (yAt(i) - yAt(i - 1)) / h0) - h0 * uPrev) / p;
+    uPrev = u[i];
+  }
+  result.push_back(0);
+  for (std::size_t k = n - 1; k-- > 0;)
+    result[k] = result[k] * result[k + 1] + u[k];
+  return result;
+}
+
+std::array<double, 4> KRCartesianSeries::controlPointsForIndexCy1Cy2(std::int64_t index, double m1,
+                                                                     double m2) const {
+  const auto& xs = xValues();
+  const auto& ys = yValues();
+  const std::size_t n = std::min(xs.size(), ys.size());
+  if (index < 0 || static_cast<std::size_t>(index) + 1 >= n) return {0, 0, 0, 0};
+  const auto i = static_cast<std::size_t>(index);
+  if (!cartesianSplineValidY(ys[i]) || !cartesianSplineValidY(ys[i + 1])) return {0, 0, 0, 0};
+  const bool indexed = isIndexed();
+  const double x1 = indexed ? static_cast<double>(i) : xs[i];
+  const double x2 = indexed ? static_cast<double>(i + 1) : xs[i + 1];
+  const double y1 = ys[i];
+  const double y2 = ys[i + 1];
+  const double k = (x2 - x1) * (x2 - x1) / 3;
+  return {(2 * x1 + x2) / 3, (2 * y1 + y2 - (m2 / 2 + m1) * k) / 3, (x1 + 2 * x2) / 3,
+          (y1 + 2 * y2 - (m1 / 2 + m2) * k) / 3};
+}
+
 // ---- Nearest points ----
 
 std::optional<std::vector<std::shared_ptr<KRChartDataPoint>>>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -108,6 +109,17 @@ class KRCartesianSeries : public KRSeries {
   // Stacking column and bar kinds: their slot is k * slot - b * m / 2, not
   // chained through the chart's previousEnd.
   virtual bool isStackingSlotKind() const { return false; }
+
+  // ---- Spline pieces (shared by the spline kinds) ----
+
+  // The second derivatives of a natural cubic spline through the points, one
+  // per point (at least two entries). A missing y or a repeated x ends one
+  // spline and starts the next (0 there).
+  std::vector<double> coefficientValues() const;
+  // The inner Bezier control points (cx1, cy1, cx2, cy2, data units) of the
+  // spline piece from point i to point i + 1, m1 and m2 being their second
+  // derivatives; all 0 when either y is missing or i is out of range.
+  std::array<double, 4> controlPointsForIndexCy1Cy2(std::int64_t index, double m1, double m2) const;
 
   // ---- Nearest points ----
 

@@ -26,7 +26,7 @@ using testing::point;
 constexpr double kCartesianTestFltMin = static_cast<double>(FLT_MIN);
 
 // A side-by-side kind of a given width (what the column kinds are).
-class SlotSeries : public KRXyDataSeries {
+class CartesianSlotSeries : public KRXyDataSeries {
  public:
   double slotWidth = 0.8;
   bool stacking = false;
@@ -57,8 +57,8 @@ struct CartesianFixture {
   std::shared_ptr<FakeDataSource> source = std::make_shared<FakeDataSource>();
 };
 
-std::vector<std::shared_ptr<KRChartDataPoint>> xyPoints(const std::vector<double>& xs,
-                                                        const std::vector<Value>& ys) {
+std::vector<std::shared_ptr<KRChartDataPoint>> cartesianXyPoints(const std::vector<double>& xs,
+                                                                 const std::vector<Value>& ys) {
   std::vector<std::shared_ptr<KRChartDataPoint>> list;
   for (std::size_t i = 0; i < xs.size(); ++i)
     list.push_back(point(Value::number(xs[i]), ys[i]));
@@ -78,7 +78,7 @@ TEST(KRCartesianSeriesTest, RangesSkipMissingValuesAndSeedMaximaWithFloatMin) {
   };
   for (const auto& c : cases) {
     CartesianFixture f;
-    auto series = f.add<KRXyDataSeries>(xyPoints({1, 2, 3}, c.ys));
+    auto series = f.add<KRXyDataSeries>(cartesianXyPoints({1, 2, 3}, c.ys));
     series->updateRange();
     ASSERT_TRUE(series->yRange());
     EXPECT_EQ(*series->yRange(), c.expected);
@@ -101,8 +101,8 @@ TEST(KRCartesianSeriesTest, EmptySeriesKeepsNoRangeAndStringXIsIndexed) {
 
 TEST(KRCartesianSeriesTest, SideBySidePaddingFollowsTheAxisPadding) {
   CartesianFixture f;
-  auto series = f.add<SlotSeries>(
-      xyPoints({1, 2, 3}, {Value::number(1), Value::number(2), Value::number(3)}));
+  auto series = f.add<CartesianSlotSeries>(
+      cartesianXyPoints({1, 2, 3}, {Value::number(1), Value::number(2), Value::number(3)}));
   EXPECT_EQ(f.chart->sideBySideMinWidth(), 1);
   series->updateRange();
   EXPECT_EQ(*series->xRange(), KRDoubleRange(0.5, 3.5));
@@ -117,28 +117,29 @@ TEST(KRCartesianSeriesTest, MinimumDistanceMergeReplacesAtOrBelowOneAndShrinksAb
   };
   for (const Case c : {Case{0.5, 2, 2}, Case{3, 2, 2}, Case{2, 3, 2}}) {
     CartesianFixture f;
-    f.add<SlotSeries>(xyPoints({0, c.firstGap, 2 * c.firstGap},
-                               {Value::number(1), Value::number(1), Value::number(1)}));
-    f.add<SlotSeries>(xyPoints({0, c.secondGap, 2 * c.secondGap},
-                               {Value::number(1), Value::number(1), Value::number(1)}));
+    f.add<CartesianSlotSeries>(cartesianXyPoints(
+        {0, c.firstGap, 2 * c.firstGap}, {Value::number(1), Value::number(1), Value::number(1)}));
+    f.add<CartesianSlotSeries>(cartesianXyPoints(
+        {0, c.secondGap, 2 * c.secondGap}, {Value::number(1), Value::number(1), Value::number(1)}));
     EXPECT_DOUBLE_EQ(f.chart->sideBySideMinWidth(), c.expected) << c.firstGap << " " << c.secondGap;
   }
   // Unsorted, duplicated and missing x values: the smallest non-zero gap.
   CartesianFixture f;
-  f.add<SlotSeries>(xyPoints({5, 1, 1, kNaN, 3}, std::vector<Value>(5, Value::number(1))));
+  f.add<CartesianSlotSeries>(
+      cartesianXyPoints({5, 1, 1, kNaN, 3}, std::vector<Value>(5, Value::number(1))));
   EXPECT_DOUBLE_EQ(f.chart->sideBySideMinWidth(), 2);
   // All x equal: no gap, 1 is stored.
   CartesianFixture g;
-  g.add<SlotSeries>(xyPoints({4, 4}, {Value::number(1), Value::number(1)}));
+  g.add<CartesianSlotSeries>(cartesianXyPoints({4, 4}, {Value::number(1), Value::number(1)}));
   EXPECT_DOUBLE_EQ(g.chart->sideBySideMinWidth(), 1);
 }
 
 TEST(KRCartesianSeriesTest, SideBySideSlotsFollowOneAnother) {
   CartesianFixture f;
-  std::vector<std::shared_ptr<SlotSeries>> list;
+  std::vector<std::shared_ptr<CartesianSlotSeries>> list;
   for (int i = 0; i < 3; ++i) {
-    list.push_back(f.add<SlotSeries>(
-        xyPoints({1, 2, 3}, {Value::number(1), Value::number(2), Value::number(3)})));
+    list.push_back(f.add<CartesianSlotSeries>(
+        cartesianXyPoints({1, 2, 3}, {Value::number(1), Value::number(2), Value::number(3)})));
   }
   f.x->setSbsSeriesCount(3);
   const double third = 0.8 / 3;
@@ -179,7 +180,8 @@ TEST(KRCartesianSeriesTest, TransformSwapsForTransposedAndIsZeroWithoutAxes) {
   EXPECT_FALSE(lone->actualXAxis());
 
   CartesianFixture f;
-  auto series = f.add<KRXyDataSeries>(xyPoints({0, 10}, {Value::number(0), Value::number(10)}));
+  auto series =
+      f.add<KRXyDataSeries>(cartesianXyPoints({0, 10}, {Value::number(0), Value::number(10)}));
   f.x->setOrientation(KRAxisOrientation::Horizontal);
   f.y->setOrientation(KRAxisOrientation::Vertical);
   f.x->setVisibleRange(KRDoubleRange(0, 10));
@@ -196,7 +198,8 @@ TEST(KRCartesianSeriesTest, TransformSwapsForTransposedAndIsZeroWithoutAxes) {
 
 TEST(KRCartesianSeriesTest, OwnAxesJoinAndLeaveTheChart) {
   CartesianFixture f;
-  auto series = f.add<KRXyDataSeries>(xyPoints({0, 1}, {Value::number(0), Value::number(1)}));
+  auto series =
+      f.add<KRXyDataSeries>(cartesianXyPoints({0, 1}, {Value::number(0), Value::number(1)}));
   auto ownX = KRNumericalAxis::make();
   auto ownY = KRNumericalAxis::make();
   series->setXAxis(ownX);
@@ -222,7 +225,7 @@ TEST(KRCartesianSeriesTest, OwnAxesJoinAndLeaveTheChart) {
 
 TEST(KRCartesianSeriesTest, NearestPointSearches) {
   CartesianFixture f;
-  auto series = f.add<KRXyDataSeries>(xyPoints(
+  auto series = f.add<KRXyDataSeries>(cartesianXyPoints(
       {0, 2, 2, 5}, {Value::number(1), Value::number(2), Value::number(3), Value::number(4)}));
   f.x->setOrientation(KRAxisOrientation::Horizontal);
   f.x->setVisibleRange(KRDoubleRange(0, 10));
@@ -247,6 +250,53 @@ TEST(KRCartesianSeriesTest, NearestPointSearches) {
   auto lone = std::make_shared<KRXyDataSeries>();
   EXPECT_FALSE(lone->findNearestDataPointInLocation({0, 0}));
   EXPECT_FALSE(lone->findNearestsDataPointsInLocation({0, 0}));
+}
+
+TEST(KRCartesianSeriesTest, SplineCoefficientsAndControlPoints) {
+  struct Case {
+    const char* name;
+    std::vector<double> xs;
+    std::vector<Value> ys;
+    std::vector<double> expected;
+  };
+  const Value n1 = Value::number(1), n0 = Value::number(0);
+  const Case cases[] = {
+      {"peak", {0, 1, 2}, {n0, n1, n0}, {0, -3, 0}},
+      {"repeated x", {0, 1, 1}, {n0, n1, n0}, {0, 0, 0}},
+      {"none", {}, {}, {0, 0}},
+      {"one", {0}, {n1}, {0, 0}},
+      {"two", {0, 1}, {n0, n1}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    CartesianFixture f;
+    auto series = f.add<KRXyDataSeries>(cartesianXyPoints(c.xs, c.ys));
+    const std::vector<double> m = series->coefficientValues();
+    ASSERT_EQ(m.size(), c.expected.size()) << c.name;
+    for (std::size_t i = 0; i < m.size(); ++i)
+      EXPECT_NEAR(m[i], c.expected[i], 1e-12) << c.name;
+  }
+  // A missing y at point 3 of 7 splits the curve: 0 at points 2, 3 and 4.
+  CartesianFixture f;
+  auto split = f.add<KRXyDataSeries>(
+      cartesianXyPoints({0, 1, 2, 3, 4, 5, 6}, {n0, n1, n0, Value::null(), n0, n1, n0}));
+  const std::vector<double> m = split->coefficientValues();
+  ASSERT_EQ(m.size(), 7u);
+  EXPECT_EQ(m[2], 0);
+  EXPECT_EQ(m[3], 0);
+  EXPECT_EQ(m[4], 0);
+  EXPECT_NE(m[1], 0);
+  EXPECT_NE(m[5], 0);
+
+  CartesianFixture g;
+  auto straight = g.add<KRXyDataSeries>(cartesianXyPoints({0, 3}, {n0, Value::number(3)}));
+  const auto cp = straight->controlPointsForIndexCy1Cy2(0, 0, 0);
+  EXPECT_NEAR(cp[0], 1, 1e-12);
+  EXPECT_NEAR(cp[1], 1, 1e-12);
+  EXPECT_NEAR(cp[2], 2, 1e-12);
+  EXPECT_NEAR(cp[3], 2, 1e-12);
+  EXPECT_EQ(straight->controlPointsForIndexCy1Cy2(1, 0, 0), (std::array<double, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(split->controlPointsForIndexCy1Cy2(2, 0, 0), (std::array<double, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(split->controlPointsForIndexCy1Cy2(-1, 0, 0), (std::array<double, 4>{0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -40,22 +40,22 @@ using test_support::kNaN;
 using testing::FakeDataSource;
 using testing::point;
 
-struct Rgb {
+struct LineChartRgb {
   unsigned r, g, b;
 };
-Rgb lineChartRgb(std::uint32_t argb) {
+LineChartRgb lineChartRgb(std::uint32_t argb) {
   return {(argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff};
 }
 bool lineChartIsRed(std::uint32_t argb) {
-  const Rgb c = lineChartRgb(argb);
+  const LineChartRgb c = lineChartRgb(argb);
   return c.r > 180 && c.g < 130 && c.b < 130;
 }
 bool lineChartIsBlue(std::uint32_t argb) {
-  const Rgb c = lineChartRgb(argb);
+  const LineChartRgb c = lineChartRgb(argb);
   return c.b > 180 && c.r < 100 && c.g < 100;
 }
 // Any red pixel within the square of the given half side around the point.
-bool redNear(const plat::cg::Image& image, Point p, int half) {
+bool lineChartRedNear(const plat::cg::Image& image, Point p, int half) {
   for (int dx = -half; dx <= half; ++dx) {
     for (int dy = -half; dy <= half; ++dy) {
       if (lineChartIsRed(image.pixelAtPoint({p.x + dx, p.y + dy}))) return true;
@@ -63,11 +63,11 @@ bool redNear(const plat::cg::Image& image, Point p, int half) {
   }
   return false;
 }
-int darkPixelsIn(const plat::cg::Image& image, const Rect& r) {
+int lineChartDarkPixelsIn(const plat::cg::Image& image, const Rect& r) {
   int dark = 0;
   for (double x = r.minX() + 0.5; x < r.maxX(); x += 1) {
     for (double y = r.minY() + 0.5; y < r.maxY(); y += 1) {
-      const Rgb c = lineChartRgb(image.pixelAtPoint({x, y}));
+      const LineChartRgb c = lineChartRgb(image.pixelAtPoint({x, y}));
       dark += (c.r < 100 && c.g < 100 && c.b < 100) ? 1 : 0;
     }
   }
@@ -153,7 +153,7 @@ TEST_F(KRLineSeriesChartTest, RendersTitleLegendLineAndMarkersWhereTheLayoutSays
     // The title's text lies in its band.
     const Rect band = chart->titleBackgroundRect();
     ASSERT_GT(band.size.height, 5);
-    EXPECT_GT(darkPixelsIn(*image, band), 10);
+    EXPECT_GT(lineChartDarkPixelsIn(*image, band), 10);
 
     // The legend icon (a red line glyph) is where the legend placed it, on the
     // docked side of the plot area.
@@ -164,7 +164,7 @@ TEST_F(KRLineSeriesChartTest, RendersTitleLegendLineAndMarkersWhereTheLayoutSays
         legendView->collectionView()->cellForItemAtIndexPath(plat::ui::IndexPath(0, 0)));
     ASSERT_TRUE(cell);
     const Point icon = cell->convertPointToView(cell->legendIcon()->frame().center(), nullptr);
-    EXPECT_TRUE(redNear(*image, icon, 2));
+    EXPECT_TRUE(lineChartRedNear(*image, icon, 2));
     const Rect plot = series->layerFrame();
     switch (d.dock) {
       case KRLegendDockPosition::Left:
@@ -188,7 +188,7 @@ TEST_F(KRLineSeriesChartTest, RendersTitleLegendLineAndMarkersWhereTheLayoutSays
       EXPECT_TRUE(lineChartIsBlue(image->pixelAtPoint(markerProbe(*series, i)))) << i;
     }
     const Point a = pointInWindow(*series, 0), b = pointInWindow(*series, 1);
-    EXPECT_TRUE(redNear(*image, {(a.x + b.x) / 2, (a.y + b.y) / 2}, 1));
+    EXPECT_TRUE(lineChartRedNear(*image, {(a.x + b.x) / 2, (a.y + b.y) / 2}, 1));
     const Point c = pointInWindow(*series, 2), e = pointInWindow(*series, 4);
     const double gapX = (c.x + e.x) / 2;
     for (double y = plot.minY() + 1; y < plot.maxY() - 1; y += 1) {
@@ -200,7 +200,9 @@ TEST_F(KRLineSeriesChartTest, RendersTitleLegendLineAndMarkersWhereTheLayoutSays
 TEST_F(KRLineSeriesChartTest, StrokeHitTestSkipsSegmentsNextToAGap) {
   auto series = addSeries<KRStepLineSeries>({2, 8, kNaN, 4, 6});
   series->setLineWidth(6);
+  series->dataMarker()->setShowLabel(true);
   loop->runUntilIdle();
+  window->snapshot()->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/step_line_chart_gap.png");
   const Rect frame = series->layerFrame();
   auto local = [&](std::int64_t i) {
     double x = 0, y = 0;
@@ -246,7 +248,7 @@ TEST_F(KRLineSeriesChartTest, RevealRunsToItsEndThenMarkersAppear) {
   image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/line_chart_reveal_mid.png");
   EXPECT_FALSE(lineChartIsBlue(image->pixelAtPoint(markerProbe(*series, 0))));
   const Point last = pointInWindow(*series, 3);
-  EXPECT_FALSE(redNear(*image, last, 1));
+  EXPECT_FALSE(lineChartRedNear(*image, last, 1));
 
   loop->advance(2);
   loop->runUntilIdle();
@@ -263,7 +265,7 @@ TEST_F(KRLineSeriesChartTest, RevealRunsToItsEndThenMarkersAppear) {
     EXPECT_TRUE(lineChartIsBlue(image->pixelAtPoint(markerProbe(*series, i)))) << i;
   }
   const Point a = pointInWindow(*series, 2);
-  EXPECT_TRUE(redNear(*image, {(a.x + last.x) / 2, (a.y + last.y) / 2}, 1));
+  EXPECT_TRUE(lineChartRedNear(*image, {(a.x + last.x) / 2, (a.y + last.y) / 2}, 1));
 }
 
 TEST_F(KRLineSeriesChartTest, RevealDirectionFollowsTranspositionAndInversion) {
@@ -317,7 +319,7 @@ TEST_F(KRLineSeriesChartTest, TransposedLineRunsUpTheChart) {
     EXPECT_TRUE(lineChartIsBlue(image->pixelAtPoint(markerProbe(*series, i)))) << i;
   }
   const Point a = pointInWindow(*series, 1), b = pointInWindow(*series, 2);
-  EXPECT_TRUE(redNear(*image, {(a.x + b.x) / 2, (a.y + b.y) / 2}, 1));
+  EXPECT_TRUE(lineChartRedNear(*image, {(a.x + b.x) / 2, (a.y + b.y) / 2}, 1));
 }
 
 TEST_F(KRLineSeriesChartTest, XValuesOfAnotherKindAreMissingPoints) {

@@ -9,6 +9,8 @@
 
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChart.h"
+#include "engine/core/KRDrawing.h"
+#include "engine/core/KRLegendIcon.h"
 #include "engine/series/KRLineSegment.h"
 #include "engine/series/KRLineSeries.h"
 #include "engine/series/KRStepLineSegment.h"
@@ -41,7 +43,7 @@ bool isLineRed(std::uint32_t argb) {
 
 // Layer x = 20 + 40 x, layer y = 180 - 5 y.
 template <class Base>
-class Linear : public Base {
+class LinearLineSeries : public Base {
  public:
   Point transformVisiblePointForXValueAndYValue(double x, double y) const override {
     return {20 + 40 * x, 180 - 5 * y};
@@ -73,8 +75,8 @@ struct LineFixture {
   std::shared_ptr<FakeDataSource> source = std::make_shared<FakeDataSource>();
 };
 
-std::vector<std::shared_ptr<KRChartDataPoint>> pointsXY(const std::vector<double>& xs,
-                                                        const std::vector<double>& ys) {
+std::vector<std::shared_ptr<KRChartDataPoint>> linePointsXY(const std::vector<double>& xs,
+                                                            const std::vector<double>& ys) {
   std::vector<std::shared_ptr<KRChartDataPoint>> list;
   for (std::size_t i = 0; i < xs.size(); ++i) {
     list.push_back(
@@ -83,21 +85,22 @@ std::vector<std::shared_ptr<KRChartDataPoint>> pointsXY(const std::vector<double
   return list;
 }
 
-const KRLineSegment& lineAt(const KRSeries& series, std::size_t i) {
+const KRLineSegment& lineSegmentAt(const KRSeries& series, std::size_t i) {
   return dynamic_cast<const KRLineSegment&>(*series.segments().at(i));
 }
 
 TEST(KRLineSeriesTest, SegmentsJoinNeighboursAndMissingValuesEmptyBothSides) {
   LineFixture f;
-  auto series = f.load<Linear<KRLineSeries>>(pointsXY({0, 1, 2, 3}, {10, 20, kNaN, 40}));
+  auto series =
+      f.load<LinearLineSeries<KRLineSeries>>(linePointsXY({0, 1, 2, 3}, {10, 20, kNaN, 40}));
   ASSERT_EQ(series->segments().size(), 3u);
-  EXPECT_FALSE(lineAt(*series, 0).isEmpty());
-  EXPECT_TRUE(lineAt(*series, 1).isEmpty());
-  EXPECT_TRUE(lineAt(*series, 2).isEmpty());
-  EXPECT_EQ(lineAt(*series, 0).x2(), 1);
-  EXPECT_EQ(lineAt(*series, 0).y2(), 20);
-  EXPECT_EQ(lineAt(*series, 2).index(), 2);
-  EXPECT_EQ(lineAt(*series, 0).series(), series);
+  EXPECT_FALSE(lineSegmentAt(*series, 0).isEmpty());
+  EXPECT_TRUE(lineSegmentAt(*series, 1).isEmpty());
+  EXPECT_TRUE(lineSegmentAt(*series, 2).isEmpty());
+  EXPECT_EQ(lineSegmentAt(*series, 0).x2(), 1);
+  EXPECT_EQ(lineSegmentAt(*series, 0).y2(), 20);
+  EXPECT_EQ(lineSegmentAt(*series, 2).index(), 2);
+  EXPECT_EQ(lineSegmentAt(*series, 0).series(), series);
 
   // Only the join from the first to the second point is drawn.
   auto bitmap = f.draw(*series);
@@ -121,7 +124,7 @@ TEST(KRLineSeriesTest, BadInputHasDefinedSegments) {
   };
   for (const auto& c : cases) {
     LineFixture f;
-    auto series = f.load<Linear<KRLineSeries>>(pointsXY(c.xs, c.ys));
+    auto series = f.load<LinearLineSeries<KRLineSeries>>(linePointsXY(c.xs, c.ys));
     ASSERT_EQ(series->segments().size(), c.segments) << c.name;
     std::size_t empty = 0;
     for (const auto& s : series->segments())
@@ -134,40 +137,40 @@ TEST(KRLineSeriesTest, BadInputHasDefinedSegments) {
   }
   // A single point keeps its x; its segment has no second end.
   LineFixture f;
-  auto single = f.load<Linear<KRLineSeries>>(pointsXY({3}, {5}));
-  EXPECT_EQ(lineAt(*single, 0).x1(), 3);
-  EXPECT_TRUE(std::isnan(lineAt(*single, 0).x2()));
+  auto single = f.load<LinearLineSeries<KRLineSeries>>(linePointsXY({3}, {5}));
+  EXPECT_EQ(lineSegmentAt(*single, 0).x1(), 3);
+  EXPECT_TRUE(std::isnan(lineSegmentAt(*single, 0).x2()));
   // Its point box still finds it.
   EXPECT_EQ(single->dataPointIndexAtPoint({140, 155}), 0);
 }
 
 TEST(KRLineSeriesTest, StringXValuesAreIndexed) {
   LineFixture f;
-  auto series = f.load<Linear<KRLineSeries>>({point(Value::string("a"), Value::number(1)),
-                                              point(Value::string("b"), Value::number(2)),
-                                              point(Value::string("c"), Value::number(3))});
+  auto series = f.load<LinearLineSeries<KRLineSeries>>(
+      {point(Value::string("a"), Value::number(1)), point(Value::string("b"), Value::number(2)),
+       point(Value::string("c"), Value::number(3))});
   ASSERT_EQ(series->segments().size(), 2u);
-  EXPECT_EQ(lineAt(*series, 0).x1(), 0);
-  EXPECT_EQ(lineAt(*series, 1).x1(), 1);
-  EXPECT_EQ(lineAt(*series, 1).x2(), 2);
+  EXPECT_EQ(lineSegmentAt(*series, 0).x1(), 0);
+  EXPECT_EQ(lineSegmentAt(*series, 1).x1(), 1);
+  EXPECT_EQ(lineSegmentAt(*series, 1).x2(), 2);
   EXPECT_EQ(series->getXValueAndIndex(Value::string("q"), 7), 7);
 }
 
 TEST(KRLineSeriesTest, LineAndStepGeometry) {
   LineFixture f;
-  auto line = f.load<Linear<KRLineSeries>>(pointsXY({0, 1, 2}, {10, 20, 20}));
+  auto line = f.load<LinearLineSeries<KRLineSeries>>(linePointsXY({0, 1, 2}, {10, 20, 20}));
   auto bitmap = f.draw(*line);
-  EXPECT_EQ(lineAt(*line, 0).startPoint(), Point(20, 130));
-  EXPECT_EQ(lineAt(*line, 0).endPoint(), Point(60, 80));
+  EXPECT_EQ(lineSegmentAt(*line, 0).startPoint(), Point(20, 130));
+  EXPECT_EQ(lineSegmentAt(*line, 0).endPoint(), Point(60, 80));
   EXPECT_TRUE(isLineRed(bitmap->pixelAtPoint({40, 105})));  // the diagonal
   EXPECT_EQ(bitmap->pixelAtPoint({40, 130}), kLineWhite);   // no step
   EXPECT_EQ(bitmap->pixelAtPoint({80, 80}), kLineRed);      // the flat join is drawn
 
   LineFixture g;
-  auto step = g.load<Linear<KRStepLineSeries>>(pointsXY({0, 1, 2}, {10, 20, 20}));
+  auto step = g.load<LinearLineSeries<KRStepLineSeries>>(linePointsXY({0, 1, 2}, {10, 20, 20}));
   ASSERT_TRUE(dynamic_cast<const KRStepLineSegment*>(step->segments()[0].get()));
   bitmap = g.draw(*step);
-  EXPECT_EQ(lineAt(*step, 0).midPoint(), Point(60, 130));
+  EXPECT_EQ(lineSegmentAt(*step, 0).midPoint(), Point(60, 130));
   EXPECT_EQ(bitmap->pixelAtPoint({40, 130}), kLineRed);    // horizontal first
   EXPECT_EQ(bitmap->pixelAtPoint({60, 105}), kLineRed);    // then vertical
   EXPECT_EQ(bitmap->pixelAtPoint({40, 105}), kLineWhite);  // no diagonal
@@ -176,11 +179,11 @@ TEST(KRLineSeriesTest, LineAndStepGeometry) {
 
 TEST(KRLineSeriesTest, DashesComeFromTheSeries) {
   LineFixture f;
-  auto line = f.load<Linear<KRLineSeries>>(pointsXY({0, 4}, {10, 10}));
+  auto line = f.load<LinearLineSeries<KRLineSeries>>(linePointsXY({0, 4}, {10, 10}));
   auto dashes =
       std::make_shared<const plat::ns::Array>(plat::ns::Array{Value::number(4), Value::number(4)});
   line->setDashes(dashes);
-  EXPECT_EQ(lineAt(*line, 0).dashes(), dashes);
+  EXPECT_EQ(lineSegmentAt(*line, 0).dashes(), dashes);
   auto bitmap = f.draw(*line);
   int red = 0;
   for (int x = 22; x < 170; ++x)
@@ -191,7 +194,8 @@ TEST(KRLineSeriesTest, DashesComeFromTheSeries) {
 
 TEST(KRLineSeriesTest, SegmentHitTestsAnswerTheirFirstAndTheLastPoint) {
   LineFixture f;
-  auto series = f.load<Linear<KRLineSeries>>(pointsXY({0, 1, 2, 3, 4}, {10, 20, 10, 20, 10}));
+  auto series =
+      f.load<LinearLineSeries<KRLineSeries>>(linePointsXY({0, 1, 2, 3, 4}, {10, 20, 10, 20, 10}));
   auto& s3 = *series->segments()[3];
   const Point p3(140, 80);
   EXPECT_EQ(s3.hitTest({p3.x - 14, p3.y - 14}), 3);
@@ -211,7 +215,8 @@ TEST(KRLineSeriesTest, SegmentHitTestsAnswerTheirFirstAndTheLastPoint) {
 
 TEST(KRLineSeriesTest, GapPointIsStillFoundByItsBox) {
   LineFixture f;
-  auto series = f.load<Linear<KRLineSeries>>(pointsXY({0, 1, 2, 3}, {10, kNaN, 10, 20}));
+  auto series =
+      f.load<LinearLineSeries<KRLineSeries>>(linePointsXY({0, 1, 2, 3}, {10, kNaN, 10, 20}));
   // Point 2 has a missing left neighbour; its box still finds it, the
   // missing point is never found.
   EXPECT_EQ(series->dataPointIndexAtPoint({100, 130}), 2);
@@ -220,7 +225,7 @@ TEST(KRLineSeriesTest, GapPointIsStillFoundByItsBox) {
 
 TEST(KRLineSeriesTest, SettingsRedrawWithoutRebuilding) {
   LineFixture f;
-  auto series = f.load<Linear<KRLineSeries>>(pointsXY({0, 1}, {1, 2}));
+  auto series = f.load<LinearLineSeries<KRLineSeries>>(linePointsXY({0, 1}, {1, 2}));
   EXPECT_EQ(series->lineWidth(), 2);
   series->setNeedToCreateSegments(false);
   f.chart->setRequiredSeriesRefresh(false);
@@ -235,6 +240,33 @@ TEST(KRLineSeriesTest, SettingsRedrawWithoutRebuilding) {
   f.draw(*series);
   EXPECT_TRUE(series->kindTraits().lineFamily);
   EXPECT_TRUE(series->kindTraits().cartesian);
+}
+
+TEST(KRLineSeriesTest, LegendGlyphFollowsTheKind) {
+  const auto line = std::make_shared<KRLineSeries>();
+  const auto step = std::make_shared<KRStepLineSeries>();
+  EXPECT_EQ(KRLegendIcon::drawFunctionForSeriesKind(*line), &KRDrawLineIcon);
+  EXPECT_EQ(KRLegendIcon::drawFunctionForSeriesKind(*step), &KRDrawStepLineIcon);
+}
+
+TEST(KRLineSeriesTest, LineSegmentsOutsideTheLayerAreaAreCulledStepsAreNot) {
+  // The layer area is 100 points wide; the bitmap shows what lies beyond it.
+  for (bool stepKind : {false, true}) {
+    LineFixture f;
+    std::shared_ptr<KRLineSeries> series =
+        stepKind ? std::shared_ptr<KRLineSeries>(f.load<LinearLineSeries<KRStepLineSeries>>(
+                       linePointsXY({0, 3, 4}, {10, 10, 20})))
+                 : f.load<LinearLineSeries<KRLineSeries>>(linePointsXY({0, 3, 4}, {10, 10, 20}));
+    series->setLayerFrame({0, 0, 100, 200});
+    auto bitmap = f.draw(*series);
+    EXPECT_EQ(bitmap->pixelAtPoint({60, 130}), kLineRed) << stepKind;  // crosses the area
+    // Segment 1 runs from x pixel 140 to 180, wholly outside.
+    if (stepKind) {
+      EXPECT_EQ(bitmap->pixelAtPoint({180, 105}), kLineRed);  // the step's rise
+    } else {
+      EXPECT_FALSE(isLineRed(bitmap->pixelAtPoint({160, 105})));  // the diagonal
+    }
+  }
 }
 
 }  // namespace
