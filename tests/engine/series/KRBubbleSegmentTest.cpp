@@ -91,6 +91,18 @@ TEST(KRBubbleSegmentTest, CulledOutsideTheLayerAndEmptyDrawsNothing) {
   EXPECT_EQ(f.segment->hitTest({60, 160}), -1);
 }
 
+TEST(KRBubbleSegmentTest, OutlandishRadiiDrawWithoutHarm) {
+  BubbleFixture f;
+  f.segment->setBorderColor(Color::blackColor());
+  f.segment->setBorderWidth(1e300);
+  for (const double r : {-5.0, 1e300, test_support::kInf, kNaN}) {
+    BitmapContext bitmap({320, 240}, 1.0, kBubbleClear);
+    f.segment->setSegmentRadius(r);
+    f.segment->drawSegmentInContext(bitmap.context());
+    EXPECT_EQ(f.segment->hitTest({60, 160}), r > 0 ? 0 : -1) << r;
+  }
+}
+
 TEST(KRBubbleSegmentTest, AnimatedBubbleGrowsInALayerFramedToItsSquare) {
   BubbleFixture f;
   auto grow = plat::ca::BasicAnimation::animationWithKeyPath("transform.scale");
