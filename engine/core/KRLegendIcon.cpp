@@ -5,8 +5,10 @@
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendTypes.h"
 #include "engine/series/KRBarSeries.h"
+#include "engine/series/KRBubbleSeries.h"
 #include "engine/series/KRColumnSeries.h"
 #include "engine/series/KRLineSeries.h"
+#include "engine/series/KRScatterSeries.h"
 #include "engine/series/KRSeries.h"
 #include "engine/series/KRStepLineSeries.h"
 #include "platform/ui/Screen.h"
@@ -72,9 +74,10 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   // doughnut is a pie. Each series kind adds its test here when it is built,
   // with isLegendSeriesKind<...>(series):
   //
+  if (isLegendSeriesKind<KRColumnSeries, KRBarSeries>(series)) return KRDrawRectangle;
   if (isLegendSeriesKind<KRStepLineSeries>(series)) return KRDrawStepLineIcon;
   if (isLegendSeriesKind<KRLineSeries>(series)) return KRDrawLineIcon;
-  if (isLegendSeriesKind<KRColumnSeries, KRBarSeries>(series)) return KRDrawRectangle;
+  if (isLegendSeriesKind<KRBubbleSeries, KRScatterSeries>(series)) return KRDrawEllipse;
   //
   // PENDING KINDS (not built yet):
   //  1. KRRangeColumnSeries, KRStackingColumnSeries,
@@ -91,7 +94,6 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   //  9. KRPieSeries -> KRDrawPieIcon
   // 10. KRCandleSeries -> KRDrawCandleIcon
   // 11. KROHLCSeries -> KRDrawOHLCIcon
-  // 12. KRBubbleSeries, KRScatterSeries -> KRDrawEllipse
   // 13. KRPyramidSeries -> KRDrawTriangle
   // 14. KRFunnelSeries -> KRDrawInvertedTriangle
   // 15. KRPolarSeries -> KRDrawPolarIcon
