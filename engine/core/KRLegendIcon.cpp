@@ -4,6 +4,7 @@
 
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendTypes.h"
+#include "engine/series/KRAreaSeries.h"
 #include "engine/series/KRBarSeries.h"
 #include "engine/series/KRBubbleSeries.h"
 #include "engine/series/KRColumnSeries.h"
@@ -78,6 +79,8 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   if (isLegendSeriesKind<KRStepLineSeries>(series)) return KRDrawStepLineIcon;
   if (isLegendSeriesKind<KRLineSeries>(series)) return KRDrawLineIcon;
   if (isLegendSeriesKind<KRBubbleSeries, KRScatterSeries>(series)) return KRDrawEllipse;
+  // After the step-area and spline-area kinds once they come (they are areas).
+  if (isLegendSeriesKind<KRAreaSeries>(series)) return KRDrawAreaIcon;
   //
   // PENDING KINDS (not built yet):
   //  1. KRRangeColumnSeries, KRStackingColumnSeries,
@@ -88,8 +91,8 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   //  4. KRFastLineSeries -> KRDrawLineIcon (after the step line and line above)
   //  5. KRSplineSeries -> KRDrawSplineIcon
   //  6. KRSplineAreaSeries -> KRDrawSplineAreaIcon
-  //  7. KRAreaSeries, KRStackingAreaSeries, KRStackingArea100Series,
-  //     KRRangeAreaSeries -> KRDrawAreaIcon
+  //  7. KRStackingAreaSeries, KRStackingArea100Series, KRRangeAreaSeries
+  //     -> KRDrawAreaIcon (with KRAreaSeries above)
   //  8. KRDoughnutSeries -> KRDrawDoughnutIcon
   //  9. KRPieSeries -> KRDrawPieIcon
   // 10. KRCandleSeries -> KRDrawCandleIcon
