@@ -302,6 +302,20 @@ TEST_F(KRAreaSeriesChartTest, RendersRunsWithBordersAndMarkers) {
   }
 }
 
+TEST_F(KRAreaSeriesChartTest, TransposedAreaFillsTowardsTheLeftBaseline) {
+  auto series = addSeries({3, 7, 5, 6});
+  series->setIsTransposed(true);
+  series->setBorderColor(Color::rgba(0, 0, 0));
+  loop->runUntilIdle();
+  auto image = window->snapshot();
+  ASSERT_TRUE(image);
+  image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/area_chart_transposed.png");
+  const Point top = inWindow(*series, 3), bottom = inWindow(*series, 0);
+  ASSERT_LT(top.y, bottom.y);  // x runs up the chart
+  EXPECT_TRUE(areaChartIsRed(image->pixelAtPoint(dataInWindow(*series, 2.5, 1))));
+  EXPECT_FALSE(areaChartIsRed(image->pixelAtPoint(dataInWindow(*series, 2.5, 6.5))));
+}
+
 TEST_F(KRAreaSeriesChartTest, HitTestCoversTheFillBetweenTheNearestPointAndItsNeighbours) {
   auto series = addSeries({4, 8, 6, kNaN, 5});
   loop->runUntilIdle();
@@ -319,7 +333,7 @@ TEST_F(KRAreaSeriesChartTest, HitTestCoversTheFillBetweenTheNearestPointAndItsNe
   EXPECT_EQ(series->tooltipDataPointIndex(), 1);
   EXPECT_TRUE(series->isSeriesContainsPoint(at(1.7, 3)));
   // Above the area, and below the baseline: not contained.
-  EXPECT_FALSE(series->isSeriesContainsPoint(at(2.3, 7.9 - 0.3 * 2 + 0.6)));
+  EXPECT_FALSE(series->isSeriesContainsPoint(at(2.3, 7.9)));
   EXPECT_FALSE(series->isSeriesContainsPoint(at(2.3, -0.5)));
   // Next to the gap: nothing on the missing side of point 2.
   EXPECT_FALSE(series->isSeriesContainsPoint(at(3.6, 1)));
