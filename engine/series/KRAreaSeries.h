@@ -72,12 +72,6 @@ class KRAreaSeries : public KRXyDataSeries, public KRAreaSegmentOwner {
   // the present neighbours, down to the baseline), even-odd.
   bool isSeriesContainsPoint(plat::cg::Point location) override;
 
-  // The wipe shared by the line-like kinds: the segment's animation layer
-  // grows from the start of the x axis to its end (either axis direction,
-  // transposed or not), easing in and out.
-  static std::shared_ptr<plat::ca::Animation> revealAnimationForSegment(
-      const KRCartesianSeries& series, KRChartSegment& segment);
-
  protected:
   // A run closes: a new segment from createSegmentInstance with the lists,
   // alpha, the colour of position 0, the series and the run number.

@@ -38,6 +38,11 @@ class KRCartesianSeries : public KRSeries {
   ~KRCartesianSeries() override;
 
   std::string className() const override { return "KRCartesianSeries"; }
+
+  // The wipe shared by the line-like kinds: the segment's animation layer
+  // grows from the start of the x axis to its end (either axis direction,
+  // transposed or not), easing in and out.
+  std::shared_ptr<plat::ca::Animation> revealAnimationForSegment(KRChartSegment& segment) const;
   // cartesian set.
   KRSeriesKindTraits kindTraits() const override;
 
