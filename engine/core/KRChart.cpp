@@ -536,50 +536,39 @@ void KRChart::setPolarAxisLayout(std::shared_ptr<KRChartAxisLayout> layout) {
 // Axes
 
 void KRChart::setPrimaryAxis(const std::shared_ptr<KRAxis>& axis) {
-  const std::shared_ptr<KRAxis> old = primaryAxis_;
+  replaceAxis(axis, true, kPrimaryAxisKey);
+}
+
+void KRChart::setSecondaryAxis(const std::shared_ptr<KRAxis>& axis) {
+  replaceAxis(axis, false, kSecondaryAxisKey);
+}
+
+void KRChart::replaceAxis(const std::shared_ptr<KRAxis>& axis, bool horizontal,
+                          std::string_view key) {
+  std::shared_ptr<KRAxis>& slot = horizontal ? primaryAxis_ : secondaryAxis_;
+  const std::shared_ptr<KRAxis>& other = horizontal ? secondaryAxis_ : primaryAxis_;
+  const std::shared_ptr<KRAxis> old = slot;
   if (axis == old) return;
   if (old) {
     chartListRemove(axes_, old.get());
+    // Series whose own crossing axis was linked to the old axis lose that link.
     for (const auto& series : old->registeredSeries()) {
-      auto y = series->actualYAxis();
-      if (y && y->associatedAxis() == old) y->setAssociatedAxis({});
+      auto crossing = horizontal ? series->actualYAxis() : series->actualXAxis();
+      if (crossing && crossing->associatedAxis() == old) crossing->setAssociatedAxis({});
     }
   }
-  if (secondaryAxis_) secondaryAxis_->setAssociatedAxis({});
-  primaryAxis_ = axis;
+  if (other) other->setAssociatedAxis({});
+  slot = axis;
   if (axis) {
     axis->setChart(sharedChart());
-    axis->setOrientation(KRAxisOrientation::Horizontal);
-    axis->setAssociatedAxis(secondaryAxis_);
-    if (secondaryAxis_) secondaryAxis_->setAssociatedAxis(axis);
+    axis->setOrientation(horizontal ? KRAxisOrientation::Horizontal : KRAxisOrientation::Vertical);
+    axis->setAssociatedAxis(other);
+    if (other) other->setAssociatedAxis(axis);
     // An axis that is already listed (a series' own axis) is not listed twice.
     if (!chartListContains(axes_, axis.get())) axes_.push_back(axis);
   }
   requiredAxisRefresh_ = true;
-  didChangeValueForKey(kPrimaryAxisKey);
-}
-
-void KRChart::setSecondaryAxis(const std::shared_ptr<KRAxis>& axis) {
-  const std::shared_ptr<KRAxis> old = secondaryAxis_;
-  if (axis == old) return;
-  if (old) {
-    chartListRemove(axes_, old.get());
-    for (const auto& series : old->registeredSeries()) {
-      auto x = series->actualXAxis();
-      if (x && x->associatedAxis() == old) x->setAssociatedAxis({});
-    }
-  }
-  if (primaryAxis_) primaryAxis_->setAssociatedAxis({});
-  secondaryAxis_ = axis;
-  if (axis) {
-    axis->setChart(sharedChart());
-    axis->setOrientation(KRAxisOrientation::Vertical);
-    axis->setAssociatedAxis(primaryAxis_);
-    if (primaryAxis_) primaryAxis_->setAssociatedAxis(axis);
-    if (!chartListContains(axes_, axis.get())) axes_.push_back(axis);
-  }
-  requiredAxisRefresh_ = true;
-  didChangeValueForKey(kSecondaryAxisKey);
+  didChangeValueForKey(key);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -304,6 +304,8 @@ class KRChart : public plat::ui::View,
 
  private:
   void setDefaultProperties();
+  // Makes `axis` the primary (horizontal) or secondary axis, linked to the other one.
+  void replaceAxis(const std::shared_ptr<KRAxis>& axis, bool horizontal, std::string_view key);
   bool hasSublayer(const plat::ca::Layer* layer) const;
   bool hasSubview(const plat::ui::View* view) const;
 
