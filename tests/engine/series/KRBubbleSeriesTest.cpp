@@ -37,18 +37,7 @@ using test_support::kInf;
 using test_support::kNaN;
 using testing::FakeDataSource;
 
-// Layer x = 20 + 40 x, layer y = 180 - 10 y.
-class BubbleUnderTest : public KRBubbleSeries {
- public:
-  std::vector<std::string> keys;
-  Point transformVisiblePointForXValueAndYValue(double x, double y) const override {
-    return {20 + 40 * x, 180 - 10 * y};
-  }
-  void notifyObserverForKey(std::string_view key) override {
-    keys.emplace_back(key);
-    KRBubbleSeries::notifyObserverForKey(key);
-  }
-};
+using BubbleUnderTest = testing::MappedSeriesUnderTest<KRBubbleSeries>;
 
 // A point (x, y) of the given size.
 std::shared_ptr<KRChartDataPoint> bubblePoint(double x, double y, Value size) {

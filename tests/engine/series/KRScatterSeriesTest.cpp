@@ -40,18 +40,7 @@ using test_support::kNaN;
 using testing::FakeDataSource;
 using testing::point;
 
-// Layer x = 20 + 40 x, layer y = 180 - 10 y; records the keys it handles.
-class ScatterUnderTest : public KRScatterSeries {
- public:
-  std::vector<std::string> keys;
-  Point transformVisiblePointForXValueAndYValue(double x, double y) const override {
-    return {20 + 40 * x, 180 - 10 * y};
-  }
-  void notifyObserverForKey(std::string_view key) override {
-    keys.emplace_back(key);
-    KRScatterSeries::notifyObserverForKey(key);
-  }
-};
+using ScatterUnderTest = testing::MappedSeriesUnderTest<KRScatterSeries>;
 
 // Points (i, y_i); NaN stands for the null object.
 std::vector<std::shared_ptr<KRChartDataPoint>> scatterPoints(const std::vector<double>& ys) {

@@ -196,4 +196,19 @@ inline LoadedChart loadChart(std::vector<std::vector<std::shared_ptr<KRChartData
   return loaded;
 }
 
+// A series kind drawn with the fixed mapping layer x = 20 + 40 x, layer y = 180 - 10 y, that
+// records the change keys it handles.
+template <class Series>
+class MappedSeriesUnderTest : public Series {
+ public:
+  std::vector<std::string> keys;
+  plat::cg::Point transformVisiblePointForXValueAndYValue(double x, double y) const override {
+    return {20 + 40 * x, 180 - 10 * y};
+  }
+  void notifyObserverForKey(std::string_view key) override {
+    keys.emplace_back(key);
+    Series::notifyObserverForKey(key);
+  }
+};
+
 }  // namespace kr::testing
