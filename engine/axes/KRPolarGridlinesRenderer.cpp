@@ -9,10 +9,7 @@
 #include "engine/core/KRChart.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRGeometry.h"
-#if __has_include("engine/series/KRPolarSeries.h")
 #include "engine/series/KRPolarSeries.h"
-#define KR_HAS_POLAR_SERIES 1
-#endif
 #include "platform/graphics/Context.h"
 
 namespace kr {
@@ -131,11 +128,7 @@ bool KRPolarGridlinesRenderer::isPolarSeries() const {
   const auto axis = axis_.lock();
   const auto chart = axis ? axis->chart() : nullptr;
   if (!chart || chart->visibleSeries().empty()) return false;
-#ifdef KR_HAS_POLAR_SERIES
   return dynamic_cast<const KRPolarSeries*>(chart->visibleSeries().front().get()) != nullptr;
-#else
-  return false;
-#endif
 }
 
 }  // namespace kr
