@@ -24,7 +24,7 @@ double polarScreenRadians(double degrees) {
   return KRDegreesToRadians(screen);
 }
 
-bool isFinitePoint(plat::cg::Point p) {
+bool polarLabelOriginIsFinite(plat::cg::Point p) {
   return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
@@ -105,7 +105,7 @@ void KRPolarAxisRenderer::drawLabelsInContext(plat::cg::Context& context) {
     destPoint_ = anchor;
     const plat::cg::Size text = plat::text::measureText(label.formattedLabel(), style.font().get());
     const plat::cg::Point origin = labelOriginForAngle(degrees, anchor, text, border, m);
-    if (!isFinitePoint(origin)) continue;
+    if (!polarLabelOriginIsFinite(origin)) continue;
     if (framed) {
       KRDrawRectangle(
           context,

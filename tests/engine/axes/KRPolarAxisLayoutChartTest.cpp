@@ -106,8 +106,8 @@ class KRPolarAxisLayoutChartTest : public ::testing::Test {
   std::shared_ptr<TestDataSource> source = std::make_shared<TestDataSource>();
 };
 
-std::vector<std::shared_ptr<KRChartDataPoint>> numberPoints(const std::vector<double>& xs,
-                                                            const std::vector<double>& ys) {
+std::vector<std::shared_ptr<KRChartDataPoint>> polarChartPoints(const std::vector<double>& xs,
+                                                                const std::vector<double>& ys) {
   std::vector<std::shared_ptr<KRChartDataPoint>> list;
   for (std::size_t i = 0; i < xs.size(); ++i) {
     list.push_back(
@@ -123,7 +123,8 @@ TEST_F(KRPolarAxisLayoutChartTest, PolarChartHasCircularRingsAndItsAngularAxisAr
   angular->setInterval(Value::number(45));
   auto radial = KRNumericalAxis::make();
   setAxes(angular, radial);
-  load<KRPolarSeries>(numberPoints({0, 45, 90, 135, 180, 225, 270, 315}, {6, 8, 5, 9, 4, 7, 6, 8}));
+  load<KRPolarSeries>(
+      polarChartPoints({0, 45, 90, 135, 180, 225, 270, 315}, {6, 8, 5, 9, 4, 7, 6, 8}));
   const auto image = render("polar_chart");
   ASSERT_TRUE(image);
   ASSERT_EQ(chart->areaType(), KRChartAreaType::Polar);
@@ -197,7 +198,7 @@ TEST_F(KRPolarAxisLayoutChartTest, ADisplayOnlyChangeRedrawsTheAngularAxis) {
   angular->majorTickStyle()->setLineColor(Color::rgba(1, 0, 0));
   angular->majorTickStyle()->setLineWidth(Value::number(3));
   setAxes(angular, KRNumericalAxis::make());
-  load<KRPolarSeries>(numberPoints({0, 1, 2, 3}, {1, 2, 3, 4}));
+  load<KRPolarSeries>(polarChartPoints({0, 1, 2, 3}, {1, 2, 3, 4}));
   auto image = render("polar_tick_colour_before");
   const double r = radius();
   ASSERT_TRUE(polarPixelNear(*image, at(r + 2.5, 90), 1, polarIsRed));

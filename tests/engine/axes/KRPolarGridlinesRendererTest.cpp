@@ -25,7 +25,7 @@ using testing::polarIsBlue;
 using testing::polarPixelBox;
 using testing::polarPixelNear;
 
-bool blueNear(const plat::cg::Image& image, Point p) {
+bool polarGridBlueNear(const plat::cg::Image& image, Point p) {
   return polarPixelNear(image, p, 1, polarIsBlue);
 }
 
@@ -42,7 +42,7 @@ TEST(KRPolarGridlinesRendererTest, PolarSeriesGetCirclesRadarSeriesPolygons) {
     // Spokes at the four labels' directions (0, 90, 180, 270 degrees), the
     // same for both.
     for (const double degrees : {90.0, 180.0, 270.0})
-      EXPECT_TRUE(blueNear(*image, f.at(r / 2, degrees))) << degrees;
+      EXPECT_TRUE(polarGridBlueNear(*image, f.at(r / 2, degrees))) << degrees;
     // The ring of 8 (of 0..10) halfway between two spokes: on the circle, or
     // on the straight edge between the spokes' ends.
     const double ring = 0.8 * r;
@@ -50,11 +50,11 @@ TEST(KRPolarGridlinesRendererTest, PolarSeriesGetCirclesRadarSeriesPolygons) {
       SCOPED_TRACE(degrees);
       const Point onCircle = f.at(ring, degrees);
       const Point onEdge = f.at(ring * std::sqrt(0.5), degrees);
-      EXPECT_EQ(blueNear(*image, onCircle), !radar);
-      EXPECT_EQ(blueNear(*image, onEdge), radar);
+      EXPECT_EQ(polarGridBlueNear(*image, onCircle), !radar);
+      EXPECT_EQ(polarGridBlueNear(*image, onEdge), radar);
     }
     // Nothing beyond the outermost ring (the ticks are red).
-    EXPECT_FALSE(blueNear(*image, Point(c.x + r + 4, c.y + 1.5)));
+    EXPECT_FALSE(polarGridBlueNear(*image, Point(c.x + r + 4, c.y + 1.5)));
   }
 }
 
@@ -75,8 +75,8 @@ TEST(KRPolarGridlinesRendererTest, OnlyPositionsOnTheRadialAxisGetRings) {
   const auto& image = *bitmap.image();
   bitmap.savePng(std::string(KR_TEST_OUTPUT_DIR) + "/polar_grid_positions.png");
   const double r = f.radius();
-  EXPECT_TRUE(blueNear(image, f.at(0.5 * r, 45)));
-  EXPECT_FALSE(blueNear(image, f.at(1.5 * r, 45)));
+  EXPECT_TRUE(polarGridBlueNear(image, f.at(0.5 * r, 45)));
+  EXPECT_FALSE(polarGridBlueNear(image, f.at(1.5 * r, 45)));
   // Only the ring of 5 shows anywhere.
   const Rect ring = polarPixelBox(image, Rect(0, 0, 300, 300), polarIsBlue);
   EXPECT_NEAR(ring.size.width, r, 3);  // the line's width and its soft edges
@@ -107,9 +107,9 @@ TEST(KRPolarGridlinesRendererTest, GridSettingsOfEachAxisDecide) {
     f.y->setShowMinorGridLines(c.radialMinor);
     const auto image = f.render("polar_grid_settings");
     const double r = f.radius();
-    EXPECT_EQ(blueNear(*image, f.at(0.55 * r, 90)), c.spokes);  // between two rings
-    EXPECT_EQ(blueNear(*image, f.at(0.6 * r, 45)), c.majorRing);
-    EXPECT_EQ(blueNear(*image, f.at(0.7 * r, 45)), c.minorRing);
+    EXPECT_EQ(polarGridBlueNear(*image, f.at(0.55 * r, 90)), c.spokes);  // between two rings
+    EXPECT_EQ(polarGridBlueNear(*image, f.at(0.6 * r, 45)), c.majorRing);
+    EXPECT_EQ(polarGridBlueNear(*image, f.at(0.7 * r, 45)), c.minorRing);
   }
 }
 
