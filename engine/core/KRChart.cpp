@@ -1122,6 +1122,11 @@ void KRChart::needDisplay() {
       cartesianAxisLayout_) {
     if (auto layer = cartesianAxisLayout_->axisLayoutLayer()) layer->setNeedsDisplay();
   }
+  // A polar chart's axes draw into the polar layout's layer: a change that
+  // only needs drawing (a tick colour) must reach it too.
+  if (areaType_ == KRChartAreaType::Polar && polarAxisLayout_) {
+    if (auto layer = polarAxisLayout_->axisLayoutLayer()) layer->setNeedsDisplay();
+  }
   for (const auto& series : std::vector(series_)) {
     series->setRequiredSeriesRefresh(true);
     series->needsDisplay();
