@@ -228,17 +228,26 @@ TEST_F(KRPolarSeriesChartTest, RadarAreaOnACategoryAxis) {
 }
 
 TEST_F(KRPolarSeriesChartTest, GrowAnimationRunsToItsEnd) {
+  const auto xs = useCompassAxes(90);
   auto series = addSeries<KRPolarSeries>({6, 8, 5, 9}, KRPolarChartDrawType::Line,
-                                         Color::rgba(1, 0, 0), "Line", useCompassAxes(90));
+                                         Color::rgba(1, 0, 0), "Line", xs);
   series->setLineWidth(3);
-  series->setEnableAnimation(true);
-  series->setAnimationDuration(1);
+  // An area under it animates through its own layer as well.
+  auto areaSeries = addSeries<KRPolarSeries>({4, 4, 4, 4}, KRPolarChartDrawType::Area,
+                                             Color::rgba(0, 0, 1), "Area", xs);
+  areaSeries->setAlpha(0.5);
+  for (const auto& s : {series, areaSeries}) {
+    s->setEnableAnimation(true);
+    s->setAnimationDuration(1);
+  }
   chart->reloadData();
   loop->runUntilIdle();
   int animating = 0;
   for (const auto& segment : series->segments())
     animating += segment->actualAnimationLayer() ? 1 : 0;
   EXPECT_EQ(animating, 4);
+  ASSERT_EQ(areaSeries->segments().size(), 1u);
+  EXPECT_TRUE(areaSeries->segments()[0]->actualAnimationLayer());
   // Early on the figure is still small: the far ends are not reached yet.
   loop->advance(0.2);
   auto image = window->snapshot();
@@ -251,15 +260,19 @@ TEST_F(KRPolarSeriesChartTest, GrowAnimationRunsToItsEnd) {
 
   loop->advance(2);
   loop->runUntilIdle();
-  for (const auto& segment : series->segments()) {
-    EXPECT_FALSE(segment->actualAnimationLayer());
-    EXPECT_FALSE(segment->enableAnimation());
+  for (const auto& s : {series, areaSeries}) {
+    for (const auto& segment : s->segments()) {
+      EXPECT_FALSE(segment->actualAnimationLayer());
+      EXPECT_FALSE(segment->enableAnimation());
+    }
   }
   image = window->snapshot();
   image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/polar_chart_grow_end.png");
   const Point p0 = pointInWindow(*series, 0);
   EXPECT_TRUE(polarChartRedNear(*image, between(p0, p1), 1));
   EXPECT_TRUE(polarChartRedNear(*image, between(p3, p0), 1));
+  const Point c = centreInWindow(*areaSeries);
+  EXPECT_TRUE(polarChartIsFill(image->pixelAtPoint(between(c, between(p0, p1), 0.3))));
 }
 
 }  // namespace
