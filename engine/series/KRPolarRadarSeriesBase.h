@@ -15,9 +15,6 @@ class Array;
 
 namespace kr {
 
-class KRAreaSegment;
-class KRLineSegment;
-
 // How a polar or radar series draws its points. Stored as given: a value other
 // than Line or Area builds no segments.
 enum class KRPolarChartDrawType : int {

@@ -211,6 +211,14 @@ TEST_F(KRPolarRadarSeriesBaseTest, AreaRunsSplitAtGapsAndTheLastRunClosesOnTheFi
   }
   auto series = load(polarPoints({3, 4, kNaN, 5, 6}));
   EXPECT_EQ(area(*series, 1).yValues(), std::vector<double>({5, 6, 3}));
+
+  // An x of another kind than the first point's cuts a run like a missing y.
+  auto mixed =
+      load({point(Value::number(0), Value::number(1)), point(Value::string("b"), Value::number(2)),
+            point(Value::number(2), Value::number(3)), point(Value::number(3), Value::number(4))});
+  ASSERT_EQ(mixed->segments().size(), 2u);
+  EXPECT_EQ(area(*mixed, 0).xValues(), std::vector<double>({0}));
+  EXPECT_EQ(area(*mixed, 1).xValues(), std::vector<double>({2, 3, 0}));
 }
 
 TEST_F(KRPolarRadarSeriesBaseTest, AnotherDrawTypeBuildsNothingButPointsStillHit) {
