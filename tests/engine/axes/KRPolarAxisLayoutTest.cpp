@@ -89,6 +89,21 @@ TEST(KRPolarAxisLayoutTest, LabelBoxesLeaveRoomAroundTheCircle) {
   EXPECT_EQ(f.layout->bottom(), 0);
 }
 
+TEST(KRPolarAxisLayoutTest, RadialLabelsInsideKeepTheAxisLineOnTheCentre) {
+  // Labels inside give the radial axis an inner padding; its line still stands
+  // on the vertical through the centre, whatever a cartesian layout marked.
+  PolarLayoutFixture f;
+  f.radial->labelStyle()->setLabelsPosition(KRAxisLabelsPosition::Inside);
+  f.radial->setIsFirstAxis(false);
+  f.add(f.angular);
+  f.add(f.radial);
+  f.layout->measure(Size(300, 300));
+  ASSERT_GT(f.radial->innerPadding(), 0);
+  EXPECT_TRUE(f.radial->isFirstAxis());
+  EXPECT_EQ(f.layout->left(), f.radial->desiredSize().width);
+  EXPECT_EQ(f.radial->arrangeRect().maxX(), 150.5);
+}
+
 TEST(KRPolarAxisLayoutTest, LabelBoxCountsEveryHorizontalAxisOnlyTheFirstIsPlaced) {
   PolarLayoutFixture f;
   auto wide = LabelledAxis::make({"", ""});
