@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRAxisLabel.h"
@@ -87,6 +88,12 @@ constexpr double kStripLineFullTurn = 2 * std::numbers::pi;
 constexpr std::size_t kStripLineMaxRadarCorners = 10000;
 
 enum class StripLinePolarKind { None, Polar, Radar };
+
+// A border of a negative or non-finite width is not drawn (the context would
+// keep its own width).
+bool stripLineStrokes(float width) {
+  return std::isfinite(width) && width >= 0;
+}
 
 // Circles or polygons: the class of the chart's first series decides.
 StripLinePolarKind stripLinePolarKind(const KRChart& chart) {
@@ -481,54 +488,49 @@ void KRChartStripLine::drawPolarCircularStripLineInRect(plat::cg::Context& conte
   const double r2 = std::isfinite(inner) && inner > 0 ? inner : 0.0;
   const StripLinePolarKind kind = stripLinePolarKind(*chart);
 
+  std::vector<double> angles;
+  if (kind != StripLinePolarKind::Polar) {
+    const auto angular = axis->associatedAxis();
+    if (!angular) return;
+    for (const auto& label : angular->visibleLabels()) {
+      if (label) angles.push_back(KRDegreesToRadians(label->angle() - 90));
+    }
+  }
+  // One closed outline at the radius: a circle, or the polygon through the
+  // spokes; `reversed` runs it the other way, so that the inner outline cuts
+  // a hole into the outer one.
+  const auto addOutline = [&](double radius, bool reversed) {
+    if (kind == StripLinePolarKind::Polar) {
+      context.moveTo(Point(centre.x + radius, centre.y));
+      context.addArc(centre, radius, reversed ? kStripLineFullTurn : 0,
+                     reversed ? 0 : kStripLineFullTurn, !reversed);
+    } else {
+      for (std::size_t i = 0; i < angles.size(); ++i) {
+        const double angle = angles[reversed ? angles.size() - 1 - i : i];
+        const Point corner = axis->pointForRadiusAndAngle(radius, angle);
+        if (i == 0) {
+          context.moveTo(corner);
+        } else {
+          context.lineTo(corner);
+        }
+      }
+    }
+    context.closePath();
+  };
+
   context.save();
-  context.setLineWidth(borderWidth_);
   KRSetLineDash(context, borderDashes_);
-  if (kind == StripLinePolarKind::Polar) {
-    context.beginPath();
-    context.addArc(centre, r1, 0, kStripLineFullTurn, true);
-    context.closePath();
-    context.moveTo(Point(centre.x + r2, centre.y));
-    context.addArc(centre, r2, kStripLineFullTurn, 0, false);
-    context.closePath();
-    context.setFillColor(backgroundColor_);
-    context.fillPath();
+  context.beginPath();
+  addOutline(r1, false);
+  addOutline(r2, true);
+  context.setFillColor(backgroundColor_);
+  context.fillPath();
+  if (stripLineStrokes(borderWidth_)) {
+    context.setLineWidth(borderWidth_);
     context.setStrokeColor(borderColor_);
     for (const double r : {r1, r2}) {
       context.beginPath();
-      context.addArc(centre, r, 0, kStripLineFullTurn, true);
-      context.closePath();
-      context.strokePath();
-    }
-  } else if (const auto angular = axis->associatedAxis()) {
-    const auto& labels = angular->visibleLabels();
-    const std::size_t n = labels.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto& from = labels[i];
-      const auto& to = labels[(i + 1) % n];
-      if (!from || !to) continue;
-      const double a = KRDegreesToRadians(from->angle() - 90);
-      const double b = KRDegreesToRadians(to->angle() - 90);
-      const Point outerA = axis->pointForRadiusAndAngle(r1, a);
-      const Point outerB = axis->pointForRadiusAndAngle(r1, b);
-      const Point innerA = axis->pointForRadiusAndAngle(r2, a);
-      const Point innerB = axis->pointForRadiusAndAngle(r2, b);
-      context.beginPath();
-      context.moveTo(outerA);
-      context.lineTo(outerB);
-      context.lineTo(innerB);
-      context.lineTo(innerA);
-      context.closePath();
-      context.setFillColor(backgroundColor_);
-      context.fillPath();
-      context.setStrokeColor(borderColor_);
-      context.beginPath();
-      context.moveTo(outerA);
-      context.lineTo(outerB);
-      context.strokePath();
-      context.beginPath();
-      context.moveTo(innerA);
-      context.lineTo(innerB);
+      addOutline(r, false);
       context.strokePath();
     }
   }
@@ -562,10 +564,13 @@ void KRChartStripLine::drawPolarVerticalStripLineInRect(plat::cg::Context& conte
   };
 
   context.save();
-  context.setLineWidth(borderWidth_);
   KRSetLineDash(context, borderDashes_);
   context.setFillColor(backgroundColor_);
-  context.setStrokeColor(borderColor_);
+  const bool strokes = stripLineStrokes(borderWidth_);
+  if (strokes) {
+    context.setLineWidth(borderWidth_);
+    context.setStrokeColor(borderColor_);
+  }
   context.beginPath();
   bool drawn = false;
   if (kind == StripLinePolarKind::Polar) {
@@ -586,7 +591,7 @@ void KRChartStripLine::drawPolarVerticalStripLineInRect(plat::cg::Context& conte
   }
   if (drawn) {
     context.closePath();
-    context.drawPath(plat::cg::DrawingMode::FillStroke);
+    context.drawPath(strokes ? plat::cg::DrawingMode::FillStroke : plat::cg::DrawingMode::Fill);
   }
   context.beginPath();
   context.restore();
