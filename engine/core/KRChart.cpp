@@ -11,6 +11,7 @@
 #include "engine/axes/KRCartesianAxisLayoutRenderer.h"
 #include "engine/axes/KRChartStripLine.h"
 #include "engine/axes/KRChartStripLinesLayer.h"
+#include "engine/axes/KRPolarAxisLayout.h"
 #include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAdornmentLayer.h"
@@ -172,7 +173,9 @@ void KRChart::setDefaultProperties() {
   auto cartesianLayout = KRCartesianAxisLayoutRenderer::make();
   cartesianLayout->setChart(self);
   cartesianAxisLayout_ = cartesianLayout;
-  // The polar axis layout joins here once it exists.
+  auto polarLayout = KRPolarAxisLayout::make();
+  polarLayout->setChart(self);
+  polarAxisLayout_ = polarLayout;
 
   sbsDictionary_.reset();
   sideBySideSeriesPlacement_ = true;
