@@ -582,9 +582,15 @@ void KRChartStripLine::drawPolarVerticalStripLineInRect(plat::cg::Context& conte
       const float degrees = std::fmod(radians * 180.0f / std::numbers::pi_v<float>, 360.0f);
       return KRDegreesToRadians(degrees);
     };
+    const double from = angleOf(p1);
+    // Both edges of a band round the whole circle fall on one angle: the
+    // sector is then the full disc, not an empty sliver.
+    const double turns =
+        std::fabs(axis->polarCoefficientForValue(e) - axis->polarCoefficientForValue(x));
+    const double to = turns >= 1 - 1e-9 ? from + kStripLineFullTurn : angleOf(p2);
     context.moveTo(centre);
     context.lineTo(p1);
-    context.addArc(centre, radial->desiredSize().height, angleOf(p1), angleOf(p2), true);
+    context.addArc(centre, radial->desiredSize().height, from, to, true);
     drawn = true;
   } else {
     drawn = addRadarSlicePath(context, *axis, edge, centre, p1, p2, x, e);

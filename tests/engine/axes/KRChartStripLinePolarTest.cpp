@@ -198,6 +198,21 @@ TEST(KRChartStripLinePolarTest, AngularBandIsASectorOrARadarSlice) {
   }
 }
 
+TEST(KRChartStripLinePolarTest, AngularBandRoundTheWholeCircleIsAFullDisc) {
+  PolarStripFixture f(true);
+  f.angular->setActualRange(KRDoubleRange(0, 4));
+  f.angular->setVisibleRange(KRDoubleRange(0, 4));
+  f.band(f.angular, 0, 4);
+  const auto image = f.draw("strip_polar_full_turn");
+  expectPolarProbes(*image, {{90, 10, true},
+                             {90, 100, true},
+                             {90, 190, true},
+                             {90, 280, true},
+                             {90, 350, true},
+                             {20, 45, true},
+                             {105, 45, false}});
+}
+
 TEST(KRChartStripLinePolarTest, BandsThatAreNotDrawn) {
   for (const bool polar : {true, false}) {
     SCOPED_TRACE(polar ? "polar" : "radar");
