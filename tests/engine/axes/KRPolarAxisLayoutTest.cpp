@@ -11,6 +11,7 @@
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/core/KRChart.h"
 #include "tests/engine/axes/KRAxisTestSupport.h"
+#include "tests/engine/axes/KRPolarTestSupport.h"
 #include "tests/engine/core/ChartTestSupport.h"
 #include "tests/support/NonFinite.h"
 
@@ -24,37 +25,7 @@ using plat::ns::Value;
 using test_support::kInf;
 using test_support::kNaN;
 using testing::FixedRangeAxis;
-
-// An angular axis whose labels are the texts given, at positions 0, 1, 2, ...,
-// and whose label box is set by its tick length, border and margin (empty
-// texts measure nothing). Records the sizes it is measured at.
-class LabelledAxis : public KRAxis {
- public:
-  static std::shared_ptr<LabelledAxis> make(std::vector<std::string> texts) {
-    auto axis = makeAxis<LabelledAxis>();
-    axis->texts = std::move(texts);
-    return axis;
-  }
-  // A label box of width x height from the tick, border and margin alone.
-  void setEmptyLabelBox(double width, double height) {
-    majorTickStyle()->setLineSize(Value::number(10));
-    labelStyle()->setBorderWidth(0);
-    labelStyle()->setMargin(
-        {(height - 10) / 2, (width - 10) / 2, (height - 10) / 2, (width - 10) / 2});
-  }
-  void generateVisibleLabels() override {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      visibleLabels().push_back(std::make_shared<KRAxisLabel>(static_cast<double>(i), texts[i]));
-    }
-  }
-  void computeDesiredSize(Size size) override {
-    measuredAt.push_back(size);
-    KRAxis::computeDesiredSize(size);
-  }
-
-  std::vector<std::string> texts;
-  std::vector<Size> measuredAt;
-};
+using testing::LabelledAxis;
 
 struct PolarLayoutFixture {
   explicit PolarLayoutFixture(Size size = Size(300, 300))
