@@ -4,13 +4,20 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <utility>
+#include <vector>
 
 #include "engine/axes/KRAxis.h"
+#include "engine/axes/KRAxisLabel.h"
+#include "engine/axes/KRChartNumericalStripLine.h"
 #include "engine/axes/KRStripLineLabelStyle.h"
 #include "engine/core/KRChart.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRGeometry.h"
+#include "engine/series/KRPolarSeries.h"
+#include "engine/series/KRRadarSeries.h"
+#include "engine/series/KRSeries.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Array.h"
 #include "platform/graphics/Context.h"
@@ -21,6 +28,7 @@ namespace kr {
 
 namespace {
 
+using plat::cg::Point;
 using plat::cg::Rect;
 
 constexpr std::string_view kStripLineAppearanceKeys[] = {
@@ -73,6 +81,79 @@ std::optional<double> stripLineSegmentValue(const plat::ns::Value& value) {
   const double v = value.doubleValue();
   if (!std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+constexpr double kStripLineFullTurn = 2 * std::numbers::pi;
+// The most polygon corners one radar band walks.
+constexpr std::size_t kStripLineMaxRadarCorners = 10000;
+
+enum class StripLinePolarKind { None, Polar, Radar };
+
+// A border of a negative or non-finite width is not drawn (the context would
+// keep its own width).
+bool stripLineStrokes(float width) {
+  return std::isfinite(width) && width >= 0;
+}
+
+// Circles or polygons: the class of the chart's first series decides.
+StripLinePolarKind stripLinePolarKind(const KRChart& chart) {
+  if (chart.series().empty()) return StripLinePolarKind::None;
+  const KRSeries* first = chart.series().front().get();
+  if (dynamic_cast<const KRPolarSeries*>(first)) return StripLinePolarKind::Polar;
+  if (dynamic_cast<const KRRadarSeries*>(first)) return StripLinePolarKind::Radar;
+  return StripLinePolarKind::None;
+}
+
+std::optional<Point> stripLineCrossing(Point p, Point q, Point r, Point t) {
+  const double d = (q.x - p.x) * (t.y - r.y) - (q.y - p.y) * (t.x - r.x);
+  if (d == 0 || !std::isfinite(d)) return std::nullopt;
+  const double u = ((r.x - p.x) * (t.y - r.y) - (r.y - p.y) * (t.x - r.x)) / d;
+  const double v = ((q.y - p.y) * (r.x - p.x) - (q.x - p.x) * (r.y - p.y)) / d;
+  if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) return std::nullopt;
+  return Point(p.x + u * (q.x - p.x), p.y + u * (q.y - p.y));
+}
+
+// The slice of the outer radar polygon between the edges p1 (at the value x)
+// and p2 (at e), from the centre: along the polygon's corners, which sit at
+// whole-number label positions one visible interval apart. `edge` maps an
+// angular value to its point on the outer polygon. Answers false (no path)
+// when the axis has no spokes or its interval is below 1: the corners cannot
+// be walked then.
+template <class Edge>
+bool addRadarSlicePath(plat::cg::Context& context, const KRAxis& angular, const Edge& edge,
+                       Point centre, Point p1, Point p2, double x, double e) {
+  const double step = std::trunc(angular.visibleInterval());
+  if (!(step >= 1) || !std::isfinite(step)) return false;
+  std::optional<double> corner;
+  double largest = -std::numeric_limits<double>::infinity();
+  for (const auto& label : angular.visibleLabels()) {
+    if (!label) continue;
+    const double position = std::trunc(label->position());
+    if (!std::isfinite(position)) continue;
+    largest = std::max(largest, position);
+    if (position >= x && (!corner || position < *corner)) corner = position;
+  }
+  if (!std::isfinite(largest)) return false;
+  double c = corner.value_or(largest);
+
+  context.moveTo(centre);
+  if (const auto cut = stripLineCrossing(centre, p1, edge(c - step), edge(c))) {
+    context.lineTo(*cut);
+  }
+  std::optional<Point> last;
+  for (std::size_t n = 0; c <= e && n < kStripLineMaxRadarCorners; ++n) {
+    last = edge(c);
+    context.lineTo(*last);
+    const double next = c + step;
+    if (!(next > c)) break;
+    c = next;
+  }
+  if (angular.actualRange() && c > angular.actualRange()->end()) c = angular.actualRange()->end();
+  if (c != e) {
+    const Point from = last.value_or(edge(c - step));
+    if (const auto cut = stripLineCrossing(centre, p2, from, edge(c))) context.lineTo(*cut);
+  }
+  return true;
 }
 
 }  // namespace
@@ -362,8 +443,168 @@ void KRChartStripLine::drawInContext(plat::cg::Context& context) {
   plat::cg::Context::pop();
 }
 
+// ---------------------------------------------------------------------------
+// Polar and radar charts
+
 void KRChartStripLine::drawPolarInContext(plat::cg::Context& context) {
-  (void)context;
+  const auto axis = axis_.lock();
+  if (!axis || !axis->actualRange()) return;
+  const auto chart = axis->chart();
+  if (!chart) return;
+  const bool radial = axis->isVertical();
+  // Date-time bands have no place on the angular axis.
+  if (!radial && !dynamic_cast<const KRChartNumericalStripLine*>(this)) return;
+  const double rangeEnd = axis->actualRange()->end();
+  // Moves the radial axis' top to its height above the centre.
+  const double lift = chart->polarSeriesCenter().y - axis->desiredSize().height;
+  plat::cg::Context::push(&context);
+  const std::size_t count = std::min(stripRects_.size(), stripStartArray_.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const float start = static_cast<float>(stripStartArray_[i]);
+    // A band crossing the end of the range would wrap past the start of the circle.
+    if (!(width_ + start <= rangeEnd)) continue;
+    if (radial) {
+      drawPolarCircularStripLineInRect(context, stripRects_[i].offsetBy(0, lift));
+    } else {
+      drawPolarVerticalStripLineInRect(context, stripRects_[i], start);
+    }
+  }
+  plat::cg::Context::pop();
+}
+
+void KRChartStripLine::drawPolarCircularStripLineInRect(plat::cg::Context& context,
+                                                        const Rect& rect) const {
+  const auto axis = axis_.lock();
+  if (!axis || !stripLineRectIsFinite(rect)) return;
+  const auto chart = axis->chart();
+  if (!chart) return;
+  const Point centre = chart->polarSeriesCenter();
+  const float outer = static_cast<float>(centre.y - rect.origin.y);
+  const float inner = static_cast<float>(outer - rect.size.height);
+  // A band wholly below the visible start lies behind the centre; one that
+  // starts below it is a disc.
+  if (!(outer > 0) || !std::isfinite(outer)) return;
+  const double r1 = outer;
+  const double r2 = std::isfinite(inner) && inner > 0 ? inner : 0.0;
+  const StripLinePolarKind kind = stripLinePolarKind(*chart);
+
+  std::vector<double> angles;
+  if (kind != StripLinePolarKind::Polar) {
+    const auto angular = axis->associatedAxis();
+    if (!angular) return;
+    for (const auto& label : angular->visibleLabels()) {
+      if (label) angles.push_back(KRDegreesToRadians(label->angle() - 90));
+    }
+  }
+  // One closed outline at the radius: a circle, or the polygon through the
+  // spokes; `reversed` runs it the other way, so that the inner outline cuts
+  // a hole into the outer one.
+  const auto addOutline = [&](double radius, bool reversed) {
+    if (kind == StripLinePolarKind::Polar) {
+      context.moveTo(Point(centre.x + radius, centre.y));
+      context.addArc(centre, radius, reversed ? kStripLineFullTurn : 0,
+                     reversed ? 0 : kStripLineFullTurn, !reversed);
+    } else {
+      for (std::size_t i = 0; i < angles.size(); ++i) {
+        const double angle = angles[reversed ? angles.size() - 1 - i : i];
+        const Point corner = axis->pointForRadiusAndAngle(radius, angle);
+        if (i == 0) {
+          context.moveTo(corner);
+        } else {
+          context.lineTo(corner);
+        }
+      }
+    }
+    context.closePath();
+  };
+
+  context.save();
+  KRSetLineDash(context, borderDashes_);
+  context.beginPath();
+  addOutline(r1, false);
+  addOutline(r2, true);
+  context.setFillColor(backgroundColor_);
+  context.fillPath();
+  if (stripLineStrokes(borderWidth_)) {
+    context.setLineWidth(borderWidth_);
+    context.setStrokeColor(borderColor_);
+    for (const double r : {r1, r2}) {
+      context.beginPath();
+      addOutline(r, false);
+      context.strokePath();
+    }
+  }
+  context.beginPath();
+  context.restore();
+}
+
+void KRChartStripLine::drawPolarVerticalStripLineInRect(plat::cg::Context& context,
+                                                        const Rect& rect, double startStrip) const {
+  (void)rect;
+  const auto axis = axis_.lock();
+  if (!axis || !axis->visibleRange()) return;
+  const auto chart = axis->chart();
+  if (!chart || chart->series().empty() || !chart->series().front()) return;
+  const auto radial = axis->associatedAxis();
+  if (!radial || !radial->visibleRange()) return;
+  const KRSeries& series = *chart->series().front();
+  const StripLinePolarKind kind = stripLinePolarKind(*chart);
+  if (kind == StripLinePolarKind::None) return;
+
+  const double x = startStrip;
+  const double g =
+      radial->isInversed() ? radial->visibleRange()->start() : radial->visibleRange()->end();
+  const double e = std::min(x + width_, axis->visibleRange()->end());
+  if (!std::isfinite(x) || !std::isfinite(g) || !std::isfinite(e)) return;
+  const Point centre = chart->polarSeriesCenter();
+  Point p1 = series.transformVisiblePointForXValueAndYValue(x, g);
+  Point p2 = series.transformVisiblePointForXValueAndYValue(e, g);
+  const auto edge = [&](double value) {
+    return series.transformVisiblePointForXValueAndYValue(value, g);
+  };
+
+  context.save();
+  KRSetLineDash(context, borderDashes_);
+  context.setFillColor(backgroundColor_);
+  const bool strokes = stripLineStrokes(borderWidth_);
+  if (strokes) {
+    context.setLineWidth(borderWidth_);
+    context.setStrokeColor(borderColor_);
+  }
+  context.beginPath();
+  bool drawn = false;
+  if (kind == StripLinePolarKind::Polar) {
+    const bool inversed = axis->isInversed();
+    if ((!inversed && e < x) || (inversed && e >= x)) std::swap(p1, p2);
+    const auto angleOf = [&](Point p) {
+      const float radians =
+          std::atan2(static_cast<float>(p.y - centre.y), static_cast<float>(p.x - centre.x));
+      const float degrees = std::fmod(radians * 180.0f / std::numbers::pi_v<float>, 360.0f);
+      return KRDegreesToRadians(degrees);
+    };
+    const double from = angleOf(p1);
+    // Both edges of a band round the whole circle fall on one angle: the
+    // sector is then the full disc, not an empty sliver.
+    const double turns =
+        std::fabs(axis->polarCoefficientForValue(e) - axis->polarCoefficientForValue(x));
+    const double to = turns >= 1 - 1e-9 ? from + kStripLineFullTurn : angleOf(p2);
+    context.moveTo(centre);
+    context.lineTo(p1);
+    context.addArc(centre, radial->desiredSize().height, from, to, true);
+    drawn = true;
+  } else {
+    drawn = addRadarSlicePath(context, *axis, edge, centre, p1, p2, x, e);
+  }
+  if (drawn) {
+    context.closePath();
+    context.drawPath(strokes ? plat::cg::DrawingMode::FillStroke : plat::cg::DrawingMode::Fill);
+  }
+  context.beginPath();
+  context.restore();
+}
+
+Point KRChartStripLine::pointOfIntersectionForLine(Point p, Point q, Point r, Point t) {
+  return stripLineCrossing(p, q, r, t).value_or(Point());
 }
 
 void KRChartStripLine::drawInRect(plat::cg::Context& context, const Rect& rect) const {

@@ -161,8 +161,8 @@ class KRChartStripLine : public KRChartKeyNotification, public KRKeyObserver {
   void calculateVerticalStripLinePosition(double& y1, double& y2, double start, double width) const;
   static void swapWithStartAndEnd(double& start, double& end);
 
-  // Every band (and its label) in a cartesian chart; the polar shapes are left
-  // to drawPolarInContext; nothing in an accumulation chart or without a chart.
+  // Every band (and its label) in a cartesian chart; the polar shapes in a
+  // polar chart; nothing in an accumulation chart or without a chart.
   void drawInContext(plat::cg::Context& context);
   // One cartesian band.
   void drawInRect(plat::cg::Context& context, const plat::cg::Rect& rect) const;
@@ -175,6 +175,33 @@ class KRChartStripLine : public KRChartKeyNotification, public KRKeyObserver {
   void drawLabelBackground(plat::cg::Context& context, const plat::cg::Rect& rect) const;
   // The text with its top-left corner of the label box at (x, y).
   void drawLabelAt(plat::cg::Context& context, const std::string& text, double x, double y) const;
+
+  // ---- Polar and radar charts ----
+  //
+  // The bands keep their computation; drawInContext draws them as shapes
+  // about the chart's polar centre instead, without labels. A band whose end
+  // (start + width) lies beyond the end of the axis' actual range is left out.
+
+  // A band of the radial axis, already moved into the circle's frame (its top
+  // edge lies the outer radius above the polar centre): a ring between the
+  // band's two radii, circular when the chart's first series is a polar
+  // series and a polygon through the angular axis' spokes otherwise. The part
+  // of a band below the centre is left out.
+  void drawPolarCircularStripLineInRect(plat::cg::Context& context,
+                                        const plat::cg::Rect& rect) const;
+  // A band of the angular axis from the value startStrip, width wide (its end
+  // lowered to the visible end): a circular sector to the radial axis' visible
+  // end for a polar series, the slice of the outer radar polygon between the
+  // band's edges for a radar series; nothing for any other first series.
+  // A radar band on an angular axis whose visible interval is below 1 cannot
+  // walk the polygon's corners and is not drawn. The rectangle is not used:
+  // the shape comes from the values.
+  void drawPolarVerticalStripLineInRect(plat::cg::Context& context, const plat::cg::Rect& rect,
+                                        double startStrip) const;
+  // Where the segment p->q crosses the segment r->t (ends included); the zero
+  // point when they are parallel or do not reach each other.
+  static plat::cg::Point pointOfIntersectionForLine(plat::cg::Point p, plat::cg::Point q,
+                                                    plat::cg::Point r, plat::cg::Point t);
 
  protected:
   KRChartStripLine();
@@ -193,7 +220,8 @@ class KRChartStripLine : public KRChartKeyNotification, public KRKeyObserver {
   // Hooks around one band computation (a subclass may resolve settings once).
   virtual void willUpdateBands() {}
   virtual void didUpdateBands() {}
-  // The bands in a polar chart: nothing here.
+  // The bands in a polar chart: rings on the radial axis, sectors on the
+  // angular axis (numerical strip lines only).
   virtual void drawPolarInContext(plat::cg::Context& context);
 
  private:
