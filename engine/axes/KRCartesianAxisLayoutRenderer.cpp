@@ -6,7 +6,6 @@
 #include "engine/core/KRChart.h"
 #include "engine/core/KRDrawing.h"
 #include "platform/graphics/Context.h"
-#include "platform/ui/Screen.h"
 
 namespace kr {
 
@@ -17,29 +16,9 @@ plat::cg::Rect plotRect(plat::cg::Size size, const KRMargins& margins) {
   return KRRectInsetByMargins(plat::cg::Rect(0, 0, size.width, size.height), margins);
 }
 
-// A vertical axis for the layout: every orientation but horizontal.
-bool isVerticalHere(const KRAxis& axis) {
-  return axis.orientation() != KRAxisOrientation::Horizontal;
-}
-
 }  // namespace
 
-KRCartesianAxisLayoutRenderer::KRCartesianAxisLayoutRenderer() {
-  setNeedsDisplayOnBoundsChange(true);
-  setContentsScale(plat::ui::Screen::main().scale());
-  setZPosition(kZPosition);
-}
-
-std::shared_ptr<plat::ca::Layer> KRCartesianAxisLayoutRenderer::axisLayoutLayer() const {
-  return std::const_pointer_cast<plat::ca::Layer>(shared_from_this());
-}
-
-void KRCartesianAxisLayoutRenderer::setChart(const std::shared_ptr<KRChart>& chart) {
-  chart_ = chart;
-  if (!chart) return;
-  chart->addSublayer(shared_from_this());
-  KRSetLayerFrameWithoutAnimation(*this, chart->bounds());
-}
+KRCartesianAxisLayoutRenderer::KRCartesianAxisLayoutRenderer() = default;
 
 void KRCartesianAxisLayoutRenderer::setFirstAxis(const std::vector<std::shared_ptr<KRAxis>>& axes) {
   bool opposedSeen = false;
@@ -53,18 +32,11 @@ void KRCartesianAxisLayoutRenderer::setFirstAxis(const std::vector<std::shared_p
 
 void KRCartesianAxisLayoutRenderer::measure(const plat::cg::Size& available) {
   // A size that is not finite (or negative) lays out as nothing.
-  const auto length = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
-  const plat::cg::Size size(length(available.width), length(available.height));
-  horizontalAxes_.clear();
-  verticalAxes_.clear();
+  const plat::cg::Size size(plat::cg::finiteNonNegative(available.width),
+                            plat::cg::finiteNonNegative(available.height));
   margins_ = {};
+  sortAxesByOrientation();
   const auto chart = chart_.lock();
-  if (chart) {
-    for (const auto& axis : chart->axes()) {
-      if (!axis) continue;
-      (isVerticalHere(*axis) ? verticalAxes_ : horizontalAxes_).push_back(axis);
-    }
-  }
   setFirstAxis(horizontalAxes_);
   setFirstAxis(verticalAxes_);
   measureAxis(size);
@@ -184,17 +156,7 @@ void KRCartesianAxisLayoutRenderer::arrangeAxes(plat::cg::Size size) {
 }
 
 void KRCartesianAxisLayoutRenderer::drawInContext(plat::cg::Context& context) {
-  const auto chart = chart_.lock();
-  if (!chart || chart->areaType() != KRChartAreaType::Cartesian) return;
-  const plat::cg::Point origin = chart->chartClipRect().origin;
-  context.save();
-  context.translateCTM(origin.x, origin.y);
-  context.save();
-  for (const auto& axis : std::vector(chart->axes())) {
-    if (axis) axis->drawInContext(context);
-  }
-  context.restore();
-  context.restore();
+  drawAxesInContext(context, KRChartAreaType::Cartesian);
 }
 
 }  // namespace kr

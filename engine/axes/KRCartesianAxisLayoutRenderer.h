@@ -3,9 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/KRChartAxisLayout.h"
+#include "engine/axes/KRAxisLayoutLayer.h"
 #include "engine/core/KRGeometry.h"
-#include "platform/animation/Layer.h"
 #include "platform/graphics/Geometry.h"
 
 namespace kr {
@@ -25,10 +24,9 @@ class KRChart;
 // horizontal axes the plot width), so they are measured in turn until the plot
 // size settles to half a point, for at most kMaxMeasurePasses passes; the last
 // measurement stands.
-class KRCartesianAxisLayoutRenderer : public plat::ca::Layer, public KRChartAxisLayout {
+class KRCartesianAxisLayoutRenderer : public KRAxisLayoutLayer {
  public:
   static constexpr int kMaxMeasurePasses = 10;
-  static constexpr double kZPosition = 10;
 
   // Use make(): the layer is owned by a shared_ptr.
   KRCartesianAxisLayoutRenderer();
@@ -36,13 +34,6 @@ class KRCartesianAxisLayoutRenderer : public plat::ca::Layer, public KRChartAxis
     return std::make_shared<KRCartesianAxisLayoutRenderer>();
   }
 
-  // Stores the chart weakly, adds this layer through the chart's addSublayer
-  // and frames it to the chart's bounds without animation.
-  void setChart(const std::shared_ptr<KRChart>& chart);
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
-
-  // This layer.
-  std::shared_ptr<plat::ca::Layer> axisLayoutLayer() const override;
   // The whole layout for the chart clip rectangle's size.
   void measure(const plat::cg::Size& size) override;
   // Marks the first axis of each side in the list.
@@ -55,8 +46,6 @@ class KRCartesianAxisLayoutRenderer : public plat::ca::Layer, public KRChartAxis
   void arrangeHorizontalAxes(plat::cg::Size size);
   void arrangeAxes(plat::cg::Size size);
 
-  const std::vector<std::shared_ptr<KRAxis>>& horizontalAxes() const { return horizontalAxes_; }
-  const std::vector<std::shared_ptr<KRAxis>>& verticalAxes() const { return verticalAxes_; }
   // The room the axes of each side take, as last measured.
   const KRMargins& margins() const { return margins_; }
   // Passes the last measureAxis() ran.
@@ -66,9 +55,6 @@ class KRCartesianAxisLayoutRenderer : public plat::ca::Layer, public KRChartAxis
   void drawInContext(plat::cg::Context& context) override;
 
  private:
-  std::weak_ptr<KRChart> chart_;
-  std::vector<std::shared_ptr<KRAxis>> horizontalAxes_;
-  std::vector<std::shared_ptr<KRAxis>> verticalAxes_;
   KRMargins margins_;
   int lastMeasurePasses_ = 0;
 };

@@ -10,49 +10,17 @@
 #include "engine/core/KRDrawing.h"
 #include "platform/graphics/Context.h"
 #include "platform/text/TextDrawing.h"
-#include "platform/ui/Screen.h"
 
 namespace kr {
 
-namespace {
-
-// A length the layout can work with: finite and not below 0.
-double polarLayoutLength(double value) {
-  return std::isfinite(value) && value > 0 ? value : 0.0;
-}
-
-}  // namespace
-
-KRPolarAxisLayout::KRPolarAxisLayout() {
-  setNeedsDisplayOnBoundsChange(true);
-  setContentsScale(plat::ui::Screen::main().scale());
-  setZPosition(kZPosition);
-}
-
-std::shared_ptr<plat::ca::Layer> KRPolarAxisLayout::axisLayoutLayer() const {
-  return std::const_pointer_cast<plat::ca::Layer>(shared_from_this());
-}
-
-void KRPolarAxisLayout::setChart(const std::shared_ptr<KRChart>& chart) {
-  chart_ = chart;
-  if (!chart) return;
-  chart->addSublayer(shared_from_this());
-  KRSetLayerFrameWithoutAnimation(*this, chart->bounds());
-}
+KRPolarAxisLayout::KRPolarAxisLayout() = default;
 
 void KRPolarAxisLayout::measure(const plat::cg::Size& available) {
-  const plat::cg::Size size(polarLayoutLength(available.width),
-                            polarLayoutLength(available.height));
-  horizontalAxes_.clear();
-  verticalAxes_.clear();
+  const plat::cg::Size size(plat::cg::finiteNonNegative(available.width),
+                            plat::cg::finiteNonNegative(available.height));
   primaryAxis_ = nullptr;
   secondaryAxis_ = nullptr;
-  if (const auto chart = chart_.lock()) {
-    for (const auto& axis : chart->axes()) {
-      if (!axis) continue;
-      (axis->isVertical() ? verticalAxes_ : horizontalAxes_).push_back(axis);
-    }
-  }
+  sortAxesByOrientation();
   // Without both an angular and a radial axis nothing is placed; the series
   // still draw about the polar centre.
   if (horizontalAxes_.empty() || verticalAxes_.empty()) return;
@@ -108,7 +76,7 @@ void KRPolarAxisLayout::measureVerticalAxes(plat::cg::Size size) {
   // negative (which would turn the grid inside out).
   const auto radius = static_cast<float>(std::min(width, height) / 2);
   secondaryAxis_->computeDesiredSize(
-      plat::cg::Size(polarLayoutLength(width), polarLayoutLength(radius)));
+      plat::cg::Size(plat::cg::finiteNonNegative(width), plat::cg::finiteNonNegative(radius)));
   left_ = static_cast<float>(left_ + secondaryAxis_->computedSize().width);
   left_ += secondaryAxis_->innerPadding();
 }
@@ -132,17 +100,7 @@ void KRPolarAxisLayout::arrangeHorizontalAxes(plat::cg::Size size) {
 }
 
 void KRPolarAxisLayout::drawInContext(plat::cg::Context& context) {
-  const auto chart = chart_.lock();
-  if (!chart || chart->areaType() != KRChartAreaType::Polar) return;
-  const plat::cg::Point origin = chart->chartClipRect().origin;
-  context.save();
-  context.translateCTM(origin.x, origin.y);
-  context.save();
-  for (const auto& axis : std::vector(chart->axes())) {
-    if (axis) axis->drawInContext(context);
-  }
-  context.restore();
-  context.restore();
+  drawAxesInContext(context, KRChartAreaType::Polar);
 }
 
 }  // namespace kr

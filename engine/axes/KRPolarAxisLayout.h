@@ -3,8 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/KRChartAxisLayout.h"
-#include "platform/animation/Layer.h"
+#include "engine/axes/KRAxisLayoutLayer.h"
 #include "platform/graphics/Geometry.h"
 
 namespace kr {
@@ -26,21 +25,12 @@ class KRChart;
 // When displayed the layer lets every axis of the chart draw itself into it:
 // the angular axis through its polar renderer, the radial axis like any
 // vertical axis.
-class KRPolarAxisLayout : public plat::ca::Layer, public KRChartAxisLayout {
+class KRPolarAxisLayout : public KRAxisLayoutLayer {
  public:
-  static constexpr double kZPosition = 10;
-
   // Use make(): the layer is owned by a shared_ptr.
   KRPolarAxisLayout();
   static std::shared_ptr<KRPolarAxisLayout> make() { return std::make_shared<KRPolarAxisLayout>(); }
 
-  // Stores the chart weakly, adds this layer through the chart's addSublayer
-  // and frames it to the chart's bounds without animation.
-  void setChart(const std::shared_ptr<KRChart>& chart);
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
-
-  // This layer.
-  std::shared_ptr<plat::ca::Layer> axisLayoutLayer() const override;
   // The whole layout for the chart clip rectangle's size. A size that is not
   // finite or negative lays out as zero.
   void measure(const plat::cg::Size& size) override;
@@ -54,8 +44,6 @@ class KRPolarAxisLayout : public plat::ca::Layer, public KRChartAxisLayout {
   void arrangeVerticalAxes(plat::cg::Size size);
   void arrangeHorizontalAxes(plat::cg::Size size);
 
-  const std::vector<std::shared_ptr<KRAxis>>& horizontalAxes() const { return horizontalAxes_; }
-  const std::vector<std::shared_ptr<KRAxis>>& verticalAxes() const { return verticalAxes_; }
   // The angular and the radial axis of the last measure (null when either list
   // was empty).
   const std::shared_ptr<KRAxis>& primaryAxis() const { return primaryAxis_; }
@@ -70,9 +58,6 @@ class KRPolarAxisLayout : public plat::ca::Layer, public KRChartAxisLayout {
   void drawInContext(plat::cg::Context& context) override;
 
  private:
-  std::weak_ptr<KRChart> chart_;
-  std::vector<std::shared_ptr<KRAxis>> horizontalAxes_;
-  std::vector<std::shared_ptr<KRAxis>> verticalAxes_;
   std::shared_ptr<KRAxis> primaryAxis_;
   std::shared_ptr<KRAxis> secondaryAxis_;
   float left_ = 0;
