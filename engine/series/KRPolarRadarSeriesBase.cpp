@@ -327,56 +327,50 @@ PolarLabelTerms polarLabelTerms(const KRPolarRadarSeriesBase& series, double x, 
   return terms;
 }
 
+// The label's top-left corner beside the point (x, y): on the side away from
+// the centre when outward, towards it otherwise. The two sides mirror each
+// other except for the margins the on-axis angles take.
+plat::cg::Point polarLabelCorner(const KRPolarRadarSeriesBase& series, double x, double y,
+                                 plat::cg::Size size, bool outward) {
+  const PolarLabelTerms t = polarLabelTerms(series, x, y);
+  plat::cg::Point centre;
+  if (auto owner = series.chart()) centre = owner->polarSeriesCenter();
+  const double w = size.width;
+  const double h = size.height;
+  const double b = t.halfBorder;
+  const auto& m = t.margin;
+  const double sign = outward ? 1 : -1;
+  const bool rightOfPoint = (x > centre.x) == outward;
+  double px =
+      rightOfPoint ? x + b + m.left / 2 + m.right / 2 : x - w - b - m.left / 2 - m.right / 2;
+  double py;
+  if (!t.connector) {
+    const bool belowPoint = (y > centre.y) == outward;
+    py = belowPoint ? y + b + m.top / 2 + m.bottom / 2 : y - h - b - m.top / 2 - m.bottom / 2;
+    px += sign * t.pad * std::cos(t.angle);
+    py += sign * t.pad * std::sin(t.angle);
+  } else {
+    py = y - h / 2;
+  }
+  if (t.degrees == 90 || t.degrees == 270)
+    px += outward ? m.left / 2 + w / 2 + b : -(m.left + w / 2 + b);
+  if (t.degrees == 0 || t.degrees == 180)
+    py += outward ? m.top / 2 + h / 2 + b : -(m.bottom + h / 2 + b);
+  return {px, py};
+}
+
 }  // namespace
 
 plat::cg::Point
 KRPolarRadarSeriesBase::calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(
     double x, double y, std::int64_t /*index*/, plat::cg::Size size) {
-  const PolarLabelTerms t = polarLabelTerms(*this, x, y);
-  plat::cg::Point centre;
-  if (auto owner = chart()) centre = owner->polarSeriesCenter();
-  const double w = size.width;
-  const double h = size.height;
-  const double b = t.halfBorder;
-  const auto& m = t.margin;
-  double px =
-      x > centre.x ? x - w - b - m.left / 2 - m.right / 2 : x + b + m.left / 2 + m.right / 2;
-  double py;
-  if (!t.connector) {
-    py = y > centre.y ? y - h - b - m.top / 2 - m.bottom / 2 : y + b + m.top / 2 + m.bottom / 2;
-    px -= t.pad * std::cos(t.angle);
-    py -= t.pad * std::sin(t.angle);
-  } else {
-    py = y - h / 2;
-  }
-  if (t.degrees == 90 || t.degrees == 270) px -= m.left + w / 2 + b;
-  if (t.degrees == 0 || t.degrees == 180) py -= m.bottom + h / 2 + b;
-  return {px, py};
+  return polarLabelCorner(*this, x, y, size, false);
 }
 
 plat::cg::Point
 KRPolarRadarSeriesBase::calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(
     double x, double y, std::int64_t /*index*/, plat::cg::Size size) {
-  const PolarLabelTerms t = polarLabelTerms(*this, x, y);
-  plat::cg::Point centre;
-  if (auto owner = chart()) centre = owner->polarSeriesCenter();
-  const double w = size.width;
-  const double h = size.height;
-  const double b = t.halfBorder;
-  const auto& m = t.margin;
-  double px =
-      x > centre.x ? x + b + m.left / 2 + m.right / 2 : x - w - b - m.left / 2 - m.right / 2;
-  double py;
-  if (!t.connector) {
-    py = y > centre.y ? y + b + m.top / 2 + m.bottom / 2 : y - h - b - m.top / 2 - m.bottom / 2;
-    px += t.pad * std::cos(t.angle);
-    py += t.pad * std::sin(t.angle);
-  } else {
-    py = y - h / 2;
-  }
-  if (t.degrees == 90 || t.degrees == 270) px += m.left / 2 + w / 2 + b;
-  if (t.degrees == 0 || t.degrees == 180) py += m.top / 2 + h / 2 + b;
-  return {px, py};
+  return polarLabelCorner(*this, x, y, size, true);
 }
 
 // ---- Hit tests and animation ----
