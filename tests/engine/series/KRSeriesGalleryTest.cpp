@@ -1,0 +1,304 @@
+// The gallery: every cartesian series kind, with markers and labels, plain and
+// transposed, on a numerical, a category and a date-time x axis, rendered with
+// its animations run to their end and laid out on one contact sheet per axis
+// kind (build/test-output/series_gallery_*.png). Each chart is probed cheaply:
+// both series' colours inside the plot area and nowhere outside it, a marker
+// where the series reports each present point, x running the way the
+// transposition says, and side-by-side slots apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/axes/KRCategoryAxis.h"
+#include "engine/axes/KRDateTimeAxis.h"
+#include "engine/axes/KRNumericalAxis.h"
+#include "engine/core/KRChart.h"
+#include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRChartDataPoint.h"
+#include "engine/series/KRAreaSeries.h"
+#include "engine/series/KRBarSeries.h"
+#include "engine/series/KRBubbleSeries.h"
+#include "engine/series/KRColumnSeries.h"
+#include "engine/series/KRLineSeries.h"
+#include "engine/series/KRScatterSeries.h"
+#include "engine/series/KRStepLineSeries.h"
+#include "platform/foundation/Random.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "tests/engine/series/SeriesGallerySupport.h"
+#include "tests/engine/series/SeriesTestSupport.h"
+#include "tests/support/NonFinite.h"
+
+namespace kr {
+namespace {
+
+using plat::cg::Color;
+using plat::cg::Point;
+using plat::cg::Rect;
+using plat::ns::Value;
+using test_support::kNaN;
+using testing::FakeDataSource;
+using testing::GalleryRgb;
+using testing::GallerySheet;
+
+constexpr double kGalleryWidth = 420;
+constexpr double kGalleryHeight = 300;
+
+enum class GalleryAxis { Numerical, Category, DateTime };
+
+// Two series of six points; the first has a gap at index 3. No two points
+// share a position, so every marker can be probed.
+const std::vector<double> kGalleryFirstY = {3, 7, 5, kNaN, 6, 9};
+const std::vector<double> kGallerySecondY = {5, 4, 8, 6, 2, 7};
+const std::vector<double> kGalleryFirstSize = {2, 5, 3, 4, 4, 6};
+const std::vector<double> kGallerySecondSize = {3, 2, 6, 4, 5, 2};
+
+// Series fills, and the marker colours drawn over them.
+constexpr GalleryRgb kGalleryFill[2] = {{214, 60, 40}, {40, 150, 70}};
+constexpr GalleryRgb kGalleryMarker[2] = {{20, 40, 200}, {230, 170, 0}};
+// Label text on a label background of a series colour.
+constexpr GalleryRgb kGalleryText = {245, 245, 245};
+
+plat::cg::ColorRef galleryColor(GalleryRgb c) {
+  return Color::rgba(c.r / 255.0, c.g / 255.0, c.b / 255.0);
+}
+
+// x of point i on each axis kind: 1..6; "Mon".."Sat"; the first day of the
+// months January to June 2024 (UTC).
+Value galleryX(GalleryAxis axis, std::size_t i) {
+  static const char* const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const double monthStartDays[] = {0, 31, 60, 91, 121, 152};
+  constexpr double kJanuary2024 = 1704067200;
+  switch (axis) {
+    case GalleryAxis::Numerical:
+      return Value::number(static_cast<double>(i + 1));
+    case GalleryAxis::Category:
+      return Value::string(days[i]);
+    case GalleryAxis::DateTime:
+      break;
+  }
+  return Value::date(kJanuary2024 + monthStartDays[i] * 86400);
+}
+
+struct GalleryKind {
+  const char* name;
+  std::function<std::shared_ptr<KRCartesianSeries>()> make;
+  bool sized;
+};
+
+template <class S>
+std::shared_ptr<KRCartesianSeries> makeLineKind() {
+  auto series = std::make_shared<S>();
+  series->setLineWidth(3);
+  return series;
+}
+
+template <class S>
+std::shared_ptr<KRCartesianSeries> makeColumnKind() {
+  auto series = std::make_shared<S>();
+  series->setBorderWidth(0);
+  return series;
+}
+
+std::shared_ptr<KRCartesianSeries> makeScatterKind() {
+  auto series = std::make_shared<KRScatterSeries>();
+  series->setScatterWidth(18);
+  series->setScatterHeight(18);
+  series->setBorderWidth(0);
+  series->setRandom(std::make_shared<plat::ns::Random>(7));
+  return series;
+}
+
+std::shared_ptr<KRCartesianSeries> makeBubbleKind() {
+  auto series = std::make_shared<KRBubbleSeries>();
+  series->setMinimumRadius(8);
+  series->setMaximumRadius(20);
+  series->setBorderWidth(0);
+  series->setRandom(std::make_shared<plat::ns::Random>(7));
+  return series;
+}
+
+const std::vector<GalleryKind>& galleryKinds() {
+  static const std::vector<GalleryKind> kinds = {
+      {"Line", makeLineKind<KRLineSeries>, false},
+      {"Step line", makeLineKind<KRStepLineSeries>, false},
+      {"Area", [] { return std::make_shared<KRAreaSeries>(); }, false},
+      {"Column", makeColumnKind<KRColumnSeries>, false},
+      {"Bar", makeColumnKind<KRBarSeries>, false},
+      {"Scatter", makeScatterKind, false},
+      {"Bubble", makeBubbleKind, true},
+  };
+  return kinds;
+}
+
+// One chart of the gallery in its own window, rendered at the end of its
+// animations.
+class GalleryChart {
+ public:
+  GalleryChart(plat::ns::RunLoop& loop, GalleryAxis axis, const GalleryKind& kind,
+               bool transposed) {
+    chart_->setBackgroundColor(Color::whiteColor());
+    switch (axis) {
+      case GalleryAxis::Numerical:
+        chart_->setPrimaryAxis(KRNumericalAxis::make());
+        break;
+      case GalleryAxis::Category:
+        chart_->setPrimaryAxis(KRCategoryAxis::make());
+        break;
+      case GalleryAxis::DateTime:
+        chart_->setPrimaryAxis(KRDateTimeAxis::make());
+        break;
+    }
+    // Long date labels at the ends of the axis stay inside the chart.
+    chart_->primaryAxis()->setEdgeLabelsDrawingMode(KRAxisEdgeLabelsDrawingMode::Shift);
+    chart_->setSecondaryAxis(KRNumericalAxis::make());
+    const std::vector<double>* ys[2] = {&kGalleryFirstY, &kGallerySecondY};
+    const std::vector<double>* sizes[2] = {&kGalleryFirstSize, &kGallerySecondSize};
+    for (int s = 0; s < 2; ++s) {
+      auto series = kind.make();
+      series->setColor(galleryColor(kGalleryFill[s]));
+      series->setAlpha(1);
+      series->setLabel(std::string(s == 0 ? "First" : "Second"));
+      series->setIsTransposed(transposed);
+      series->setEnableAnimation(true);
+      series->setAnimationDuration(0.5);
+      auto& marker = *series->dataMarker();
+      marker.setShowMarker(true);
+      marker.setShowLabel(true);
+      marker.setMarkerColor(galleryColor(kGalleryMarker[s]));
+      marker.setMarkerWidth(8);
+      marker.setMarkerHeight(8);
+      std::vector<std::shared_ptr<KRChartDataPoint>> points;
+      for (std::size_t i = 0; i < ys[s]->size(); ++i) {
+        const double y = (*ys[s])[i];
+        Value yValue = std::isnan(y) ? Value::null() : Value::number(y);
+        points.push_back(kind.sized ? KRChartDataPoint::makeWithXValueYValueAndSize(
+                                          galleryX(axis, i), std::move(yValue),
+                                          Value::number((*sizes[s])[i]))
+                                    : testing::point(galleryX(axis, i), std::move(yValue)));
+      }
+      series_.push_back(series);
+      source_->seriesList.push_back(series);
+      source_->points.push_back(std::move(points));
+    }
+    window_->addSubview(chart_);
+    window_->makeKeyAndVisible();
+    chart_->setDataSource(source_);
+    loop.runUntilIdle();
+    // Segment animations, then the markers' fade-in.
+    loop.advance(4);
+    loop.runUntilIdle();
+    image_ = window_->snapshot();
+  }
+
+  const std::shared_ptr<plat::cg::Image>& image() const { return image_; }
+  const std::vector<std::shared_ptr<KRCartesianSeries>>& series() const { return series_; }
+  // The plot area in window points.
+  Rect plot() const { return chart_->convertRectToView(series_[0]->layerFrame(), nullptr); }
+
+  // Where series s reports point i, in window points.
+  Point pointInWindow(std::size_t s, std::int64_t i) const {
+    double x = 0, y = 0;
+    series_[s]->positionsAtIndexWithXAndY(i, x, y);
+    const Rect frame = series_[s]->layerFrame();
+    return chart_->convertPointToView({x + frame.origin.x, y + frame.origin.y}, nullptr);
+  }
+
+ private:
+  std::shared_ptr<plat::ui::Window> window_ =
+      std::make_shared<plat::ui::Window>(Rect(0, 0, kGalleryWidth, kGalleryHeight));
+  std::shared_ptr<KRChart> chart_ = KRChart::make(Rect(0, 0, kGalleryWidth, kGalleryHeight));
+  std::shared_ptr<FakeDataSource> source_ = std::make_shared<FakeDataSource>();
+  std::vector<std::shared_ptr<KRCartesianSeries>> series_;
+  std::shared_ptr<plat::cg::Image> image_;
+};
+
+// The probes every gallery chart passes.
+void probeGalleryChart(const GalleryChart& g) {
+  ASSERT_TRUE(g.image());
+  const plat::cg::Image& image = *g.image();
+  const Rect plot = g.plot();
+  ASSERT_GT(plot.size.width, 200);
+  ASSERT_GT(plot.size.height, 120);
+  for (std::size_t s = 0; s < 2; ++s) {
+    SCOPED_TRACE(s == 0 ? "first series" : "second series");
+    const auto& series = *g.series()[s];
+    EXPECT_GT(testing::galleryCount(image, plot, kGalleryFill[s]), 20);
+    EXPECT_EQ(testing::galleryCount(image, plot, kGalleryFill[s], true), 0);
+    EXPECT_EQ(testing::galleryCount(image, plot, kGalleryMarker[s], true), 0);
+    // Markers where the series reports its present points (moved inside
+    // the plot area where they sit on its edge: the marker layer clips
+    // there). A label centred on its point covers the marker; its white
+    // text shows there instead.
+    const bool centredLabels = series.kindTraits().centredAutoLabel;
+    for (std::int64_t i = 0; i < 6; ++i) {
+      if (series.isYValueMissingAtIndex(i)) continue;
+      const Point p = g.pointInWindow(s, i);
+      const Point probe{std::clamp(p.x, plot.minX() + 2, plot.maxX() - 2),
+                        std::clamp(p.y, plot.minY() + 2, plot.maxY() - 2)};
+      EXPECT_TRUE(testing::galleryNear(image, probe, kGalleryMarker[s], 2) ||
+                  (centredLabels && testing::galleryNear(image, probe, kGalleryText, 4)))
+          << "point " << i;
+    }
+    // x runs to the right, or up the chart when the series is drawn
+    // transposed.
+    const Point first = g.pointInWindow(s, 0), last = g.pointInWindow(s, 5);
+    if (series.isActualTransposed()) {
+      EXPECT_GT(first.y - last.y, plot.size.height / 2);
+      EXPECT_NEAR(first.x, last.x, plot.size.width);
+    } else {
+      EXPECT_GT(last.x - first.x, plot.size.width / 2);
+    }
+  }
+  // Side-by-side slots: the two series' rectangles of one x value lie apart
+  // across the x direction.
+  if (g.series()[0]->isSideBySide()) {
+    const Point a = g.pointInWindow(0, 0), b = g.pointInWindow(1, 0);
+    if (g.series()[0]->isActualTransposed()) {
+      EXPECT_GT(a.y - b.y, 8);
+    } else {
+      EXPECT_GT(b.x - a.x, 8);
+    }
+  }
+}
+
+class KRSeriesGalleryTest : public ::testing::TestWithParam<GalleryAxis> {
+ protected:
+  // Sheets at one pixel per point keep the files small and the test quick.
+  void SetUp() override { plat::ui::Screen::main().setScale(1); }
+  void TearDown() override { plat::ui::Screen::main().reset(); }
+
+  plat::ns::ScopedVirtualRunLoop loop;
+};
+
+TEST_P(KRSeriesGalleryTest, EveryKindPlainAndTransposed) {
+  static const char* const names[] = {"numerical", "category", "datetime"};
+  const char* name = names[static_cast<int>(GetParam())];
+  GallerySheet sheet(std::string("Cartesian series on a ") + name + " x axis", 2,
+                     {kGalleryWidth, kGalleryHeight});
+  for (const auto& kind : galleryKinds()) {
+    for (bool transposed : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (transposed ? ", transposed" : ""));
+      GalleryChart chart(loop.loop(), GetParam(), kind, transposed);
+      probeGalleryChart(chart);
+      sheet.add(std::string(kind.name) + (transposed ? ", transposed" : ""), chart.image());
+    }
+  }
+  EXPECT_TRUE(
+      sheet.write(std::string(KR_TEST_OUTPUT_DIR) + "/series_gallery_" + name + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, KRSeriesGalleryTest,
+                         ::testing::Values(GalleryAxis::Numerical, GalleryAxis::Category,
+                                           GalleryAxis::DateTime));
+
+}  // namespace
+}  // namespace kr
