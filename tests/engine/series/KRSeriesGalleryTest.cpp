@@ -180,10 +180,10 @@ class GalleryChart {
       for (std::size_t i = 0; i < ys[s]->size(); ++i) {
         const double y = (*ys[s])[i];
         Value yValue = std::isnan(y) ? Value::null() : Value::number(y);
-        points.push_back(kind.sized ? KRChartDataPoint::makeWithXValueYValueAndSize(
-                                          galleryX(axis, i), std::move(yValue),
-                                          Value::number((*sizes[s])[i]))
-                                    : testing::point(galleryX(axis, i), std::move(yValue)));
+        points.push_back(
+            kind.sized ? KRChartDataPoint::makeWithXValueYValueAndSize(
+                             galleryX(axis, i), std::move(yValue), Value::number((*sizes[s])[i]))
+                       : testing::point(galleryX(axis, i), std::move(yValue)));
       }
       series_.push_back(series);
       source_->seriesList.push_back(series);
@@ -292,8 +292,7 @@ TEST_P(KRSeriesGalleryTest, EveryKindPlainAndTransposed) {
       sheet.add(std::string(kind.name) + (transposed ? ", transposed" : ""), chart.image());
     }
   }
-  EXPECT_TRUE(
-      sheet.write(std::string(KR_TEST_OUTPUT_DIR) + "/series_gallery_" + name + ".png"));
+  EXPECT_TRUE(sheet.write(std::string(KR_TEST_OUTPUT_DIR) + "/series_gallery_" + name + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, KRSeriesGalleryTest,
