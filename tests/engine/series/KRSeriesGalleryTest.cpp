@@ -258,6 +258,14 @@ void probeGalleryChart(const GalleryChart& g) {
       EXPECT_GT(last.x - first.x, plot.size.width / 2);
     }
   }
+  // The first series' gap: nothing of its colour across the plot area where
+  // its missing point would be.
+  const Point before = g.pointInWindow(0, 2), after = g.pointInWindow(0, 4);
+  const Point gap{(before.x + after.x) / 2, (before.y + after.y) / 2};
+  const Rect strip = g.series()[0]->isActualTransposed()
+                         ? Rect(plot.minX(), gap.y - 2, plot.size.width, 4)
+                         : Rect(gap.x - 2, plot.minY(), 4, plot.size.height);
+  EXPECT_EQ(testing::galleryCount(image, strip, kGalleryFill[0]), 0);
   // Side-by-side slots: the two series' rectangles of one x value lie apart
   // across the x direction.
   if (g.series()[0]->isSideBySide()) {

@@ -5,6 +5,7 @@
 // gallery probes share.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,8 +97,12 @@ inline int galleryCount(const plat::cg::Image& image, const plat::cg::Rect& rect
                         bool outside = false) {
   int count = 0;
   const plat::cg::Size size = image.size();
-  for (double y = 0.5; y < size.height; y += 1) {
-    for (double x = 0.5; x < size.width; x += 1) {
+  // Inside: only the rectangle's pixels need a look.
+  const plat::cg::Rect scan =
+      outside ? plat::cg::Rect({0, 0}, size) : rect.intersection(plat::cg::Rect({0, 0}, size));
+  if (scan.isNull()) return 0;
+  for (double y = std::floor(scan.minY()) + 0.5; y < scan.maxY(); y += 1) {
+    for (double x = std::floor(scan.minX()) + 0.5; x < scan.maxX(); x += 1) {
       const bool in = rect.containsPoint({x, y});
       if (in != outside && galleryMatches(image.pixelAtPoint({x, y}), want)) ++count;
     }
