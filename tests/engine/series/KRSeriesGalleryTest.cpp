@@ -228,12 +228,17 @@ void probeGalleryChart(const GalleryChart& g) {
   const Rect plot = g.plot();
   ASSERT_GT(plot.size.width, 200);
   ASSERT_GT(plot.size.height, 120);
+  // Fills and markers inside the plot area, nothing of them outside.
+  const auto tally = testing::galleryTally(
+      image, {kGalleryFill[0], kGalleryFill[1], kGalleryMarker[0], kGalleryMarker[1]},
+      [&](Point p) { return plot.containsPoint(p); });
   for (std::size_t s = 0; s < 2; ++s) {
     SCOPED_TRACE(s == 0 ? "first series" : "second series");
     const auto& series = *g.series()[s];
-    EXPECT_GT(testing::galleryCount(image, plot, kGalleryFill[s]), 20);
-    EXPECT_EQ(testing::galleryCount(image, plot, kGalleryFill[s], true), 0);
-    EXPECT_EQ(testing::galleryCount(image, plot, kGalleryMarker[s], true), 0);
+    EXPECT_GT(tally[s].in, 20);
+    EXPECT_EQ(tally[s].out, 0);
+    EXPECT_GT(tally[2 + s].in, 20);
+    EXPECT_EQ(tally[2 + s].out, 0);
     // Markers where the series reports its present points (moved inside
     // the plot area where they sit on its edge: the marker layer clips
     // there). A label centred on its point covers the marker; its white

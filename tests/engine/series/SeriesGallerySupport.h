@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -92,22 +93,42 @@ inline bool galleryMatches(std::uint32_t argb, GalleryRgb want, int tolerance = 
          std::abs(c.b - want.b) <= tolerance;
 }
 
-// Pixels of the colour inside (or, with `outside`, outside) the rectangle.
-inline int galleryCount(const plat::cg::Image& image, const plat::cg::Rect& rect, GalleryRgb want,
-                        bool outside = false) {
-  int count = 0;
-  const plat::cg::Size size = image.size();
-  // Inside: only the rectangle's pixels need a look.
-  const plat::cg::Rect scan =
-      outside ? plat::cg::Rect({0, 0}, size) : rect.intersection(plat::cg::Rect({0, 0}, size));
+// Pixels of the colour inside the rectangle.
+inline int galleryCount(const plat::cg::Image& image, const plat::cg::Rect& rect, GalleryRgb want) {
+  const plat::cg::Rect scan = rect.intersection(plat::cg::Rect({0, 0}, image.size()));
   if (scan.isNull()) return 0;
+  int count = 0;
   for (double y = std::floor(scan.minY()) + 0.5; y < scan.maxY(); y += 1) {
     for (double x = std::floor(scan.minX()) + 0.5; x < scan.maxX(); x += 1) {
-      const bool in = rect.containsPoint({x, y});
-      if (in != outside && galleryMatches(image.pixelAtPoint({x, y}), want)) ++count;
+      if (galleryMatches(image.pixelAtPoint({x, y}), want)) ++count;
     }
   }
   return count;
+}
+
+// Pixels of each colour in one pass over the image, split by a test of the
+// pixel's centre (in points): entry k counts colour k where the test holds
+// (`in`) and where it does not (`out`).
+struct GalleryTally {
+  int in = 0;
+  int out = 0;
+};
+template <class Test>
+std::vector<GalleryTally> galleryTally(const plat::cg::Image& image,
+                                       const std::vector<GalleryRgb>& colours, Test test) {
+  std::vector<GalleryTally> tally(colours.size());
+  const double scale = image.scale();
+  for (int py = 0; py < image.pixelHeight(); ++py) {
+    for (int px = 0; px < image.pixelWidth(); ++px) {
+      const std::uint32_t pixel = image.pixelAt(px, py);
+      for (std::size_t k = 0; k < colours.size(); ++k) {
+        if (!galleryMatches(pixel, colours[k])) continue;
+        const bool in = test(plat::cg::Point((px + 0.5) / scale, (py + 0.5) / scale));
+        ++(in ? tally[k].in : tally[k].out);
+      }
+    }
+  }
+  return tally;
 }
 
 // Any pixel of the colour in the square of the given half side around p.
