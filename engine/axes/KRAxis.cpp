@@ -13,6 +13,8 @@
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRCartesianAxisRenderer.h"
 #include "engine/axes/KRChartStripLine.h"
+#include "engine/axes/KRPolarAxisRenderer.h"
+#include "engine/axes/KRPolarGridlinesRenderer.h"
 #include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
 #include "engine/core/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
@@ -116,7 +118,9 @@ KRAxis::KRAxis()
                                                         plat::ns::Value::number(5))),
       majorGridLineStyle_(std::make_shared<KRAxisGridLineStyle>()),
       trackballLabelStyle_(std::make_shared<KRChartTrackballAxisLabelStyle>()),
-      cartesianAxisRenderer_(std::make_shared<KRCartesianAxisRenderer>()) {
+      cartesianAxisRenderer_(std::make_shared<KRCartesianAxisRenderer>()),
+      polarAxisRenderer_(std::make_shared<KRPolarAxisRenderer>()),
+      polarGridlinesRenderer_(std::make_shared<KRPolarGridlinesRenderer>()) {
   labelStyle_->setMargin({1, 1, 1, 1});
   trackballLabelStyle_->setMargin({3, 3, 3, 3});
   trackballLabelStyle_->setLabelFormatter(plat::ns::NumberFormatter::make("#.##"));
@@ -132,6 +136,7 @@ void KRAxis::didMake() {
   majorTickStyle_->setObserver(observer);
   majorGridLineStyle_->setObserver(observer);
   cartesianAxisRenderer_->setAxis(self_);
+  polarGridlinesRenderer_->setAxis(self_);
 }
 
 std::weak_ptr<plat::ns::Object> KRAxis::weakObserver() const {
@@ -671,7 +676,8 @@ void KRAxis::drawInContext(plat::cg::Context& context) {
 }
 
 void KRAxis::drawPolarAxisInContext(plat::cg::Context& context) {
-  (void)context;
+  polarAxisRenderer_->setAxis(self_);
+  polarAxisRenderer_->drawInContext(context);
 }
 
 void KRAxis::drawGridLinesInContext(plat::cg::Context& context) {
@@ -690,7 +696,7 @@ void KRAxis::drawGridLinesInContext(plat::cg::Context& context) {
 }
 
 void KRAxis::drawPolarGridLinesInContext(plat::cg::Context& context) {
-  (void)context;
+  polarGridlinesRenderer_->drawGridLinesInContext(context);
 }
 
 bool KRAxis::isPolarRadarSeries() const {

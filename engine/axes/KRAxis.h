@@ -31,6 +31,8 @@ class KRAxisTickStyle;
 class KRAxisGridLineStyle;
 class KRChartTrackballAxisLabelStyle;
 class KRCartesianAxisRenderer;
+class KRPolarAxisRenderer;
+class KRPolarGridlinesRenderer;
 class KRChartStripLine;
 
 // The base of every axis of a chart. The chart holds a primary (x) and a
@@ -290,6 +292,12 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   const std::shared_ptr<KRCartesianAxisRenderer>& cartesianAxisRenderer() const {
     return cartesianAxisRenderer_;
   }
+  const std::shared_ptr<KRPolarAxisRenderer>& polarAxisRenderer() const {
+    return polarAxisRenderer_;
+  }
+  const std::shared_ptr<KRPolarGridlinesRenderer>& polarGridlinesRenderer() const {
+    return polarGridlinesRenderer_;
+  }
 
   // ---- Strip lines ----
 
@@ -344,8 +352,8 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   // A bound of the actual range as the delegate's range record carries it: a
   // number here, a date on a date-time axis.
   virtual plat::ns::Value rangeBoundValue(double value) const;
-  // The angular axis of a polar chart and the polar grid lines (nothing here
-  // until the polar renderers draw them).
+  // The angular axis of a polar chart (through the polar axis renderer, given
+  // this axis first) and the polar grid lines.
   virtual void drawPolarAxisInContext(plat::cg::Context& context);
   virtual void drawPolarGridLinesInContext(plat::cg::Context& context);
   // After a change of `name`: the strip lines of the axis are brought up to date.
@@ -412,6 +420,8 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   bool isLogarithmicAxis_ = false;
 
   std::shared_ptr<KRCartesianAxisRenderer> cartesianAxisRenderer_;
+  std::shared_ptr<KRPolarAxisRenderer> polarAxisRenderer_;
+  std::shared_ptr<KRPolarGridlinesRenderer> polarGridlinesRenderer_;
   std::vector<std::shared_ptr<KRChartStripLine>> stripLines_;
 };
 

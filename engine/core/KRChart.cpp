@@ -11,6 +11,7 @@
 #include "engine/axes/KRCartesianAxisLayoutRenderer.h"
 #include "engine/axes/KRChartStripLine.h"
 #include "engine/axes/KRChartStripLinesLayer.h"
+#include "engine/axes/KRPolarAxisLayout.h"
 #include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAdornmentLayer.h"
@@ -172,7 +173,9 @@ void KRChart::setDefaultProperties() {
   auto cartesianLayout = KRCartesianAxisLayoutRenderer::make();
   cartesianLayout->setChart(self);
   cartesianAxisLayout_ = cartesianLayout;
-  // The polar axis layout joins here once it exists.
+  auto polarLayout = KRPolarAxisLayout::make();
+  polarLayout->setChart(self);
+  polarAxisLayout_ = polarLayout;
 
   sbsDictionary_.reset();
   sideBySideSeriesPlacement_ = true;
@@ -1118,6 +1121,11 @@ void KRChart::needDisplay() {
   if (areaType_ != KRChartAreaType::Polar && areaType_ != KRChartAreaType::Accumulation &&
       cartesianAxisLayout_) {
     if (auto layer = cartesianAxisLayout_->axisLayoutLayer()) layer->setNeedsDisplay();
+  }
+  // A polar chart's axes draw into the polar layout's layer: a change that
+  // only needs drawing (a tick colour) must reach it too.
+  if (areaType_ == KRChartAreaType::Polar && polarAxisLayout_) {
+    if (auto layer = polarAxisLayout_->axisLayoutLayer()) layer->setNeedsDisplay();
   }
   for (const auto& series : std::vector(series_)) {
     series->setRequiredSeriesRefresh(true);

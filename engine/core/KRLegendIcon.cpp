@@ -9,6 +9,8 @@
 #include "engine/series/KRBubbleSeries.h"
 #include "engine/series/KRColumnSeries.h"
 #include "engine/series/KRLineSeries.h"
+#include "engine/series/KRPolarSeries.h"
+#include "engine/series/KRRadarSeries.h"
 #include "engine/series/KRScatterSeries.h"
 #include "engine/series/KRSeries.h"
 #include "engine/series/KRStepLineSeries.h"
@@ -81,6 +83,8 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   if (isLegendSeriesKind<KRBubbleSeries, KRScatterSeries>(series)) return KRDrawEllipse;
   // After the step-area and spline-area kinds once they come (they are areas).
   if (isLegendSeriesKind<KRAreaSeries>(series)) return KRDrawAreaIcon;
+  if (isLegendSeriesKind<KRPolarSeries>(series)) return KRDrawPolarIcon;
+  if (isLegendSeriesKind<KRRadarSeries>(series)) return KRDrawRadarIcon;
   //
   // PENDING KINDS (not built yet):
   //  1. KRRangeColumnSeries, KRStackingColumnSeries,
@@ -99,8 +103,6 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   // 11. KROHLCSeries -> KRDrawOHLCIcon
   // 13. KRPyramidSeries -> KRDrawTriangle
   // 14. KRFunnelSeries -> KRDrawInvertedTriangle
-  // 15. KRPolarSeries -> KRDrawPolarIcon
-  // 16. KRRadarSeries -> KRDrawRadarIcon
   // Any other kind (the plain series among them) draws no glyph.
   return nullptr;
 }

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/axes/KRAxis.h"
+#include "engine/core/KRChart.h"
 #include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRPolarRadarSeriesBase.h"
 #include "engine/series/KRSeries.h"
 #include "platform/animation/ShapeLayer.h"
 #include "platform/animation/Transaction.h"
@@ -42,6 +45,16 @@ plat::cg::Point KRAreaSegment::getPoint(double x, double y) const {
   auto owner = series();
   if (!owner) return {std::nan(""), std::nan("")};
   return owner->transformVisiblePointForXValueAndYValue(x, y);
+}
+
+double KRAreaSegment::baseValue() const {
+  auto owner = series();
+  if (!owner || !owner->kindTraits().polarRadar) return 0;
+  const auto axis = owner->actualYAxis();
+  if (!axis || !axis->visibleRange()) return 0;
+  auto chart = owner->chart();
+  const bool inversed = chart && chart->secondaryAxis() && chart->secondaryAxis()->isInversed();
+  return inversed ? axis->visibleRange()->end() : axis->visibleRange()->start();
 }
 
 bool KRAreaSegment::isSeriesStacked() const {
@@ -148,6 +161,21 @@ void KRAreaSegment::drawSegment(plat::cg::Context& context) {
   const double width = ownerBorderWidth();
   auto stroke = ownerBorderColor();
   if (width <= 0 || !stroke) return;
+  auto owner = series();
+  const auto* polar = dynamic_cast<const KRPolarRadarSeriesBase*>(owner.get());
+  if (polar && !polar->isClosed()) {
+    // An open figure: from the centre out along the run and back.
+    const plat::cg::Point centre = getPoint(0, baseValue());
+    if (!areaSegmentFinitePoint(centre)) return;
+    context.setStrokeColor(std::move(stroke));
+    context.setLineWidth(width);
+    context.beginPath();
+    context.moveTo(centre);
+    drawLinesInContext(context, pointCount() + 1, 1);
+    context.lineTo(centre);
+    context.strokePath();
+    return;
+  }
   // The top edge only: the baseline ends (and a band's bottom) stay unstroked.
   const std::size_t end = borderEndIndex();
   if (end < 3 || end > visiblePoints_.size()) return;

@@ -71,7 +71,9 @@ class KRAreaSegment : public KRChartSegment {
   void drawAreaInPath(plat::cg::Path& path, std::size_t count, std::size_t start,
                       bool isStroke) const;
 
-  // Fill and border straight into the context (runs of 2 or more points).
+  // Fill and border straight into the context (runs of 2 or more points). The
+  // border of an open polar or radar figure runs from the centre along the run
+  // and back to the centre.
   void drawSegment(plat::cg::Context& context) override;
   // Computes the polygon, then draws as the base does.
   void drawSegmentInContext(plat::cg::Context& context) override;
@@ -85,8 +87,10 @@ class KRAreaSegment : public KRChartSegment {
   virtual plat::cg::Point getPoint(double x, double y) const;
 
  protected:
-  // The y value the polygon starts from before the stacked bottom: 0.
-  virtual double baseValue() const { return 0; }
+  // The y value the polygon starts from before the stacked bottom: 0, and for
+  // a polar or radar series the radial axis' visible start (its end when the
+  // chart's radial axis is inversed), which is the centre.
+  virtual double baseValue() const;
   // Whether the series stacks its runs (bands with a bottom edge).
   bool isSeriesStacked() const;
   // Extra polygon points after run point i (a step's corner); none here.

@@ -1,0 +1,7 @@
+#include "engine/series/KRPolarSeries.h"
+
+namespace kr {
+
+KRPolarSeries::~KRPolarSeries() = default;
+
+}  // namespace kr

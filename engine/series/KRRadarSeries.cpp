@@ -1,0 +1,7 @@
+#include "engine/series/KRRadarSeries.h"
+
+namespace kr {
+
+KRRadarSeries::~KRRadarSeries() = default;
+
+}  // namespace kr
