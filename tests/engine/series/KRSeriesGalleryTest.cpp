@@ -1,10 +1,12 @@
 // The gallery: every cartesian series kind, with markers and labels, plain and
-// transposed, on a numerical, a category and a date-time x axis, rendered with
-// its animations run to their end and laid out on one contact sheet per axis
-// kind (build/test-output/series_gallery_*.png). Each chart is probed cheaply:
-// both series' colours inside the plot area and nowhere outside it, a marker
-// where the series reports each present point, x running the way the
-// transposition says, and side-by-side slots apart.
+// transposed, on a numerical, a category and a date-time x axis, and polar and
+// radar series drawn as lines and as areas on a category and a numerical
+// angular axis, rendered with their animations run to their end and laid out
+// on contact sheets (build/test-output/series_gallery_*.png). Each chart is
+// probed cheaply: both series' colours inside the plot area and nowhere
+// outside it, a marker where the series reports each present point, x running
+// the way the transposition says, the gap of the first series left open, and
+// side-by-side slots apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +27,9 @@
 #include "engine/series/KRBubbleSeries.h"
 #include "engine/series/KRColumnSeries.h"
 #include "engine/series/KRLineSeries.h"
+#include "engine/series/KRPolarRadarSeriesBase.h"
+#include "engine/series/KRPolarSeries.h"
+#include "engine/series/KRRadarSeries.h"
 #include "engine/series/KRScatterSeries.h"
 #include "engine/series/KRStepLineSeries.h"
 #include "platform/foundation/Random.h"
@@ -283,7 +288,7 @@ void probeGalleryChart(const GalleryChart& g) {
   }
 }
 
-class KRSeriesGalleryTest : public ::testing::TestWithParam<GalleryAxis> {
+class SeriesGalleryFixture : public ::testing::Test {
  protected:
   // Sheets at one pixel per point keep the files small and the test quick.
   void SetUp() override { plat::ui::Screen::main().setScale(1); }
@@ -291,6 +296,10 @@ class KRSeriesGalleryTest : public ::testing::TestWithParam<GalleryAxis> {
 
   plat::ns::ScopedVirtualRunLoop loop;
 };
+
+class KRSeriesGalleryTest : public SeriesGalleryFixture,
+                            public ::testing::WithParamInterface<GalleryAxis> {};
+using KRSeriesGalleryPolarTest = SeriesGalleryFixture;
 
 TEST_P(KRSeriesGalleryTest, EveryKindPlainAndTransposed) {
   static const char* const names[] = {"numerical", "category", "datetime"};
@@ -311,6 +320,159 @@ TEST_P(KRSeriesGalleryTest, EveryKindPlainAndTransposed) {
 INSTANTIATE_TEST_SUITE_P(Axes, KRSeriesGalleryTest,
                          ::testing::Values(GalleryAxis::Numerical, GalleryAxis::Category,
                                            GalleryAxis::DateTime));
+
+// Polar and radar charts: two series of eight points (a gap in the first) on
+// a category or a numerical angular axis and a numerical radial axis, drawn
+// as lines or areas.
+const std::vector<double> kPolarFirstY = {6, 8, 5, kNaN, 7, 9, 4, 6};
+const std::vector<double> kPolarSecondY = {3, 4, 6, 1, 3, 5, 2, 3};
+
+class PolarGalleryChart {
+ public:
+  PolarGalleryChart(plat::ns::RunLoop& loop, bool radar, bool categoryAngles,
+                    KRPolarChartDrawType drawType) {
+    static const char* const directions[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+    chart_->setBackgroundColor(Color::whiteColor());
+    if (categoryAngles) {
+      chart_->setPrimaryAxis(KRCategoryAxis::make());
+    } else {
+      // A full turn: the automatic range would end at the last x value and
+      // put it on top of the first.
+      auto angles = KRNumericalAxis::make();
+      angles->setMinimum(Value::number(0));
+      angles->setMaximum(Value::number(360));
+      angles->setInterval(Value::number(45));
+      chart_->setPrimaryAxis(angles);
+    }
+    chart_->setSecondaryAxis(KRNumericalAxis::make());
+    const std::vector<double>* ys[2] = {&kPolarFirstY, &kPolarSecondY};
+    for (int s = 0; s < 2; ++s) {
+      std::shared_ptr<KRPolarRadarSeriesBase> series;
+      if (radar) {
+        series = std::make_shared<KRRadarSeries>();
+      } else {
+        series = std::make_shared<KRPolarSeries>();
+      }
+      series->setDrawType(drawType);
+      series->setLineWidth(3);
+      series->setColor(galleryColor(kGalleryFill[s]));
+      series->setAlpha(1);
+      series->setLabel(std::string(s == 0 ? "First" : "Second"));
+      series->setEnableAnimation(true);
+      series->setAnimationDuration(0.5);
+      auto& marker = *series->dataMarker();
+      marker.setShowMarker(true);
+      marker.setShowLabel(true);
+      marker.setMarkerColor(galleryColor(kGalleryMarker[s]));
+      marker.setMarkerWidth(8);
+      marker.setMarkerHeight(8);
+      std::vector<std::shared_ptr<KRChartDataPoint>> points;
+      for (std::size_t i = 0; i < ys[s]->size(); ++i) {
+        const double y = (*ys[s])[i];
+        points.push_back(
+            testing::point(categoryAngles ? Value::string(directions[i]) : Value::number(45.0 * i),
+                           std::isnan(y) ? Value::null() : Value::number(y)));
+      }
+      series_.push_back(series);
+      source_->seriesList.push_back(series);
+      source_->points.push_back(std::move(points));
+    }
+    window_->addSubview(chart_);
+    window_->makeKeyAndVisible();
+    chart_->setDataSource(source_);
+    loop.runUntilIdle();
+    loop.advance(4);
+    loop.runUntilIdle();
+    image_ = window_->snapshot();
+  }
+
+  const std::shared_ptr<plat::cg::Image>& image() const { return image_; }
+  const std::vector<std::shared_ptr<KRPolarRadarSeriesBase>>& series() const { return series_; }
+  const std::shared_ptr<KRChart>& chart() const { return chart_; }
+
+  Point pointInWindow(std::size_t s, std::int64_t i) const {
+    double x = 0, y = 0;
+    series_[s]->positionsAtIndexWithXAndY(i, x, y);
+    const Rect frame = series_[s]->layerFrame();
+    return chart_->convertPointToView({x + frame.origin.x, y + frame.origin.y}, nullptr);
+  }
+  Point centreInWindow() const {
+    const Rect frame = series_[0]->layerFrame();
+    const Point c = chart_->polarSeriesCenter();
+    return chart_->convertPointToView({c.x + frame.origin.x, c.y + frame.origin.y}, nullptr);
+  }
+  // The radial axis' length: the radius of the outermost ring.
+  double radius() const { return chart_->secondaryAxis()->desiredSize().height; }
+
+ private:
+  std::shared_ptr<plat::ui::Window> window_ =
+      std::make_shared<plat::ui::Window>(Rect(0, 0, kGalleryWidth, kGalleryHeight));
+  std::shared_ptr<KRChart> chart_ = KRChart::make(Rect(0, 0, kGalleryWidth, kGalleryHeight));
+  std::shared_ptr<FakeDataSource> source_ = std::make_shared<FakeDataSource>();
+  std::vector<std::shared_ptr<KRPolarRadarSeriesBase>> series_;
+  std::shared_ptr<plat::cg::Image> image_;
+};
+
+void probePolarGalleryChart(const PolarGalleryChart& g, KRPolarChartDrawType drawType) {
+  ASSERT_TRUE(g.image());
+  const plat::cg::Image& image = *g.image();
+  const Point centre = g.centreInWindow();
+  const double radius = g.radius();
+  ASSERT_GT(radius, 80);
+  // Fills and markers within the outer ring (and the labels just beyond it),
+  // nothing of them farther out.
+  const auto tally = testing::galleryTally(
+      image, {kGalleryFill[0], kGalleryFill[1], kGalleryMarker[0], kGalleryMarker[1]},
+      [&](Point p) { return std::hypot(p.x - centre.x, p.y - centre.y) <= radius + 24; });
+  for (std::size_t s = 0; s < 2; ++s) {
+    SCOPED_TRACE(s == 0 ? "first series" : "second series");
+    EXPECT_GT(tally[s].in, 20);
+    EXPECT_EQ(tally[s].out, 0);
+    EXPECT_GT(tally[2 + s].in, 20);
+    EXPECT_EQ(tally[2 + s].out, 0);
+    for (std::int64_t i = 0; i < 8; ++i) {
+      if (g.series()[s]->isYValueMissingAtIndex(i)) continue;
+      const Point p = g.pointInWindow(s, i);
+      EXPECT_LE(std::hypot(p.x - centre.x, p.y - centre.y), radius + 1) << "point " << i;
+      EXPECT_TRUE(testing::galleryNear(image, p, kGalleryMarker[s], 2)) << "point " << i;
+    }
+  }
+  // Points run clockwise from straight up: the first above the centre, the
+  // third (east) to its right.
+  const Point north = g.pointInWindow(0, 0), east = g.pointInWindow(0, 2);
+  EXPECT_NEAR(north.x, centre.x, 1);
+  EXPECT_LT(north.y, centre.y - 20);
+  EXPECT_GT(east.x, centre.x + 20);
+  EXPECT_NEAR(east.y, centre.y, 1);
+  // The first series' gap (south-east) is not bridged, by a line or a fill.
+  const Point before = g.pointInWindow(0, 2), after = g.pointInWindow(0, 4);
+  const Point gap{(before.x + after.x) / 2, (before.y + after.y) / 2};
+  EXPECT_EQ(testing::galleryCount(image, Rect(gap.x - 3, gap.y - 3, 6, 6), kGalleryFill[0]), 0);
+  // An area fills towards the centre; a line leaves the inside empty.
+  const Point northEast = g.pointInWindow(0, 1);
+  const Point inside{centre.x + (northEast.x - centre.x) * 0.8,
+                     centre.y + (northEast.y - centre.y) * 0.8};
+  EXPECT_EQ(testing::galleryNear(image, inside, kGalleryFill[0], 1),
+            drawType == KRPolarChartDrawType::Area);
+}
+
+TEST_F(KRSeriesGalleryPolarTest, PolarAndRadarAsLinesAndAreas) {
+  GallerySheet sheet("Polar and radar series", 2, {kGalleryWidth, kGalleryHeight});
+  for (bool radar : {false, true}) {
+    for (bool categoryAngles : {true, false}) {
+      for (auto drawType : {KRPolarChartDrawType::Line, KRPolarChartDrawType::Area}) {
+        const std::string caption = std::string(radar ? "Radar" : "Polar") +
+                                    (drawType == KRPolarChartDrawType::Line ? " line" : " area") +
+                                    (categoryAngles ? ", category angles" : ", numerical angles");
+        SCOPED_TRACE(caption);
+        PolarGalleryChart chart(loop.loop(), radar, categoryAngles, drawType);
+        probePolarGalleryChart(chart, drawType);
+        sheet.add(caption, chart.image());
+      }
+    }
+  }
+  EXPECT_TRUE(sheet.write(std::string(KR_TEST_OUTPUT_DIR) + "/series_gallery_polar.png"));
+}
 
 }  // namespace
 }  // namespace kr
