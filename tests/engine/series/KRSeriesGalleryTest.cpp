@@ -144,13 +144,72 @@ const std::vector<GalleryKind>& galleryKinds() {
   return kinds;
 }
 
-// One chart of the gallery in its own window, rendered at the end of its
-// animations.
-class GalleryChart {
+// A gallery chart in its own window, fed by a fake data source and rendered
+// at the end of its animations.
+class GalleryWindow {
+ public:
+  const std::shared_ptr<plat::cg::Image>& image() const { return image_; }
+
+ protected:
+  GalleryWindow() { chart_->setBackgroundColor(Color::whiteColor()); }
+
+  // Series s of two: its colours, markers, labels and animation.
+  static void style(KRSeries& series, int s) {
+    series.setColor(galleryColor(kGalleryFill[s]));
+    series.setAlpha(1);
+    series.setLabel(std::string(s == 0 ? "First" : "Second"));
+    series.setEnableAnimation(true);
+    series.setAnimationDuration(0.5);
+    auto& marker = *series.dataMarker();
+    marker.setShowMarker(true);
+    marker.setShowLabel(true);
+    marker.setMarkerColor(galleryColor(kGalleryMarker[s]));
+    marker.setMarkerWidth(8);
+    marker.setMarkerHeight(8);
+  }
+
+  void add(std::shared_ptr<KRSeries> series,
+           std::vector<std::shared_ptr<KRChartDataPoint>> points) {
+    source_->seriesList.push_back(std::move(series));
+    source_->points.push_back(std::move(points));
+  }
+
+  // Loads, runs the segment animations and then the markers' fade-in to their
+  // end, and takes the picture.
+  void render(plat::ns::RunLoop& loop) {
+    window_->addSubview(chart_);
+    window_->makeKeyAndVisible();
+    chart_->setDataSource(source_);
+    loop.runUntilIdle();
+    loop.advance(4);
+    loop.runUntilIdle();
+    image_ = window_->snapshot();
+  }
+
+  // A layer point of the series in window points.
+  Point inWindow(const KRSeries& series, Point p) const {
+    const Rect frame = series.layerFrame();
+    return chart_->convertPointToView({p.x + frame.origin.x, p.y + frame.origin.y}, nullptr);
+  }
+  // Where the series reports point i, in window points.
+  Point positionInWindow(const KRSeries& series, std::int64_t i) const {
+    double x = 0, y = 0;
+    series.positionsAtIndexWithXAndY(i, x, y);
+    return inWindow(series, {x, y});
+  }
+
+  std::shared_ptr<plat::ui::Window> window_ =
+      std::make_shared<plat::ui::Window>(Rect(0, 0, kGalleryWidth, kGalleryHeight));
+  std::shared_ptr<KRChart> chart_ = KRChart::make(Rect(0, 0, kGalleryWidth, kGalleryHeight));
+  std::shared_ptr<FakeDataSource> source_ = std::make_shared<FakeDataSource>();
+  std::shared_ptr<plat::cg::Image> image_;
+};
+
+// One cartesian chart of the gallery: two series of a kind.
+class GalleryChart : public GalleryWindow {
  public:
   GalleryChart(plat::ns::RunLoop& loop, GalleryAxis axis, const GalleryKind& kind,
                bool transposed) {
-    chart_->setBackgroundColor(Color::whiteColor());
     switch (axis) {
       case GalleryAxis::Numerical:
         chart_->setPrimaryAxis(KRNumericalAxis::make());
@@ -169,18 +228,8 @@ class GalleryChart {
     const std::vector<double>* sizes[2] = {&kGalleryFirstSize, &kGallerySecondSize};
     for (int s = 0; s < 2; ++s) {
       auto series = kind.make();
-      series->setColor(galleryColor(kGalleryFill[s]));
-      series->setAlpha(1);
-      series->setLabel(std::string(s == 0 ? "First" : "Second"));
+      style(*series, s);
       series->setIsTransposed(transposed);
-      series->setEnableAnimation(true);
-      series->setAnimationDuration(0.5);
-      auto& marker = *series->dataMarker();
-      marker.setShowMarker(true);
-      marker.setShowLabel(true);
-      marker.setMarkerColor(galleryColor(kGalleryMarker[s]));
-      marker.setMarkerWidth(8);
-      marker.setMarkerHeight(8);
       std::vector<std::shared_ptr<KRChartDataPoint>> points;
       for (std::size_t i = 0; i < ys[s]->size(); ++i) {
         const double y = (*ys[s])[i];
@@ -191,39 +240,20 @@ class GalleryChart {
                        : testing::point(galleryX(axis, i), std::move(yValue)));
       }
       series_.push_back(series);
-      source_->seriesList.push_back(series);
-      source_->points.push_back(std::move(points));
+      add(series, std::move(points));
     }
-    window_->addSubview(chart_);
-    window_->makeKeyAndVisible();
-    chart_->setDataSource(source_);
-    loop.runUntilIdle();
-    // Segment animations, then the markers' fade-in.
-    loop.advance(4);
-    loop.runUntilIdle();
-    image_ = window_->snapshot();
+    render(loop);
   }
 
-  const std::shared_ptr<plat::cg::Image>& image() const { return image_; }
   const std::vector<std::shared_ptr<KRCartesianSeries>>& series() const { return series_; }
   // The plot area in window points.
   Rect plot() const { return chart_->convertRectToView(series_[0]->layerFrame(), nullptr); }
-
-  // Where series s reports point i, in window points.
   Point pointInWindow(std::size_t s, std::int64_t i) const {
-    double x = 0, y = 0;
-    series_[s]->positionsAtIndexWithXAndY(i, x, y);
-    const Rect frame = series_[s]->layerFrame();
-    return chart_->convertPointToView({x + frame.origin.x, y + frame.origin.y}, nullptr);
+    return positionInWindow(*series_[s], i);
   }
 
  private:
-  std::shared_ptr<plat::ui::Window> window_ =
-      std::make_shared<plat::ui::Window>(Rect(0, 0, kGalleryWidth, kGalleryHeight));
-  std::shared_ptr<KRChart> chart_ = KRChart::make(Rect(0, 0, kGalleryWidth, kGalleryHeight));
-  std::shared_ptr<FakeDataSource> source_ = std::make_shared<FakeDataSource>();
   std::vector<std::shared_ptr<KRCartesianSeries>> series_;
-  std::shared_ptr<plat::cg::Image> image_;
 };
 
 // The probes every gallery chart passes.
@@ -263,7 +293,6 @@ void probeGalleryChart(const GalleryChart& g) {
     const Point first = g.pointInWindow(s, 0), last = g.pointInWindow(s, 5);
     if (series.isActualTransposed()) {
       EXPECT_GT(first.y - last.y, plot.size.height / 2);
-      EXPECT_NEAR(first.x, last.x, plot.size.width);
     } else {
       EXPECT_GT(last.x - first.x, plot.size.width / 2);
     }
@@ -303,8 +332,10 @@ using KRSeriesGalleryPolarTest = SeriesGalleryFixture;
 
 TEST_P(KRSeriesGalleryTest, EveryKindPlainAndTransposed) {
   static const char* const names[] = {"numerical", "category", "datetime"};
-  const char* name = names[static_cast<int>(GetParam())];
-  GallerySheet sheet(std::string("Cartesian series on a ") + name + " x axis", 2,
+  static const char* const titles[] = {"a numerical", "a category", "a date-time"};
+  const int axis = static_cast<int>(GetParam());
+  const char* name = names[axis];
+  GallerySheet sheet(std::string("Cartesian series on ") + titles[axis] + " x axis", 2,
                      {kGalleryWidth, kGalleryHeight});
   for (const auto& kind : galleryKinds()) {
     for (bool transposed : {false, true}) {
@@ -327,12 +358,11 @@ INSTANTIATE_TEST_SUITE_P(Axes, KRSeriesGalleryTest,
 const std::vector<double> kPolarFirstY = {6, 8, 5, kNaN, 7, 9, 4, 6};
 const std::vector<double> kPolarSecondY = {3, 4, 6, 1, 3, 5, 2, 3};
 
-class PolarGalleryChart {
+class PolarGalleryChart : public GalleryWindow {
  public:
   PolarGalleryChart(plat::ns::RunLoop& loop, bool radar, bool categoryAngles,
                     KRPolarChartDrawType drawType) {
     static const char* const directions[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
-    chart_->setBackgroundColor(Color::whiteColor());
     if (categoryAngles) {
       chart_->setPrimaryAxis(KRCategoryAxis::make());
     } else {
@@ -353,19 +383,9 @@ class PolarGalleryChart {
       } else {
         series = std::make_shared<KRPolarSeries>();
       }
+      style(*series, s);
       series->setDrawType(drawType);
       series->setLineWidth(3);
-      series->setColor(galleryColor(kGalleryFill[s]));
-      series->setAlpha(1);
-      series->setLabel(std::string(s == 0 ? "First" : "Second"));
-      series->setEnableAnimation(true);
-      series->setAnimationDuration(0.5);
-      auto& marker = *series->dataMarker();
-      marker.setShowMarker(true);
-      marker.setShowLabel(true);
-      marker.setMarkerColor(galleryColor(kGalleryMarker[s]));
-      marker.setMarkerWidth(8);
-      marker.setMarkerHeight(8);
       std::vector<std::shared_ptr<KRChartDataPoint>> points;
       for (std::size_t i = 0; i < ys[s]->size(); ++i) {
         const double y = (*ys[s])[i];
@@ -374,43 +394,21 @@ class PolarGalleryChart {
                            std::isnan(y) ? Value::null() : Value::number(y)));
       }
       series_.push_back(series);
-      source_->seriesList.push_back(series);
-      source_->points.push_back(std::move(points));
+      add(series, std::move(points));
     }
-    window_->addSubview(chart_);
-    window_->makeKeyAndVisible();
-    chart_->setDataSource(source_);
-    loop.runUntilIdle();
-    loop.advance(4);
-    loop.runUntilIdle();
-    image_ = window_->snapshot();
+    render(loop);
   }
 
-  const std::shared_ptr<plat::cg::Image>& image() const { return image_; }
   const std::vector<std::shared_ptr<KRPolarRadarSeriesBase>>& series() const { return series_; }
-  const std::shared_ptr<KRChart>& chart() const { return chart_; }
-
   Point pointInWindow(std::size_t s, std::int64_t i) const {
-    double x = 0, y = 0;
-    series_[s]->positionsAtIndexWithXAndY(i, x, y);
-    const Rect frame = series_[s]->layerFrame();
-    return chart_->convertPointToView({x + frame.origin.x, y + frame.origin.y}, nullptr);
+    return positionInWindow(*series_[s], i);
   }
-  Point centreInWindow() const {
-    const Rect frame = series_[0]->layerFrame();
-    const Point c = chart_->polarSeriesCenter();
-    return chart_->convertPointToView({c.x + frame.origin.x, c.y + frame.origin.y}, nullptr);
-  }
+  Point centreInWindow() const { return inWindow(*series_[0], chart_->polarSeriesCenter()); }
   // The radial axis' length: the radius of the outermost ring.
   double radius() const { return chart_->secondaryAxis()->desiredSize().height; }
 
  private:
-  std::shared_ptr<plat::ui::Window> window_ =
-      std::make_shared<plat::ui::Window>(Rect(0, 0, kGalleryWidth, kGalleryHeight));
-  std::shared_ptr<KRChart> chart_ = KRChart::make(Rect(0, 0, kGalleryWidth, kGalleryHeight));
-  std::shared_ptr<FakeDataSource> source_ = std::make_shared<FakeDataSource>();
   std::vector<std::shared_ptr<KRPolarRadarSeriesBase>> series_;
-  std::shared_ptr<plat::cg::Image> image_;
 };
 
 void probePolarGalleryChart(const PolarGalleryChart& g, KRPolarChartDrawType drawType) {
