@@ -197,9 +197,18 @@ void KRCartesianSeries::updateRange() {
     if (axis && dynamic_cast<const KRCategoryAxis*>(axis.get())) {
       minX_ -= half;
       maxX_ += half;
-    } else if (axis && cartesianIsDateTimeAxis(*axis)) {
-      // The date-time rule needs the date-time axis' padding setting; it lands
-      // with that axis.
+    } else if (const auto* dates = dynamic_cast<const KRDateTimeAxis*>(axis.get())) {
+      // Slots wider than a millisecond get half a slot of room on each side,
+      // narrower ones a whole slot; exactly one millisecond gets none.
+      if (dates->rangePadding() != KRAxisRangePadding::None) {
+        if (half > 0.0005) {
+          minX_ -= half;
+          maxX_ += half;
+        } else if (half < 0.0005) {
+          minX_ -= w;
+          maxX_ += w;
+        }
+      }
     } else if (const auto* numerical = dynamic_cast<const KRNumericalAxis*>(axis.get());
                numerical && !dynamic_cast<const KRLogarithmicAxis*>(axis.get())) {
       if (numerical->rangePadding() != KRAxisRangePadding::None) {

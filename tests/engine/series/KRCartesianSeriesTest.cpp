@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/axes/KRCategoryAxis.h"
+#include "engine/axes/KRDateTimeAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/core/KRChart.h"
 #include "engine/series/KRCartesianSeries.h"
@@ -121,6 +122,32 @@ TEST(KRCartesianSeriesTest, SideBySidePaddingFollowsTheAxisPadding) {
   f.x->setRangePadding(KRAxisRangePadding::None);
   series->updateRange();
   EXPECT_EQ(*series->xRange(), KRDoubleRange(1, 3));
+}
+
+TEST(KRCartesianSeriesTest, SideBySidePaddingOnADateTimeAxisWidensNarrowSlots) {
+  CartesianFixture f;
+  auto dates = KRDateTimeAxis::make();
+  f.chart->setPrimaryAxis(dates);
+  auto series = f.add<CartesianSlotSeries>(
+      {point(Value::date(1000), Value::number(1)), point(Value::date(3000), Value::number(2))});
+  EXPECT_EQ(f.chart->sideBySideMinWidth(), 2000);
+  struct Case {
+    double minWidth;
+    KRAxisRangePadding padding;
+    KRDoubleRange expected;
+  };
+  const Case cases[] = {
+      {2000, KRAxisRangePadding::Auto, KRDoubleRange(0, 4000)},
+      {0.0008, KRAxisRangePadding::Auto, KRDoubleRange(1000 - 0.0008, 3000 + 0.0008)},
+      {0.001, KRAxisRangePadding::Auto, KRDoubleRange(1000, 3000)},
+      {2000, KRAxisRangePadding::None, KRDoubleRange(1000, 3000)},
+  };
+  for (const auto& c : cases) {
+    f.chart->setSideBySideMinWidth(c.minWidth);
+    dates->setRangePadding(c.padding);
+    series->updateRange();
+    EXPECT_EQ(*series->xRange(), c.expected) << c.minWidth;
+  }
 }
 
 TEST(KRCartesianSeriesTest, MinimumDistanceMergeReplacesAtOrBelowOneAndShrinksAbove) {
