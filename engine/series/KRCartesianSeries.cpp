@@ -161,29 +161,8 @@ void KRCartesianSeries::positionsAtIndexWithXAndY(std::int64_t index, double& x,
 // ---- Ranges and side by side ----
 
 void KRCartesianSeries::updateRange() {
-  const std::size_t count = dataPointCount();
-  if (count == 0) return;
-  minX_ = kCartesianFltMax;
-  minY_ = kCartesianFltMax;
-  maxX_ = kCartesianFltMin;
-  maxY_ = kCartesianFltMin;
-
-  if (isIndexed()) {
-    minX_ = 0;
-    maxX_ = static_cast<double>(count - 1);
-  } else {
-    for (double x : xValues()) {
-      if (!std::isfinite(x)) continue;
-      if (x > maxX_) maxX_ = x;
-      if (x < minX_) minX_ = x;
-    }
-  }
-  for (double value : yValues()) {
-    const float y = static_cast<float>(value);
-    if (!std::isfinite(y)) continue;
-    if (y > maxY_) maxY_ = y;
-    if (y < minY_) minY_ = y;
-  }
+  if (dataPointCount() == 0) return;
+  computeSeededExtremes();
 
   // Without any finite x the range stays unset; padding it would move the
   // unset markers and make them count as values.

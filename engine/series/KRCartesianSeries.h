@@ -146,11 +146,6 @@ class KRCartesianSeries : public KRSeries {
   std::shared_ptr<KRRangeAxisBase> yAxis_;
   bool isTransposed_ = false;
   double minimumSegmentDelta_ = 0;
-  // Running extremes of the last range computation.
-  double minX_ = 0;
-  double maxX_ = 0;
-  double minY_ = 0;
-  double maxY_ = 0;
 };
 
 }  // namespace kr

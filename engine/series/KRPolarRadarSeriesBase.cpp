@@ -267,28 +267,8 @@ void KRPolarRadarSeriesBase::createAreaSegments() {
 // ---- Ranges ----
 
 void KRPolarRadarSeriesBase::updateRange() {
-  const std::size_t count = dataPointCount();
-  if (count == 0) return;
-  minX_ = KRDoubleRange::kUnsetEnd;
-  minY_ = KRDoubleRange::kUnsetEnd;
-  maxX_ = KRDoubleRange::kUnsetStart;
-  maxY_ = KRDoubleRange::kUnsetStart;
-  if (isIndexed()) {
-    minX_ = 0;
-    maxX_ = static_cast<double>(count - 1);
-  } else {
-    for (double x : xValues()) {
-      if (!std::isfinite(x)) continue;
-      if (x > maxX_) maxX_ = x;
-      if (x < minX_) minX_ = x;
-    }
-  }
-  for (double value : yValues()) {
-    const double y = polarSeriesFloatY(value);
-    if (std::isnan(y)) continue;
-    if (y > maxY_) maxY_ = y;
-    if (y < minY_) minY_ = y;
-  }
+  if (dataPointCount() == 0) return;
+  computeSeededExtremes();
   setXRange(KRDoubleRange(minX_, maxX_));
   KRDoubleRange yRange(minY_, maxY_);
   // Areas grow from the centre. An unset range stays unset: its start, the

@@ -157,11 +157,6 @@ class KRPolarRadarSeriesBase : public KRSeries,
   std::shared_ptr<const plat::ns::Array> dashes_;
   plat::cg::ColorRef borderColor_;
   double borderWidth_ = 1;
-  // Extremes of the last range computation.
-  double minX_ = 0;
-  double maxX_ = 0;
-  double minY_ = 0;
-  double maxY_ = 0;
 };
 
 }  // namespace kr

@@ -498,6 +498,29 @@ void KRSeries::updateRange() {
   yRange_ = KRDoubleRange(minY_, maxY_);
 }
 
+void KRSeries::computeSeededExtremes() {
+  minX_ = minY_ = KRDoubleRange::kUnsetEnd;
+  maxX_ = maxY_ = KRDoubleRange::kUnsetStart;
+  if (isIndexed()) {
+    if (!dataPoints_.empty()) {
+      minX_ = 0;
+      maxX_ = static_cast<double>(dataPoints_.size() - 1);
+    }
+  } else {
+    for (double x : xValues_) {
+      if (!std::isfinite(x)) continue;
+      if (x > maxX_) maxX_ = x;
+      if (x < minX_) minX_ = x;
+    }
+  }
+  for (double value : yValues_) {
+    const float y = static_cast<float>(value);
+    if (!std::isfinite(y)) continue;
+    if (y > maxY_) maxY_ = y;
+    if (y < minY_) minY_ = y;
+  }
+}
+
 std::shared_ptr<KRAxis> KRSeries::actualXAxis() const {
   return nullptr;
 }

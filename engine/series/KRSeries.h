@@ -469,6 +469,19 @@ class KRSeries : public plat::ns::Object,
   void setIsInner(bool value) { isInner_ = value; }
   void setIsCenter(bool value) { isCenter_ = value; }
 
+  // The extremes the cartesian and polar ranges start from, into minX_ ...
+  // maxY_: x over 0 ... count - 1 when indexed, else over the finite x values;
+  // y over the present values at single precision. Seeded with the unset pair,
+  // so a side without values keeps minimum FLT_MAX and maximum FLT_MIN (and
+  // all-negative values reach up to FLT_MIN).
+  void computeSeededExtremes();
+
+  // Working values of the range computations, kept between calls.
+  double minX_ = 0;
+  double maxX_ = 0;
+  double minY_ = 0;
+  double maxY_ = 0;
+
  private:
   // Reads one x value by the series' data type (NaN for another kind).
   double readX(const Value& x) const;
@@ -527,11 +540,6 @@ class KRSeries : public plat::ns::Object,
   bool requiredAutoScrollingDeltaRefresh_ = false;
   bool isCustomView_ = false;
 
-  // Working values of the base updateRange, kept between calls.
-  double minX_ = 0;
-  double maxX_ = 0;
-  double minY_ = 0;
-  double maxY_ = 0;
   bool willRaiseSelectionEvent_ = false;
   bool isInner_ = false;
   bool isCenter_ = false;
