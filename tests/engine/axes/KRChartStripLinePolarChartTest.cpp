@@ -22,6 +22,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Window.h"
 #include "tests/engine/core/ChartTestSupport.h"
+#include "tests/support/PixelProbes.h"
 
 namespace kr {
 namespace {
@@ -31,27 +32,20 @@ using plat::cg::Point;
 using plat::cg::Rect;
 using plat::ns::Value;
 
-struct PolarChartRgb {
-  int r, g, b;
-};
-PolarChartRgb polarChartRgb(std::uint32_t argb) {
-  return {static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff),
-          static_cast<int>(argb & 0xff)};
-}
 bool polarChartIsGreen(std::uint32_t argb) {
-  const auto c = polarChartRgb(argb);
+  const auto c = test_support::rgbOf(argb);
   return c.g > 180 && c.r < 120 && c.b < 120;
 }
 bool polarChartIsBlue(std::uint32_t argb) {
-  const auto c = polarChartRgb(argb);
+  const auto c = test_support::rgbOf(argb);
   return c.b > 180 && c.r < 120 && c.g < 180;
 }
 bool polarChartIsWhite(std::uint32_t argb) {
-  const auto c = polarChartRgb(argb);
+  const auto c = test_support::rgbOf(argb);
   return c.r > 240 && c.g > 240 && c.b > 240;
 }
 bool polarChartIsDark(std::uint32_t argb) {
-  const auto c = polarChartRgb(argb);
+  const auto c = test_support::rgbOf(argb);
   return c.r < 90 && c.g < 90 && c.b < 90;
 }
 

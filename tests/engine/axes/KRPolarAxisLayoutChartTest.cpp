@@ -29,15 +29,15 @@ using plat::cg::Color;
 using plat::cg::Point;
 using plat::cg::Rect;
 using plat::ns::Value;
+using test_support::anyPixelNear;
+using test_support::pixelBox;
 using testing::polarIsBlue;
 using testing::polarIsDark;
 using testing::polarIsRed;
-using testing::polarPixelBox;
-using testing::polarPixelNear;
 using testing::TestDataSource;
 
 bool polarChartIsGreen(std::uint32_t argb) {
-  const testing::PolarRgb c = testing::polarRgb(argb);
+  const test_support::Rgb c = test_support::rgbOf(argb);
   return c.g > 100 && c.g > c.r + 50 && c.g > c.b + 50;
 }
 
@@ -137,26 +137,24 @@ TEST_F(KRPolarAxisLayoutChartTest, PolarChartHasCircularRingsAndItsAngularAxisAr
 
   // The series passes through its points.
   for (const auto& [x, y] : {std::pair{45.0, 8.0}, {135.0, 9.0}, {270.0, 6.0}})
-    EXPECT_TRUE(polarPixelNear(*image, valuePoint(x, y), 1, polarIsRed)) << x;
+    EXPECT_TRUE(anyPixelNear(*image, valuePoint(x, y), 1, polarIsRed)) << x;
   // Spokes at the label angles, circular rings (the radial axis' values 0 to
   // 10: the outermost one is the circle itself).
-  EXPECT_TRUE(polarPixelNear(*image, at(r * 0.35, 112.5 - 22.5), 1, polarIsBlue));
-  EXPECT_TRUE(polarPixelNear(*image, at(r, 22.5), 1, polarIsBlue));
-  EXPECT_TRUE(polarPixelNear(*image, at(r, 202.5), 1, polarIsBlue));
+  EXPECT_TRUE(anyPixelNear(*image, at(r * 0.35, 112.5 - 22.5), 1, polarIsBlue));
+  EXPECT_TRUE(anyPixelNear(*image, at(r, 22.5), 1, polarIsBlue));
+  EXPECT_TRUE(anyPixelNear(*image, at(r, 202.5), 1, polarIsBlue));
   // Labels all around: "0" above, "90" right, "180" below, "270" left; no
   // "360" over the "0".
   const Point top = at(r + 5, 0);
-  const Rect above = polarPixelBox(*image, Rect(top.x - 30, top.y - 20, 60, 20), polarIsDark);
+  const Rect above = pixelBox(*image, Rect(top.x - 30, top.y - 20, 60, 20), polarIsDark);
   EXPECT_NEAR(above.midX(), top.x, 1.5);
   EXPECT_LT(above.size.width, 8);
   const Point right = at(r + 5, 90);
-  EXPECT_FALSE(
-      polarPixelBox(*image, Rect(right.x + 1, right.y - 8, 20, 16), polarIsDark).isEmpty());
+  EXPECT_FALSE(pixelBox(*image, Rect(right.x + 1, right.y - 8, 20, 16), polarIsDark).isEmpty());
   const Point bottom = at(r + 5, 180);
-  EXPECT_FALSE(
-      polarPixelBox(*image, Rect(bottom.x - 15, bottom.y + 1, 30, 16), polarIsDark).isEmpty());
+  EXPECT_FALSE(pixelBox(*image, Rect(bottom.x - 15, bottom.y + 1, 30, 16), polarIsDark).isEmpty());
   const Point left = at(r + 5, 270);
-  EXPECT_FALSE(polarPixelBox(*image, Rect(left.x - 25, left.y - 8, 24, 16), polarIsDark).isEmpty());
+  EXPECT_FALSE(pixelBox(*image, Rect(left.x - 25, left.y - 8, 24, 16), polarIsDark).isEmpty());
 }
 
 TEST_F(KRPolarAxisLayoutChartTest, RadarChartHasPolygonRingsThroughItsCategories) {
@@ -179,15 +177,15 @@ TEST_F(KRPolarAxisLayoutChartTest, RadarChartHasPolygonRingsThroughItsCategories
   // inside the circle, the circle there stays empty.
   const double between = 36;  // halfway between the spokes at 0 and 72 degrees
   const double edge = r * std::cos(between * M_PI / 180);
-  EXPECT_TRUE(polarPixelNear(*image, at(edge, between), 1, polarIsBlue));
-  EXPECT_FALSE(polarPixelNear(*image, at(r, between), 1, polarIsBlue));
+  EXPECT_TRUE(anyPixelNear(*image, at(edge, between), 1, polarIsBlue));
+  EXPECT_FALSE(anyPixelNear(*image, at(r, between), 1, polarIsBlue));
   // Every category has its label, "Mon" straight above the centre.
   const Point top = at(r + 5, 0);
-  const Rect above = polarPixelBox(*image, Rect(top.x - 30, top.y - 20, 60, 20), polarIsDark);
+  const Rect above = pixelBox(*image, Rect(top.x - 30, top.y - 20, 60, 20), polarIsDark);
   EXPECT_NEAR(above.midX(), top.x, 1.5);
   EXPECT_GT(above.size.width, 12);
   // The series runs through its points.
-  EXPECT_TRUE(polarPixelNear(*image, valuePoint(2, 9), 1, polarIsRed));
+  EXPECT_TRUE(anyPixelNear(*image, valuePoint(2, 9), 1, polarIsRed));
 }
 
 TEST_F(KRPolarAxisLayoutChartTest, ADisplayOnlyChangeRedrawsTheAngularAxis) {
@@ -201,13 +199,13 @@ TEST_F(KRPolarAxisLayoutChartTest, ADisplayOnlyChangeRedrawsTheAngularAxis) {
   load<KRPolarSeries>(polarChartPoints({0, 1, 2, 3}, {1, 2, 3, 4}));
   auto image = render("polar_tick_colour_before");
   const double r = radius();
-  ASSERT_TRUE(polarPixelNear(*image, at(r + 2.5, 90), 1, polarIsRed));
+  ASSERT_TRUE(anyPixelNear(*image, at(r + 2.5, 90), 1, polarIsRed));
 
   // A tick colour asks for display only, not for layout.
   angular->majorTickStyle()->setLineColor(Color::rgba(0, 0.6, 0));
   image = render("polar_tick_colour_after");
-  EXPECT_TRUE(polarPixelNear(*image, at(r + 2.5, 90), 1, polarChartIsGreen));
-  EXPECT_FALSE(polarPixelNear(*image, at(r + 2.5, 90), 1, polarIsRed));
+  EXPECT_TRUE(anyPixelNear(*image, at(r + 2.5, 90), 1, polarChartIsGreen));
+  EXPECT_FALSE(anyPixelNear(*image, at(r + 2.5, 90), 1, polarIsRed));
 }
 
 }  // namespace

@@ -18,14 +18,14 @@ using plat::cg::Point;
 using plat::cg::Rect;
 using plat::cg::Size;
 using plat::ns::Value;
+using test_support::anyPixelNear;
 using test_support::kNaN;
+using test_support::pixelBox;
 using testing::FixedRangeAxis;
 using testing::LabelledAxis;
 using testing::PolarChartFixture;
 using testing::polarIsDark;
 using testing::polarIsRed;
-using testing::polarPixelBox;
-using testing::polarPixelNear;
 
 TEST(KRPolarAxisRendererTest, LabelSitsOnTheSideItsDirectionPointsTo) {
   // -1: the text ends before the anchor (left or above), 0: centred on it,
@@ -93,14 +93,13 @@ TEST(KRPolarAxisRendererTest, TicksPointOutwardsAndLabelsLieBeyondThem) {
   };
   for (const auto& s : spokes) {
     SCOPED_TRACE(s.degrees);
-    EXPECT_TRUE(polarPixelNear(*image, f.at(r + 2.5, s.degrees), 1, polarIsRed));
-    EXPECT_FALSE(polarPixelNear(*image, f.at(r - 4, s.degrees), 1, polarIsRed));
-    EXPECT_FALSE(polarPixelBox(*image, s.textArea, polarIsDark).isEmpty());
+    EXPECT_TRUE(anyPixelNear(*image, f.at(r + 2.5, s.degrees), 1, polarIsRed));
+    EXPECT_FALSE(anyPixelNear(*image, f.at(r - 4, s.degrees), 1, polarIsRed));
+    EXPECT_FALSE(pixelBox(*image, s.textArea, polarIsDark).isEmpty());
   }
   // No text inside the circle.
-  EXPECT_TRUE(
-      polarPixelBox(*image, Rect(c.x - r + 5, c.y - r + 5, 2 * r - 10, 2 * r - 10), polarIsDark)
-          .isEmpty());
+  EXPECT_TRUE(pixelBox(*image, Rect(c.x - r + 5, c.y - r + 5, 2 * r - 10, 2 * r - 10), polarIsDark)
+                  .isEmpty());
 }
 
 TEST(KRPolarAxisRendererTest, AFullTurnLabelOfAValueAxisIsLeftOut) {
@@ -129,7 +128,7 @@ TEST(KRPolarAxisRendererTest, AFullTurnLabelOfAValueAxisIsLeftOut) {
                                 (c.inversed ? "i" : ""));
     ASSERT_TRUE(image);
     const Point top = f.at(f.radius() + 5, 0);
-    const Rect drawn = polarPixelBox(*image, Rect(top.x - 40, top.y - 25, 80, 25), polarIsDark);
+    const Rect drawn = pixelBox(*image, Rect(top.x - 40, top.y - 25, 80, 25), polarIsDark);
     const double width = plat::text::measureText(c.topText, f.x->labelStyle()->font().get()).width;
     EXPECT_NEAR(drawn.size.width, width, 2.5);
     EXPECT_NEAR(drawn.midX(), top.x, 1.5);
@@ -178,8 +177,8 @@ TEST(KRPolarAxisRendererTest, AnInvisibleAxisOrACartesianChartDrawsNoAngularAxis
     if (!cartesian) f.x->drawInContext(bitmap.context());
     f.layout->drawInContext(bitmap.context());
     const Rect all(0, 0, 300, 300);
-    EXPECT_TRUE(polarPixelBox(*bitmap.image(), all, polarIsRed).isEmpty());
-    EXPECT_TRUE(polarPixelBox(*bitmap.image(), all, polarIsDark).isEmpty());
+    EXPECT_TRUE(pixelBox(*bitmap.image(), all, polarIsRed).isEmpty());
+    EXPECT_TRUE(pixelBox(*bitmap.image(), all, polarIsDark).isEmpty());
   }
 }
 

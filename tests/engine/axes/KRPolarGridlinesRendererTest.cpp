@@ -18,15 +18,15 @@ namespace {
 using plat::cg::Point;
 using plat::cg::Rect;
 using plat::cg::Size;
+using test_support::anyPixelNear;
 using test_support::kInf;
 using test_support::kNaN;
+using test_support::pixelBox;
 using testing::PolarChartFixture;
 using testing::polarIsBlue;
-using testing::polarPixelBox;
-using testing::polarPixelNear;
 
 bool polarGridBlueNear(const plat::cg::Image& image, Point p) {
-  return polarPixelNear(image, p, 1, polarIsBlue);
+  return anyPixelNear(image, p, 1, polarIsBlue);
 }
 
 TEST(KRPolarGridlinesRendererTest, PolarSeriesGetCirclesRadarSeriesPolygons) {
@@ -78,7 +78,7 @@ TEST(KRPolarGridlinesRendererTest, OnlyPositionsOnTheRadialAxisGetRings) {
   EXPECT_TRUE(polarGridBlueNear(image, f.at(0.5 * r, 45)));
   EXPECT_FALSE(polarGridBlueNear(image, f.at(1.5 * r, 45)));
   // Only the ring of 5 shows anywhere.
-  const Rect ring = polarPixelBox(image, Rect(0, 0, 300, 300), polarIsBlue);
+  const Rect ring = pixelBox(image, Rect(0, 0, 300, 300), polarIsBlue);
   EXPECT_NEAR(ring.size.width, r, 3);  // the line's width and its soft edges
   EXPECT_NEAR(ring.midX(), f.center().x, 1);
 }
@@ -134,7 +134,7 @@ TEST(KRPolarGridlinesRendererTest, NoCircleNoGrid) {
     PolarChartFixture f(radar, Size(40, 40));
     const auto image = f.render("polar_grid_no_room");
     EXPECT_EQ(f.radius(), 0);
-    EXPECT_TRUE(polarPixelBox(*image, Rect(0, 0, 40, 40), polarIsBlue).isEmpty());
+    EXPECT_TRUE(pixelBox(*image, Rect(0, 0, 40, 40), polarIsBlue).isEmpty());
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Color.h"
 #include "tests/engine/axes/KRAxisTestSupport.h"
+#include "tests/support/PixelProbes.h"
 
 namespace kr::testing {
 
@@ -50,52 +51,19 @@ class LabelledAxis : public KRAxis {
   std::vector<plat::cg::Size> measuredAt;
 };
 
-struct PolarRgb {
-  unsigned r, g, b;
-};
-inline PolarRgb polarRgb(std::uint32_t argb) {
-  return {(argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff};
-}
 inline bool polarIsRed(std::uint32_t argb) {
-  const PolarRgb c = polarRgb(argb);
+  const test_support::Rgb c = test_support::rgbOf(argb);
   return c.r > 150 && c.g < 120 && c.b < 120;
 }
 inline bool polarIsBlue(std::uint32_t argb) {
-  const PolarRgb c = polarRgb(argb);
+  const test_support::Rgb c = test_support::rgbOf(argb);
   return c.b > 150 && c.b > c.r + 60 && c.b > c.g + 60;
 }
 // Outside the image (0) is not dark.
 inline bool polarIsDark(std::uint32_t argb) {
-  const PolarRgb c = polarRgb(argb);
+  const test_support::Rgb c = test_support::rgbOf(argb);
   return (argb >> 24) != 0 && c.r < 110 && c.g < 110 && c.b < 110;
 }
-// Any pixel within `half` points of p that the test accepts.
-template <class Test>
-bool polarPixelNear(const plat::cg::Image& image, plat::cg::Point p, int half, Test test) {
-  for (int dx = -half; dx <= half; ++dx) {
-    for (int dy = -half; dy <= half; ++dy) {
-      if (test(image.pixelAtPoint({p.x + dx, p.y + dy}))) return true;
-    }
-  }
-  return false;
-}
-// The box around every pixel in r that the test accepts; empty for none.
-template <class Test>
-plat::cg::Rect polarPixelBox(const plat::cg::Image& image, const plat::cg::Rect& r, Test test) {
-  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-  for (double x = r.minX() + 0.5; x < r.maxX(); x += 1) {
-    for (double y = r.minY() + 0.5; y < r.maxY(); y += 1) {
-      if (!test(image.pixelAtPoint({x, y}))) continue;
-      minX = std::min(minX, x - 0.5);
-      maxX = std::max(maxX, x + 0.5);
-      minY = std::min(minY, y - 0.5);
-      maxY = std::max(maxY, y + 0.5);
-    }
-  }
-  if (minX > maxX) return {};
-  return {minX, minY, maxX - minX, maxY - minY};
-}
-
 // A polar chart without a view pass: the chart's own polar layout measures an
 // angular axis (numbers 0 to 100 every 25 unless replaced) and a radial one
 // (0 to 10 every 2) in a clip rectangle at the origin, the centre in its

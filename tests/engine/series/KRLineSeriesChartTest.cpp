@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "tests/engine/series/SeriesTestSupport.h"
 #include "tests/support/NonFinite.h"
+#include "tests/support/PixelProbes.h"
 
 namespace kr {
 namespace {
@@ -40,34 +41,23 @@ using test_support::kNaN;
 using testing::FakeDataSource;
 using testing::point;
 
-struct LineChartRgb {
-  unsigned r, g, b;
-};
-LineChartRgb lineChartRgb(std::uint32_t argb) {
-  return {(argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff};
-}
 bool lineChartIsRed(std::uint32_t argb) {
-  const LineChartRgb c = lineChartRgb(argb);
+  const test_support::Rgb c = test_support::rgbOf(argb);
   return c.r > 180 && c.g < 130 && c.b < 130;
 }
 bool lineChartIsBlue(std::uint32_t argb) {
-  const LineChartRgb c = lineChartRgb(argb);
+  const test_support::Rgb c = test_support::rgbOf(argb);
   return c.b > 180 && c.r < 100 && c.g < 100;
 }
 // Any red pixel within the square of the given half side around the point.
 bool lineChartRedNear(const plat::cg::Image& image, Point p, int half) {
-  for (int dx = -half; dx <= half; ++dx) {
-    for (int dy = -half; dy <= half; ++dy) {
-      if (lineChartIsRed(image.pixelAtPoint({p.x + dx, p.y + dy}))) return true;
-    }
-  }
-  return false;
+  return test_support::anyPixelNear(image, p, half, lineChartIsRed);
 }
 int lineChartDarkPixelsIn(const plat::cg::Image& image, const Rect& r) {
   int dark = 0;
   for (double x = r.minX() + 0.5; x < r.maxX(); x += 1) {
     for (double y = r.minY() + 0.5; y < r.maxY(); y += 1) {
-      const LineChartRgb c = lineChartRgb(image.pixelAtPoint({x, y}));
+      const test_support::Rgb c = test_support::rgbOf(image.pixelAtPoint({x, y}));
       dark += (c.r < 100 && c.g < 100 && c.b < 100) ? 1 : 0;
     }
   }

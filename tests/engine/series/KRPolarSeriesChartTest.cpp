@@ -24,6 +24,7 @@
 #include "platform/ui/Window.h"
 #include "tests/engine/series/SeriesTestSupport.h"
 #include "tests/support/NonFinite.h"
+#include "tests/support/PixelProbes.h"
 
 namespace kr {
 namespace {
@@ -36,32 +37,21 @@ using test_support::kNaN;
 using testing::FakeDataSource;
 using testing::point;
 
-struct PolarChartRgb {
-  unsigned r, g, b;
-};
-PolarChartRgb polarChartRgb(std::uint32_t argb) {
-  return {(argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff};
-}
 bool polarChartIsRed(std::uint32_t argb) {
-  const PolarChartRgb c = polarChartRgb(argb);
+  const test_support::Rgb c = test_support::rgbOf(argb);
   return c.r > 180 && c.g < 130 && c.b < 130;
 }
 // The half-transparent blue fill over white.
 bool polarChartIsFill(std::uint32_t argb) {
-  const PolarChartRgb c = polarChartRgb(argb);
+  const test_support::Rgb c = test_support::rgbOf(argb);
   return c.b > 200 && c.r > 80 && c.r < 180 && c.g > 80 && c.g < 180;
 }
 bool polarChartIsGreen(std::uint32_t argb) {
-  const PolarChartRgb c = polarChartRgb(argb);
+  const test_support::Rgb c = test_support::rgbOf(argb);
   return c.g > 100 && c.r < 80 && c.b < 80;
 }
 bool polarChartRedNear(const plat::cg::Image& image, Point p, int half) {
-  for (int dx = -half; dx <= half; ++dx) {
-    for (int dy = -half; dy <= half; ++dy) {
-      if (polarChartIsRed(image.pixelAtPoint({p.x + dx, p.y + dy}))) return true;
-    }
-  }
-  return false;
+  return test_support::anyPixelNear(image, p, half, polarChartIsRed);
 }
 
 class KRPolarSeriesChartTest : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextDrawing.h"
+#include "tests/support/PixelProbes.h"
 
 namespace kr::testing {
 
@@ -76,19 +77,12 @@ class GallerySheet {
   std::vector<Cell> cells_;
 };
 
-struct GalleryRgb {
-  int r, g, b;
-};
-
-inline GalleryRgb galleryRgb(std::uint32_t argb) {
-  return {static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff),
-          static_cast<int>(argb & 0xff)};
-}
+using GalleryRgb = test_support::Rgb;
 
 // Whether the pixel shows the colour, within a small tolerance per channel
 // (antialiased edges do not count).
 inline bool galleryMatches(std::uint32_t argb, GalleryRgb want, int tolerance = 24) {
-  const GalleryRgb c = galleryRgb(argb);
+  const GalleryRgb c = test_support::rgbOf(argb);
   return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
          std::abs(c.b - want.b) <= tolerance;
 }

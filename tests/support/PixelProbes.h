@@ -1,0 +1,53 @@
+#pragma once
+
+// Pixel probes the rendering tests share: a pixel's channels, whether any
+// pixel around a point passes a test, and the box of the pixels that do.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
+
+namespace test_support {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The colour channels of a premultiplied ARGB pixel as Image::pixelAtPoint gives it.
+inline Rgb rgbOf(std::uint32_t argb) {
+  return {static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff),
+          static_cast<int>(argb & 0xff)};
+}
+
+// Whether any pixel within `half` points of p (a square) passes the test.
+template <class Test>
+bool anyPixelNear(const plat::cg::Image& image, plat::cg::Point p, int half, Test test) {
+  for (int dx = -half; dx <= half; ++dx) {
+    for (int dy = -half; dy <= half; ++dy) {
+      if (test(image.pixelAtPoint({p.x + dx, p.y + dy}))) return true;
+    }
+  }
+  return false;
+}
+
+// The box around every pixel in r that passes the test; empty for none.
+template <class Test>
+plat::cg::Rect pixelBox(const plat::cg::Image& image, const plat::cg::Rect& r, Test test) {
+  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (double x = r.minX() + 0.5; x < r.maxX(); x += 1) {
+    for (double y = r.minY() + 0.5; y < r.maxY(); y += 1) {
+      if (!test(image.pixelAtPoint({x, y}))) continue;
+      minX = std::min(minX, x - 0.5);
+      maxX = std::max(maxX, x + 0.5);
+      minY = std::min(minY, y - 0.5);
+      maxY = std::max(maxY, y + 0.5);
+    }
+  }
+  if (minX > maxX) return {};
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+}  // namespace test_support
