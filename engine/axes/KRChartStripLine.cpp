@@ -493,7 +493,7 @@ void KRChartStripLine::drawPolarCircularStripLineInRect(plat::cg::Context& conte
     const auto angular = axis->associatedAxis();
     if (!angular) return;
     for (const auto& label : angular->visibleLabels()) {
-      if (label) angles.push_back(KRDegreesToRadians(label->angle() - 90));
+      if (label) angles.push_back(KRPolarAngleToScreenRadians(label->angle()));
     }
   }
   // One closed outline at the radius: a circle, or the polygon through the

@@ -15,21 +15,6 @@
 
 namespace kr {
 
-namespace {
-
-// The direction of an angle in degrees (clockwise from straight up) on the
-// screen, where 0 degrees points right: the angle less a quarter turn.
-double polarScreenRadians(double degrees) {
-  const float screen = static_cast<float>(degrees) - 90.0f;
-  return KRDegreesToRadians(screen);
-}
-
-bool polarLabelOriginIsFinite(plat::cg::Point p) {
-  return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
-}  // namespace
-
 plat::cg::Size KRPolarAxisRenderer::computeSize(plat::cg::Size size) const {
   (void)size;
   return {};
@@ -40,8 +25,7 @@ double KRPolarAxisRenderer::circleRadius() const {
   const auto chart = axis ? axis->chart() : nullptr;
   const auto radial = chart ? chart->secondaryAxis() : nullptr;
   if (!radial) return 0;
-  const double radius = radial->desiredSize().height;
-  return std::isfinite(radius) && radius > 0 ? radius : 0.0;
+  return plat::cg::finiteNonNegative(radial->desiredSize().height);
 }
 
 void KRPolarAxisRenderer::drawInContext(plat::cg::Context& context) {
@@ -67,7 +51,7 @@ void KRPolarAxisRenderer::drawTickLinesInContext(plat::cg::Context& context) {
   const float width = KRLineStyleLength(style.lineWidth());
   context.save();
   for (const auto& label : axis->visibleLabels()) {
-    const double angle = polarScreenRadians(label->angle());
+    const double angle = KRPolarAngleToScreenRadians(label->angle());
     const plat::cg::Point start = axis->pointForRadiusAndAngle(inner, angle);
     destPoint_ = axis->pointForRadiusAndAngle(outer, angle);
     radius_ = outer;
@@ -101,11 +85,11 @@ void KRPolarAxisRenderer::drawLabelsInContext(plat::cg::Context& context) {
     const double degrees = axis->polarCoefficientForValue(label.position()) * 360;
     if (i + 1 == labels.size() && rangeAxis && static_cast<float>(degrees) == 360.0f) break;
     const plat::cg::Point anchor =
-        axis->pointForRadiusAndAngle(anchorRadius, polarScreenRadians(degrees));
+        axis->pointForRadiusAndAngle(anchorRadius, KRPolarAngleToScreenRadians(degrees));
     destPoint_ = anchor;
     const plat::cg::Size text = plat::text::measureText(label.formattedLabel(), style.font().get());
     const plat::cg::Point origin = labelOriginForAngle(degrees, anchor, text, border, m);
-    if (!polarLabelOriginIsFinite(origin)) continue;
+    if (!origin.isFinite()) continue;
     if (framed) {
       KRDrawRectangle(
           context,

@@ -16,12 +16,6 @@ namespace kr {
 
 namespace {
 
-// A label's direction on the screen (radians, 0 pointing right).
-double gridSpokeRadians(const KRAxisLabel& label) {
-  const float screen = static_cast<float>(label.angle()) - 90.0f;
-  return KRDegreesToRadians(screen);
-}
-
 void strokeGridSegment(plat::cg::Context& context, plat::cg::Point start, plat::cg::Point end) {
   context.beginPath();
   context.moveTo(start);
@@ -68,8 +62,9 @@ void KRPolarGridlinesRenderer::drawPrimaryAxisGridLinesInContext(plat::cg::Conte
   for (const auto& label : axis->visibleLabels()) {
     context.setLineWidth(width);
     context.setStrokeColor(style.lineColor());
-    strokeGridSegment(context, center_,
-                      axis->pointForRadiusAndAngle(radius, gridSpokeRadians(*label)));
+    strokeGridSegment(
+        context, center_,
+        axis->pointForRadiusAndAngle(radius, KRPolarAngleToScreenRadians(label->angle())));
   }
   context.restore();
 }
@@ -119,8 +114,9 @@ void KRPolarGridlinesRenderer::drawRadarGridLinesInContext(plat::cg::Context& co
     const auto& from = *labels[i];
     const auto& to = *labels[(i + 1) % count];
     context.setStrokeColor(style.lineColor());
-    strokeGridSegment(context, angular->pointForRadiusAndAngle(radius, gridSpokeRadians(from)),
-                      angular->pointForRadiusAndAngle(radius, gridSpokeRadians(to)));
+    strokeGridSegment(
+        context, angular->pointForRadiusAndAngle(radius, KRPolarAngleToScreenRadians(from.angle())),
+        angular->pointForRadiusAndAngle(radius, KRPolarAngleToScreenRadians(to.angle())));
   }
 }
 

@@ -796,10 +796,8 @@ Point KRChart::polarPointForXValueAndYValue(double xValue, double yValue) const 
       polarSeriesCenter_.y - secondary->pointForValue(yValue) -
       (chartClipRect_.size.height - 2 * secondary->renderedRect().size.height) / 2 +
       2 * static_cast<double>(secondary->actualPlotOffset()));
-  const auto degrees =
-      static_cast<float>(primary->polarCoefficientForValue(xValue) * 360.0) - 90.0f;
-  const double radians = static_cast<double>(degrees) * 6.283185307179586 / 360.0;
-  return primary->pointForRadiusAndAngle(radius, radians);
+  return primary->pointForRadiusAndAngle(
+      radius, KRPolarAngleToScreenRadians(primary->polarCoefficientForValue(xValue) * 360.0));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -34,6 +34,10 @@ double KRDegreesToRadians(double degrees) {
   return degrees * 6.283185307179586 / 360;
 }
 
+double KRPolarAngleToScreenRadians(double degrees) {
+  return KRDegreesToRadians(static_cast<float>(degrees) - 90.0f);
+}
+
 Size KRRotatedSize(double width, double height, double degrees) {
   const AffineTransform t = AffineTransform::rotation(KRDegreesToRadians(degrees));
   const Point corners[4] = {t.apply(Point(0, 0)), t.apply(Point(width, 0)),

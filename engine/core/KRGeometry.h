@@ -31,6 +31,11 @@ plat::cg::Rect KRRectInsetByMargins(const plat::cg::Rect& rect, const KRMargins&
 // degrees * 2pi / 360, multiplied first and divided second.
 double KRDegreesToRadians(double degrees);
 
+// The screen direction (radians, 0 pointing right, clockwise on the y-down
+// screen) of a polar angle in degrees measured clockwise from straight up: the
+// angle less a quarter turn, taken in single precision.
+double KRPolarAngleToScreenRadians(double degrees);
+
 // The size of the axis-aligned box around a width x height rectangle rotated by
 // the angle (degrees).
 plat::cg::Size KRRotatedSize(double width, double height, double degrees);
