@@ -18,12 +18,6 @@ namespace kr {
 
 namespace {
 
-// A y reading at single precision; NaN when missing.
-double areaSeriesFloatY(double y) {
-  const float f = static_cast<float>(y);
-  return std::isfinite(f) ? static_cast<double>(f) : std::nan("");
-}
-
 constexpr double kAreaSeriesHitHalfBox = 15;
 
 }  // namespace
@@ -69,7 +63,7 @@ std::shared_ptr<KRAreaSegment> KRAreaSeries::makeSegmentForRun(std::vector<doubl
 double KRAreaSeries::presentYAtIndex(std::int64_t index) const {
   const auto& ys = yValues();
   if (index < 0 || static_cast<std::size_t>(index) >= ys.size()) return std::nan("");
-  return areaSeriesFloatY(ys[static_cast<std::size_t>(index)]);
+  return KRSeriesFloatY(ys[static_cast<std::size_t>(index)]);
 }
 
 void KRAreaSeries::createSegments() {
@@ -92,7 +86,7 @@ void KRAreaSeries::createSegments() {
   };
   for (std::size_t i = 0; i < n; ++i) {
     const double x = indexed ? static_cast<double>(i) : xs[i];
-    const double y = areaSeriesFloatY(ys[i]);
+    const double y = KRSeriesFloatY(ys[i]);
     // An x of another kind than the series' data type cuts the run as a
     // missing y does: there is nowhere to draw it.
     if (std::isnan(y) || !std::isfinite(x)) {

@@ -17,12 +17,6 @@ namespace kr {
 
 namespace {
 
-// A y reading at the single precision the segments keep; NaN when missing.
-double lineSeriesFloatY(double y) {
-  const float f = static_cast<float>(y);
-  return std::isfinite(f) ? static_cast<double>(f) : std::nan("");
-}
-
 constexpr double kLineSeriesHitHalfBox = 15;
 
 }  // namespace
@@ -61,8 +55,8 @@ std::shared_ptr<KRLineSegment> KRLineSeries::createLineSegmentWithX1Y1X2Y2Index(
   auto segment = std::dynamic_pointer_cast<KRLineSegment>(createSegmentInstance());
   if (!segment) return nullptr;
   segment->setX1(x1);
-  const double fy1 = lineSeriesFloatY(y1);
-  const double fy2 = lineSeriesFloatY(y2);
+  const double fy1 = KRSeriesFloatY(y1);
+  const double fy2 = KRSeriesFloatY(y2);
   if (std::isnan(fy1) || std::isnan(fy2)) {
     segment->setEmpty(true);
   }
@@ -142,7 +136,7 @@ std::int64_t KRLineSeries::dataPointIndexAtPoint(plat::cg::Point location) {
   const plat::cg::Point local(location.x - frame.origin.x, location.y - frame.origin.y);
   const bool indexed = isIndexed();
   for (std::size_t i = 0; i < n; ++i) {
-    const double y = lineSeriesFloatY(ys[i]);
+    const double y = KRSeriesFloatY(ys[i]);
     if (std::isnan(y)) continue;
     const double x = indexed ? static_cast<double>(i) : xs[i];
     if (!std::isfinite(x)) continue;

@@ -20,12 +20,6 @@ namespace kr {
 
 namespace {
 
-// A y reading at the single precision the segments keep; NaN when missing.
-double polarSeriesFloatY(double y) {
-  const float f = static_cast<float>(y);
-  return std::isfinite(f) ? static_cast<double>(f) : std::nan("");
-}
-
 // The terms both label positions share.
 struct PolarLabelTerms {
   double pad = 0;
@@ -186,8 +180,8 @@ std::shared_ptr<KRLineSegment> KRPolarRadarSeriesBase::createLineSegmentWithX1Y1
     double x1, double y1, double x2, double y2, std::int64_t index) {
   auto segment = std::dynamic_pointer_cast<KRLineSegment>(createSegmentInstance());
   if (!segment) return nullptr;
-  const double fy1 = polarSeriesFloatY(y1);
-  const double fy2 = polarSeriesFloatY(y2);
+  const double fy1 = KRSeriesFloatY(y1);
+  const double fy2 = KRSeriesFloatY(y2);
   if (std::isnan(fy1) || std::isnan(fy2) || !std::isfinite(x1) || !std::isfinite(x2)) {
     segment->setEmpty(true);
   }
@@ -242,7 +236,7 @@ void KRPolarRadarSeriesBase::createAreaSegments() {
   };
   auto presentAt = [&](std::size_t i, double& x, double& y) {
     x = xPositionAtIndex(static_cast<std::int64_t>(i));
-    y = polarSeriesFloatY(ys[i]);
+    y = KRSeriesFloatY(ys[i]);
     return std::isfinite(x) && !std::isnan(y);
   };
   double x = 0;
@@ -375,7 +369,7 @@ std::int64_t KRPolarRadarSeriesBase::dataPointIndexAtPoint(plat::cg::Point locat
   for (std::size_t i = 0; i < n; ++i) {
     const auto index = static_cast<std::int64_t>(i);
     const double x = xPositionAtIndex(index);
-    const double y = polarSeriesFloatY(yValues()[i]);
+    const double y = KRSeriesFloatY(yValues()[i]);
     if (!std::isfinite(x) || std::isnan(y)) continue;
     const plat::cg::Point p = transformVisiblePointForXValueAndYValue(x, y);
     if (KRLineSegment::segmentPointHitTest(p, local)) return index;

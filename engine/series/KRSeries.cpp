@@ -498,6 +498,11 @@ void KRSeries::updateRange() {
   yRange_ = KRDoubleRange(minY_, maxY_);
 }
 
+double KRSeriesFloatY(double y) {
+  const float f = static_cast<float>(y);
+  return std::isfinite(f) ? static_cast<double>(f) : std::nan("");
+}
+
 void KRSeries::computeSeededExtremes() {
   minX_ = minY_ = KRDoubleRange::kUnsetEnd;
   maxX_ = maxY_ = KRDoubleRange::kUnsetStart;
@@ -514,8 +519,8 @@ void KRSeries::computeSeededExtremes() {
     }
   }
   for (double value : yValues_) {
-    const float y = static_cast<float>(value);
-    if (!std::isfinite(y)) continue;
+    const double y = KRSeriesFloatY(value);
+    if (std::isnan(y)) continue;
     if (y > maxY_) maxY_ = y;
     if (y < minY_) minY_ = y;
   }

@@ -545,6 +545,10 @@ class KRSeries : public plat::ns::Object,
   bool isCenter_ = false;
 };
 
+// A y value as the segments draw it: at single precision, NaN when it is
+// missing there (not finite, or beyond a float's range).
+double KRSeriesFloatY(double y);
+
 // The label text of x value i of the series by its data type (the number, date,
 // string or description form of KRXValueLabelText); empty out of range.
 std::string KRXValueLabelText(std::int64_t index, const KRSeries& series,
