@@ -510,6 +510,7 @@ void KRAxis::raiseActualRangeDelegateWithSize(plat::cg::Size size) {
   info.setActualMinimum(rangeBoundValue(actualRange_->start()));
   delegate->chartDidActualRangeChangeInAxisRangeInfo(*chart, *self, info);
 
+  const KRDoubleRange before = *visibleRange_;
   const KRDoubleRange a = info.getActualRange();
   if (axis_math::isFiniteRange(a) &&
       (a.start() != actualRange_->start() || a.end() != actualRange_->end())) {
@@ -519,15 +520,22 @@ void KRAxis::raiseActualRangeDelegateWithSize(plat::cg::Size size) {
   const KRDoubleRange v = info.getVisibleRange();
   if (v.start() == visibleRange_->start() && v.end() == visibleRange_->end()) {
     visibleRange_ = actualRange_;
-    return;
+  } else if (axis_math::isFiniteRange(v)) {
+    if (isLogarithmicAxis_) {
+      const double lnBase = std::log(exponentBase());
+      logRange_ = KRDoubleRange(std::log(v.start()) / lnBase, std::log(v.end()) / lnBase);
+    }
+    visibleRange_ = v;
+    if (v.start() == v.end()) visibleRange_ = defaultRangeWithStart(v.start());
   }
-  if (!axis_math::isFiniteRange(v)) return;
-  if (isLogarithmicAxis_) {
-    const double lnBase = std::log(exponentBase());
-    logRange_ = KRDoubleRange(std::log(v.start()) / lnBase, std::log(v.end()) / lnBase);
+  // The interval was made for the range before the callback: a range of
+  // another size would get labels and grid lines at the old step (a thousand
+  // of them for 0 to 1000 at the interval of a 1 to 6 range).
+  if (visibleRange_->start() != before.start() || visibleRange_->end() != before.end()) {
+    visibleInterval_ = *visibleRange_ == *actualRange_
+                           ? actualInterval_
+                           : calculateNiceIntervalForRangeAndSize(*visibleRange_, size);
   }
-  visibleRange_ = v;
-  if (v.start() == v.end()) visibleRange_ = defaultRangeWithStart(v.start());
 }
 
 // ---------------------------------------------------------------------------
@@ -616,7 +624,13 @@ double KRAxis::valueForPoint(plat::cg::Point point) const {
 }
 
 double KRAxis::polarCoefficientForValue(double value) const {
-  double c = value / static_cast<double>(visibleLabels_.size());
+  // A full turn holds the categories of the visible range, whatever labels
+  // show: an interval of 2 must not wind the series round twice.
+  double categories = 0;
+  if (visibleRange_) {
+    categories = std::floor(visibleRange_->end()) - std::ceil(visibleRange_->start()) + 1;
+  }
+  double c = value / std::max(categories, 0.0);
   if (isInversed_) c = 1 - c;
   if (!std::isfinite(c)) return 0;
   return c;

@@ -263,7 +263,11 @@ class KRChart : public plat::ui::View,
   double valueForCoefficientWithAxis(double coefficient, const KRAxis& axis) const;
   double pointForValueWithAxis(double value, const KRAxis& axis) const;
   double valueForPointWithAxis(const plat::cg::Point& point, const KRAxis& axis) const;
+  // A value below the radial axis' start sits at the centre, not across it.
   plat::cg::Point polarPointForXValueAndYValue(double xValue, double yValue) const;
+  // The distance from the polar centre of a radial value, before that clamp: the outer ring
+  // lies at the radius of the radial axis' visible end. 0 without both axes.
+  double polarRadiusForYValue(double yValue) const;
 
   // ---- Layout -----------------------------------------------------------------------------
   void layoutSublayersOfLayer(plat::ca::Layer& layer) override;

@@ -1,5 +1,6 @@
 #include "engine/series/KRPolarRadarSeriesBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/animation/Layer.h"
 #include "platform/animation/TimingFunction.h"
 #include "platform/foundation/Array.h"
+#include "platform/graphics/Context.h"
 
 namespace kr {
 
@@ -153,6 +155,23 @@ void KRPolarRadarSeriesBase::positionsAtIndexWithXAndY(std::int64_t index, doubl
   const plat::cg::Point p = transformVisiblePointForXValueAndYValue(x, y);
   x = p.x;
   y = p.y;
+}
+
+void KRPolarRadarSeriesBase::clipSegmentsInContext(plat::cg::Context& context) const {
+  const auto owner = chart();
+  const auto radial = owner ? owner->secondaryAxis() : nullptr;
+  if (!radial || !radial->visibleRange()) return;
+  const KRDoubleRange visible = *radial->visibleRange();
+  double outer = std::max(owner->polarRadiusForYValue(visible.start()),
+                          owner->polarRadiusForYValue(visible.end()));
+  if (!std::isfinite(outer)) return;
+  const double width = lineWidth();
+  if (std::isfinite(width) && width > 0) outer += width / 2;
+  outer = std::max(outer, 0.0);
+  const plat::cg::Point centre = owner->polarSeriesCenter();
+  context.beginPath();
+  context.addEllipseInRect({centre.x - outer, centre.y - outer, 2 * outer, 2 * outer});
+  context.clip();
 }
 
 bool KRPolarRadarSeriesBase::isCategoryAxis() const {

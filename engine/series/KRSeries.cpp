@@ -684,8 +684,13 @@ void KRSeries::drawLayerInContext(plat::ca::Layer& layer, plat::cg::Context& con
   drawMarkerAndLabelInContext(context);
 }
 
+void KRSeries::clipSegmentsInContext(plat::cg::Context& context) const {
+  (void)context;
+}
+
 void KRSeries::drawInContext(plat::cg::Context& context) {
   context.save();
+  clipSegmentsInContext(context);
   for (const auto& segment : segments_)
     segment->drawSegmentInContext(context);
   context.restore();

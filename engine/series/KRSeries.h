@@ -368,6 +368,9 @@ class KRSeries : public plat::ns::Object,
   void drawLayerInContext(plat::ca::Layer& layer, plat::cg::Context& context) override;
   // Every segment in order, inside one saved graphics state.
   virtual void drawInContext(plat::cg::Context& context);
+  // The clip segments draw in, in the series layer and in their animation layers: the layer's
+  // bounds alone here.
+  virtual void clipSegmentsInContext(plat::cg::Context& context) const;
   // Both layers redraw.
   void needsDisplay();
   // The series layer redraws when the series' or the chart's
