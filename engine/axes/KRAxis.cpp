@@ -13,11 +13,11 @@
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRCartesianAxisRenderer.h"
 #include "engine/axes/KRChartStripLine.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/axes/KRPolarAxisRenderer.h"
 #include "engine/axes/KRPolarGridlinesRenderer.h"
-#include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/indicators/KRTechnicalIndicator.h"
 #include "engine/series/KRSeries.h"
 #include "platform/animation/Layer.h"
@@ -508,7 +508,7 @@ void KRAxis::raiseActualRangeDelegateWithSize(plat::cg::Size size) {
   KRAxisRangeInfo info(self_);
   info.setActualMaximum(rangeBoundValue(actualRange_->end()));
   info.setActualMinimum(rangeBoundValue(actualRange_->start()));
-  delegate->chartDidActualRangeChangeInAxisRangeInfo(*chart, *self, info);
+  delegate->chartDidActualRangeChangeInAxisRangeInfo(chart->hostChart(), *self, info);
 
   const KRDoubleRange a = info.getActualRange();
   if (axis_math::isFiniteRange(a) &&
@@ -720,7 +720,7 @@ void KRAxis::nameDidChange() {
 
 namespace {
 
-void redisplayStripLinesLayer(const std::shared_ptr<KRChart>& chart) {
+void redisplayStripLinesLayer(const std::shared_ptr<KRChartHost>& chart) {
   if (!chart) return;
   if (const auto& layer = chart->stripLinesLayer()) layer->setNeedsDisplay();
 }

@@ -21,7 +21,7 @@ class Context;
 
 namespace kr {
 
-class KRChart;
+class KRChartHost;
 class KRSeries;
 class KRAxisLabel;
 class KRAxisTitleStyle;
@@ -157,8 +157,8 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
 
   // ---- Layout and pipeline state (plain accessors, nothing reported) ----
 
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
-  void setChart(const std::weak_ptr<KRChart>& chart) { chart_ = chart; }
+  std::shared_ptr<KRChartHost> chart() const { return chart_.lock(); }
+  void setChart(const std::weak_ptr<KRChartHost>& chart) { chart_ = chart; }
   std::shared_ptr<KRAxis> associatedAxis() const { return associatedAxis_.lock(); }
   void setAssociatedAxis(const std::weak_ptr<KRAxis>& axis) { associatedAxis_ = axis; }
   KRAxisOrientation orientation() const { return orientation_; }
@@ -393,7 +393,7 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   std::shared_ptr<KRAxisGridLineStyle> majorGridLineStyle_;
   std::shared_ptr<KRChartTrackballAxisLabelStyle> trackballLabelStyle_;
 
-  std::weak_ptr<KRChart> chart_;
+  std::weak_ptr<KRChartHost> chart_;
   std::weak_ptr<KRAxis> associatedAxis_;
   KRAxisOrientation orientation_ = KRAxisOrientation::Horizontal;
   std::vector<std::weak_ptr<KRSeries>> registeredSeries_;

@@ -12,7 +12,7 @@
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRChartNumericalStripLine.h"
 #include "engine/axes/KRStripLineLabelStyle.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRGeometry.h"
 #include "engine/series/KRPolarSeries.h"
@@ -96,7 +96,7 @@ bool stripLineStrokes(float width) {
 }
 
 // Circles or polygons: the class of the chart's first series decides.
-StripLinePolarKind stripLinePolarKind(const KRChart& chart) {
+StripLinePolarKind stripLinePolarKind(const KRChartHost& chart) {
   if (chart.series().empty()) return StripLinePolarKind::None;
   const KRSeries* first = chart.series().front().get();
   if (dynamic_cast<const KRPolarSeries*>(first)) return StripLinePolarKind::Polar;

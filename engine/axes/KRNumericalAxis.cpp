@@ -4,7 +4,7 @@
 
 #include "engine/axes/KRAxisMath.h"
 #include "engine/axes/KRAxisStyles.h"
-#include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/series/KRSeries.h"
 #include "platform/foundation/NumberFormatter.h"
 

@@ -1345,4 +1345,22 @@ void KRChart::removeTooltipBehaviorIfExist() {
   }
 }
 
+void KRChart::refreshIndicatorsSeriesProperties() {
+  // A copy: an indicator may change the list while it takes the properties.
+  const auto indicators = indicators_;
+  for (const auto& indicator : indicators) {
+    if (indicator) indicator->setSeriesProperties();
+  }
+}
+
+void KRChart::reloadIndicatorsForSeriesName() {
+  const auto indicators = indicators_;
+  for (const auto& indicator : indicators) {
+    if (!indicator) continue;
+    indicator->reloadData();
+    indicator->setNeedToCreateSegments(true);
+    indicator->needsDisplay();
+  }
+}
+
 }  // namespace kr

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/indicators/KRChartIndicatorAnimationLayer.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
@@ -65,7 +65,7 @@ KRTechnicalIndicator::~KRTechnicalIndicator() {
 
 // ---- Chart and axes -------------------------------------------------------------------------
 
-void KRTechnicalIndicator::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRTechnicalIndicator::setChart(const std::shared_ptr<KRChartHost>& chart) {
   surface_->removeFromSuperlayer();
   chart_ = chart;
   if (!chart) return;

@@ -27,7 +27,7 @@ namespace kr {
 
 class KRAnimationLayer;
 class KRAxis;
-class KRChart;
+class KRChartHost;
 class KRChartDataPoint;
 class KRTechnicalIndicatorSegment;
 
@@ -58,10 +58,10 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver {
   std::string className() const override { return "KRTechnicalIndicator"; }
 
   // ---- Chart and axes ---------------------------------------------------------------------
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
+  std::shared_ptr<KRChartHost> chart() const { return chart_.lock(); }
   // Moves the surface to the new chart (through its addSublayer) and hands
   // the own axes the chart, appending them to its axes.
-  virtual void setChart(const std::shared_ptr<KRChart>& chart);
+  virtual void setChart(const std::shared_ptr<KRChartHost>& chart);
   const std::shared_ptr<KRAxis>& xAxis() const { return xAxis_; }
   virtual void setXAxis(const std::shared_ptr<KRAxis>& axis);
   const std::shared_ptr<KRAxis>& yAxis() const { return yAxis_; }
@@ -176,7 +176,7 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver {
  private:
   class SurfaceDelegate;
 
-  std::weak_ptr<KRChart> chart_;
+  std::weak_ptr<KRChartHost> chart_;
   std::int64_t dataSourceIndex_ = -1;
   std::shared_ptr<KRAxis> xAxis_;
   std::shared_ptr<KRAxis> yAxis_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/KRChartKeyNotification.h"
+#include "engine/core/KRDataMarkerOwner.h"
 #include "engine/core/KRDoubleRange.h"
 #include "engine/core/KRLegendTypes.h"
 #include "engine/core/KRSeriesDataType.h"
@@ -33,7 +34,7 @@ namespace kr {
 
 class KRAnimationLayer;
 class KRAxis;
-class KRChart;
+class KRChartHost;
 class KRChartColorModel;
 class KRChartDataMarker;
 class KRChartDataPoint;
@@ -106,6 +107,7 @@ struct KRSeriesKindTraits {
 // the series' own shared pointer, so it is made on the first use of any of them.
 class KRSeries : public plat::ns::Object,
                  public KRKeyObserver,
+                 public KRDataMarkerOwner,
                  public plat::ca::LayerDelegate,
                  public std::enable_shared_from_this<KRSeries> {
  public:
@@ -160,10 +162,10 @@ class KRSeries : public plat::ns::Object,
 
   // ---- Chart ----
 
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
+  std::shared_ptr<KRChartHost> chart() const { return chart_.lock(); }
   // Detaches the layers and host view from the old chart, stores the new one
   // weakly and adds the series layer to it.
-  virtual void setChart(const std::shared_ptr<KRChart>& chart);
+  virtual void setChart(const std::shared_ptr<KRChartHost>& chart);
   // The index the series asks its data source for its points with: the one
   // the chart fetched it under, else its position in the chart's series list;
   // -1 without a chart or when the chart does not hold it.
@@ -374,6 +376,7 @@ class KRSeries : public plat::ns::Object,
   // requiredSeriesRefresh is set, the marker layer when requiredMarkerRefresh is.
   void needsLayout();
   void needsLayoutAndDisplay() { needsLayout(); }
+  void dataMarkerStyleDidChange(bool markerOnly) override;
 
   // ---- Colours ----
 
@@ -492,7 +495,7 @@ class KRSeries : public plat::ns::Object,
   void refreshIndicatorsSeriesProperties() const;
   void addBehaviorsForSwitches();
 
-  std::weak_ptr<KRChart> chart_;
+  std::weak_ptr<KRChartHost> chart_;
 
   plat::cg::Rect layerFrame_;
   plat::cg::ColorRef color_;
