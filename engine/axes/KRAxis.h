@@ -22,7 +22,7 @@ class Context;
 namespace kr {
 
 class KRChartHost;
-class KRSeries;
+class KRAxisClient;
 class KRAxisLabel;
 class KRAxisTitleStyle;
 class KRAxisLabelStyle;
@@ -168,10 +168,10 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   // The series bound to this axis, maintained by the chart in every layout
   // pass. Held weakly (series hold their axes), so a series that is gone drops
   // out of the answer.
-  std::vector<std::shared_ptr<KRSeries>> registeredSeries() const;
+  std::vector<std::shared_ptr<KRAxisClient>> registeredSeries() const;
   bool hasRegisteredSeries() const;
-  std::shared_ptr<KRSeries> firstRegisteredSeries() const;
-  void addRegisteredSeries(const std::shared_ptr<KRSeries>& series);
+  std::shared_ptr<KRAxisClient> firstRegisteredSeries() const;
+  void addRegisteredSeries(const std::shared_ptr<KRAxisClient>& series);
   void removeAllRegisteredSeries() { registeredSeries_.clear(); }
 
   std::int32_t sbsSeriesCount() const { return sbsSeriesCount_; }
@@ -396,7 +396,7 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   std::weak_ptr<KRChartHost> chart_;
   std::weak_ptr<KRAxis> associatedAxis_;
   KRAxisOrientation orientation_ = KRAxisOrientation::Horizontal;
-  std::vector<std::weak_ptr<KRSeries>> registeredSeries_;
+  std::vector<std::weak_ptr<KRAxisClient>> registeredSeries_;
   std::int32_t sbsSeriesCount_ = 0;
   std::optional<KRDoubleRange> actualRange_;
   double actualInterval_ = 0;

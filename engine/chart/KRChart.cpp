@@ -644,8 +644,10 @@ void KRChart::updateSideBySideSeries() {
     const std::string xPart = std::to_string(ordinal) + "x";
     std::int64_t slot = 0;
 
-    for (const auto& series : axis->registeredSeries()) {
-      if (!series->isVisible()) continue;
+    for (const auto& client : axis->registeredSeries()) {
+      // Only series register with an axis.
+      const auto series = std::dynamic_pointer_cast<KRSeries>(client);
+      if (!series || !series->isVisible()) continue;
       const auto y = series->actualYAxis();
       std::size_t yIndex = kNotFound;
       if (y) {
@@ -1361,6 +1363,28 @@ void KRChart::reloadIndicatorsForSeriesName() {
     indicator->setNeedToCreateSegments(true);
     indicator->needsDisplay();
   }
+}
+
+namespace {
+
+template <typename T>
+std::vector<std::shared_ptr<KRAxisClient>> chartAxisClients(
+    const std::vector<std::shared_ptr<T>>& list) {
+  return {list.begin(), list.end()};
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::seriesAsAxisClients() const {
+  return chartAxisClients(series_);
+}
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::visibleSeriesAsAxisClients() const {
+  return chartAxisClients(visibleSeries_);
+}
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::indicatorsAsAxisClients() const {
+  return chartAxisClients(indicators_);
 }
 
 }  // namespace kr

@@ -308,6 +308,9 @@ class KRChart : public plat::ui::View,
   void setNeedsLayoutForChartTitle() override { setNeedsLayout(); }
 
   // ---- KRChartHost ------------------------------------------------------------------------
+  std::vector<std::shared_ptr<KRAxisClient>> seriesAsAxisClients() const override;
+  std::vector<std::shared_ptr<KRAxisClient>> visibleSeriesAsAxisClients() const override;
+  std::vector<std::shared_ptr<KRAxisClient>> indicatorsAsAxisClients() const override;
   void refreshIndicatorsSeriesProperties() override;
   void reloadIndicatorsForSeriesName() override;
   KRChart& hostChart() override { return *this; }

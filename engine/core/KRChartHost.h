@@ -22,6 +22,7 @@ namespace kr {
 
 class KRAdornmentLayer;
 class KRAxis;
+class KRAxisClient;
 class KRChart;
 class KRChartBehavior;
 class KRChartColorModel;
@@ -62,6 +63,10 @@ class KRChartHost {
   virtual const std::vector<std::shared_ptr<KRSeries>>& series() const = 0;
   virtual const std::vector<std::shared_ptr<KRSeries>>& visibleSeries() const = 0;
   virtual const std::vector<std::shared_ptr<KRTechnicalIndicator>>& indicators() const = 0;
+  // The same lists as their axes see them.
+  virtual std::vector<std::shared_ptr<KRAxisClient>> seriesAsAxisClients() const = 0;
+  virtual std::vector<std::shared_ptr<KRAxisClient>> visibleSeriesAsAxisClients() const = 0;
+  virtual std::vector<std::shared_ptr<KRAxisClient>> indicatorsAsAxisClients() const = 0;
   virtual const std::vector<std::shared_ptr<KRAxis>>& axes() const = 0;
   // Series and indicators enter their own axes into the chart's list.
   virtual std::vector<std::shared_ptr<KRAxis>>& axes() = 0;

@@ -1320,6 +1320,11 @@ void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
 
 // ---- Free functions -------------------------------------------------------------------------
 
+std::string KRSeries::xValueLabelText(std::int64_t index,
+                                      const std::shared_ptr<plat::ns::Formatter>& formatter) const {
+  return KRXValueLabelText(index, *this, formatter);
+}
+
 std::string KRXValueLabelText(std::int64_t index, const KRSeries& series,
                               const std::shared_ptr<plat::ns::Formatter>& formatter) {
   const plat::ns::Value x = series.xValueObjectAtIndex(index);
