@@ -164,6 +164,11 @@ class TypeRegistry {
     type.name_ = std::move(name);
     return Builder<T>(type);
   }
+  // Adds members to a type registered elsewhere.
+  template <class T>
+  static Builder<T> Extend() {
+    return Builder<T>(Ensure(typeid(T)));
+  }
   // The record of a type, created empty on first mention.
   static Type& Ensure(std::type_index id);
   static const Type* Find(std::type_index id);
