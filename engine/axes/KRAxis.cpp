@@ -93,12 +93,14 @@ bool isUnsetUnion(const KRDoubleRange& range) {
          (range.end() == kFloatMax && range.delta() == kFloatMax);
 }
 
-// A range that carries real values: ends finite and not the unset end FLT_MAX
+// A range that carries real values: ends finite, and values found by the
+// client's flag, or, where it keeps none, not ending at the unset end FLT_MAX
 // (the unset pair, or the (0, FLT_MAX) that column and area series make of an
 // unset y range). Other ranges take no part in the union.
-std::optional<KRDoubleRange> usableRange(const std::optional<KRDoubleRange>& range) {
+std::optional<KRDoubleRange> usableRange(const std::optional<KRDoubleRange>& range,
+                                         std::optional<bool> holdsValues) {
   if (!range) return std::nullopt;
-  if (range->end() == KRDoubleRange::kUnsetEnd) return std::nullopt;
+  if (!holdsValues.value_or(range->end() != KRDoubleRange::kUnsetEnd)) return std::nullopt;
   if (!std::isfinite(range->start()) || !std::isfinite(range->end())) return std::nullopt;
   return range;
 }
@@ -382,11 +384,22 @@ std::optional<KRDoubleRange> KRAxis::boundValuesRange() const {
   const bool hasIndicators = chart && !chart->indicators().empty();
   if (!hasRegisteredSeries() && !hasIndicators) return std::nullopt;
 
-  // The range a series or indicator has on this axis, if any.
-  const auto rangeOf = [this](const auto& owner) -> std::optional<std::optional<KRDoubleRange>> {
-    if (owner.actualXAxis().get() == this) return usableRange(owner.xRange());
-    if (owner.actualYAxis().get() == this) return usableRange(owner.yRange());
-    return std::nullopt;  // not bound to this axis
+  // The range a series or indicator has on this axis, if any. A range its
+  // client vouches for holds real values even where they equal the unset marks.
+  bool vouched = false;
+  const auto rangeOf =
+      [this, &vouched](const KRAxisClient& owner) -> std::optional<std::optional<KRDoubleRange>> {
+    std::optional<KRDoubleRange> range;
+    std::optional<bool> holds;
+    if (owner.actualXAxis().get() == this) {
+      range = usableRange(owner.xRange(), holds = owner.xRangeHoldsValues());
+    } else if (owner.actualYAxis().get() == this) {
+      range = usableRange(owner.yRange(), holds = owner.yRangeHoldsValues());
+    } else {
+      return std::nullopt;  // not bound to this axis
+    }
+    if (range && holds.value_or(false)) vouched = true;
+    return range;
   };
 
   std::optional<KRDoubleRange> seed = KRDoubleRange(0, 0);
@@ -442,7 +455,7 @@ std::optional<KRDoubleRange> KRAxis::boundValuesRange() const {
     const auto range = rangeOf(*indicator);
     if (range && *range) seed = seed->addRange(**range);
   }
-  if (!seed || isUnsetUnion(*seed)) return std::nullopt;
+  if (!seed || (!vouched && isUnsetUnion(*seed))) return std::nullopt;
   return seed;
 }
 

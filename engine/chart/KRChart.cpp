@@ -741,6 +741,13 @@ float KRChart::calculatePercentageForStackedseriesDatapoint(
   const auto i = static_cast<std::size_t>(index);
   if (computeSum) {
     if (index == 0) sumStackedSeriesValues_.clear();
+    // No point of any series has an index this far: nothing to sum, and the
+    // sums must not grow to it (INT32_MAX would take gigabytes).
+    std::size_t count = 0;
+    for (const auto& s : series) {
+      if (s) count = std::max(count, s->yValues().size());
+    }
+    if (i >= count) return yValue;
     float sum = 0;
     for (const auto& s : series) {
       if (!s || s->yValues().empty() || i >= s->yValues().size()) continue;

@@ -286,7 +286,8 @@ void KRPolarRadarSeriesBase::updateRange() {
   KRDoubleRange yRange(minY_, maxY_);
   // Areas grow from the centre. An unset range stays unset: its start, the
   // smallest positive float, is a marker and not a value.
-  if (drawType_ == KRPolarChartDrawType::Area && !yRange.isUnset() && yRange.start() > 0) {
+  if (drawType_ == KRPolarChartDrawType::Area && yRangeHoldsValues().value_or(false) &&
+      yRange.start() > 0) {
     yRange = KRDoubleRange(0, yRange.end());
   }
   setYRange(yRange);
