@@ -2,6 +2,7 @@
 
 #include "engine/core/KRAdornmentLayer.h"
 #include "engine/core/KRChart.h"
+#include "platform/ui/GestureRecognizer.h"
 
 namespace kr {
 
@@ -11,6 +12,26 @@ std::shared_ptr<KRChartKeyNotification> KRChartBehavior::copy() const {
 
 void KRChartBehavior::setChart(const std::shared_ptr<KRChart>& chart) {
   chart_ = chart;
+}
+
+void KRChartBehavior::moveRecognizersToChart(
+    const std::shared_ptr<KRChart>& chart,
+    std::initializer_list<std::shared_ptr<plat::ui::GestureRecognizer>> recognizers) {
+  const auto holds = [](const plat::ui::View& view, const plat::ui::GestureRecognizer* r) {
+    for (const auto& installed : view.gestureRecognizers()) {
+      if (installed.get() == r) return true;
+    }
+    return false;
+  };
+  const auto old = chart_.lock();
+  for (const auto& recognizer : recognizers) {
+    if (!recognizer) continue;
+    if (chart) {
+      if (!holds(*chart, recognizer.get())) chart->addGestureRecognizer(recognizer);
+    } else if (old && holds(*old, recognizer.get())) {
+      old->removeGestureRecognizer(recognizer.get());
+    }
+  }
 }
 
 std::shared_ptr<KRAdornmentLayer> KRChartBehavior::adornmentLayer() const {
@@ -33,5 +54,12 @@ void KRChartBehavior::touchesCancelled(const std::vector<std::shared_ptr<plat::u
                                        plat::ui::Event* /*event*/) {}
 
 void KRChartBehavior::didOrientationChanged() {}
+
+void KRChartBehavior::tapWithGestureRecognizer(plat::ui::GestureRecognizer& /*recognizer*/) {}
+
+void KRChartBehavior::didUpdateDataPoints() {}
+
+void KRChartBehavior::didRaiseSeriesSelectedDatapointIndexAndPreviousIndex(
+    KRSeries& /*series*/, std::int64_t /*index*/, std::int64_t /*previous*/) {}
 
 }  // namespace kr

@@ -154,6 +154,10 @@ class KRChart : public plat::ui::View,
   std::shared_ptr<KRChartBehavior> tooltipBehavior() const;
   void removeSelectionBehaviorIfExist();
   void removeTooltipBehaviorIfExist();
+  // What a series that switches selection or tooltips on asks for: a new
+  // behaviour of that kind when the chart has none.
+  void addSelectionBehaviorIfNone();
+  void addTooltipBehaviorIfNone();
   // The explode tap of accumulation series.
   void addExplodeGesture();
   void removeExplodeGesture();
