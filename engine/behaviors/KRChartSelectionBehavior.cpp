@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/behaviors/KRBehaviorGestureBridge.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRSeries.h"

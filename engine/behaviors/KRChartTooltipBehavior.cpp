@@ -10,7 +10,7 @@
 #include "engine/behaviors/KRBehaviorGestureBridge.h"
 #include "engine/behaviors/KRChartTooltip.h"
 #include "engine/behaviors/KRChartTrackballBehavior.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDelegate.h"

@@ -9,7 +9,7 @@
 #include "engine/behaviors/KRChartTrackballBehavior.h"
 #include "engine/behaviors/KRChartTrackballStyles.h"
 #include "engine/behaviors/KRChartTrackballView.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRBubbleSegment.h"

@@ -8,8 +8,8 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/behaviors/KRBehaviorGestureBridge.h"
-#include "engine/core/KRAdornmentLayer.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRAdornmentLayer.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRSeries.h"
