@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,9 +14,11 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
+#include "engine/behaviors/KRChartPointInfo.h"
 #include "engine/behaviors/KREventRecords.h"
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartDataSource.h"
 #include "engine/core/KRChartDelegate.h"
 #include "engine/series/KRSeries.h"
 #include "platform/foundation/RunLoop.h"
@@ -23,9 +27,35 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/TouchScript.h"
 #include "platform/ui/Window.h"
-#include "tests/engine/series/SeriesTestSupport.h"
 
 namespace kr::testing {
+
+// Hands out its series and their points.
+class BehaviorDataSource : public KRChartDataSource {
+ public:
+  std::vector<std::shared_ptr<KRSeries>> seriesList;
+  std::vector<std::vector<std::shared_ptr<KRChartDataPoint>>> points;
+
+  std::int64_t numberOfSeriesInChart(KRChart&) override {
+    return static_cast<std::int64_t>(seriesList.size());
+  }
+  std::shared_ptr<KRSeries> chartSeriesAtIndex(KRChart&, std::int64_t index) override {
+    return index >= 0 && static_cast<std::size_t>(index) < seriesList.size()
+               ? seriesList[static_cast<std::size_t>(index)]
+               : nullptr;
+  }
+  std::int64_t chartNumberOfDataPointsForSeriesAtIndex(KRChart&, std::int64_t series) override {
+    return series >= 0 && static_cast<std::size_t>(series) < points.size()
+               ? static_cast<std::int64_t>(points[static_cast<std::size_t>(series)].size())
+               : 0;
+  }
+  std::shared_ptr<KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
+      KRChart& chart, std::int64_t point, std::int64_t series) override {
+    if (point < 0 || point >= chartNumberOfDataPointsForSeriesAtIndex(chart, series))
+      return nullptr;
+    return points[static_cast<std::size_t>(series)][static_cast<std::size_t>(point)];
+  }
+};
 
 // Logs every behaviour event as one line; answers only the callbacks listed in
 // `implemented` (all of them when it is empty) and vetoes as told.
@@ -133,9 +163,9 @@ class BehaviorChart {
     if (color) series->setColor(std::move(color));
     std::vector<std::shared_ptr<KRChartDataPoint>> list;
     for (std::size_t i = 0; i < ys.size(); ++i) {
-      list.push_back(point(plat::ns::Value::number(static_cast<double>(i + 1)),
-                           std::isnan(ys[i]) ? plat::ns::Value::null()
-                                             : plat::ns::Value::number(ys[i])));
+      list.push_back(KRChartDataPoint::makeWithXValueAndYValue(
+          plat::ns::Value::number(static_cast<double>(i + 1)),
+          std::isnan(ys[i]) ? plat::ns::Value::null() : plat::ns::Value::number(ys[i])));
     }
     source->seriesList.push_back(series);
     source->points.push_back(std::move(list));
@@ -154,7 +184,9 @@ class BehaviorChart {
   }
 
   plat::cg::Rect plot() const { return chart->seriesClipRect(); }
-  plat::ui::TouchScript touches() { return plat::ui::TouchScript(window); }
+  // One script for the whole test, so that a finger put down in one step can be
+  // lifted in another.
+  plat::ui::TouchScript& touches() { return script; }
   std::shared_ptr<plat::cg::Image> snapshot() {
     loop->runUntilIdle();
     return window->snapshot();
@@ -164,7 +196,8 @@ class BehaviorChart {
   std::shared_ptr<plat::ui::Window> window =
       std::make_shared<plat::ui::Window>(plat::cg::Rect(0, 0, 480, 320));
   std::shared_ptr<KRChart> chart = KRChart::make(plat::cg::Rect(0, 0, 480, 320));
-  std::shared_ptr<FakeDataSource> source = std::make_shared<FakeDataSource>();
+  plat::ui::TouchScript script{window};
+  std::shared_ptr<BehaviorDataSource> source = std::make_shared<BehaviorDataSource>();
   std::shared_ptr<BehaviorLogDelegate> delegate = std::make_shared<BehaviorLogDelegate>();
 };
 
