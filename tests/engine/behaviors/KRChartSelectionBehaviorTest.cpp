@@ -47,7 +47,8 @@ TEST_F(SelectionTest, ASeriesThatSwitchesSelectionOnGetsOneBehaviour) {
   auto line = f.add<KRLineSeries>({1, 2, 3, 4});
   line->setEnableDataPointSelection(true);
   int count = 0;
-  for (const auto& behavior : f.chart->behaviors()) count += behavior->isSelectionBehavior();
+  for (const auto& behavior : f.chart->behaviors())
+    count += behavior->isSelectionBehavior();
   EXPECT_EQ(count, 1);
 }
 
@@ -58,9 +59,8 @@ TEST_F(SelectionTest, TapsSelectMoveAndDeselectWithPairedEvents) {
   EXPECT_EQ(columns->selectedDataPointIndex(), 2);
   f.touches().wait(1).tap(inColumn(2));
   EXPECT_EQ(columns->selectedDataPointIndex(), -1);
-  const std::vector<std::string> want = {"willSelect 1 -1", "didSelect 1 -1",
-                                         "willSelect 2 1",  "didSelect 2 1",
-                                         "willSelect -1 2", "didSelect -1 2"};
+  const std::vector<std::string> want = {"willSelect 1 -1", "didSelect 1 -1",  "willSelect 2 1",
+                                         "didSelect 2 1",   "willSelect -1 2", "didSelect -1 2"};
   EXPECT_EQ(f.delegate->log, want);
   // The selected point shows the selection colour.
   f.touches().wait(1).tap(inColumn(0));
