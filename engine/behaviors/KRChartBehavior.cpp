@@ -1,8 +1,8 @@
 #include "engine/behaviors/KRChartBehavior.h"
 
-#include "engine/chart/KRAdornmentLayer.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/View.h"
 
 namespace kr {
 
@@ -10,12 +10,12 @@ std::shared_ptr<KRChartKeyNotification> KRChartBehavior::copy() const {
   return std::make_shared<KRChartBehavior>();
 }
 
-void KRChartBehavior::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRChartBehavior::setChart(const std::shared_ptr<KRChartHost>& chart) {
   chart_ = chart;
 }
 
 void KRChartBehavior::moveRecognizersToChart(
-    const std::shared_ptr<KRChart>& chart,
+    const std::shared_ptr<KRChartHost>& chart,
     std::initializer_list<std::shared_ptr<plat::ui::GestureRecognizer>> recognizers) {
   const auto holds = [](const plat::ui::View& view, const plat::ui::GestureRecognizer* r) {
     for (const auto& installed : view.gestureRecognizers()) {
@@ -27,9 +27,10 @@ void KRChartBehavior::moveRecognizersToChart(
   for (const auto& recognizer : recognizers) {
     if (!recognizer) continue;
     if (chart) {
-      if (!holds(*chart, recognizer.get())) chart->addGestureRecognizer(recognizer);
-    } else if (old && holds(*old, recognizer.get())) {
-      old->removeGestureRecognizer(recognizer.get());
+      auto& view = chart->hostView();
+      if (!holds(view, recognizer.get())) view.addGestureRecognizer(recognizer);
+    } else if (old && holds(old->hostView(), recognizer.get())) {
+      old->hostView().removeGestureRecognizer(recognizer.get());
     }
   }
 }
@@ -37,6 +38,10 @@ void KRChartBehavior::moveRecognizersToChart(
 std::shared_ptr<KRAdornmentLayer> KRChartBehavior::adornmentLayer() const {
   const auto chart = chart_.lock();
   return chart ? chart->adornmentLayer() : nullptr;
+}
+
+void KRChartBehavior::redisplayAdornments() const {
+  if (const auto chart = chart_.lock()) chart->adornmentLayerNeedsDisplay();
 }
 
 void KRChartBehavior::drawInContext(plat::cg::Context& /*context*/) {}

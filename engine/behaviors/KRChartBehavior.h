@@ -22,7 +22,7 @@ class Touch;
 namespace kr {
 
 class KRAdornmentLayer;
-class KRChart;
+class KRChartHost;
 class KRSeries;
 
 // The base of every interaction of the chart (zoom and pan, trackball,
@@ -47,10 +47,10 @@ class KRChartBehavior : public KRChartKeyNotification,
   std::string className() const override { return "KRChartBehavior"; }
   std::shared_ptr<KRChartKeyNotification> copy() const override;
 
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
+  std::shared_ptr<KRChartHost> chart() const { return chart_.lock(); }
   // Stores the chart weakly. Subclasses attach their recognisers to the new
   // chart view (or detach them from the old one for null) first, then call this.
-  virtual void setChart(const std::shared_ptr<KRChart>& chart);
+  virtual void setChart(const std::shared_ptr<KRChartHost>& chart);
 
   // Plain store; reports nothing.
   const std::shared_ptr<plat::ui::TapGestureRecognizer>& tapGestureRecognizer() const {
@@ -62,6 +62,8 @@ class KRChartBehavior : public KRChartKeyNotification,
 
   // The chart's adornment layer; null without a chart.
   std::shared_ptr<KRAdornmentLayer> adornmentLayer() const;
+  // Asks the chart's adornment layer to draw again; nothing without a chart.
+  void redisplayAdornments() const;
 
   // Called by the adornment layer with the context made current. Draws nothing here.
   virtual void drawInContext(plat::cg::Context& context);
@@ -99,11 +101,11 @@ class KRChartBehavior : public KRChartKeyNotification,
   // recogniser to the chart view unless the view holds it; with none, takes
   // each off the current chart's view when that view holds it.
   void moveRecognizersToChart(
-      const std::shared_ptr<KRChart>& chart,
+      const std::shared_ptr<KRChartHost>& chart,
       std::initializer_list<std::shared_ptr<plat::ui::GestureRecognizer>> recognizers);
 
  private:
-  std::weak_ptr<KRChart> chart_;
+  std::weak_ptr<KRChartHost> chart_;
   std::shared_ptr<plat::ui::TapGestureRecognizer> tapGestureRecognizer_;
 };
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/behaviors/KRBehaviorGestureBridge.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRSeries.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -34,7 +34,7 @@ std::shared_ptr<KRChartKeyNotification> KRChartSelectionBehavior::copy() const {
   return std::make_shared<KRChartSelectionBehavior>();
 }
 
-void KRChartSelectionBehavior::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRChartSelectionBehavior::setChart(const std::shared_ptr<KRChartHost>& chart) {
   moveRecognizersToChart(chart, {tapGestureRecognizer()});
   KRChartBehavior::setChart(chart);
 }
@@ -54,7 +54,7 @@ void KRChartSelectionBehavior::internalTapWithGestureRecognizer(
 void KRChartSelectionBehavior::tapWithGestureRecognizer(plat::ui::GestureRecognizer& recognizer) {
   const auto chart = this->chart();
   if (!chart) return;
-  const auto location = recognizer.locationInView(chart.get());
+  const auto location = recognizer.locationInView(&chart->hostView());
   // A copy: the series a delegate reloads must not vanish under the walk.
   const std::vector<std::shared_ptr<KRSeries>> visible = chart->visibleSeries();
   for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
@@ -102,7 +102,7 @@ void KRChartSelectionBehavior::willRaiseSeriesSelectedDatapointIndexAndPreviousI
   if (const auto chart = this->chart()) {
     const auto delegate = chart->delegate();
     if (delegate && delegate->respondsTo(KRChartDelegate::kChartWillDataPointSelect)) {
-      delegate->chartWillDataPointSelect(*chart, record);
+      delegate->chartWillDataPointSelect(chart->hostChart(), record);
     }
   }
   willDataPointSelect(record);
@@ -127,7 +127,7 @@ void KRChartSelectionBehavior::didRaiseSeriesSelectedDatapointIndexAndPreviousIn
   if (const auto chart = this->chart()) {
     const auto delegate = chart->delegate();
     if (delegate && delegate->respondsTo(KRChartDelegate::kChartDidDataPointSelect)) {
-      delegate->chartDidDataPointSelect(*chart, record);
+      delegate->chartDidDataPointSelect(chart->hostChart(), record);
     }
   }
   didDataPointSelect(record);

@@ -33,7 +33,7 @@ class KRChartSelectionBehavior : public KRChartBehavior {
 
   // Installs the tap recogniser on the chart view (or takes it off the old one
   // for null), then stores the chart.
-  void setChart(const std::shared_ptr<KRChart>& chart) override;
+  void setChart(const std::shared_ptr<KRChartHost>& chart) override;
 
   // The recogniser's action: this behaviour's tap, then the tooltip's when its
   // recogniser is configured alike.

@@ -10,10 +10,10 @@
 #include "engine/behaviors/KRBehaviorGestureBridge.h"
 #include "engine/behaviors/KRChartTooltip.h"
 #include "engine/behaviors/KRChartTrackballBehavior.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRBubbleSegment.h"
 #include "engine/series/KRChartSegment.h"
@@ -77,7 +77,7 @@ std::shared_ptr<KRChartKeyNotification> KRChartTooltipBehavior::copy() const {
   return std::make_shared<KRChartTooltipBehavior>();
 }
 
-void KRChartTooltipBehavior::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRChartTooltipBehavior::setChart(const std::shared_ptr<KRChartHost>& chart) {
   moveRecognizersToChart(chart, {tapGestureRecognizer()});
   KRChartBehavior::setChart(chart);
 }
@@ -145,7 +145,7 @@ void KRChartTooltipBehavior::internalTapWithGestureRecognizer(
 
 void KRChartTooltipBehavior::tapWithGestureRecognizer(plat::ui::GestureRecognizer& recognizer) {
   const auto chart = this->chart();
-  show(recognizer.locationInView(chart.get()), true);
+  show(recognizer.locationInView(&chart->hostView()), true);
 }
 
 void KRChartTooltipBehavior::show(Point location, bool animated) {
@@ -290,7 +290,7 @@ void KRChartTooltipBehavior::addTooltipViewInChartAnimated(
   if (!view || view->isHidden()) return;
   view->setFrame(tooltipFrame());
   view->layer()->setZPosition(kZPosition);
-  chart->addSubview(view);
+  chart->hostView().addSubview(view);
   if (animated && !view->hasRunningAnimations()) {
     const auto weak = std::weak_ptr<KRChartBehavior>(shared_from_this());
     const auto done = [weak, view](bool) {
@@ -330,7 +330,7 @@ std::shared_ptr<plat::ui::View> KRChartTooltipBehavior::viewForTooltip(
       if (!tooltip->textColor()) tooltip->setTextColor(current->textColor());
       if (!tooltip->color()) tooltip->setColor(current->color());
     }
-    delegate->chartWillShowTooltip(*chart, *tooltip);
+    delegate->chartWillShowTooltip(chart->hostChart(), *tooltip);
   }
   return tooltip;
 }
@@ -344,7 +344,7 @@ void KRChartTooltipBehavior::animationDidShowStop(const std::shared_ptr<plat::ui
   const auto delegate = chart->delegate();
   const auto tooltip = std::dynamic_pointer_cast<KRChartTooltip>(view);
   if (delegate && tooltip && delegate->respondsTo(KRChartDelegate::kChartDidShowTooltip)) {
-    delegate->chartDidShowTooltip(*chart, *tooltip);
+    delegate->chartDidShowTooltip(chart->hostChart(), *tooltip);
   }
 }
 
@@ -385,7 +385,7 @@ void KRChartTooltipBehavior::removeSuperViewAnimated(bool animated) {
   if (chart && tooltip) {
     const auto delegate = chart->delegate();
     if (delegate && delegate->respondsTo(KRChartDelegate::kChartWillHideTooltip)) {
-      delegate->chartWillHideTooltip(*chart, *tooltip);
+      delegate->chartWillHideTooltip(chart->hostChart(), *tooltip);
     }
   }
   const bool animates =
@@ -421,7 +421,7 @@ void KRChartTooltipBehavior::animationDidHideStop(const std::shared_ptr<plat::ui
   const auto delegate = chart->delegate();
   const auto tooltip = std::dynamic_pointer_cast<KRChartTooltip>(view);
   if (delegate && tooltip && delegate->respondsTo(KRChartDelegate::kChartDidHideTooltip)) {
-    delegate->chartDidHideTooltip(*chart, *tooltip);
+    delegate->chartDidHideTooltip(chart->hostChart(), *tooltip);
   }
   if (this->chart() && this->chart()->tooltipView() == view) removeSuperView();
 }
@@ -672,7 +672,7 @@ Rect KRChartTooltipBehavior::arrangeContentInRect(Rect q) {
   const auto chart = this->chart();
   if (!chart) return q;
   const auto series = series_.lock();
-  if (!series) return commonArrangeRectWithClipRect(q, chart->frame());
+  if (!series) return commonArrangeRectWithClipRect(q, chart->hostView().frame());
   const Rect k =
       chart->areaType() == KRChartAreaType::Polar ? chart->seriesClipRect() : series->layerFrame();
   isLeftEdgeCross_ = false;
@@ -909,7 +909,7 @@ void KRChartTooltipBehavior::drawRect(const Rect& rect) {
       break;
   }
   tip = {tip.x + offsetX_, tip.y + offsetY_};
-  tip = view->convertPointFromView(tip, chart.get());
+  tip = view->convertPointFromView(tip, &chart->hostView());
   const bool hasText = actualMessage_ && !actualMessage_->empty();
   if (view->customView() || hasText) {
     KRChartTrackballBehavior::drawLabelBackgroundConnectorPoint(

@@ -56,7 +56,7 @@ class KRChartTooltipBehavior : public KRChartBehavior {
 
   // Installs the one-tap recogniser on the chart view (or takes it off the
   // old one for null), then stores the chart.
-  void setChart(const std::shared_ptr<KRChart>& chart) override;
+  void setChart(const std::shared_ptr<KRChartHost>& chart) override;
 
   // ---- Settings ----
   KRChartTooltipAnimation animation() const { return animation_; }

@@ -6,7 +6,7 @@
 
 #include "engine/behaviors/KRChartTrackballBehavior.h"
 #include "engine/behaviors/KRChartTrackballStyles.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/series/KRBubbleSegment.h"
 #include "engine/series/KRScatterSegment.h"
 #include "engine/series/KRSeries.h"

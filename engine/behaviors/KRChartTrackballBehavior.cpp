@@ -10,15 +10,14 @@
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRCategoryAxis.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/behaviors/KRBehaviorGestureBridge.h"
-#include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
 #include "engine/behaviors/KRChartTrackballStyles.h"
 #include "engine/behaviors/KRChartTrackballView.h"
-#include "engine/chart/KRAdornmentLayer.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRFormatting.h"
 #include "engine/series/KRCartesianSeries.h"
 #include "engine/series/KRChartSegment.h"
@@ -85,7 +84,7 @@ void KRChartTrackballBehavior::wireObservers() {
   setObserver(self);
 }
 
-void KRChartTrackballBehavior::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRChartTrackballBehavior::setChart(const std::shared_ptr<KRChartHost>& chart) {
   wireObservers();
   moveRecognizersToChart(chart, {longPress_});
   KRChartBehavior::setChart(chart);
@@ -100,11 +99,7 @@ void KRChartTrackballBehavior::didChangeValueForKey(std::string_view key) {
 }
 
 void KRChartTrackballBehavior::notifyObserverForKey(std::string_view /*key*/) {
-  requestRedisplay();
-}
-
-void KRChartTrackballBehavior::requestRedisplay() const {
-  if (const auto layer = adornmentLayer()) layer->setNeedsDisplay();
+  redisplayAdornments();
 }
 
 // ---- Showing ---------------------------------------------------------------------------------
@@ -113,7 +108,7 @@ void KRChartTrackballBehavior::longPressWithGestureRecognizer(
     plat::ui::GestureRecognizer& recognizer) {
   const auto chart = this->chart();
   if (!chart) return;
-  locationInChart_ = recognizer.locationInView(chart.get());
+  locationInChart_ = recognizer.locationInView(&chart->hostView());
   if (chart->areaType() != KRChartAreaType::Cartesian) return;
   const auto state = recognizer.state();
   if (plotShows(chart->seriesClipRect(), locationInChart_) &&
@@ -127,13 +122,13 @@ void KRChartTrackballBehavior::longPressWithGestureRecognizer(
 void KRChartTrackballBehavior::show(Point location) {
   isActive_ = true;
   updateTrackballInLocation(location);
-  requestRedisplay();
+  redisplayAdornments();
 }
 
 void KRChartTrackballBehavior::hide() {
   isActive_ = false;
   removeTrackballViewsFromSuperView();
-  requestRedisplay();
+  redisplayAdornments();
 }
 
 void KRChartTrackballBehavior::didOrientationChanged() {
@@ -176,7 +171,7 @@ void KRChartTrackballBehavior::didTrackballLabelsGenerate(
   const auto delegate = chart ? chart->delegate() : nullptr;
   if (delegate && infos &&
       delegate->respondsTo(KRChartDelegate::kChartDidTrackballLabelsGenerate)) {
-    delegate->chartDidTrackballLabelsGenerate(*chart, *infos);
+    delegate->chartDidTrackballLabelsGenerate(chart->hostChart(), *infos);
   }
   trackballPointInfos_ = std::move(infos);
 }
@@ -187,7 +182,7 @@ void KRChartTrackballBehavior::didAxisTrackballLabelsGenerate(
   const auto delegate = chart ? chart->delegate() : nullptr;
   if (delegate && infos &&
       delegate->respondsTo(KRChartDelegate::kChartDidAxisTrackballLabelsGenerate)) {
-    delegate->chartDidAxisTrackballLabelsGenerate(*chart, *infos);
+    delegate->chartDidAxisTrackballLabelsGenerate(chart->hostChart(), *infos);
   }
   axisPointInfos_ = std::move(infos);
 }
@@ -219,7 +214,7 @@ void KRChartTrackballBehavior::customViewAddedForPointInfo(
   info->customView()->setClipsToBounds(true);
   host->setClipsToBounds(true);
   info->setView(host);
-  chart->addSubview(host);
+  chart->hostView().addSubview(host);
 }
 
 void KRChartTrackballBehavior::addCustomViews() {
@@ -295,7 +290,7 @@ void KRChartTrackballBehavior::updateTrackballInLocation(Point location) {
     linePoint2_ = {snapped, plot.maxY()};
   }
   if (trackballPointInfos_->empty()) {
-    requestRedisplay();
+    redisplayAdornments();
     return;
   }
   if (labelDisplayMode_ == KRChartTrackballLabelDisplayMode::Nearest ||

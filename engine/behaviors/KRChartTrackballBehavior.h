@@ -79,7 +79,7 @@ class KRChartTrackballBehavior : public KRChartBehavior, public KRKeyObserver {
 
   // Installs the long-press recogniser on the chart view (or takes it off the
   // old one for null), then stores the chart.
-  void setChart(const std::shared_ptr<KRChart>& chart) override;
+  void setChart(const std::shared_ptr<KRChartHost>& chart) override;
 
   // ---- Settings ----
   const std::shared_ptr<KRChartTrackballLineStyle>& lineStyle() const { return lineStyle_; }
@@ -199,7 +199,6 @@ class KRChartTrackballBehavior : public KRChartBehavior, public KRKeyObserver {
 
  private:
   void wireObservers();
-  void requestRedisplay() const;
   // The text of a value through the label style's formatter (its plain text
   // without one).
   std::string formattedValue(const plat::ns::Value& value) const;

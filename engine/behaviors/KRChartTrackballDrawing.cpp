@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/behaviors/KRChartTrackballBehavior.h"
 #include "engine/behaviors/KRChartTrackballStyles.h"
 #include "engine/behaviors/KRChartTrackballView.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRBubbleSegment.h"
 #include "engine/series/KRCartesianSeries.h"
@@ -587,7 +587,8 @@ void KRChartTrackballBehavior::drawRectWithPointInfo(const Rect& dirty,
   const auto& host = info.view();
   if (!host || trackballIsZeroRect(dirty)) return;
   const Rect content = contentFrameWithPointInfo(info);
-  const Point tip = host->convertPointFromView(host->connectorPoint(), chart.get());
+  const Point tip =
+      host->convertPointFromView(host->connectorPoint(), chart ? &chart->hostView() : nullptr);
   const auto& style = *info.labelStyle();
   drawLabelBackgroundConnectorPoint(
       content, tip, info.color(), style.borderColor(), style.borderWidth(), host->actualPosition(),

@@ -8,9 +8,8 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/behaviors/KRBehaviorGestureBridge.h"
-#include "engine/chart/KRAdornmentLayer.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRSeries.h"
 #include "platform/foundation/Array.h"
@@ -37,7 +36,7 @@ bool zoomPanIsHorizontal(const KRAxis& axis) {
 
 // The axes to walk: a copy, so that a delegate changing the chart's axes does
 // not disturb the walk.
-std::vector<std::shared_ptr<KRAxis>> zoomPanAxes(const KRChart& chart) {
+std::vector<std::shared_ptr<KRAxis>> zoomPanAxes(const KRChartHost& chart) {
   std::vector<std::shared_ptr<KRAxis>> axes;
   for (const auto& axis : chart.axes()) {
     if (axis) axes.push_back(axis);
@@ -51,7 +50,8 @@ bool zoomPanHasAutoScrolling(const KRAxis& axis) {
 }
 
 bool zoomPanAnySeriesNeedsDeltaRefresh(const KRAxis& axis) {
-  for (const auto& series : axis.registeredSeries()) {
+  for (const auto& client : axis.registeredSeries()) {
+    const auto series = std::dynamic_pointer_cast<KRSeries>(client);
     if (series && series->requiredAutoScrollingDeltaRefresh()) return true;
   }
   return false;
@@ -90,7 +90,7 @@ std::shared_ptr<KRChartKeyNotification> KRChartZoomPanBehavior::copy() const {
   return std::make_shared<KRChartZoomPanBehavior>();
 }
 
-void KRChartZoomPanBehavior::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRChartZoomPanBehavior::setChart(const std::shared_ptr<KRChartHost>& chart) {
   moveRecognizersToChart(chart, {pinch_, pan_, tapGestureRecognizer()});
   KRChartBehavior::setChart(chart);
 }
@@ -139,10 +139,6 @@ void KRChartZoomPanBehavior::notifyObserverForKey(std::string_view key) {
       key == kSelectionRectFillColorKey || key == kSelectionRectBorderDashesKey) {
     redisplayAdornments();
   }
-}
-
-void KRChartZoomPanBehavior::redisplayAdornments() const {
-  if (const auto layer = adornmentLayer()) layer->setNeedsDisplay();
 }
 
 // ---- Utilities -------------------------------------------------------------------------------
@@ -281,7 +277,7 @@ void KRChartZoomPanBehavior::translateWithChartAxisTranslatePointAndCurrentScale
 
 // ---- Gestures --------------------------------------------------------------------------------
 
-std::shared_ptr<KRChart> KRChartZoomPanBehavior::beginGesture() {
+std::shared_ptr<KRChartHost> KRChartZoomPanBehavior::beginGesture() {
   auto chart = this->chart();
   if (!chart) return nullptr;
   if (const auto tooltip = chart->tooltipView()) {
@@ -294,7 +290,7 @@ std::shared_ptr<KRChart> KRChartZoomPanBehavior::beginGesture() {
 void KRChartZoomPanBehavior::tapWithGestureRecognizer(plat::ui::GestureRecognizer& recognizer) {
   const auto chart = beginGesture();
   if (!chart) return;
-  locationInChart_ = recognizer.locationInView(chart.get());
+  locationInChart_ = recognizer.locationInView(&chart->hostView());
   if (chart->areaType() != KRChartAreaType::Cartesian ||
       !chart->seriesClipRect().containsRect(Rect(locationInChart_, {}))) {
     return;
@@ -319,7 +315,7 @@ void KRChartZoomPanBehavior::pinchWithGestureRecognizer(plat::ui::GestureRecogni
   const auto chart = beginGesture();
   if (!chart) return;
   auto* pinch = dynamic_cast<plat::ui::PinchGestureRecognizer*>(&recognizer);
-  locationInChart_ = recognizer.locationInView(chart.get());
+  locationInChart_ = recognizer.locationInView(&chart->hostView());
   if (pinch && chart->areaType() == KRChartAreaType::Cartesian &&
       chart->seriesClipRect().containsRect(Rect(locationInChart_, {})) && enableZooming_) {
     const double scale = pinch->scale();
@@ -337,7 +333,7 @@ void KRChartZoomPanBehavior::panWithGestureRecognizer(plat::ui::GestureRecognize
   const auto chart = beginGesture();
   if (!chart) return;
   auto* pan = dynamic_cast<plat::ui::PanGestureRecognizer*>(&recognizer);
-  locationInChart_ = recognizer.locationInView(chart.get());
+  locationInChart_ = recognizer.locationInView(&chart->hostView());
   if (!pan || chart->areaType() != KRChartAreaType::Cartesian) return;
   gestureState_ = static_cast<int>(recognizer.state());
   const Rect plot = chart->seriesClipRect();
@@ -358,14 +354,15 @@ void KRChartZoomPanBehavior::panWithGestureRecognizer(plat::ui::GestureRecognize
     return;
   }
 
-  const Point translation = pan->translationInView(chart.get());
+  const Point translation = pan->translationInView(&chart->hostView());
   if (enablePanning_) {
     for (const auto& axis : zoomPanAxes(*chart)) {
       if (!zoomPanHasAutoScrolling(*axis)) {
         axis->setIsScrolling(false);
         axis->setIsTouchDown(false);
       } else if (gestureState_ == kZoomPanEnded) {
-        for (const auto& series : axis->registeredSeries()) {
+        for (const auto& client : axis->registeredSeries()) {
+          const auto series = std::dynamic_pointer_cast<KRSeries>(client);
           if (series && series->requiredAutoScrollingDeltaRefresh()) {
             series->setRequiredAutoScrollingDeltaRefresh(false);
             axis->setIsScrolling(false);
@@ -381,7 +378,7 @@ void KRChartZoomPanBehavior::panWithGestureRecognizer(plat::ui::GestureRecognize
                                                           std::max(1.0, 1.0 / factor));
     }
   }
-  pan->setTranslation({0, 0}, chart.get());
+  pan->setTranslation({0, 0}, &chart->hostView());
 }
 
 void KRChartZoomPanBehavior::handleSelectionRectangleDrag(plat::ui::GestureRecognizer& recognizer,
@@ -426,7 +423,7 @@ bool KRChartZoomPanBehavior::gestureRecognizerShouldBegin(plat::ui::GestureRecog
   if (!enablePanning_) return false;
   const auto chart = this->chart();
   if (!chart) return false;
-  const Point v = pan_->velocityInView(chart.get());
+  const Point v = pan_->velocityInView(&chart->hostView());
   const bool horizontalDrag = std::abs(v.y) < std::abs(v.x);
   if (horizontalDrag ? zoomMode_ == KRChartZoomMode::Y : zoomMode_ == KRChartZoomMode::X) {
     return false;
@@ -448,7 +445,7 @@ bool KRChartZoomPanBehavior::gestureRecognizerShouldReceiveTouch(
   if (&recognizer == tapGestureRecognizer().get()) {
     if (touch.tapCount() == 2) {
       isSelection_ = true;
-      startSelectionLocation_ = touch.locationInView(chart.get());
+      startSelectionLocation_ = touch.locationInView(&chart->hostView());
       selectionRect_ = Rect(startSelectionLocation_, {});
     } else {
       isSelection_ = false;
@@ -635,7 +632,7 @@ void KRChartZoomPanBehavior::willRaiseZoomInAxisNewZoomPositionNewZoomFactor(
   record.setState(began ? KRChartEventState::Began : KRChartEventState::Changing);
   if (record.isCancel()) return;
   const auto keep = zoomChanging_;
-  delegate->chartWillZoom(*chart, record);
+  delegate->chartWillZoom(chart->hostChart(), record);
   axis->setCancelAxisZoom(record.state() == KRChartEventState::Began ? record.isCancel() : false);
 }
 
@@ -653,7 +650,7 @@ void KRChartZoomPanBehavior::didRaiseZoomInAxisPreviousZoomPositionPreviousZoomF
   record.setState(gestureState_ == kZoomPanEnded ? KRChartEventState::Ended
                                                  : KRChartEventState::Changed);
   const auto keep = zoomChanged_;
-  delegate->chartDidZoom(*chart, record);
+  delegate->chartDidZoom(chart->hostChart(), record);
 }
 
 void KRChartZoomPanBehavior::didRaiseResetInAxisPreviousZoomPositionPreviousZoomFactor(
@@ -665,7 +662,7 @@ void KRChartZoomPanBehavior::didRaiseResetInAxisPreviousZoomPositionPreviousZoom
   resetZoomInfo_->setPreviousZoomFactor(previousFactor);
   resetZoomInfo_->setPreviousZoomPosition(previousPosition);
   const auto keep = resetZoomInfo_;
-  delegate->chartDidResetZoom(*chart, *resetZoomInfo_);
+  delegate->chartDidResetZoom(chart->hostChart(), *resetZoomInfo_);
 }
 
 void KRChartZoomPanBehavior::willRaisePanInAxisNewZoomPosition(const std::shared_ptr<KRAxis>& axis,
@@ -681,7 +678,7 @@ void KRChartZoomPanBehavior::willRaisePanInAxisNewZoomPosition(const std::shared
   record.setState(gestureState_ == kZoomPanBegan ? KRChartEventState::Began
                                                  : KRChartEventState::Changing);
   const auto keep = panChanging_;
-  delegate->chartWillPan(*chart, record);
+  delegate->chartWillPan(chart->hostChart(), record);
 }
 
 void KRChartZoomPanBehavior::didRaisePanInAxisPreviousZoomPosition(
@@ -696,7 +693,7 @@ void KRChartZoomPanBehavior::didRaisePanInAxisPreviousZoomPosition(
   record.setState(gestureState_ == kZoomPanEnded ? KRChartEventState::Ended
                                                  : KRChartEventState::Changed);
   const auto keep = panChanged_;
-  delegate->chartDidPan(*chart, record);
+  delegate->chartDidPan(chart->hostChart(), record);
 }
 
 void KRChartZoomPanBehavior::willRaiseZoomRect(const Rect& rect) {
@@ -710,7 +707,7 @@ void KRChartZoomPanBehavior::willRaiseZoomRect(const Rect& rect) {
                                                 : KRChartEventState::Began);
   if (record.isCancel()) return;
   const auto keep = rectChanging_;
-  delegate->chartWillSelectionZoom(*chart, record);
+  delegate->chartWillSelectionZoom(chart->hostChart(), record);
   if (record.state() != KRChartEventState::Began) record.setCancel(false);
 }
 
@@ -722,7 +719,7 @@ void KRChartZoomPanBehavior::didRaiseZoomRect(const Rect& rect) {
   rectChanged_->setState(gestureState_ == kZoomPanEnded ? KRChartEventState::Ended
                                                         : KRChartEventState::Changed);
   const auto keep = rectChanged_;
-  delegate->chartDidSelectionZoom(*chart, *rectChanged_);
+  delegate->chartDidSelectionZoom(chart->hostChart(), *rectChanged_);
 }
 
 }  // namespace kr

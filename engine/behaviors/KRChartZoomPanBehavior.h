@@ -68,7 +68,7 @@ class KRChartZoomPanBehavior : public KRChartBehavior, public KRKeyObserver {
 
   // Installs the pinch, pan and double-tap recognisers on the chart view (or
   // takes them off the old one for null), then stores the chart.
-  void setChart(const std::shared_ptr<KRChart>& chart) override;
+  void setChart(const std::shared_ptr<KRChartHost>& chart) override;
 
   // ---- Settings (each compares, stores and reports its key) ----
   KRChartZoomMode zoomMode() const { return zoomMode_; }
@@ -192,11 +192,10 @@ class KRChartZoomPanBehavior : public KRChartBehavior, public KRKeyObserver {
   // at the location.
   double originOfLocation(plat::cg::Point location, const KRAxis& axis) const;
   // Every gesture handler begins so: the chart's tooltip goes.
-  std::shared_ptr<KRChart> beginGesture();
+  std::shared_ptr<KRChartHost> beginGesture();
   void resetAxisWithEvents(const std::shared_ptr<KRAxis>& axis, bool raiseReset);
   void handleSelectionRectangleDrag(plat::ui::GestureRecognizer& recognizer,
                                     const plat::cg::Rect& plot);
-  void redisplayAdornments() const;
 
   KRChartZoomMode zoomMode_ = KRChartZoomMode::XY;
   bool enableZooming_ = true;

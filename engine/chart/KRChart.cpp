@@ -648,8 +648,10 @@ void KRChart::updateSideBySideSeries() {
     const std::string xPart = std::to_string(ordinal) + "x";
     std::int64_t slot = 0;
 
-    for (const auto& series : axis->registeredSeries()) {
-      if (!series->isVisible()) continue;
+    for (const auto& client : axis->registeredSeries()) {
+      // Only series register with an axis.
+      const auto series = std::dynamic_pointer_cast<KRSeries>(client);
+      if (!series || !series->isVisible()) continue;
       const auto y = series->actualYAxis();
       std::size_t yIndex = kNotFound;
       if (y) {
@@ -1324,6 +1326,10 @@ void KRChart::addTooltipBehavior(const std::shared_ptr<KRChartBehavior>& behavio
   behaviors_.push_back(behavior);
 }
 
+void KRChart::adornmentLayerNeedsDisplay() {
+  if (adornmentLayer_) adornmentLayer_->setNeedsDisplay();
+}
+
 void KRChart::addSelectionBehaviorIfNone() {
   if (!selectionBehavior()) addSelectionBehavior(std::make_shared<KRChartSelectionBehavior>());
 }
@@ -1358,6 +1364,46 @@ void KRChart::removeTooltipBehaviorIfExist() {
     behavior->setChart(nullptr);
     chartListRemove(behaviors_, behavior.get());
   }
+}
+
+void KRChart::refreshIndicatorsSeriesProperties() {
+  // A copy: an indicator may change the list while it takes the properties.
+  const auto indicators = indicators_;
+  for (const auto& indicator : indicators) {
+    if (indicator) indicator->setSeriesProperties();
+  }
+}
+
+void KRChart::reloadIndicatorsForSeriesName() {
+  const auto indicators = indicators_;
+  for (const auto& indicator : indicators) {
+    if (!indicator) continue;
+    indicator->reloadData();
+    indicator->setNeedToCreateSegments(true);
+    indicator->needsDisplay();
+  }
+}
+
+namespace {
+
+template <typename T>
+std::vector<std::shared_ptr<KRAxisClient>> chartAxisClients(
+    const std::vector<std::shared_ptr<T>>& list) {
+  return {list.begin(), list.end()};
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::seriesAsAxisClients() const {
+  return chartAxisClients(series_);
+}
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::visibleSeriesAsAxisClients() const {
+  return chartAxisClients(visibleSeries_);
+}
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::indicatorsAsAxisClients() const {
+  return chartAxisClients(indicators_);
 }
 
 }  // namespace kr
