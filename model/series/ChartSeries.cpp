@@ -111,17 +111,13 @@ std::shared_ptr<ChartDataPointList> ChartSeries::GenerateFromShape() {
 }
 
 void ChartSeries::UpdatePointsFromShape(const xf::NotifyCollectionChangedEventArgs& change) {
-  auto shape = Shape();
-  if (!shape) return;
-  if (auto args = binding_->PointsChange(*shape, change)) DataPointsChanged.Raise(*this, *args);
+  if (auto shape = Shape()) binding_->RaisePointsChange(*shape, change, *this, DataPointsChanged);
 }
 
 void ChartSeries::UpdatePointFromShape(xf::RefObject& item, const std::string& propertyName) {
-  auto shape = Shape();
-  if (!shape) return;
-  auto change = binding_->ItemChanged(*shape, item, propertyName);
-  if (change.changed) DataPointChanged.Raise(*this, *change.changed);
-  if (change.reset) DataPointsChanged.Raise(*this, *change.reset);
+  if (auto shape = Shape())
+    binding_->RaiseItemChange(*shape, item, propertyName, *this, DataPointChanged,
+                              DataPointsChanged);
 }
 
 int ChartSeries::FindDataPointIndex(float x, float y) {

@@ -28,7 +28,6 @@ enum class ChartLegendIcon {
 };
 
 using ChartDataMarkerPtr = std::shared_ptr<ChartDataMarker>;
-using ChartColorModelPtr = std::shared_ptr<ChartColorModel>;
 // Any sequence of items; the typed getter refuses a stored value that is not enumerable.
 using ItemsSourcePtr = std::shared_ptr<xf::RefObject>;
 

@@ -450,6 +450,22 @@ ItemsSourceBinding::ItemChange ItemsSourceBinding::ItemChanged(const PointShape&
   return result;
 }
 
+void ItemsSourceBinding::RaisePointsChange(const PointShape& shape,
+                                           const xf::NotifyCollectionChangedEventArgs& change,
+                                           xf::RefObject& sender,
+                                           DataPointsChangedEvent& pointsChanged) {
+  if (auto args = PointsChange(shape, change)) pointsChanged.Raise(sender, *args);
+}
+
+void ItemsSourceBinding::RaiseItemChange(const PointShape& shape, xf::RefObject& item,
+                                         const std::string& propertyName, xf::RefObject& sender,
+                                         DataPointChangedEvent& pointChanged,
+                                         DataPointsChangedEvent& pointsChanged) {
+  auto change = ItemChanged(shape, item, propertyName);
+  if (change.changed) pointChanged.Raise(sender, *change.changed);
+  if (change.reset) pointsChanged.Raise(sender, *change.reset);
+}
+
 int ItemsSourceBinding::IndexOfItem(const xf::Object& item) const {
   if (!source_) return -1;
   if (auto* list = dynamic_cast<xf::IList*>(source_.get())) return list->IndexOf(item);

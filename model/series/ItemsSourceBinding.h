@@ -124,6 +124,14 @@ class ItemsSourceBinding : public xf::RefObject {
                          const std::string& propertyName);
   int IndexOfItem(const xf::Object& item) const;
 
+  // The two steps above, raising what they give on the owner's events.
+  void RaisePointsChange(const PointShape& shape,
+                         const xf::NotifyCollectionChangedEventArgs& change, xf::RefObject& sender,
+                         DataPointsChangedEvent& pointsChanged);
+  void RaiseItemChange(const PointShape& shape, xf::RefObject& item,
+                       const std::string& propertyName, xf::RefObject& sender,
+                       DataPointChangedEvent& pointChanged, DataPointsChangedEvent& pointsChanged);
+
  private:
   void OnCollectionChanged(xf::RefObject& sender, const xf::NotifyCollectionChangedEventArgs& e);
   void OnItemPropertyChanged(xf::RefObject& sender, const xf::PropertyChangedEventArgs& e);
