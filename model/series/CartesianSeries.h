@@ -11,9 +11,6 @@ namespace Kestrune::KrChart::XForms {
 
 enum class ColumnDataMarkerPosition { Top = 0, Bottom = 1, Center = 2 };
 
-using ChartAxisPtr = std::shared_ptr<ChartAxis>;
-using RangeAxisBasePtr = std::shared_ptr<RangeAxisBase>;
-
 // A series drawn against an x and a y axis.
 class CartesianSeries : public ChartSeries {
  public:

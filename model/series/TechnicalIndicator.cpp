@@ -7,7 +7,7 @@ KR_RECORDED(TechnicalIndicator, ChartAxisPtr, XAxis, nullptr)
 const xf::BindableProperty TechnicalIndicator::YAxisProperty =
     xf::BindableProperty::Create<TechnicalIndicator, ChartAxisPtr>("YAxis", nullptr,
                                                                    &Changes::Record);
-TechnicalIndicator::RangeAxisBasePtr TechnicalIndicator::YAxis() const {
+RangeAxisBasePtr TechnicalIndicator::YAxis() const {
   return Get<RangeAxisBasePtr>(YAxisProperty);
 }
 void TechnicalIndicator::SetYAxis(RangeAxisBasePtr value) {

@@ -16,9 +16,6 @@ class TechnicalIndicator : public ModelObject {
   TechnicalIndicator();
   ~TechnicalIndicator() override;
 
-  using ChartAxisPtr = std::shared_ptr<ChartAxis>;
-  using RangeAxisBasePtr = std::shared_ptr<RangeAxisBase>;
-
   KR_PROPERTY(ChartAxisPtr, XAxis);
   // Stored as any axis (a binding may put one there); reading a non-range axis back fails.
   KR_PROPERTY(RangeAxisBasePtr, YAxis);
