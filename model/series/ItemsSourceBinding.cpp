@@ -65,8 +65,7 @@ xf::Object ValuePath::Resolve(const xf::Object& item) const {
 
 xf::Object ResolvePathSegment(const xf::Object& value, std::string_view name) {
   if (value.IsNull()) return value;
-  const PropertyAccessor* accessor =
-      AccessorTables::PropertyAccessors().Find(typeid(*value.Get()), name);
+  const PropertyAccessor* accessor = AccessorTables::PropertyAccessors().Find(*value.Get(), name);
   return accessor ? accessor->GetValue(*value.Get()) : xf::Object();
 }
 

@@ -40,10 +40,12 @@ void PropertyAccessor::SetValue(xf::RefObject& instance, const xf::Object& value
   writer_->Invoke(&instance, {value});
 }
 
-const PropertyAccessor* PropertyAccessorTable::Find(std::type_index type, std::string_view name) {
+const PropertyAccessor* PropertyAccessorTable::Find(const xf::RefObject& instance,
+                                                    std::string_view name) {
+  const std::type_index type = typeid(instance);
   auto it = byTypeAndName_.find(KeyView{type, name});
   if (it != byTypeAndName_.end()) return it->second;
-  const xf::Type* registered = xf::TypeRegistry::Find(type);
+  const xf::Type* registered = xf::TypeRegistry::TypeOf(instance);
   const xf::PropertyInfo* info = registered ? registered->GetProperty(name) : nullptr;
   const PropertyAccessor* accessor = info ? &Get(info) : nullptr;
   byTypeAndName_.emplace(Key{type, std::string(name)}, accessor);

@@ -69,7 +69,7 @@ class PropertyAccessorTable : public AccessorTable<const xf::PropertyInfo*, Prop
  public:
   // The accessor of the public property `name` on the runtime type `type`, or nullptr when the
   // type has no such property. One hash probe on the pair once the pair was seen.
-  const PropertyAccessor* Find(std::type_index type, std::string_view name);
+  const PropertyAccessor* Find(const xf::RefObject& instance, std::string_view name);
 
  protected:
   std::unique_ptr<PropertyAccessor> Create(const xf::PropertyInfo* const& property) override;
