@@ -124,10 +124,6 @@ void chartListRemove(std::vector<std::shared_ptr<T>>& list, const T* item) {
 // taken as that many.
 constexpr std::int64_t kMaxDataSourceCount = std::numeric_limits<std::int32_t>::max();
 
-double chartFiniteOrZero(double v) {
-  return std::isfinite(v) ? v : 0;
-}
-
 // floor(y / total x 100 x 1000) / 1000 in single precision: the share in
 // percent, rounded down to three decimals.
 float chartPercentageShare(float y, float total) {
@@ -851,7 +847,7 @@ Rect KRChart::measureChartTitle(const Rect& rect) const {
   const auto& insets = title_->edgeInsets();
   height += insets.bottom + insets.top + 2 * static_cast<double>(title_->borderWidth());
   height = std::min(height, rect.size.height);
-  height = std::max(0.0, chartFiniteOrZero(static_cast<float>(height)));
+  height = std::max(0.0, plat::cg::finiteOrZero(static_cast<double>(static_cast<float>(height))));
   return {rect.origin.x, rect.origin.y, rect.size.width, height};
 }
 
@@ -861,8 +857,8 @@ void KRChart::measureLegend() {
   }
   auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get());
   const Size size = legendView ? legendView->measure(chartClipRect_) : Size{};
-  const double w = std::max(0.0, chartFiniteOrZero(size.width));
-  const double h = std::max(0.0, chartFiniteOrZero(size.height));
+  const double w = std::max(0.0, plat::cg::finiteOrZero(size.width));
+  const double h = std::max(0.0, plat::cg::finiteOrZero(size.height));
   Rect& r = chartClipRect_;
   switch (legend_->dockPosition()) {
     case KRLegendDockPosition::Top:

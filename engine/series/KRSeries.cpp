@@ -61,11 +61,6 @@ void prepareSurface(plat::ca::Layer& layer) {
   layer.setMasksToBounds(true);
 }
 
-bool isFiniteRect(const plat::cg::Rect& r) {
-  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-         std::isfinite(r.size.height);
-}
-
 }  // namespace
 
 // ---- Creation -------------------------------------------------------------------------------
@@ -566,7 +561,7 @@ double KRSeries::calculateSideBySideWithSbsValueWithXValue(double offset, const 
 // ---- Layers ---------------------------------------------------------------------------------
 
 void KRSeries::setLayerFrame(const plat::cg::Rect& frame) {
-  if (!isFiniteRect(frame)) return;
+  if (!frame.isFinite()) return;
   if (frame == seriesRenderingSurface_->frame()) return;
   layerFrame_ = frame;
   markerRenderingView_->setFrame(frame);
