@@ -14,6 +14,8 @@
 #include "engine/axes/KRPolarAxisLayout.h"
 #include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartBehavior.h"
+#include "engine/behaviors/KRChartSelectionBehavior.h"
+#include "engine/behaviors/KRChartTooltipBehavior.h"
 #include "engine/chart/KRAdornmentLayer.h"
 #include "engine/chart/KRLegendItem.h"
 #include "engine/chart/KRLegendView.h"
@@ -87,14 +89,16 @@ bool chartSeriesExplodesOnTouch(const KRSeries& /*series*/) {
 // Toggles the explosion of the tapped segment of an accumulation series.
 void chartToggleExplodeIndex(KRSeries& /*series*/, std::int64_t /*index*/) {}
 // The behaviour kinds the registry keeps single.
-bool chartIsSelectionBehavior(const KRChartBehavior& /*behavior*/) {
-  return false;
+bool chartIsSelectionBehavior(const KRChartBehavior& behavior) {
+  return behavior.isSelectionBehavior();
 }
-bool chartIsTooltipBehavior(const KRChartBehavior& /*behavior*/) {
-  return false;
+bool chartIsTooltipBehavior(const KRChartBehavior& behavior) {
+  return behavior.isTooltipBehavior();
 }
 // Shows an active trackball again at its last location; nothing for other kinds.
-void chartReshowActiveTrackball(KRChartBehavior& /*behavior*/) {}
+void chartReshowActiveTrackball(KRChartBehavior& behavior) {
+  behavior.didUpdateDataPoints();
+}
 // The view that hosts a series' label views, as a view of the chart.
 std::shared_ptr<plat::ui::View> chartMarkerViewOfSeries(const KRSeries& series) {
   return series.markerRenderingView();
@@ -1242,8 +1246,12 @@ void KRChart::internalTapWithGestureRecognizer(plat::ui::GestureRecognizer& reco
            own->numberOfTapsRequired() == tapGestureRecognizer_->numberOfTapsRequired() &&
            own->numberOfTouchesRequired() == tapGestureRecognizer_->numberOfTouchesRequired();
   };
-  // The selection and tooltip behaviours take these taps once they exist.
-  (void)sameTaps;
+  if (const auto selection = selectionBehavior(); sameTaps(selection)) {
+    selection->tapWithGestureRecognizer(recognizer);
+  }
+  if (const auto tooltip = tooltipBehavior(); sameTaps(tooltip)) {
+    tooltip->tapWithGestureRecognizer(recognizer);
+  }
 }
 
 void KRChart::addExplodeGesture() {
@@ -1312,6 +1320,18 @@ void KRChart::addTooltipBehavior(const std::shared_ptr<KRChartBehavior>& behavio
   if (!behavior) return;
   behavior->setChart(sharedChart());
   behaviors_.push_back(behavior);
+}
+
+void KRChart::adornmentLayerNeedsDisplay() {
+  if (adornmentLayer_) adornmentLayer_->setNeedsDisplay();
+}
+
+void KRChart::addSelectionBehaviorIfNone() {
+  if (!selectionBehavior()) addSelectionBehavior(std::make_shared<KRChartSelectionBehavior>());
+}
+
+void KRChart::addTooltipBehaviorIfNone() {
+  if (!tooltipBehavior()) addTooltipBehavior(std::make_shared<KRChartTooltipBehavior>());
 }
 
 std::shared_ptr<KRChartBehavior> KRChart::selectionBehavior() const {

@@ -6,6 +6,7 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRCategoryAxis.h"
+#include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataMarker.h"
@@ -126,8 +127,10 @@ bool KRSeries::chartHasSelectionBehavior() const {
 }
 
 void KRSeries::addBehaviorsForSwitches() {
-  // The selection and tooltip behaviours that enableDataPointSelection and
-  // enableTooltip ask for are added here once those behaviours exist.
+  auto chart = chart_.lock();
+  if (!chart) return;
+  if (enableDataPointSelection_) chart->addSelectionBehaviorIfNone();
+  if (enableTooltip_) chart->addTooltipBehaviorIfNone();
 }
 
 void KRSeries::requestChartLayoutAndDisplay() const {
@@ -884,8 +887,10 @@ void KRSeries::updateOnSelection() {
     willRaiseSelectionEvent_ = false;
     return;
   }
-  // The selection behaviour is told of the new and the previous index here
-  // once it exists.
+  if (const auto behavior = chart->selectionBehavior()) {
+    behavior->didRaiseSeriesSelectedDatapointIndexAndPreviousIndex(*this, selectedDataPointIndex_,
+                                                                   previousSelectedDataPointIndex_);
+  }
 }
 
 // ---- Data-marker labels ---------------------------------------------------------------------
