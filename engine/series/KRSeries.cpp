@@ -6,6 +6,7 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRCategoryAxis.h"
+#include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataMarker.h"
@@ -58,11 +59,6 @@ void prepareSurface(plat::ca::Layer& layer) {
   layer.setNeedsDisplayOnBoundsChange(true);
   layer.setContentsScale(plat::ui::Screen::main().scale());
   layer.setMasksToBounds(true);
-}
-
-bool isFiniteRect(const plat::cg::Rect& r) {
-  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-         std::isfinite(r.size.height);
 }
 
 }  // namespace
@@ -131,8 +127,10 @@ bool KRSeries::chartHasSelectionBehavior() const {
 }
 
 void KRSeries::addBehaviorsForSwitches() {
-  // The selection and tooltip behaviours that enableDataPointSelection and
-  // enableTooltip ask for are added here once those behaviours exist.
+  auto chart = chart_.lock();
+  if (!chart) return;
+  if (enableDataPointSelection_) chart->addSelectionBehaviorIfNone();
+  if (enableTooltip_) chart->addTooltipBehaviorIfNone();
 }
 
 void KRSeries::requestChartLayoutAndDisplay() const {
@@ -572,7 +570,7 @@ double KRSeries::calculateSideBySideWithSbsValueWithXValue(double offset, const 
 // ---- Layers ---------------------------------------------------------------------------------
 
 void KRSeries::setLayerFrame(const plat::cg::Rect& frame) {
-  if (!isFiniteRect(frame)) return;
+  if (!frame.isFinite()) return;
   if (frame == seriesRenderingSurface_->frame()) return;
   layerFrame_ = frame;
   markerRenderingView_->setFrame(frame);
@@ -903,8 +901,10 @@ void KRSeries::updateOnSelection() {
     willRaiseSelectionEvent_ = false;
     return;
   }
-  // The selection behaviour is told of the new and the previous index here
-  // once it exists.
+  if (const auto behavior = chart->selectionBehavior()) {
+    behavior->didRaiseSeriesSelectedDatapointIndexAndPreviousIndex(*this, selectedDataPointIndex_,
+                                                                   previousSelectedDataPointIndex_);
+  }
 }
 
 // ---- Data-marker labels ---------------------------------------------------------------------

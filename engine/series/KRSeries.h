@@ -280,6 +280,9 @@ class KRSeries : public plat::ns::Object,
   std::int64_t sideBySideIndex() const { return sideBySideIndex_; }
   void setSideBySideIndex(std::int64_t index) { sideBySideIndex_ = index; }
   std::int64_t stackedIndex() const { return stackedIndex_; }
+  // The slot of a side-by-side series, as offsets from a point's x; none for
+  // the other kinds and before the first segment creation.
+  virtual std::optional<KRDoubleRange> getSideBySideInfo() const { return std::nullopt; }
   void setStackedIndex(std::int64_t index) { stackedIndex_ = index; }
   // Data units to layer points; the zero point in the base.
   plat::cg::Point transformVisiblePointForXValueAndYValue(double x, double y) const override;
@@ -478,7 +481,7 @@ class KRSeries : public plat::ns::Object,
   // (needs the series' shared pointer); done once, on first use.
   void ensureWired() const;
 
-  // The chart's selection behaviour exists (false until behaviours exist).
+  // The chart has a selection behaviour.
   bool chartHasSelectionBehavior() const;
 
   void setIsInner(bool value) { isInner_ = value; }
