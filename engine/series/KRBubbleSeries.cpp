@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/series/KRBubbleSegment.h"
 #include "engine/series/KRScatterSeries.h"
 #include "platform/animation/Animation.h"
