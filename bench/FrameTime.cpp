@@ -242,13 +242,9 @@ void BM_PanFrame10k(benchmark::State& state) {
     });
     if (std::getenv("KR_BENCH_LAYERS") && step == 3) {
       for (auto* l : marked)
-        std::fprintf(stderr,
-                     "displayed: %s %s %.0fx%.0f
-                     ", typeid(*l).name(),
-                         l->delegate()
-                         ? typeid(*l->delegate()).name()
-                         : "-",
-                     l->bounds().size.width, l->bounds().size.height);
+        std::fprintf(stderr, "displayed: %s %s %.0fx%.0f\n", typeid(*l).name(),
+                     l->delegate() ? typeid(*l->delegate()).name() : "-", l->bounds().size.width,
+                     l->bounds().size.height);
     }
     for (auto* l : marked) {
       t = Clock::now();
