@@ -572,10 +572,18 @@ void Layer::display() {
       applyingPresentation_ = false;
     }
   }
-  backing_ = image;
-  contents_ = image;
   contentsRect_ = b;
-  contentsInk_ = image->inkExtent().offsetBy(b.origin.x, b.origin.y);
+  const cg::Rect ink = image->inkExtent();
+  contentsInk_ = ink.offsetBy(b.origin.x, b.origin.y);
+  if (ink.isEmpty()) {
+    // Nothing to show: keep no image (a layer that draws nothing costs no memory, and its next
+    // drawing starts from a fresh, already clear one).
+    backing_.reset();
+    contents_.reset();
+  } else {
+    backing_ = image;
+    contents_ = image;
+  }
   setNeedsComposite();
 }
 

@@ -194,8 +194,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void displayIfNeeded();
   // Draws this layer's content now, into an image of the bounds size at the contents scale. A layer
   // with empty bounds (or wider or taller than kMaxContentPoints) keeps no content and draws
-  // nothing. While an animation of a property that needs display runs, the drawing sees the
-  // animated value, afterwards the model value again.
+  // nothing; a drawing that leaves every pixel clear keeps no content either. While an animation of
+  // a property that needs display runs, the drawing sees the animated value, afterwards the model
+  // value again.
   void display();
   // The content itself, in bounds coordinates. The base asks the delegate.
   virtual void drawInContext(cg::Context& context);

@@ -318,7 +318,8 @@ TEST_F(LayerTest, DelegateDrawsTheLayersThatNeedDisplayAndIsHeldWeakly) {
   EXPECT_TRUE(weak.expired());
   a->setNeedsDisplay();
   a->displayIfNeeded();
-  EXPECT_TRUE(a->contents());
+  EXPECT_FALSE(a->needsDisplay());
+  EXPECT_FALSE(a->contents());  // nothing drawn: no image kept
 }
 
 TEST_F(LayerTest, ContentIsDrawnAtTheContentsScaleInBoundsCoordinates) {
