@@ -26,6 +26,7 @@ class KRADIndicator : public KRTechnicalIndicator {
   }
 
   bool readsVolumes() const override { return true; }
+  using KRTechnicalIndicator::createSegments;
   void createSegments() override;
   // Draws while there are values.
   void drawIndicatorContext(plat::cg::Context& context) override;

@@ -29,6 +29,7 @@ class KRATRIndicator : public KRTechnicalIndicator {
   }
 
   // Computes with more points than `period`.
+  using KRTechnicalIndicator::createSegments;
   void createSegments() override;
   void drawIndicatorContext(plat::cg::Context& context) override;
   // Not a number before index period - 1.

@@ -48,6 +48,7 @@ class KRBBIndicator : public KRTechnicalIndicator {
 
   // Computes with at least `period` points; segments in drawing order: the
   // middle line, the upper band, the lower band.
+  using KRTechnicalIndicator::createSegments;
   void createSegments() override;
   // Draws with more points than `period`.
   void drawIndicatorContext(plat::cg::Context& context) override;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <span>
 
 namespace kr::indicator_math {
 
@@ -31,24 +32,24 @@ double mathSumOf(std::span<const double> values) {
 
 }  // namespace
 
-std::vector<double> windowMeans(std::span<const double> values, int window) {
+std::vector<double> windowMeans(const std::vector<double>& values, int window) {
   std::vector<double> means;
   if (window < 1 || values.size() < static_cast<std::size_t>(window)) return means;
   const auto w = static_cast<std::size_t>(window);
   means.reserve(values.size() - w + 1);
   for (std::size_t k = 0; k + w <= values.size(); ++k) {
-    means.push_back(mathSumOf(values.subspan(k, w)) / window);
+    means.push_back(mathSumOf(std::span<const double>(values).subspan(k, w)) / window);
   }
   return means;
 }
 
-std::vector<double> exponentialAverage(std::span<const double> values, int period) {
+std::vector<double> exponentialAverage(const std::vector<double>& values, int period) {
   std::vector<double> averages;
   if (period < 1 || values.size() < static_cast<std::size_t>(period)) return averages;
   const auto p = static_cast<std::size_t>(period);
   averages.reserve(values.size() - p + 1);
   const double alpha = 2.0 / (period + 1);
-  double average = mathSumOf(values.first(p)) / period;
+  double average = mathSumOf(std::span<const double>(values).first(p)) / period;
   averages.push_back(average);
   for (std::size_t i = p; i < values.size(); ++i) {
     average = (1 - alpha) * average + alpha * values[i];
@@ -57,7 +58,7 @@ std::vector<double> exponentialAverage(std::span<const double> values, int perio
   return averages;
 }
 
-std::vector<double> triangularAverage(std::span<const double> values, int period) {
+std::vector<double> triangularAverage(const std::vector<double>& values, int period) {
   if (period < 1) return {};
   const bool odd = period % 2 == 1;
   const int first = odd ? (period + 1) / 2 : period / 2;
@@ -65,7 +66,7 @@ std::vector<double> triangularAverage(std::span<const double> values, int period
   return windowMeans(windowMeans(values, first), second);
 }
 
-std::vector<double> relativeStrengthIndex(std::span<const double> closes, int period) {
+std::vector<double> relativeStrengthIndex(const std::vector<double>& closes, int period) {
   std::vector<double> values;
   if (period < 1 || closes.size() <= static_cast<std::size_t>(period)) return values;
   const auto p = static_cast<std::size_t>(period);
@@ -95,7 +96,7 @@ std::vector<double> relativeStrengthIndex(std::span<const double> closes, int pe
   return values;
 }
 
-std::vector<double> momentum(std::span<const double> closes, int period) {
+std::vector<double> momentum(const std::vector<double>& closes, int period) {
   std::vector<double> values;
   if (period < 1 || closes.size() <= static_cast<std::size_t>(period)) return values;
   const auto p = static_cast<std::size_t>(period);
@@ -106,9 +107,9 @@ std::vector<double> momentum(std::span<const double> closes, int period) {
   return values;
 }
 
-std::vector<double> stochasticPercentages(std::span<const double> highs,
-                                          std::span<const double> lows,
-                                          std::span<const double> closes, int period) {
+std::vector<double> stochasticPercentages(const std::vector<double>& highs,
+                                          const std::vector<double>& lows,
+                                          const std::vector<double>& closes, int period) {
   std::vector<double> values;
   const std::size_t n = mathShortest({highs.size(), lows.size(), closes.size()});
   if (period < 1 || n < static_cast<std::size_t>(period)) return values;
@@ -126,8 +127,9 @@ std::vector<double> stochasticPercentages(std::span<const double> highs,
   return values;
 }
 
-std::vector<double> averageTrueRange(std::span<const double> highs, std::span<const double> lows,
-                                     std::span<const double> closes, int period) {
+std::vector<double> averageTrueRange(const std::vector<double>& highs,
+                                     const std::vector<double>& lows,
+                                     const std::vector<double>& closes, int period) {
   std::vector<double> values;
   const std::size_t n = mathShortest({highs.size(), lows.size(), closes.size()});
   if (period < 1 || n < static_cast<std::size_t>(period)) return values;
@@ -151,10 +153,10 @@ std::vector<double> averageTrueRange(std::span<const double> highs, std::span<co
   return values;
 }
 
-std::vector<double> accumulationDistribution(std::span<const double> highs,
-                                             std::span<const double> lows,
-                                             std::span<const double> closes,
-                                             std::span<const double> volumes) {
+std::vector<double> accumulationDistribution(const std::vector<double>& highs,
+                                             const std::vector<double>& lows,
+                                             const std::vector<double>& closes,
+                                             const std::vector<double>& volumes) {
   const std::size_t n = mathShortest({highs.size(), lows.size(), closes.size(), volumes.size()});
   std::vector<double> values;
   values.reserve(n);
@@ -169,14 +171,14 @@ std::vector<double> accumulationDistribution(std::span<const double> highs,
   return values;
 }
 
-BollingerBands bollingerBands(std::span<const double> closes, int period,
+BollingerBands bollingerBands(const std::vector<double>& closes, int period,
                               double standardDeviations) {
   BollingerBands bands;
   if (period < 1 || closes.size() < static_cast<std::size_t>(period)) return bands;
   const auto p = static_cast<std::size_t>(period);
   const std::size_t n = closes.size();
   std::vector<double> means(n);
-  double sum = mathSumOf(closes.first(p));
+  double sum = mathSumOf(std::span<const double>(closes).first(p));
   const double firstMean = sum / period;
   for (std::size_t i = 0; i < n; ++i) {
     if (i < p) {

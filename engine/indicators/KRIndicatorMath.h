@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <vector>
 
 // The arithmetic of the technical indicators on plain prices. Each function
@@ -14,32 +13,32 @@ namespace kr::indicator_math {
 // The mean of each run of `window` consecutive values, each summed in full
 // (sum of the window divided by its length). Entry k averages values k to
 // k + window - 1.
-std::vector<double> windowMeans(std::span<const double> values, int window);
+std::vector<double> windowMeans(const std::vector<double>& values, int window);
 
 // The exponential average: the first entry is the mean of the first `period`
 // values, each later one (1 - a) * previous + a * value with a = 2 / (period
 // + 1). Entry k belongs to value k + period - 1.
-std::vector<double> exponentialAverage(std::span<const double> values, int period);
+std::vector<double> exponentialAverage(const std::vector<double>& values, int period);
 
 // The triangular average: means of (period + 1) / 2 values (period / 2 when
 // even), averaged again over (period + 1) / 2 of them (period / 2 + 1 when
 // even). Entry k belongs to value k + period - 1.
-std::vector<double> triangularAverage(std::span<const double> values, int period);
+std::vector<double> triangularAverage(const std::vector<double>& values, int period);
 
 // The relative strength index with smoothed gains and losses. Entry k belongs
 // to close k + period.
-std::vector<double> relativeStrengthIndex(std::span<const double> closes, int period);
+std::vector<double> relativeStrengthIndex(const std::vector<double>& closes, int period);
 
 // The close as a percentage of the close `period` points earlier. Entry k
 // belongs to close k + period.
-std::vector<double> momentum(std::span<const double> closes, int period);
+std::vector<double> momentum(const std::vector<double>& closes, int period);
 
 // Where the close lies between the lowest low and the highest high of the
 // last `period` points, in percent. The highest high starts from FLT_MIN and
 // the lowest low from FLT_MAX. Entry k belongs to point k + period - 1.
-std::vector<double> stochasticPercentages(std::span<const double> highs,
-                                          std::span<const double> lows,
-                                          std::span<const double> closes, int period);
+std::vector<double> stochasticPercentages(const std::vector<double>& highs,
+                                          const std::vector<double>& lows,
+                                          const std::vector<double>& closes, int period);
 
 // The average true range. The true range of the first point is |high - low|;
 // up to point period - 1 the largest of |high - low|, |high - previous close|
@@ -47,15 +46,16 @@ std::vector<double> stochasticPercentages(std::span<const double> highs,
 // not made absolute. The first average is the mean of the first `period` true
 // ranges, each later one (range + previous * (period - 1)) / period. Entry k
 // belongs to point k + period - 1.
-std::vector<double> averageTrueRange(std::span<const double> highs, std::span<const double> lows,
-                                     std::span<const double> closes, int period);
+std::vector<double> averageTrueRange(const std::vector<double>& highs,
+                                     const std::vector<double>& lows,
+                                     const std::vector<double>& closes, int period);
 
 // The running sum of ((close - low) - (high - close)) / (high - low) * volume,
 // one entry per point of the shortest of the four lists.
-std::vector<double> accumulationDistribution(std::span<const double> highs,
-                                             std::span<const double> lows,
-                                             std::span<const double> closes,
-                                             std::span<const double> volumes);
+std::vector<double> accumulationDistribution(const std::vector<double>& highs,
+                                             const std::vector<double>& lows,
+                                             const std::vector<double>& closes,
+                                             const std::vector<double>& volumes);
 
 // Bollinger bands: the middle line is the mean of the first window for the
 // first `period` points and the rolling window mean after; the deviation sums
@@ -67,7 +67,7 @@ struct BollingerBands {
   std::vector<double> upper;
   std::vector<double> lower;
 };
-BollingerBands bollingerBands(std::span<const double> closes, int period,
+BollingerBands bollingerBands(const std::vector<double>& closes, int period,
                               double standardDeviations);
 
 }  // namespace kr::indicator_math

@@ -62,6 +62,7 @@ class KRMACDIndicator : public KRTechnicalIndicator {
 
   // Nothing unless longPeriod < the point count and longPeriod >= shortPeriod;
   // the signal and histogram need at least `trigger` MACD values.
+  using KRTechnicalIndicator::createSegments;
   void createSegments() override;
   // The exponential average of the closes, or of the MACD values.
   std::vector<double> calculateEMA(int period, bool ofMacd);

@@ -35,6 +35,7 @@ class KRMomentumIndicator : public KRTechnicalIndicator {
   }
 
   // The y range always covers 95 to 105.
+  using KRTechnicalIndicator::createSegments;
   void createSegments() override;
   // Draws with more points than `period`.
   void drawIndicatorContext(plat::cg::Context& context) override;

@@ -30,15 +30,15 @@ double KRMovingAverageIndicator::getSignalPoints(int index) const {
   return valueAt(yPoints(), period_ - 1, index);
 }
 
-std::vector<double> KRSMAIndicator::average(std::span<const double> closes) const {
+std::vector<double> KRSMAIndicator::average(const std::vector<double>& closes) const {
   return indicator_math::windowMeans(closes, period());
 }
 
-std::vector<double> KREMAIndicator::average(std::span<const double> closes) const {
+std::vector<double> KREMAIndicator::average(const std::vector<double>& closes) const {
   return indicator_math::exponentialAverage(closes, period());
 }
 
-std::vector<double> KRTMAIndicator::average(std::span<const double> closes) const {
+std::vector<double> KRTMAIndicator::average(const std::vector<double>& closes) const {
   return indicator_math::triangularAverage(closes, period());
 }
 

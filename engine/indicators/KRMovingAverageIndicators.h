@@ -28,6 +28,7 @@ class KRMovingAverageIndicator : public KRTechnicalIndicator {
     setAndAnnounce(signalLineColor_, std::move(color), kSignalLineColorKey);
   }
 
+  using KRTechnicalIndicator::createSegments;
   void createSegments() override;
   // Draws with at least `period` points.
   void drawIndicatorContext(plat::cg::Context& context) override;
@@ -38,7 +39,7 @@ class KRMovingAverageIndicator : public KRTechnicalIndicator {
  protected:
   explicit KRMovingAverageIndicator(std::string name);
   // The averages of the closes, entry k at close k + period - 1.
-  virtual std::vector<double> average(std::span<const double> closes) const = 0;
+  virtual std::vector<double> average(const std::vector<double>& closes) const = 0;
 
  private:
   int period_ = 50;
@@ -52,7 +53,7 @@ class KRSMAIndicator : public KRMovingAverageIndicator {
   std::string className() const override { return "KRSMAIndicator"; }
 
  protected:
-  std::vector<double> average(std::span<const double> closes) const override;
+  std::vector<double> average(const std::vector<double>& closes) const override;
 };
 
 // Seeded with the mean of the first `period` closes, then smoothed by
@@ -63,7 +64,7 @@ class KREMAIndicator : public KRMovingAverageIndicator {
   std::string className() const override { return "KREMAIndicator"; }
 
  protected:
-  std::vector<double> average(std::span<const double> closes) const override;
+  std::vector<double> average(const std::vector<double>& closes) const override;
 };
 
 // A mean of means over the last `period` closes, weighting the middle of the
@@ -74,7 +75,7 @@ class KRTMAIndicator : public KRMovingAverageIndicator {
   std::string className() const override { return "KRTMAIndicator"; }
 
  protected:
-  std::vector<double> average(std::span<const double> closes) const override;
+  std::vector<double> average(const std::vector<double>& closes) const override;
 };
 
 }  // namespace kr

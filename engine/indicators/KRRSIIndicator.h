@@ -40,6 +40,7 @@ class KRRSIIndicator : public KRTechnicalIndicator {
   }
 
   // The y range always covers 25 to 75.
+  using KRTechnicalIndicator::createSegments;
   void createSegments() override;
   // Draws with more points than `period`.
   void drawIndicatorContext(plat::cg::Context& context) override;

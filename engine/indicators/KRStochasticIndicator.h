@@ -58,6 +58,7 @@ class KRStochasticIndicator : public KRTechnicalIndicator {
 
   // Segments in drawing order: %D, %K, the 70 line, the 30 line. The y range
   // starts at 25 to 85; none when %K cannot be computed.
+  using KRTechnicalIndicator::createSegments;
   void createSegments() override;
   void calculateStochastic();
   // Draws with more points than `period`.
