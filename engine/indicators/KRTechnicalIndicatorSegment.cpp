@@ -4,9 +4,9 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/core/KRAnimationLayer.h"
-#include "engine/core/KRChartIndicatorAnimationLayer.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRSegmentAnimations.h"
+#include "engine/indicators/KRChartIndicatorAnimationLayer.h"
 #include "engine/indicators/KRTechnicalIndicator.h"
 #include "platform/animation/Animation.h"
 #include "platform/graphics/Color.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/indicators/KRADIndicator.h"
 #include "engine/indicators/KRATRIndicator.h"
 #include "engine/indicators/KRBBIndicator.h"

@@ -11,7 +11,7 @@
 #include "engine/axes/KRCategoryAxis.h"
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/indicators/KRADIndicator.h"
 #include "engine/indicators/KRMACDIndicator.h"
 #include "engine/indicators/KRMovingAverageIndicators.h"
