@@ -14,6 +14,8 @@
 #include "engine/axes/KRPolarAxisLayout.h"
 #include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartBehavior.h"
+#include "engine/behaviors/KRChartSelectionBehavior.h"
+#include "engine/behaviors/KRChartTooltipBehavior.h"
 #include "engine/chart/KRAdornmentLayer.h"
 #include "engine/chart/KRLegendItem.h"
 #include "engine/chart/KRLegendView.h"
@@ -87,14 +89,16 @@ bool chartSeriesExplodesOnTouch(const KRSeries& /*series*/) {
 // Toggles the explosion of the tapped segment of an accumulation series.
 void chartToggleExplodeIndex(KRSeries& /*series*/, std::int64_t /*index*/) {}
 // The behaviour kinds the registry keeps single.
-bool chartIsSelectionBehavior(const KRChartBehavior& /*behavior*/) {
-  return false;
+bool chartIsSelectionBehavior(const KRChartBehavior& behavior) {
+  return behavior.isSelectionBehavior();
 }
-bool chartIsTooltipBehavior(const KRChartBehavior& /*behavior*/) {
-  return false;
+bool chartIsTooltipBehavior(const KRChartBehavior& behavior) {
+  return behavior.isTooltipBehavior();
 }
 // Shows an active trackball again at its last location; nothing for other kinds.
-void chartReshowActiveTrackball(KRChartBehavior& /*behavior*/) {}
+void chartReshowActiveTrackball(KRChartBehavior& behavior) {
+  behavior.didUpdateDataPoints();
+}
 // The view that hosts a series' label views, as a view of the chart.
 std::shared_ptr<plat::ui::View> chartMarkerViewOfSeries(const KRSeries& series) {
   return series.markerRenderingView();
@@ -119,10 +123,6 @@ void chartListRemove(std::vector<std::shared_ptr<T>>& list, const T* item) {
 // Counts from the data source beyond the range of a point or series index are
 // taken as that many.
 constexpr std::int64_t kMaxDataSourceCount = std::numeric_limits<std::int32_t>::max();
-
-double chartFiniteOrZero(double v) {
-  return std::isfinite(v) ? v : 0;
-}
 
 // floor(y / total x 100 x 1000) / 1000 in single precision: the share in
 // percent, rounded down to three decimals.
@@ -644,8 +644,10 @@ void KRChart::updateSideBySideSeries() {
     const std::string xPart = std::to_string(ordinal) + "x";
     std::int64_t slot = 0;
 
-    for (const auto& series : axis->registeredSeries()) {
-      if (!series->isVisible()) continue;
+    for (const auto& client : axis->registeredSeries()) {
+      // Only series register with an axis.
+      const auto series = std::dynamic_pointer_cast<KRSeries>(client);
+      if (!series || !series->isVisible()) continue;
       const auto y = series->actualYAxis();
       std::size_t yIndex = kNotFound;
       if (y) {
@@ -845,7 +847,7 @@ Rect KRChart::measureChartTitle(const Rect& rect) const {
   const auto& insets = title_->edgeInsets();
   height += insets.bottom + insets.top + 2 * static_cast<double>(title_->borderWidth());
   height = std::min(height, rect.size.height);
-  height = std::max(0.0, chartFiniteOrZero(static_cast<float>(height)));
+  height = std::max(0.0, plat::cg::finiteOrZero(static_cast<double>(static_cast<float>(height))));
   return {rect.origin.x, rect.origin.y, rect.size.width, height};
 }
 
@@ -855,8 +857,8 @@ void KRChart::measureLegend() {
   }
   auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get());
   const Size size = legendView ? legendView->measure(chartClipRect_) : Size{};
-  const double w = std::max(0.0, chartFiniteOrZero(size.width));
-  const double h = std::max(0.0, chartFiniteOrZero(size.height));
+  const double w = std::max(0.0, plat::cg::finiteOrZero(size.width));
+  const double h = std::max(0.0, plat::cg::finiteOrZero(size.height));
   Rect& r = chartClipRect_;
   switch (legend_->dockPosition()) {
     case KRLegendDockPosition::Top:
@@ -1244,8 +1246,12 @@ void KRChart::internalTapWithGestureRecognizer(plat::ui::GestureRecognizer& reco
            own->numberOfTapsRequired() == tapGestureRecognizer_->numberOfTapsRequired() &&
            own->numberOfTouchesRequired() == tapGestureRecognizer_->numberOfTouchesRequired();
   };
-  // The selection and tooltip behaviours take these taps once they exist.
-  (void)sameTaps;
+  if (const auto selection = selectionBehavior(); sameTaps(selection)) {
+    selection->tapWithGestureRecognizer(recognizer);
+  }
+  if (const auto tooltip = tooltipBehavior(); sameTaps(tooltip)) {
+    tooltip->tapWithGestureRecognizer(recognizer);
+  }
 }
 
 void KRChart::addExplodeGesture() {
@@ -1316,6 +1322,18 @@ void KRChart::addTooltipBehavior(const std::shared_ptr<KRChartBehavior>& behavio
   behaviors_.push_back(behavior);
 }
 
+void KRChart::adornmentLayerNeedsDisplay() {
+  if (adornmentLayer_) adornmentLayer_->setNeedsDisplay();
+}
+
+void KRChart::addSelectionBehaviorIfNone() {
+  if (!selectionBehavior()) addSelectionBehavior(std::make_shared<KRChartSelectionBehavior>());
+}
+
+void KRChart::addTooltipBehaviorIfNone() {
+  if (!tooltipBehavior()) addTooltipBehavior(std::make_shared<KRChartTooltipBehavior>());
+}
+
 std::shared_ptr<KRChartBehavior> KRChart::selectionBehavior() const {
   for (const auto& behavior : behaviors_) {
     if (chartIsSelectionBehavior(*behavior)) return behavior;
@@ -1342,6 +1360,46 @@ void KRChart::removeTooltipBehaviorIfExist() {
     behavior->setChart(nullptr);
     chartListRemove(behaviors_, behavior.get());
   }
+}
+
+void KRChart::refreshIndicatorsSeriesProperties() {
+  // A copy: an indicator may change the list while it takes the properties.
+  const auto indicators = indicators_;
+  for (const auto& indicator : indicators) {
+    if (indicator) indicator->setSeriesProperties();
+  }
+}
+
+void KRChart::reloadIndicatorsForSeriesName() {
+  const auto indicators = indicators_;
+  for (const auto& indicator : indicators) {
+    if (!indicator) continue;
+    indicator->reloadData();
+    indicator->setNeedToCreateSegments(true);
+    indicator->needsDisplay();
+  }
+}
+
+namespace {
+
+template <typename T>
+std::vector<std::shared_ptr<KRAxisClient>> chartAxisClients(
+    const std::vector<std::shared_ptr<T>>& list) {
+  return {list.begin(), list.end()};
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::seriesAsAxisClients() const {
+  return chartAxisClients(series_);
+}
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::visibleSeriesAsAxisClients() const {
+  return chartAxisClients(visibleSeries_);
+}
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::indicatorsAsAxisClients() const {
+  return chartAxisClients(indicators_);
 }
 
 }  // namespace kr

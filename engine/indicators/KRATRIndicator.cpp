@@ -13,7 +13,7 @@ KRATRIndicator::KRATRIndicator() : signalLineColor_(plat::cg::Color::blueColor()
 void KRATRIndicator::createSegments() {
   if (period_ < 1) period_ = 1;
   beginComputation(FLT_MAX, FLT_MIN);
-  if (period_ >= dataPointCount()) return;
+  if (period_ >= pointCount()) return;
   const std::vector<double> xs = lineXValues();
   mutableYPoints() = indicator_math::averageTrueRange(
       prices(highValues(), true), prices(lowValues(), true), prices(closeValues(), true), period_);
@@ -23,7 +23,7 @@ void KRATRIndicator::createSegments() {
 }
 
 void KRATRIndicator::drawIndicatorContext(plat::cg::Context& context) {
-  if (dataPointCount() > period_) drawLines(context);
+  if (pointCount() > period_) drawLines(context);
 }
 
 double KRATRIndicator::getSignalPoints(int index) const {

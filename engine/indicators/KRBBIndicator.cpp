@@ -22,7 +22,7 @@ void KRBBIndicator::createSegments() {
   beginComputation(FLT_MAX, FLT_MIN);
   upperBandValues_.clear();
   lowerBandValues_.clear();
-  if (dataPointCount() < period_) return;
+  if (pointCount() < period_) return;
   const std::vector<double> xs = lineXValues();
   auto bands =
       indicator_math::bollingerBands(prices(closeValues(), true), period_, standardDeviations_);
@@ -39,12 +39,12 @@ void KRBBIndicator::createSegments() {
 }
 
 void KRBBIndicator::drawIndicatorContext(plat::cg::Context& context) {
-  if (dataPointCount() > period_) drawLines(context);
+  if (pointCount() > period_) drawLines(context);
 }
 
 std::shared_ptr<plat::ns::Array> KRBBIndicator::getSignalArray(int index) const {
   const std::int64_t first = period_ - 1;
-  if (index < first || index >= dataPointCount()) return nullptr;
+  if (index < first || index >= pointCount()) return nullptr;
   const auto k = static_cast<std::size_t>(index - first);
   if (k >= yPoints().size() || k >= upperBandValues_.size() || k >= lowerBandValues_.size()) {
     return nullptr;

@@ -25,7 +25,7 @@ void KRMACDIndicator::createSegments() {
   if (shortPeriod_ < 1) shortPeriod_ = 1;
   if (longPeriod_ < 1) longPeriod_ = 1;
   if (trigger_ < 1) trigger_ = 1;
-  const std::int64_t n = dataPointCount();
+  const std::int64_t n = pointCount();
   if (!(longPeriod_ < n && longPeriod_ >= shortPeriod_)) return;
 
   const std::vector<double> xs = lineXValues();
@@ -65,7 +65,7 @@ std::vector<double> KRMACDIndicator::calculateEMA(int period, bool ofMacd) {
 }
 
 void KRMACDIndicator::drawIndicatorContext(plat::cg::Context& context) {
-  const std::int64_t n = dataPointCount();
+  const std::int64_t n = pointCount();
   if (!(longPeriod_ < n && longPeriod_ > 0 && shortPeriod_ > 0 && longPeriod_ >= shortPeriod_ &&
         shortPeriod_ < n)) {
     return;
@@ -76,7 +76,7 @@ void KRMACDIndicator::drawIndicatorContext(plat::cg::Context& context) {
 
 std::shared_ptr<plat::ns::Array> KRMACDIndicator::getSignalArray(int index) const {
   const std::int64_t first = longPeriod_ - 1;
-  if (index < first || index >= dataPointCount()) return nullptr;
+  if (index < first || index >= pointCount()) return nullptr;
   const auto k = static_cast<std::size_t>(index - first);
   if (k >= macdPoints_.size()) return nullptr;
   auto values = std::make_shared<plat::ns::Array>();

@@ -14,7 +14,7 @@ void KRMomentumIndicator::createSegments() {
   if (period_ < 1) period_ = 1;
   beginComputation(95, 105);
   centerYPoints_.clear();
-  if (period_ >= dataPointCount()) return;
+  if (period_ >= pointCount()) return;
   const std::vector<double> xs = lineXValues();
   mutableYPoints() = indicator_math::momentum(prices(closeValues(), false), period_);
   mutableXPoints() = slice(xs, static_cast<std::size_t>(period_), yPoints().size());
@@ -25,7 +25,7 @@ void KRMomentumIndicator::createSegments() {
 }
 
 void KRMomentumIndicator::drawIndicatorContext(plat::cg::Context& context) {
-  if (dataPointCount() > period_) drawLines(context);
+  if (pointCount() > period_) drawLines(context);
 }
 
 double KRMomentumIndicator::getSignalPoints(int index) const {

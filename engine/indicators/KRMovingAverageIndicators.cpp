@@ -14,7 +14,7 @@ KRMovingAverageIndicator::KRMovingAverageIndicator(std::string name)
 void KRMovingAverageIndicator::createSegments() {
   if (period_ < 1) period_ = 1;
   beginComputation(FLT_MAX, FLT_MIN);
-  if (dataPointCount() < period_) return;
+  if (pointCount() < period_) return;
   const std::vector<double> xs = lineXValues();
   mutableYPoints() = average(prices(closeValues(), false));
   mutableXPoints() = slice(xs, static_cast<std::size_t>(period_ - 1), yPoints().size());
@@ -23,7 +23,7 @@ void KRMovingAverageIndicator::createSegments() {
 }
 
 void KRMovingAverageIndicator::drawIndicatorContext(plat::cg::Context& context) {
-  if (dataPointCount() >= period_) drawLines(context);
+  if (pointCount() >= period_) drawLines(context);
 }
 
 double KRMovingAverageIndicator::getSignalPoints(int index) const {

@@ -14,7 +14,7 @@ KRRSIIndicator::KRRSIIndicator()
 void KRRSIIndicator::createSegments() {
   if (period_ < 1) period_ = 1;
   beginComputation(25, 75);
-  if (period_ >= dataPointCount()) return;
+  if (period_ >= pointCount()) return;
   const std::vector<double> xs = lineXValues();
   mutableYPoints() = indicator_math::relativeStrengthIndex(prices(closeValues(), true), period_);
   mutableXPoints() = slice(xs, static_cast<std::size_t>(period_), yPoints().size());
@@ -25,7 +25,7 @@ void KRRSIIndicator::createSegments() {
 }
 
 void KRRSIIndicator::drawIndicatorContext(plat::cg::Context& context) {
-  if (dataPointCount() > period_) drawLines(context);
+  if (pointCount() > period_) drawLines(context);
 }
 
 double KRRSIIndicator::getSignalPoints(int index) const {

@@ -24,7 +24,7 @@ void KRStochasticIndicator::createSegments() {
   periodPoints_.clear();
   periodXPoints_.clear();
   xValuesCopy_.clear();
-  if (period_ >= dataPointCount()) return;
+  if (period_ >= pointCount()) return;
   xValuesCopy_ = lineXValues();
   calculateStochastic();
 
@@ -53,11 +53,11 @@ void KRStochasticIndicator::calculateStochastic() {
 }
 
 void KRStochasticIndicator::drawIndicatorContext(plat::cg::Context& context) {
-  if (dataPointCount() > period_) drawLines(context);
+  if (pointCount() > period_) drawLines(context);
 }
 
 std::shared_ptr<plat::ns::Array> KRStochasticIndicator::getSignalArray(int index) const {
-  if (index < period_ - 1 || index >= dataPointCount()) return nullptr;
+  if (index < period_ - 1 || index >= pointCount()) return nullptr;
   auto values = std::make_shared<plat::ns::Array>();
   for (const auto& [line, first] : {std::pair{&periodPoints_, period_ + kPeriod_ - 2},
                                     std::pair{&yPoints(), period_ + kPeriod_ + dPeriod_ - 3}}) {

@@ -11,16 +11,18 @@
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/axes/KRLogarithmicAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDataSource.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
+#include "engine/core/KRFormatting.h"
 #include "engine/indicators/KRChartIndicatorAnimationLayer.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
 #include "engine/series/KRSeries.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 namespace kr {
 
@@ -105,7 +107,7 @@ KRTechnicalIndicator::~KRTechnicalIndicator() {
 
 // ---- Chart and axes -------------------------------------------------------------------------
 
-void KRTechnicalIndicator::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRTechnicalIndicator::setChart(const std::shared_ptr<KRChartHost>& chart) {
   surface_->removeFromSuperlayer();
   chart_ = chart;
   if (!chart) return;
@@ -215,13 +217,15 @@ bool KRTechnicalIndicator::isIndexed() const {
 std::int64_t KRTechnicalIndicator::indexForDataSource() const {
   const auto chart = chart_.lock();
   if (!chart) return -1;
-  const std::size_t position = chart->indexOfIndicator(this);
-  if (position == KRChart::kNotFound) return -1;
-  return dataSourceIndex_ >= 0 ? dataSourceIndex_ : static_cast<std::int64_t>(position);
+  const auto& listed = chart->indicators();
+  const auto it = std::find_if(listed.begin(), listed.end(),
+                               [this](const auto& indicator) { return indicator.get() == this; });
+  if (it == listed.end()) return -1;
+  return dataSourceIndex_ >= 0 ? dataSourceIndex_ : static_cast<std::int64_t>(it - listed.begin());
 }
 
 void KRTechnicalIndicator::requestLayoutAndDisplay() {
-  if (const auto chart = chart_.lock()) chart->setNeedsLayout();
+  if (const auto chart = chart_.lock()) chart->hostView().setNeedsLayout();
   surface_->setNeedsDisplay();
 }
 
@@ -249,7 +253,7 @@ void KRTechnicalIndicator::reloadData() {
 
   const std::int64_t index = indexForDataSource();
   if (source->respondsTo(KRChartDataSource::kChartDataPointsForIndicatorAtIndex)) {
-    const auto answer = source->chartDataPointsForIndicatorAtIndex(*chart, index);
+    const auto answer = source->chartDataPointsForIndicatorAtIndex(chart->hostChart(), index);
     if (!answer) {
       setSeriesDataSource();
     } else {
@@ -262,10 +266,11 @@ void KRTechnicalIndicator::reloadData() {
     }
     generatePoints();
   } else if (source->respondsTo(KRChartDataSource::kChartDataPointAtIndexForIndicatorAtIndex)) {
-    const std::int64_t count = source->chartNumberOfDataPointsForIndicatorAtIndex(*chart, index);
+    const std::int64_t count =
+        source->chartNumberOfDataPointsForIndicatorAtIndex(chart->hostChart(), index);
     if (count <= 0) return;
     for (std::int64_t i = 0; i < count; ++i) {
-      auto point = source->chartDataPointAtIndexForIndicatorAtIndex(*chart, i, index);
+      auto point = source->chartDataPointAtIndexForIndicatorAtIndex(chart->hostChart(), i, index);
       if (!point) continue;
       indicatorAppendPrices(*this, *point);
       dataPoints_.push_back(std::move(point));
@@ -348,8 +353,8 @@ bool KRTechnicalIndicator::insertDataPointAtIndex(std::int64_t index) {
   if (!source || !source->respondsTo(KRChartDataSource::kChartDataPointAtIndexForIndicatorAtIndex))
     return false;
   if (index < 0 || static_cast<std::uint64_t>(index) > dataPoints_.size()) return false;
-  auto point =
-      source->chartDataPointAtIndexForIndicatorAtIndex(*chart, index, indexForDataSource());
+  auto point = source->chartDataPointAtIndexForIndicatorAtIndex(chart->hostChart(), index,
+                                                                indexForDataSource());
   // The data source may have changed the indicator's points while it answered.
   if (!point || static_cast<std::uint64_t>(index) > dataPoints_.size()) return false;
   const auto at = static_cast<std::size_t>(index);
@@ -713,6 +718,13 @@ void KRTechnicalIndicator::notifyObserverForKey(std::string_view key) {
     needsDisplay();
     if (chart) chart->needsLayoutAndDisplay();
   }
+}
+
+std::string KRTechnicalIndicator::xValueLabelText(
+    std::int64_t index, const std::shared_ptr<plat::ns::Formatter>& formatter) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= dataPoints_.size()) return {};
+  const auto& point = dataPoints_[static_cast<std::size_t>(index)];
+  return KRXValueLabelText(dataType_, point ? point->xValue() : plat::ns::Value(), formatter);
 }
 
 }  // namespace kr

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/axes/KRAxisClient.h"
 #include "engine/core/KRChartKeyNotification.h"
 #include "engine/core/KRDoubleRange.h"
 #include "engine/core/KRSeriesDataType.h"
@@ -29,7 +30,7 @@ namespace kr {
 
 class KRAnimationLayer;
 class KRAxis;
-class KRChart;
+class KRChartHost;
 class KRChartDataPoint;
 class KRTechnicalIndicatorSegment;
 
@@ -56,6 +57,7 @@ class KRTechnicalIndicatorSegment;
 // indicator weakly.
 class KRTechnicalIndicator : public plat::ns::Object,
                              public KRKeyObserver,
+                             public KRAxisClient,
                              public std::enable_shared_from_this<KRTechnicalIndicator> {
  public:
   static constexpr std::string_view kXAxisKey = "xAxis";
@@ -73,10 +75,10 @@ class KRTechnicalIndicator : public plat::ns::Object,
   std::string className() const override { return "KRTechnicalIndicator"; }
 
   // ---- Chart and axes ---------------------------------------------------------------------
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
+  std::shared_ptr<KRChartHost> chart() const { return chart_.lock(); }
   // Moves the surface to the new chart (through its addSublayer) and hands
   // the own axes the chart, appending them to its axes.
-  virtual void setChart(const std::shared_ptr<KRChart>& chart);
+  virtual void setChart(const std::shared_ptr<KRChartHost>& chart);
   const std::shared_ptr<KRAxis>& xAxis() const { return xAxis_; }
   virtual void setXAxis(const std::shared_ptr<KRAxis>& axis);
   const std::shared_ptr<KRAxis>& yAxis() const { return yAxis_; }
@@ -88,13 +90,14 @@ class KRTechnicalIndicator : public plat::ns::Object,
   void setSeriesYAxis(std::shared_ptr<KRAxis> axis) { seriesYAxis_ = std::move(axis); }
   // The own axis, else (with a chart) the series axis, else the chart's
   // primary (secondary) axis; null without a chart and own axis.
-  virtual std::shared_ptr<KRAxis> actualXAxis() const;
-  virtual std::shared_ptr<KRAxis> actualYAxis() const;
+  std::shared_ptr<KRAxis> actualXAxis() const override;
+  std::shared_ptr<KRAxis> actualYAxis() const override;
 
   // ---- Settings ---------------------------------------------------------------------------
   const std::string& seriesName() const { return seriesName_; }
   virtual void setSeriesName(std::string name);
   bool visible() const { return visible_; }
+  bool isVisible() const override { return visible_; }
   virtual void setVisible(bool visible);
   double lineWidth() const { return lineWidth_; }
   virtual void setLineWidth(double width);
@@ -115,6 +118,10 @@ class KRTechnicalIndicator : public plat::ns::Object,
   // ---- Data -------------------------------------------------------------------------------
   const std::vector<std::shared_ptr<KRChartDataPoint>>& dataPoints() const { return dataPoints_; }
   std::vector<std::shared_ptr<KRChartDataPoint>>& dataPoints() { return dataPoints_; }
+  std::size_t dataPointCount() const override { return dataPoints_.size(); }
+  // The x value of point `index` by the data type; a missing point's is nil.
+  std::string xValueLabelText(std::int64_t index,
+                              const std::shared_ptr<plat::ns::Formatter>& formatter) const override;
   plat::ns::Array& xValues() { return xValues_; }
   plat::ns::Array& highValues() { return highValues_; }
   plat::ns::Array& lowValues() { return lowValues_; }
@@ -124,9 +131,9 @@ class KRTechnicalIndicator : public plat::ns::Object,
   KRSeriesDataType dataType() const { return dataType_; }
   void setDataType(KRSeriesDataType type) { dataType_ = type; }
   // Null before they are computed.
-  const std::optional<KRDoubleRange>& xRange() const { return xRange_; }
+  const std::optional<KRDoubleRange>& xRange() const override { return xRange_; }
   void setXRange(std::optional<KRDoubleRange> range) { xRange_ = range; }
-  const std::optional<KRDoubleRange>& yRange() const { return yRange_; }
+  const std::optional<KRDoubleRange>& yRange() const override { return yRange_; }
   void setYRange(std::optional<KRDoubleRange> range) { yRange_ = range; }
   // The x values are point indexes: a category x axis or string x values.
   virtual bool isIndexed() const;
@@ -228,7 +235,7 @@ class KRTechnicalIndicator : public plat::ns::Object,
   virtual void drawIndicatorContext(plat::cg::Context& context);
   // Data units to surface points through the actual axes, swapped when the
   // indicator or the first series on its x axis is transposed.
-  plat::cg::Point transformVisiblePointForXValueAndYValue(double x, double y) const;
+  plat::cg::Point transformVisiblePointForXValueAndYValue(double x, double y) const override;
 
   // Merges the smallest x distance into the chart's sideBySideMinWidth.
   virtual void updateMinDelta();
@@ -270,7 +277,7 @@ class KRTechnicalIndicator : public plat::ns::Object,
   // Draws every polyline segment, or every column, in order.
   void drawLines(plat::cg::Context& context);
   void drawColumns(plat::cg::Context& context);
-  std::int64_t dataPointCount() const { return static_cast<std::int64_t>(dataPoints_.size()); }
+  std::int64_t pointCount() const { return static_cast<std::int64_t>(dataPoints_.size()); }
   // The line value of a data index whose line starts at `first`; not a number
   // outside the line.
   static double valueAt(const std::vector<double>& line, std::int64_t first, int index);
@@ -284,7 +291,7 @@ class KRTechnicalIndicator : public plat::ns::Object,
   std::int64_t indexForDataSource() const;
   void requestLayoutAndDisplay();
 
-  std::weak_ptr<KRChart> chart_;
+  std::weak_ptr<KRChartHost> chart_;
   std::int64_t dataSourceIndex_ = -1;
   std::shared_ptr<KRAxis> xAxis_;
   std::shared_ptr<KRAxis> yAxis_;

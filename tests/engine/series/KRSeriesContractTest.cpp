@@ -12,7 +12,7 @@
 
 #include "engine/axes/KRCategoryAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/series/KRAreaSeries.h"
 #include "engine/series/KRBarSeries.h"
