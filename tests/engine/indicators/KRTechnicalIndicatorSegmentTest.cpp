@@ -14,6 +14,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Path.h"
+#include "platform/ui/Screen.h"
 #include "tests/support/NonFinite.h"
 
 namespace kr {
@@ -134,6 +136,32 @@ TEST(KRTechnicalIndicatorSegmentTest, ThinsToAboutOneVertexPerPointOfMovement) {
   auto steps = f.line({0, 0.03, 0.06}, {1, 1, 1});
   steps->drawSegmentInContext(bitmap.context());
   EXPECT_EQ(steps->plottingPoints().size(), 2u);
+}
+
+TEST(KRTechnicalIndicatorSegmentTest, ANoisyRunStrokesAtMostFourVerticesPerPixelColumn) {
+  SegmentFixture f;
+  // 10,000 values zigzagging across the plot: the thinning keeps them all.
+  std::vector<double> xs, ys;
+  for (int i = 0; i < 10000; ++i) {
+    xs.push_back(i / 1000.0);
+    ys.push_back(i % 2 == 0 ? 1 : 9);
+  }
+  auto noisy = f.line(xs, ys);
+  noisy->setEnableAnimation(true);
+  auto bitmap = whiteBitmap();
+  noisy->drawSegmentInContext(bitmap.context());
+  EXPECT_EQ(noisy->plottingPoints().size(), 9999u);
+  ASSERT_TRUE(noisy->actualAnimationLayer());
+  const auto& path = noisy->actualAnimationLayer()->path();
+  ASSERT_TRUE(path);
+  // One device pixel column per 1 / scale point across 200 points, each with
+  // its first, lowest, highest and last value.
+  const auto columns = static_cast<std::size_t>(200 * plat::ui::Screen::main().scale());
+  EXPECT_LE(path->points().size(), 4 * (columns + 1));
+  EXPECT_GE(path->points().size(), 2 * columns);
+  const auto box = path->boundingBox();
+  EXPECT_NEAR(box.minY(), 20, 1e-9);
+  EXPECT_NEAR(box.maxY(), 180, 1e-9);
 }
 
 TEST(KRTechnicalIndicatorSegmentTest, StrokesTheRunAndNothingForASingleValue) {
