@@ -68,8 +68,8 @@ bool chartIsAccumulationSeries(const KRSeries& series) {
   return series.kindTraits().accumulation;
 }
 // Inserting into a financial series reloads the indicators that read from it.
-bool chartIsFinancialSeries(const KRSeries& /*series*/) {
-  return false;
+bool chartIsFinancialSeries(const KRSeries& series) {
+  return series.financialSeriesName() != nullptr;
 }
 // The own axes of a cartesian series (not its fallbacks to the chart's axes).
 std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> chartOwnAxesOfSeries(

@@ -3,17 +3,26 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/axes/KRAxis.h"
+#include "engine/axes/KRCategoryAxis.h"
+#include "engine/axes/KRDateTimeAxis.h"
+#include "engine/axes/KRLogarithmicAxis.h"
+#include "engine/axes/KRNumericalAxis.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartDataSource.h"
 #include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRFormatting.h"
 #include "engine/indicators/KRChartIndicatorAnimationLayer.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
+#include "engine/series/KRSeries.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 namespace kr {
 
@@ -43,15 +52,47 @@ void indicatorListRemove(std::vector<std::shared_ptr<KRAxis>>& list, const KRAxi
       list.end());
 }
 
-// The x axis kind whose values are point indexes; none is known here yet.
-bool indicatorAxisIsCategory(const KRAxis& /*axis*/) {
-  return false;
+constexpr double kIndicatorFltMax = static_cast<double>(FLT_MAX);
+constexpr double kIndicatorFltMin = static_cast<double>(FLT_MIN);
+
+bool indicatorAxisIsCategory(const KRAxis& axis) {
+  return dynamic_cast<const KRCategoryAxis*>(&axis) != nullptr;
+}
+
+// Not a number, nil or the null object: a price the data source did not give.
+bool indicatorPriceIsAbsent(const plat::ns::Value& value) {
+  return value.isNull() || value.isNil();
+}
+
+KRSeriesDataType indicatorDataTypeOf(const plat::ns::Value& x) {
+  if (x.isDate()) return KRSeriesDataType::Date;
+  if (x.isString()) return KRSeriesDataType::String;
+  if (x.isNumber()) return KRSeriesDataType::Number;
+  return KRSeriesDataType::Other;
+}
+
+// The x object an indicator keeps for a point: a date as its seconds.
+plat::ns::Value indicatorXObject(const plat::ns::Value& x, KRSeriesDataType type) {
+  return type == KRSeriesDataType::Date ? plat::ns::Value::number(x.doubleValue()) : x;
+}
+
+// A line value is drawn when it is finite at single precision.
+bool indicatorValueIsDrawn(double y) {
+  return std::isfinite(plat::ns::doubleToFloat(y));
+}
+
+void indicatorAppendPrices(KRTechnicalIndicator& indicator, const KRChartDataPoint& point) {
+  indicator.highValues().addObject(point.high());
+  indicator.lowValues().addObject(point.low());
+  indicator.openValues().addObject(point.open());
+  indicator.closeValues().addObject(point.close());
+  indicator.volumeValues().addObject(point.volume());
 }
 
 }  // namespace
 
 KRTechnicalIndicator::KRTechnicalIndicator()
-    : lineColor_(plat::cg::Color::rgba(0.6, 0.4, 0.2)),
+    : lineColor_(plat::cg::Color::brownColor()),
       surface_(std::make_shared<KRAnimationLayer>()),
       surfaceDelegate_(std::make_shared<SurfaceDelegate>(this)) {
   surface_->setNeedsDisplayOnBoundsChange(true);
@@ -171,23 +212,398 @@ bool KRTechnicalIndicator::isIndexed() const {
   return !xValues_.empty() && xValues_.firstObject().isString();
 }
 
-// ---- Data and segments: completed by the indicator kinds -------------------------------------
+// ---- Loading --------------------------------------------------------------------------------
 
-void KRTechnicalIndicator::reloadData() {}
-
-bool KRTechnicalIndicator::insertDataPointAtIndex(std::int64_t /*index*/) {
-  return false;
+std::int64_t KRTechnicalIndicator::indexForDataSource() const {
+  const auto chart = chart_.lock();
+  if (!chart) return -1;
+  const auto& listed = chart->indicators();
+  const auto it = std::find_if(listed.begin(), listed.end(),
+                               [this](const auto& indicator) { return indicator.get() == this; });
+  if (it == listed.end()) return -1;
+  return dataSourceIndex_ >= 0 ? dataSourceIndex_ : static_cast<std::int64_t>(it - listed.begin());
 }
 
-bool KRTechnicalIndicator::removeDataPointAtIndex(std::int64_t /*index*/) {
-  return false;
+void KRTechnicalIndicator::requestLayoutAndDisplay() {
+  if (const auto chart = chart_.lock()) chart->hostView().setNeedsLayout();
+  surface_->setNeedsDisplay();
 }
 
-void KRTechnicalIndicator::setSeriesProperties() {}
+void KRTechnicalIndicator::reloadData() {
+  const auto chart = chart_.lock();
+  const auto source = chart ? chart->dataSource() : nullptr;
+  if (!source) return;
+
+  isSeriesDataSource_ = false;
+  xRange_.reset();
+  yRange_.reset();
+  seriesXAxis_.reset();
+  seriesYAxis_.reset();
+  // Points from an earlier load would outlive the emptied prices otherwise.
+  dataPoints_.clear();
+  for (auto* list : {&highValues_, &lowValues_, &openValues_, &closeValues_, &volumeValues_})
+    list->removeAllObjects();
+
+  const auto x = actualXAxis();
+  const auto y = actualYAxis();
+  if (x && y) {
+    x->setAssociatedAxis(y);
+    y->setAssociatedAxis(x);
+  }
+
+  const std::int64_t index = indexForDataSource();
+  if (source->respondsTo(KRChartDataSource::kChartDataPointsForIndicatorAtIndex)) {
+    const auto answer = source->chartDataPointsForIndicatorAtIndex(chart->hostChart(), index);
+    if (!answer) {
+      setSeriesDataSource();
+    } else {
+      for (const auto& value : *answer) {
+        auto point = value.objectAs<KRChartDataPoint>();
+        if (!point) continue;
+        indicatorAppendPrices(*this, *point);
+        dataPoints_.push_back(std::move(point));
+      }
+    }
+    generatePoints();
+  } else if (source->respondsTo(KRChartDataSource::kChartDataPointAtIndexForIndicatorAtIndex)) {
+    const std::int64_t count =
+        source->chartNumberOfDataPointsForIndicatorAtIndex(chart->hostChart(), index);
+    if (count <= 0) return;
+    for (std::int64_t i = 0; i < count; ++i) {
+      auto point = source->chartDataPointAtIndexForIndicatorAtIndex(chart->hostChart(), i, index);
+      if (!point) continue;
+      indicatorAppendPrices(*this, *point);
+      dataPoints_.push_back(std::move(point));
+    }
+    generatePoints();
+  } else {
+    setSeriesDataSource();
+  }
+
+  if (!dataPoints_.empty()) {
+    needToCreateSegments_ = true;
+    if (enableAnimation_) needToAnimateIndicator_ = true;
+    requestLayoutAndDisplay();
+  }
+}
+
+void KRTechnicalIndicator::generatePoints() {
+  xValues_.removeAllObjects();
+  if (dataPoints_.empty()) return;
+  dataType_ = indicatorDataTypeOf(dataPoints_.front()->xValue());
+  if (dataType_ == KRSeriesDataType::Date) {
+    generateDatePoints();
+    return;
+  }
+  xValues_.reserve(dataPoints_.size());
+  for (const auto& point : dataPoints_)
+    xValues_.addObject(point->xValue());
+}
+
+void KRTechnicalIndicator::generateDatePoints() {
+  xValues_.reserve(dataPoints_.size());
+  for (const auto& point : dataPoints_) {
+    xValues_.addObject(indicatorXObject(point->xValue(), KRSeriesDataType::Date));
+  }
+}
+
+void KRTechnicalIndicator::setSeriesDataSource() {
+  if (seriesName_.empty()) return;
+  const auto chart = chart_.lock();
+  if (!chart) return;
+  for (const auto& series : std::vector(chart->series())) {
+    const std::string* name = series ? series->financialSeriesName() : nullptr;
+    if (!name || *name != seriesName_) continue;
+    // The series' own points are copied: every price, the volumes included,
+    // comes from the same point, so the lists stay one per point.
+    dataPoints_ = series->dataPoints();
+    dataType_ = series->dataType();
+    xValues_.removeAllObjects();
+    for (auto* list : {&highValues_, &lowValues_, &openValues_, &closeValues_, &volumeValues_})
+      list->removeAllObjects();
+    for (const auto& point : dataPoints_) {
+      xValues_.addObject(indicatorXObject(point->xValue(), dataType_));
+      indicatorAppendPrices(*this, *point);
+    }
+    isSeriesDataSource_ = true;
+    if (!readsVolumes()) break;
+  }
+  setSeriesProperties();
+}
+
+void KRTechnicalIndicator::setSeriesProperties() {
+  if (!isSeriesDataSource_ || seriesName_.empty()) return;
+  const auto chart = chart_.lock();
+  if (!chart) return;
+  for (const auto& series : std::vector(chart->series())) {
+    const std::string* name = series ? series->financialSeriesName() : nullptr;
+    if (!name || *name != seriesName_) continue;
+    visible_ = series->isVisible();
+    isTransposed_ = series->isActualTransposed();
+    seriesXAxis_ = series->actualXAxis();
+    seriesYAxis_ = series->actualYAxis();
+    setAxisOrientation();
+    return;
+  }
+}
+
+bool KRTechnicalIndicator::insertDataPointAtIndex(std::int64_t index) {
+  const auto chart = chart_.lock();
+  const auto source = chart ? chart->dataSource() : nullptr;
+  if (!source || !source->respondsTo(KRChartDataSource::kChartDataPointAtIndexForIndicatorAtIndex))
+    return false;
+  if (index < 0 || static_cast<std::uint64_t>(index) > dataPoints_.size()) return false;
+  auto point = source->chartDataPointAtIndexForIndicatorAtIndex(chart->hostChart(), index,
+                                                                indexForDataSource());
+  // The data source may have changed the indicator's points while it answered.
+  if (!point || static_cast<std::uint64_t>(index) > dataPoints_.size()) return false;
+  const auto at = static_cast<std::size_t>(index);
+  dataPoints_.insert(dataPoints_.begin() + static_cast<std::ptrdiff_t>(at), point);
+  dataType_ = indicatorDataTypeOf(dataPoints_.front()->xValue());
+  const auto insert = [at](plat::ns::Array& list, plat::ns::Value value) {
+    list.insertObjectAtIndex(std::move(value), std::min(at, list.count()));
+  };
+  insert(xValues_, indicatorXObject(point->xValue(), dataType_));
+  insert(highValues_, point->high());
+  insert(lowValues_, point->low());
+  insert(openValues_, point->open());
+  insert(closeValues_, point->close());
+  if (readsVolumes()) insert(volumeValues_, point->volume());
+  needToCreateSegments_ = true;
+  requestLayoutAndDisplay();
+  return true;
+}
+
+bool KRTechnicalIndicator::removeDataPointAtIndex(std::int64_t index) {
+  if (index < 0 || static_cast<std::uint64_t>(index) >= dataPoints_.size()) return false;
+  const auto at = static_cast<std::size_t>(index);
+  dataPoints_.erase(dataPoints_.begin() + static_cast<std::ptrdiff_t>(at));
+  for (auto* list : {&xValues_, &highValues_, &openValues_, &lowValues_, &closeValues_})
+    list->removeObjectAtIndex(at);
+  if (readsVolumes()) volumeValues_.removeObjectAtIndex(at);
+  needToCreateSegments_ = true;
+  requestLayoutAndDisplay();
+  return true;
+}
+
+// ---- Computation ----------------------------------------------------------------------------
 
 void KRTechnicalIndicator::createSegments() {}
 
+void KRTechnicalIndicator::beginComputation(double minY, double maxY) {
+  xRange_.reset();
+  yRange_.reset();
+  segments_.clear();
+  histogramSegments_.clear();
+  xPoints_.clear();
+  yPoints_.clear();
+  minY_ = minY;
+  maxY_ = maxY;
+}
+
+std::vector<double> KRTechnicalIndicator::lineXValues() const {
+  std::vector<double> xs;
+  xs.reserve(dataPoints_.size());
+  if (isIndexed()) {
+    for (std::size_t i = 0; i < dataPoints_.size(); ++i)
+      xs.push_back(static_cast<double>(i));
+  } else {
+    for (std::size_t i = 0; i < dataPoints_.size(); ++i) {
+      xs.push_back(i < xValues_.count() ? xValues_.objectAtIndex(i).doubleValue()
+                                        : std::numeric_limits<double>::quiet_NaN());
+    }
+  }
+  return xs;
+}
+
+std::vector<double> KRTechnicalIndicator::prices(plat::ns::Array& values, bool replaceAbsent) {
+  std::vector<double> numbers;
+  numbers.reserve(values.count());
+  for (std::size_t i = 0; i < values.count(); ++i) {
+    const auto& value = values.objectAtIndex(i);
+    if (indicatorPriceIsAbsent(value)) {
+      numbers.push_back(0);
+      if (replaceAbsent) values.replaceObjectAtIndexWithObject(i, plat::ns::Value::number(0));
+    } else {
+      numbers.push_back(value.doubleValue());
+    }
+  }
+  return numbers;
+}
+
+std::vector<double> KRTechnicalIndicator::slice(const std::vector<double>& xs, std::size_t first,
+                                                std::size_t count) {
+  if (first >= xs.size()) return {};
+  const std::size_t end = first + std::min(count, xs.size() - first);
+  return {xs.begin() + static_cast<std::ptrdiff_t>(first),
+          xs.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
+double KRTechnicalIndicator::valueAt(const std::vector<double>& line, std::int64_t first,
+                                     int index) {
+  const std::int64_t k = static_cast<std::int64_t>(index) - first;
+  if (index < first || k < 0 || static_cast<std::uint64_t>(k) >= line.size()) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return line[static_cast<std::size_t>(k)];
+}
+
+void KRTechnicalIndicator::updateRange(std::span<const double> xs, std::span<const double> ys) {
+  if (dataPoints_.empty()) return;
+  minX_ = kIndicatorFltMax;
+  maxX_ = kIndicatorFltMin;
+  for (const double x : xs) {
+    if (x > maxX_) maxX_ = x;
+    if (x < minX_) minX_ = x;
+  }
+  for (const double y : ys) {
+    if (!std::isfinite(y)) continue;
+    if (y > maxY_) maxY_ = y;
+    if (y < minY_) minY_ = y;
+  }
+  const auto chart = chart_.lock();
+  const auto axis = actualXAxis();
+  if (padsXRangeForHistogram() && chart && axis) {
+    const double w = chart->sideBySideMinWidth();
+    const double half = w / 2;
+    const auto* numerical = dynamic_cast<const KRNumericalAxis*>(axis.get());
+    const auto* dates = dynamic_cast<const KRDateTimeAxis*>(axis.get());
+    if (indicatorAxisIsCategory(*axis) ||
+        (numerical && !dynamic_cast<const KRLogarithmicAxis*>(axis.get()) &&
+         numerical->rangePadding() != KRAxisRangePadding::None)) {
+      minX_ -= half;
+      maxX_ += half;
+    } else if (dates && dates->rangePadding() != KRAxisRangePadding::None) {
+      // Slots wider than a millisecond get half a slot of room on each side,
+      // narrower ones a whole slot.
+      if (half > 0.0005) {
+        minX_ -= half;
+        maxX_ += half;
+      } else if (half < 0.0005) {
+        minX_ -= w;
+        maxX_ += w;
+      }
+    }
+  }
+  xRange_ = KRDoubleRange(minX_, maxX_);
+  yRange_ = KRDoubleRange(minY_, maxY_);
+}
+
+// ---- Segments -------------------------------------------------------------------------------
+
+void KRTechnicalIndicator::createSegments(std::span<const double> xs, std::span<const double> ys) {
+  const std::size_t n = std::min(xs.size(), ys.size());
+  const std::weak_ptr<KRTechnicalIndicator> self = weak_from_this();
+  std::vector<double> runX;
+  std::vector<double> runY;
+  const auto close = [&] {
+    if (runY.empty()) return;
+    auto segment = std::make_shared<KRTechnicalIndicatorSegment>();
+    segment->xValues() = std::move(runX);
+    segment->yValues() = std::move(runY);
+    segment->setColor(lineColor_);
+    segment->setIndicator(self);
+    segment->setLineWidth(lineWidth_);
+    segment->setAnimationDuration(animationDuration_);
+    segments_.push_back(std::move(segment));
+    runX.clear();
+    runY.clear();
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (indicatorValueIsDrawn(ys[i])) {
+      runX.push_back(xs[i]);
+      runY.push_back(ys[i]);
+    } else {
+      close();
+    }
+  }
+  close();
+}
+
+void KRTechnicalIndicator::createSegmentsHistogram(std::span<const double> xs,
+                                                   std::span<const double> ys) {
+  sbs_ = sbsInfo(0.35f);
+  const std::size_t n = std::min(xs.size(), ys.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!indicatorValueIsDrawn(ys[i])) continue;
+    histogramSegments_.push_back(createColumnSegmentWithXYIndex(xs[i], ys[i], static_cast<int>(i)));
+  }
+}
+
+std::shared_ptr<KRTechnicalIndicatorSegment> KRTechnicalIndicator::createColumnSegmentWithXYIndex(
+    double x, double y, int /*index*/) {
+  auto segment = std::make_shared<KRTechnicalIndicatorSegment>();
+  segment->setX1(calculateSideBySideWithSbsValueWithXValue(sbs_.start(), x));
+  segment->setY1(y);
+  segment->setX2(calculateSideBySideWithSbsValueWithXValue(sbs_.end(), x));
+  segment->setY2(0);
+  segment->setColor(lineColor_);
+  segment->setIndicator(weak_from_this());
+  segment->setAnimationDuration(animationDuration_);
+  return segment;
+}
+
+KRDoubleRange KRTechnicalIndicator::sbsInfo(float spacing) {
+  updateMinDelta();
+  const auto chart = chart_.lock();
+  const double w = chart ? chart->sideBySideMinWidth() : 1;
+  const double half = (1 - static_cast<double>(spacing)) * w / 2;
+  return {-half, half};
+}
+
+void KRTechnicalIndicator::addLine(const plat::cg::ColorRef& color, std::span<const double> xs,
+                                   std::span<const double> ys) {
+  lineColor_ = color;
+  createSegments(xs, ys);
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+
 void KRTechnicalIndicator::drawIndicatorContext(plat::cg::Context& /*context*/) {}
+
+void KRTechnicalIndicator::drawLines(plat::cg::Context& context) {
+  for (const auto& segment : std::vector(segments_)) {
+    if (segment) segment->drawSegmentInContext(context);
+  }
+}
+
+void KRTechnicalIndicator::drawColumns(plat::cg::Context& context) {
+  for (const auto& segment : std::vector(histogramSegments_)) {
+    if (segment) segment->drawHistogramSegmentInContext(context);
+  }
+}
+
+plat::cg::Point KRTechnicalIndicator::transformVisiblePointForXValueAndYValue(double x,
+                                                                              double y) const {
+  const auto xAxis = actualXAxis();
+  const auto yAxis = actualYAxis();
+  const double a = xAxis ? xAxis->pointForValue(x) : 0;
+  const double b = yAxis ? yAxis->pointForValue(y) : 0;
+  bool transposed = isTransposed_;
+  if (!transposed && xAxis) {
+    const auto series = xAxis->registeredSeries();
+    transposed = !series.empty() && series.front() && series.front()->isActualTransposed();
+  }
+  return transposed ? plat::cg::Point{b, a} : plat::cg::Point{a, b};
+}
+
+// ---- Trackball hooks ------------------------------------------------------------------------
+
+double KRTechnicalIndicator::getSignalPoints(int /*index*/) const {
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+std::shared_ptr<plat::ns::Array> KRTechnicalIndicator::getSignalArray(int /*index*/) const {
+  return nullptr;
+}
+
+int KRTechnicalIndicator::getTrackBallPeriod() const {
+  return 0;
+}
+
+std::shared_ptr<plat::ns::Array> KRTechnicalIndicator::getTrackBallArray() const {
+  return nullptr;
+}
 
 // ---- Animation ------------------------------------------------------------------------------
 

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/axes/KRAxisClient.h"
@@ -32,17 +34,31 @@ class KRChartHost;
 class KRChartDataPoint;
 class KRTechnicalIndicatorSegment;
 
-// The base of the technical indicators. It owns its input and computed
-// values, its segments and one rendering surface (z position 10) that it draws
-// into as the surface's delegate; it refers to its chart weakly. The base
-// frames and removes the surface, answers display requests, switches the
-// animation of its segments and merges its x spacing into the chart's
-// side-by-side width. Loading, computing, segments and ranges are virtual and
-// are completed by the indicator kinds.
+// The base of the technical indicators. It holds the prices of one indicator
+// (x, high, low, open, close and volume values, one entry per data point, the
+// null object for an absent value), fetched from the chart's data source or
+// copied from a financial series of the chart named by seriesName; the values
+// the kind computes from them; the ranges it reports to the axes; its own axes;
+// one rendering surface (z position 10) that it draws into as the surface's
+// delegate; and its segments: one polyline per unbroken run of a computed line
+// and, for the MACD, one column per histogram value. It refers to its chart
+// weakly.
+//
+// Loading, insertion and removal only record pending work; the chart's layout
+// pass calls createSegments, where each kind computes its lines from scratch
+// (clearing what it computed before, so nothing stale is left to read) and
+// hands every line to createSegments(xs, ys). Not-a-number and infinite values
+// are gaps in a line, never points of a path.
 //
 // Change keys reach notifyObserverForKey through the indicator's own
 // did-change hook.
-class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver, public KRAxisClient {
+//
+// Create indicators with std::make_shared: segments refer back to their
+// indicator weakly.
+class KRTechnicalIndicator : public plat::ns::Object,
+                             public KRKeyObserver,
+                             public KRAxisClient,
+                             public std::enable_shared_from_this<KRTechnicalIndicator> {
  public:
   static constexpr std::string_view kXAxisKey = "xAxis";
   static constexpr std::string_view kYAxisKey = "yAxis";
@@ -122,27 +138,76 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver, publ
   // The x values are point indexes: a category x axis or string x values.
   virtual bool isIndexed() const;
 
-  // Fetches the input; the base does nothing.
+  // Fetches the prices again (nothing without a data source): the whole array
+  // when the data source answers one, else point by point, else from the
+  // financial series named seriesName. Records pending work when points came.
   virtual void reloadData();
-  // Keep the input in step with one inserted or removed point. An index out of
-  // range, or a point the data source does not deliver, changes nothing and
-  // answers false. The base changes nothing.
+  // Rebuild xValues and dataType from the points (dates as seconds since 1970).
+  void generatePoints();
+  void generateDatePoints();
+  // Keep the prices in step with one inserted or removed point. An index out of
+  // range, a point the data source does not deliver, or no data source changes
+  // nothing and answers false.
   virtual bool insertDataPointAtIndex(std::int64_t index);
   virtual bool removeDataPointAtIndex(std::int64_t index);
   // The index the chart fetched the indicator under from its data source; the
   // indicator asks for its points with it. -1 until fetched.
   std::int64_t dataSourceIndex() const { return dataSourceIndex_; }
   void setDataSourceIndex(std::int64_t index) { dataSourceIndex_ = index; }
-  // Takes over the properties of the followed series; the base does nothing.
+  // Copies the prices of the financial series named seriesName (the first
+  // one; the last one for a kind that reads volumes), then its properties.
+  void setSeriesDataSource();
+  // Takes over visibility, transposition and axes of the first financial
+  // series named seriesName; only while bound to one.
   virtual void setSeriesProperties();
+  // The volumes are read: the accumulation/distribution kind.
+  virtual bool readsVolumes() const { return false; }
+
+  // ---- Computed values and ranges ------------------------------------------------------------
+  // The x and y values of the main computed line.
+  const std::vector<double>& xPoints() const { return xPoints_; }
+  const std::vector<double>& yPoints() const { return yPoints_; }
+  // Nothing without points. The x range spans the finite x values, padded for
+  // histogram columns (padsXRangeForHistogram); the y range spans the finite y
+  // values from the bounds the kind seeded into minY/maxY.
+  void updateRange(std::span<const double> xs, std::span<const double> ys);
+  double minY() const { return minY_; }
+  double maxY() const { return maxY_; }
+  // The MACD kind answers true while it draws its histogram.
+  virtual bool padsXRangeForHistogram() const { return false; }
+
+  // ---- Trackball hooks ----------------------------------------------------------------------
+  // The main line's value at a data index; not a number where there is none.
+  virtual double getSignalPoints(int index) const;
+  // The values of the several lines at a data index; null where there are none.
+  virtual std::shared_ptr<plat::ns::Array> getSignalArray(int index) const;
+  // The period shown by the trackball; 0 for none.
+  virtual int getTrackBallPeriod() const;
+  // The periods shown by the trackball; null for none.
+  virtual std::shared_ptr<plat::ns::Array> getTrackBallArray() const;
 
   // ---- Segments ---------------------------------------------------------------------------
   std::vector<std::shared_ptr<KRTechnicalIndicatorSegment>>& segments() { return segments_; }
   std::vector<std::shared_ptr<KRTechnicalIndicatorSegment>>& histogramSegments() {
     return histogramSegments_;
   }
-  // Builds the segments from the computed values; the base does nothing.
+  // Computes the lines and builds the segments; the base does nothing.
   virtual void createSegments();
+  // Appends one polyline segment per unbroken run of the line (values read at
+  // single precision; not-a-number and infinite ones break runs) in lineColor.
+  void createSegments(std::span<const double> xs, std::span<const double> ys);
+  // Appends one column per value from the value to 0, spanning the side-by-side
+  // slot around its x; a value that is not a number gives no column.
+  void createSegmentsHistogram(std::span<const double> xs, std::span<const double> ys);
+  std::shared_ptr<KRTechnicalIndicatorSegment> createColumnSegmentWithXYIndex(double x, double y,
+                                                                              int index);
+  double calculateSideBySideWithSbsValueWithXValue(double offset, double x) const {
+    return x + offset;
+  }
+  // The slot of a column around its x: +-(1 - spacing) * w / 2, w the chart's
+  // sideBySideMinWidth after updateMinDelta.
+  KRDoubleRange sbsInfo(float spacing);
+  const KRDoubleRange& sbs() const { return sbs_; }
   bool needToCreateSegments() const { return needToCreateSegments_; }
   void setNeedToCreateSegments(bool flag) { needToCreateSegments_ = flag; }
   bool needToAnimateIndicator() const { return needToAnimateIndicator_; }
@@ -168,6 +233,9 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver, publ
   void needsLayoutAndDisplay();
   // The surface's drawing: the kinds draw their segments. The base draws nothing.
   virtual void drawIndicatorContext(plat::cg::Context& context);
+  // Data units to surface points through the actual axes, swapped when the
+  // indicator or the first series on its x axis is transposed.
+  plat::cg::Point transformVisiblePointForXValueAndYValue(double x, double y) const override;
 
   // Merges the smallest x distance into the chart's sideBySideMinWidth.
   virtual void updateMinDelta();
@@ -179,8 +247,49 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver, publ
   // Only when bound to a series and transposed: the own axes swap orientation.
   virtual void setAxisOrientation();
 
+ protected:
+  // The kinds' setters: nothing when the value is unchanged; else stores it and
+  // announces the key.
+  template <class T>
+  void setAndAnnounce(T& field, T value, std::string_view key) {
+    if (field == value) return;
+    willChangeValueForKey(key);
+    field = std::move(value);
+    didChangeValueForKey(key);
+  }
+
+  // Work shared by the kinds' computations.
+  // Empties the ranges, segments and the main line, and seeds minY/maxY.
+  void beginComputation(double minY, double maxY);
+  // The x values the lines are drawn at, one per data point: point indices
+  // when indexed, else the x values' numbers.
+  std::vector<double> lineXValues() const;
+  // The prices of one input list as numbers, an absent price read as 0; with
+  // replaceAbsent the list itself then holds 0 there.
+  static std::vector<double> prices(plat::ns::Array& values, bool replaceAbsent);
+  // `count` x values from index `first` on (fewer where the list ends): the x
+  // values of a line that starts at data point `first`.
+  static std::vector<double> slice(const std::vector<double>& xs, std::size_t first,
+                                   std::size_t count);
+  // Sets lineColor and appends the line's segments.
+  void addLine(const plat::cg::ColorRef& color, std::span<const double> xs,
+               std::span<const double> ys);
+  // Draws every polyline segment, or every column, in order.
+  void drawLines(plat::cg::Context& context);
+  void drawColumns(plat::cg::Context& context);
+  std::int64_t pointCount() const { return static_cast<std::int64_t>(dataPoints_.size()); }
+  // The line value of a data index whose line starts at `first`; not a number
+  // outside the line.
+  static double valueAt(const std::vector<double>& line, std::int64_t first, int index);
+  std::vector<double>& mutableXPoints() { return xPoints_; }
+  std::vector<double>& mutableYPoints() { return yPoints_; }
+
  private:
   class SurfaceDelegate;
+
+  // The index the data source knows the indicator by.
+  std::int64_t indexForDataSource() const;
+  void requestLayoutAndDisplay();
 
   std::weak_ptr<KRChartHost> chart_;
   std::int64_t dataSourceIndex_ = -1;
@@ -215,6 +324,13 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver, publ
   std::shared_ptr<KRAnimationLayer> surface_;
   std::shared_ptr<SurfaceDelegate> surfaceDelegate_;
   plat::cg::Rect layerFrame_{};
+  std::vector<double> xPoints_;
+  std::vector<double> yPoints_;
+  double minX_ = 0;
+  double maxX_ = 0;
+  double minY_ = 0;
+  double maxY_ = 0;
+  KRDoubleRange sbs_;
 };
 
 }  // namespace kr

@@ -14,6 +14,7 @@
 #include "engine/axes/KRRangeAxisBase.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartHost.h"
+#include "engine/core/KRSegmentAnimations.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
@@ -433,46 +434,9 @@ std::shared_ptr<KRChartDataPoint> KRCartesianSeries::findNearestDataPointInLocat
 
 std::shared_ptr<plat::ca::Animation> KRCartesianSeries::revealAnimationForSegment(
     KRChartSegment& segment) const {
-  const plat::cg::Rect bounds = segment.segmentBounds();
-  const double w = bounds.size.width;
-  const double h = bounds.size.height;
-  auto layer = segment.animationLayer();
   const auto xAxis = actualXAxis();
-  const bool inversed = xAxis && xAxis->isInversed();
-  const bool transposed = isActualTransposed();
-
-  plat::ca::Transaction::begin();
-  plat::ca::Transaction::setDisableActions(true);
-  layer->setAnchorPoint({0, 0});
-  layer->setPosition({0, 0});
-  std::shared_ptr<plat::ca::BasicAnimation> animation;
-  if (!transposed && !inversed) {
-    animation = plat::ca::BasicAnimation::animationWithKeyPath("bounds.size.width");
-    animation->setFromValue(plat::ca::AnimationValue(0.0));
-    animation->setToValue(plat::ca::AnimationValue(w));
-  } else if (!transposed) {
-    layer->setAnchorPoint({1, 0});
-    layer->setPosition({w, 0});
-    animation = plat::ca::BasicAnimation::animationWithKeyPath("bounds");
-    animation->setFromValue(plat::ca::AnimationValue(plat::cg::Rect{w, 0, 0, h}));
-    animation->setToValue(plat::ca::AnimationValue(plat::cg::Rect{0, 0, w, h}));
-  } else if (!inversed) {
-    layer->setAnchorPoint({0, 1});
-    layer->setPosition({0, h});
-    animation = plat::ca::BasicAnimation::animationWithKeyPath("bounds");
-    animation->setFromValue(plat::ca::AnimationValue(plat::cg::Rect{0, h, w, 0}));
-    animation->setToValue(plat::ca::AnimationValue(plat::cg::Rect{0, 0, w, h}));
-  } else {
-    animation = plat::ca::BasicAnimation::animationWithKeyPath("bounds.size.height");
-    animation->setFromValue(plat::ca::AnimationValue(0.0));
-    animation->setToValue(plat::ca::AnimationValue(h));
-  }
-  plat::ca::Transaction::commit();
-  animation->setDuration(segment.animationDuration());
-  animation->setTimingFunction(plat::ca::TimingFunction::easeInEaseOut());
-  animation->setRemovedOnCompletion(false);
-  animation->setFillMode(plat::ca::FillMode::Both);
-  return animation;
+  return KRRevealAnimation(*segment.animationLayer(), segment.segmentBounds(), isActualTransposed(),
+                           xAxis && xAxis->isInversed(), segment.animationDuration());
 }
 
 }  // namespace kr

@@ -8,6 +8,7 @@
 #include "engine/core/KRChartHost.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
+#include "engine/core/KRSegmentAnimations.h"
 #include "engine/series/KRBarSegment.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRColumnSegment.h"
@@ -101,55 +102,9 @@ std::shared_ptr<plat::ca::Animation> KRColumnSeriesBase::animationForSegment(
     KRChartSegment& segment) {
   auto none = KRXyDataSeries::animationForSegment(segment);
   if (!segment.enableAnimation()) return none;
-  const double baseline = baselinePoint();
-  const plat::cg::Rect bounds = segment.segmentBounds();
-  if (!std::isfinite(baseline) || !std::isfinite(bounds.origin.x) ||
-      !std::isfinite(bounds.origin.y) || !std::isfinite(bounds.size.width) ||
-      !std::isfinite(bounds.size.height)) {
-    return none;
-  }
-  const auto layer = segment.animationLayer();
-  const bool transposed = isActualTransposed();
-  double farEdge = 0;
-  std::string positionKey;
-  std::string scaleKey;
-  if (transposed) {
-    farEdge = bounds.size.width >= 0 ? bounds.origin.x + bounds.size.width : bounds.origin.x;
-    layer->setAffineTransform(plat::cg::AffineTransform::scale(0, 1));
-    layer->setAnchorPoint({1, 0.5});
-    positionKey = plat::ca::LayerKeys::kPositionX;
-    scaleKey = plat::ca::LayerKeys::kTransformScaleX;
-  } else {
-    farEdge = bounds.size.height >= 0 ? bounds.origin.y + bounds.size.height : bounds.origin.y;
-    layer->setAffineTransform(plat::cg::AffineTransform::scale(1, 0));
-    layer->setAnchorPoint({0.5, 1});
-    positionKey = plat::ca::LayerKeys::kPositionY;
-    scaleKey = plat::ca::LayerKeys::kTransformScaleY;
-  }
-  const double duration = segment.animationDuration();
-  const auto& linear = plat::ca::TimingFunction::linear();
-
-  auto position = plat::ca::BasicAnimation::animationWithKeyPath(positionKey);
-  position->setTimingFunction(linear);
-  position->setFromValue(static_cast<double>(static_cast<float>(baseline)));
-  position->setToValue(static_cast<double>(static_cast<float>(farEdge)));
-  position->setDuration(duration);
-  position->setFillMode(plat::ca::FillMode::Both);
-
-  auto scale = plat::ca::BasicAnimation::animationWithKeyPath(scaleKey);
-  scale->setTimingFunction(linear);
-  scale->setFromValue(0.0);
-  scale->setToValue(1.0);
-  scale->setDuration(duration);
-  scale->setFillMode(plat::ca::FillMode::Both);
-
-  auto group = plat::ca::AnimationGroup::animation();
-  group->setAnimations({scale, position});
-  group->setTimingFunction(plat::ca::TimingFunction::easeInEaseOut());
-  group->setRemovedOnCompletion(false);
-  group->setFillMode(plat::ca::FillMode::Both);
-  group->setDuration(duration);
-  return group;
+  auto grow = KRGrowAnimation(*segment.animationLayer(), segment.segmentBounds(), baselinePoint(),
+                              isActualTransposed(), segment.animationDuration());
+  return grow ? grow : none;
 }
 
 // ---- Change handling ----

@@ -161,6 +161,9 @@ class KRSeries : public plat::ns::Object,
 
   // Where the shared algorithms branch on a series kind (see KRSeriesKindTraits).
   virtual KRSeriesKindTraits kindTraits() const { return {}; }
+  // The name technical indicators bind to a financial series by; none for the
+  // kinds that are not financial.
+  virtual const std::string* financialSeriesName() const { return nullptr; }
 
   // ---- Chart ----
 

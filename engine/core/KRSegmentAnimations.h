@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/graphics/Geometry.h"
+
+namespace plat::ca {
+class Animation;
+class Layer;
+}  // namespace plat::ca
+
+namespace kr {
+
+// The two animations a segment's own layer runs while it appears; each sets the
+// layer's anchor (and transform) it needs, and the caller attaches the result.
+
+// The wipe of line-like drawings: the layer, clipping to its bounds of the
+// size of `bounds`, grows from the start of the x axis to its end, easing in
+// and out: along x (from the right when the x axis is inversed), or along y
+// when transposed (from the bottom, or the top when inversed). Not removed on
+// completion.
+std::shared_ptr<plat::ca::Animation> KRRevealAnimation(plat::ca::Layer& layer,
+                                                       const plat::cg::Rect& bounds,
+                                                       bool transposed, bool inversed,
+                                                       double duration);
+
+// The growth of a column out of its baseline (a layer position along y, or
+// along x when transposed): the layer scales from 0 to 1 along the value
+// direction while its far edge moves from the baseline to the column's lower
+// (transposed: right) edge. None when the baseline or the bounds are not finite.
+std::shared_ptr<plat::ca::Animation> KRGrowAnimation(plat::ca::Layer& layer,
+                                                     const plat::cg::Rect& bounds, double baseline,
+                                                     bool transposed, double duration);
+
+}  // namespace kr

@@ -1,0 +1,77 @@
+#include "engine/indicators/KRStochasticIndicator.h"
+
+#include "engine/indicators/KRIndicatorMath.h"
+#include "platform/foundation/Array.h"
+
+#include <utility>
+
+namespace kr {
+
+KRStochasticIndicator::KRStochasticIndicator()
+    : signalLineColor_(plat::cg::Color::blueColor()),
+      upperLineColor_(plat::cg::Color::redColor()),
+      lowerLineColor_(plat::cg::Color::greenColor()),
+      periodLineColor_(plat::cg::Color::grayColor()) {
+  setIndicatorName("Stochastics");
+}
+
+void KRStochasticIndicator::createSegments() {
+  if (period_ < 1) period_ = 1;
+  if (kPeriod_ < 1) kPeriod_ = 1;
+  if (dPeriod_ < 1) dPeriod_ = 1;
+  beginComputation(25, 85);
+  stochasticValues_.clear();
+  periodPoints_.clear();
+  periodXPoints_.clear();
+  xValuesCopy_.clear();
+  if (period_ >= pointCount()) return;
+  xValuesCopy_ = lineXValues();
+  calculateStochastic();
+
+  if (stochasticValues_.size() >= static_cast<std::size_t>(kPeriod_)) {
+    periodPoints_ = indicator_math::windowMeans(stochasticValues_, kPeriod_);
+    periodXPoints_ =
+        slice(xValuesCopy_, static_cast<std::size_t>(period_ + kPeriod_ - 2), periodPoints_.size());
+    updateRange(xValuesCopy_, periodPoints_);
+    if (periodPoints_.size() >= static_cast<std::size_t>(dPeriod_)) {
+      mutableYPoints() = indicator_math::windowMeans(periodPoints_, dPeriod_);
+      mutableXPoints() =
+          slice(xValuesCopy_, static_cast<std::size_t>(period_ + kPeriod_ + dPeriod_ - 3),
+                yPoints().size());
+      updateRange(xValuesCopy_, yPoints());
+      addLine(signalLineColor_, xPoints(), yPoints());
+    }
+    addLine(periodLineColor_, periodXPoints_, periodPoints_);
+  }
+  addLine(upperLineColor_, xValuesCopy_, std::vector<double>(xValuesCopy_.size(), kUpperLine));
+  addLine(lowerLineColor_, xValuesCopy_, std::vector<double>(xValuesCopy_.size(), kLowerLine));
+}
+
+void KRStochasticIndicator::calculateStochastic() {
+  stochasticValues_ = indicator_math::stochasticPercentages(
+      prices(highValues(), true), prices(lowValues(), true), prices(closeValues(), true), period_);
+}
+
+void KRStochasticIndicator::drawIndicatorContext(plat::cg::Context& context) {
+  if (pointCount() > period_) drawLines(context);
+}
+
+std::shared_ptr<plat::ns::Array> KRStochasticIndicator::getSignalArray(int index) const {
+  if (index < period_ - 1 || index >= pointCount()) return nullptr;
+  auto values = std::make_shared<plat::ns::Array>();
+  for (const auto& [line, first] : {std::pair{&periodPoints_, period_ + kPeriod_ - 2},
+                                    std::pair{&yPoints(), period_ + kPeriod_ + dPeriod_ - 3}}) {
+    if (index >= first && static_cast<std::size_t>(index - first) < line->size()) {
+      values->addObject(plat::ns::Value::number((*line)[static_cast<std::size_t>(index - first)]));
+    }
+  }
+  return values->empty() ? nullptr : values;
+}
+
+std::shared_ptr<plat::ns::Array> KRStochasticIndicator::getTrackBallArray() const {
+  return std::make_shared<plat::ns::Array>(plat::ns::Array{plat::ns::Value::integer(period_),
+                                                           plat::ns::Value::integer(kPeriod_),
+                                                           plat::ns::Value::integer(dPeriod_)});
+}
+
+}  // namespace kr
