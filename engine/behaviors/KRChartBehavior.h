@@ -70,6 +70,13 @@ class KRChartBehavior : public KRChartKeyNotification {
   // The device orientation changed. Nothing here.
   virtual void didOrientationChanged();
 
+  // The kinds of behaviour a chart holds at most one of.
+  enum class Role { Other, Selection, Tooltip };
+  virtual Role role() const { return Role::Other; }
+  // Points were inserted or removed: a behaviour that shows something at a
+  // point shows it again at its last location. Nothing here.
+  virtual void didUpdateDataPoints() {}
+
  private:
   std::weak_ptr<KRChartHost> chart_;
   std::shared_ptr<plat::ui::TapGestureRecognizer> tapGestureRecognizer_;

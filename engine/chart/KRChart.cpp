@@ -32,7 +32,6 @@
 #include "engine/indicators/KRChartIndicatorAnimationLayer.h"
 #include "engine/indicators/KRTechnicalIndicator.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
-#include "engine/series/KRCartesianSeries.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRSeries.h"
@@ -54,8 +53,7 @@ using plat::cg::Point;
 using plat::cg::Rect;
 using plat::cg::Size;
 
-// Kinds of series the chart tells apart. The kinds that the series base does
-// not know yet answer false here until they exist.
+// The families of series the chart tells apart, as each kind describes itself.
 bool chartIsCartesianSeries(const KRSeries& series) {
   return series.kindTraits().cartesian;
 }
@@ -65,36 +63,13 @@ bool chartIsPolarRadarSeries(const KRSeries& series) {
 bool chartIsAccumulationSeries(const KRSeries& series) {
   return series.kindTraits().accumulation;
 }
-// Inserting into a financial series reloads the indicators that read from it.
-bool chartIsFinancialSeries(const KRSeries& /*series*/) {
-  return false;
-}
-// The own axes of a cartesian series (not its fallbacks to the chart's axes).
-std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> chartOwnAxesOfSeries(
-    const KRSeries& series) {
-  const auto* cartesian = dynamic_cast<const KRCartesianSeries*>(&series);
-  if (!cartesian) return {};
-  return {cartesian->xAxis(), cartesian->yAxis()};
-}
-// The grouping label of a stacking series; empty for none.
-std::string chartGroupingLabelOfSeries(const KRSeries& /*series*/) {
-  return {};
-}
-// Whether an accumulation series explodes its segments on a tap.
-bool chartSeriesExplodesOnTouch(const KRSeries& /*series*/) {
-  return false;
-}
-// Toggles the explosion of the tapped segment of an accumulation series.
-void chartToggleExplodeIndex(KRSeries& /*series*/, std::int64_t /*index*/) {}
 // The behaviour kinds the registry keeps single.
-bool chartIsSelectionBehavior(const KRChartBehavior& /*behavior*/) {
-  return false;
+bool chartIsSelectionBehavior(const KRChartBehavior& behavior) {
+  return behavior.role() == KRChartBehavior::Role::Selection;
 }
-bool chartIsTooltipBehavior(const KRChartBehavior& /*behavior*/) {
-  return false;
+bool chartIsTooltipBehavior(const KRChartBehavior& behavior) {
+  return behavior.role() == KRChartBehavior::Role::Tooltip;
 }
-// Shows an active trackball again at its last location; nothing for other kinds.
-void chartReshowActiveTrackball(KRChartBehavior& /*behavior*/) {}
 // The view that hosts a series' label views, as a view of the chart.
 std::shared_ptr<plat::ui::View> chartMarkerViewOfSeries(const KRSeries& series) {
   return series.markerRenderingView();
@@ -280,7 +255,7 @@ void KRChart::reloadData() {
   for (const auto& series : oldSeries) {
     if (!series) continue;
     if (chartIsCartesianSeries(*series)) {
-      auto [x, y] = chartOwnAxesOfSeries(*series);
+      auto [x, y] = series->ownAxes();
       if (x) chartListRemove(axes_, x.get());
       if (y) chartListRemove(axes_, y.get());
     }
@@ -347,7 +322,7 @@ void KRChart::insertDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex,
   if (seriesIndex < 0 || static_cast<std::uint64_t>(seriesIndex) >= series_.size()) return;
   const std::shared_ptr<KRSeries> series = series_[static_cast<std::size_t>(seriesIndex)];
   if (!series || !series->insertDataPointAtIndex(pointIndex)) return;
-  if (chartIsFinancialSeries(*series)) {
+  if (series->kindTraits().financial) {
     for (std::size_t i = 0; i < indicators_.size(); ++i) {
       const auto indicator = indicators_[i];
       indicator->reloadData();
@@ -659,7 +634,7 @@ void KRChart::updateSideBySideSeries() {
         yIndex = static_cast<std::size_t>(it - yAxes.begin());
       }
       if (series->isStacked()) {
-        std::string label = chartGroupingLabelOfSeries(*series);
+        std::string label = series->stackedGroupLabel();
         const std::string key =
             std::to_string(yIndex) + xPart + (label.empty() ? std::string("KRNoneGroup") : label);
         auto group = sbsDictionary_->find(key);
@@ -1043,7 +1018,7 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
 
   if (isUpdatedDataPoint_) {
     for (const auto& behavior : std::vector(behaviors_))
-      chartReshowActiveTrackball(*behavior);
+      behavior->didUpdateDataPoints();
     isUpdatedDataPoint_ = false;
   }
 
@@ -1235,8 +1210,8 @@ void KRChart::internalTapWithGestureRecognizer(plat::ui::GestureRecognizer& reco
     const auto& series = *it;
     const std::int64_t index = series->dataPointIndexAtPoint(location);
     if (index < 0 || static_cast<std::uint64_t>(index) >= series->dataPointCount()) continue;
-    if (chartIsAccumulationSeries(*series) && chartSeriesExplodesOnTouch(*series)) {
-      chartToggleExplodeIndex(*series, index);
+    if (chartIsAccumulationSeries(*series) && series->explodeOnTouch()) {
+      series->toggleExplodeIndex(index);
     }
     break;
   }
@@ -1266,7 +1241,7 @@ void KRChart::removeExplodeGesture() {
   }
   if (!installed) return;
   for (auto it = visibleSeries_.rbegin(); it != visibleSeries_.rend(); ++it) {
-    if (chartIsAccumulationSeries(**it) && chartSeriesExplodesOnTouch(**it)) return;
+    if (chartIsAccumulationSeries(**it) && (*it)->explodeOnTouch()) return;
   }
   removeGestureRecognizer(tapGestureRecognizer_.get());
 }
