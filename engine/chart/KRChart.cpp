@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -1044,50 +1045,76 @@ void KRChart::didChangeValueForKey(std::string_view key) {
   notifyObserverForKey(key);
 }
 
+namespace {
+
+constexpr KRChart::KeyRoute kChartKeyRoutes[] = {
+    {KRChart::kPrimaryAxisKey, KRChart::KeyWork::Axes},
+    {KRChart::kSecondaryAxisKey, KRChart::KeyWork::Axes},
+    {KRChart::kSideBySideSeriesPlacementKey, KRChart::KeyWork::SideBySidePlacement},
+    {KRChartColorModel::kPaletteKey, KRChart::KeyWork::Palette},
+    {KRChartColorModel::kCustomColorsKey, KRChart::KeyWork::Palette},
+    {KRLegendLabelStyle::kFontKey, KRChart::KeyWork::Legend},
+    {KRLegendLabelStyle::kColorKey, KRChart::KeyWork::Legend},
+    {KRLegendLabelStyle::kMarginKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kTitleKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kTitleAliasKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kLabelStyleKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kDockPositionKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kPlacementKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kOrientationKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kIsIconVisibleKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kItemMarginKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kIconWidthKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kIconHeightKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kOffsetXKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kOffsetYKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kToggleSeriesVisibilityKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kVisibleKey, KRChart::KeyWork::Legend},
+};
+
+}  // namespace
+
+std::span<const KRChart::KeyRoute> KRChart::keyRoutes() {
+  return kChartKeyRoutes;
+}
+
 void KRChart::notifyObserverForKey(std::string_view key) {
-  if (key == kPrimaryAxisKey || key == kSecondaryAxisKey) {
-    requiredAxisRefresh_ = true;
-    requiredSeriesRefresh_ = true;
+  const auto routes = keyRoutes();
+  const auto route =
+      std::find_if(routes.begin(), routes.end(), [key](const KeyRoute& r) { return r.key == key; });
+  if (route == routes.end()) {
     needsLayoutAndDisplay();
     return;
   }
-  if (key == kSideBySideSeriesPlacementKey) {
-    for (const auto& series : std::vector(series_))
-      series->setNeedToCreateSegments(true);
-    needLayout();
-    needDisplay();
-    return;
+  switch (route->work) {
+    case KeyWork::Axes:
+      requiredAxisRefresh_ = true;
+      requiredSeriesRefresh_ = true;
+      needsLayoutAndDisplay();
+      break;
+    case KeyWork::SideBySidePlacement:
+      for (const auto& series : std::vector(series_))
+        series->setNeedToCreateSegments(true);
+      needLayout();
+      needDisplay();
+      break;
+    case KeyWork::Palette:
+      for (const auto& series : std::vector(series_)) {
+        series->setRequiredSeriesRefresh(true);
+        series->resetColorForSeries();
+      }
+      needDisplay();
+      requiredLegendRefresh_ = true;
+      break;
+    case KeyWork::Legend:
+      if (legendView_) {
+        legendView_->setNeedsLayout();
+        legendView_->setNeedsDisplay();
+      }
+      needsLayoutAndDisplay();
+      requiredLegendRefresh_ = true;
+      break;
   }
-  if (key == KRChartColorModel::kPaletteKey || key == KRChartColorModel::kCustomColorsKey) {
-    for (const auto& series : std::vector(series_)) {
-      series->setRequiredSeriesRefresh(true);
-      series->resetColorForSeries();
-    }
-    needDisplay();
-    requiredLegendRefresh_ = true;
-    return;
-  }
-  static constexpr std::string_view kLegendKeys[] = {
-      KRLegendLabelStyle::kFontKey,    KRLegendLabelStyle::kColorKey,
-      KRLegendLabelStyle::kMarginKey,  KRChartLegend::kTitleKey,
-      KRChartLegend::kTitleAliasKey,   KRChartLegend::kLabelStyleKey,
-      KRChartLegend::kDockPositionKey, KRChartLegend::kPlacementKey,
-      KRChartLegend::kOrientationKey,  KRChartLegend::kIsIconVisibleKey,
-      KRChartLegend::kItemMarginKey,   KRChartLegend::kIconWidthKey,
-      KRChartLegend::kIconHeightKey,   KRChartLegend::kOffsetXKey,
-      KRChartLegend::kOffsetYKey,      KRChartLegend::kToggleSeriesVisibilityKey,
-      KRChartLegend::kVisibleKey,
-  };
-  if (std::find(std::begin(kLegendKeys), std::end(kLegendKeys), key) != std::end(kLegendKeys)) {
-    if (legendView_) {
-      legendView_->setNeedsLayout();
-      legendView_->setNeedsDisplay();
-    }
-    needsLayoutAndDisplay();
-    requiredLegendRefresh_ = true;
-    return;
-  }
-  needsLayoutAndDisplay();
 }
 
 void KRChart::needDisplay() {
