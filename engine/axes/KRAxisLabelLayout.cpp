@@ -18,9 +18,7 @@ namespace kr {
 
 namespace {
 
-float finiteOrZero(float value) {
-  return std::isfinite(value) ? value : 0.0f;
-}
+using plat::cg::finiteOrZero;
 
 // The angle brought into [0, 360).
 double normalizedAngle(double degrees) {

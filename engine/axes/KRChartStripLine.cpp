@@ -67,11 +67,6 @@ bool stripLineKeyIn(std::string_view key, const std::string_view (&group)[N]) {
   return std::find(std::begin(group), std::end(group), key) != std::end(group);
 }
 
-bool stripLineRectIsFinite(const Rect& rect) {
-  return std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) &&
-         std::isfinite(rect.size.width) && std::isfinite(rect.size.height);
-}
-
 // A segment limit as a double: a number or a date (its seconds), a string by
 // its leading number; none for an absent or non-finite value.
 std::optional<double> stripLineSegmentValue(const plat::ns::Value& value) {
@@ -396,7 +391,7 @@ void KRChartStripLine::updateStripLine() {
     }
     // Segment limits given the wrong way round still bound the same band.
     band = band.standardized();
-    if (stripLineRectIsFinite(band)) {
+    if (band.isFinite()) {
       stripRects_.push_back(band);
       stripStartArray_.push_back(start);
     }
@@ -468,7 +463,7 @@ void KRChartStripLine::drawPolarInContext(plat::cg::Context& context) {
 void KRChartStripLine::drawPolarCircularStripLineInRect(plat::cg::Context& context,
                                                         const Rect& rect) const {
   const auto axis = axis_.lock();
-  if (!axis || !stripLineRectIsFinite(rect)) return;
+  if (!axis || !rect.isFinite()) return;
   const auto chart = axis->chart();
   if (!chart) return;
   const Point centre = chart->polarSeriesCenter();
@@ -602,14 +597,14 @@ Point KRChartStripLine::pointOfIntersectionForLine(Point p, Point q, Point r, Po
 }
 
 void KRChartStripLine::drawInRect(plat::cg::Context& context, const Rect& rect) const {
-  if (!stripLineRectIsFinite(rect)) return;
+  if (!rect.isFinite()) return;
   KRDrawRoundedRect(context, backgroundColor_, borderColor_, borderDashes_, rect, cornerRadius_,
                     borderWidth_);
 }
 
 void KRChartStripLine::drawLabelInRect(plat::cg::Context& context, const std::string& text,
                                        const Rect& band) const {
-  if (!stripLineRectIsFinite(band)) return;
+  if (!band.isFinite()) return;
   const KRStripLineLabelStyle& style = *labelStyle_;
   const plat::cg::Size size = plat::text::measureText(text, style.font().get());
   const double tw = size.width;

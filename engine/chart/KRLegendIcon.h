@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/KRDrawing.h"
 #include "platform/animation/Layer.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"

@@ -23,11 +23,6 @@ double usableBubbleSize(const plat::ns::Value& size) {
   return size.doubleValue();
 }
 
-// A radius setting that is not finite counts as 0.
-double finiteRadius(double radius) {
-  return std::isfinite(radius) ? radius : 0.0;
-}
-
 }  // namespace
 
 KRBubbleSeries::KRBubbleSeries() : borderColor_(plat::cg::Color::clearColor()) {}
@@ -92,8 +87,8 @@ void KRBubbleSeries::calculateMaximumSizeValue() {
 double KRBubbleSeries::radiusForSize(const plat::ns::Value& size) const {
   const double value = usableBubbleSize(size);
   if (std::isnan(value) || maximumSizeValue_ == 0) return std::nan("");
-  const double minR = finiteRadius(minimumRadius_);
-  const double maxR = finiteRadius(maximumRadius_);
+  const double minR = plat::cg::finiteOrZero(minimumRadius_);
+  const double maxR = plat::cg::finiteOrZero(maximumRadius_);
   return minR + (maxR - minR) * std::fabs(value / maximumSizeValue_);
 }
 

@@ -17,9 +17,7 @@ namespace kr {
 namespace {
 
 // A size setting that is not finite draws and hits as 0.
-double finiteOrZero(double value) {
-  return std::isfinite(value) ? value : 0.0;
-}
+using plat::cg::finiteOrZero;
 
 }  // namespace
 

@@ -60,11 +60,6 @@ void prepareSurface(plat::ca::Layer& layer) {
   layer.setMasksToBounds(true);
 }
 
-bool isFiniteRect(const plat::cg::Rect& r) {
-  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-         std::isfinite(r.size.height);
-}
-
 }  // namespace
 
 // ---- Creation -------------------------------------------------------------------------------
@@ -131,8 +126,10 @@ bool KRSeries::chartHasSelectionBehavior() const {
 }
 
 void KRSeries::addBehaviorsForSwitches() {
-  // The selection and tooltip behaviours that enableDataPointSelection and
-  // enableTooltip ask for are added here once those behaviours exist.
+  auto chart = chart_.lock();
+  if (!chart) return;
+  if (enableDataPointSelection_) chart->addSelectionBehaviorIfNone();
+  if (enableTooltip_) chart->addTooltipBehaviorIfNone();
 }
 
 void KRSeries::requestChartLayoutAndDisplay() const {
@@ -512,24 +509,33 @@ double KRSeriesFloatY(double y) {
 void KRSeries::computeSeededExtremes() {
   minX_ = minY_ = KRDoubleRange::kUnsetEnd;
   maxX_ = maxY_ = KRDoubleRange::kUnsetStart;
+  bool foundX = false;
   if (isIndexed()) {
     if (!dataPoints_.empty()) {
       minX_ = 0;
       maxX_ = static_cast<double>(dataPoints_.size() - 1);
+      foundX = true;
     }
   } else {
+    // Not seeded: x values all below 0 (dates before 1970) end at the largest
+    // of them, not just above 0.
     for (double x : xValues_) {
       if (!std::isfinite(x)) continue;
-      if (x > maxX_) maxX_ = x;
-      if (x < minX_) minX_ = x;
+      if (!foundX || x > maxX_) maxX_ = x;
+      if (!foundX || x < minX_) minX_ = x;
+      foundX = true;
     }
   }
+  bool foundY = false;
   for (double value : yValues_) {
     const double y = KRSeriesFloatY(value);
     if (std::isnan(y)) continue;
     if (y > maxY_) maxY_ = y;
     if (y < minY_) minY_ = y;
+    foundY = true;
   }
+  xRangeHoldsValues_ = foundX;
+  yRangeHoldsValues_ = foundY;
 }
 
 std::shared_ptr<KRAxis> KRSeries::actualXAxis() const {
@@ -563,7 +569,7 @@ double KRSeries::calculateSideBySideWithSbsValueWithXValue(double offset, const 
 // ---- Layers ---------------------------------------------------------------------------------
 
 void KRSeries::setLayerFrame(const plat::cg::Rect& frame) {
-  if (!isFiniteRect(frame)) return;
+  if (!frame.isFinite()) return;
   if (frame == seriesRenderingSurface_->frame()) return;
   layerFrame_ = frame;
   markerRenderingView_->setFrame(frame);
@@ -690,8 +696,13 @@ void KRSeries::drawLayerInContext(plat::ca::Layer& layer, plat::cg::Context& con
   drawMarkerAndLabelInContext(context);
 }
 
+void KRSeries::clipSegmentsInContext(plat::cg::Context& context) const {
+  (void)context;
+}
+
 void KRSeries::drawInContext(plat::cg::Context& context) {
   context.save();
+  clipSegmentsInContext(context);
   for (const auto& segment : segments_)
     segment->drawSegmentInContext(context);
   context.restore();
@@ -889,8 +900,7 @@ void KRSeries::updateOnSelection() {
     willRaiseSelectionEvent_ = false;
     return;
   }
-  // The selection behaviour is told of the new and the previous index here
-  // once it exists.
+  chart->seriesDidRaiseSelection(*this, selectedDataPointIndex_, previousSelectedDataPointIndex_);
 }
 
 // ---- Data-marker labels ---------------------------------------------------------------------

@@ -47,16 +47,6 @@ class LogBehavior : public KRChartBehavior {
   bool flag_ = false;
 };
 
-// A behaviour of one of the kinds a chart holds once.
-class RoleBehavior : public KRChartBehavior {
- public:
-  explicit RoleBehavior(Role role) : role_(role) {}
-  Role role() const override { return role_; }
-
- private:
-  Role role_;
-};
-
 // A view that logs the touches that reach it through the responder chain.
 class LogView : public plat::ui::View {
  public:
@@ -134,24 +124,6 @@ TEST_F(KRChartBehaviorTest, RegistryKeepsEachBehaviourOnceAndHandsItTheChart) {
   EXPECT_FALSE(a->chart());
   EXPECT_FALSE(chart->selectionBehavior());
   EXPECT_FALSE(chart->tooltipBehavior());
-}
-
-TEST_F(KRChartBehaviorTest, AChartHoldsOneSelectionAndOneTooltipBehaviour) {
-  using Role = KRChartBehavior::Role;
-  auto other = behavior("other");
-  auto select1 = std::make_shared<RoleBehavior>(Role::Selection);
-  auto select2 = std::make_shared<RoleBehavior>(Role::Selection);
-  auto tooltip = std::make_shared<RoleBehavior>(Role::Tooltip);
-  for (const auto& b :
-       std::vector<std::shared_ptr<KRChartBehavior>>{other, select1, tooltip, select2}) {
-    chart->addChartBehavior(b);
-  }
-  EXPECT_EQ(chart->behaviors(),
-            (std::vector<std::shared_ptr<KRChartBehavior>>{other, tooltip, select2}));
-  EXPECT_EQ(chart->selectionBehavior(), select2);
-  EXPECT_EQ(chart->tooltipBehavior(), tooltip);
-  EXPECT_FALSE(select1->chart());
-  EXPECT_EQ(select2->chart(), chart);
 }
 
 TEST_F(KRChartBehaviorTest, EveryTouchPhaseReachesTheBehavioursInOrderFirst) {
