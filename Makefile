@@ -7,7 +7,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DKR_WERROR=ON
 endif
 
-.PHONY: all deps configure build test test-asan bench format format-check run clean
+.PHONY: all deps configure build test test-asan bench format format-check check-includes run clean
 
 all: build
 
@@ -39,6 +39,10 @@ format:
 
 format-check:
 	@git ls-files '*.h' '*.cpp' | xargs -r clang-format --dry-run --Werror
+
+# Includes must follow the layering (the order lives in the script).
+check-includes:
+	@python3 scripts/check-includes
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BUILD_DIR)-bench

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -34,7 +35,6 @@
 #include "engine/indicators/KRChartIndicatorAnimationLayer.h"
 #include "engine/indicators/KRTechnicalIndicator.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
-#include "engine/series/KRCartesianSeries.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRSeries.h"
@@ -56,8 +56,7 @@ using plat::cg::Point;
 using plat::cg::Rect;
 using plat::cg::Size;
 
-// Kinds of series the chart tells apart. The kinds that the series base does
-// not know yet answer false here until they exist.
+// The families of series the chart tells apart, as each kind describes itself.
 bool chartIsCartesianSeries(const KRSeries& series) {
   return series.kindTraits().cartesian;
 }
@@ -67,37 +66,12 @@ bool chartIsPolarRadarSeries(const KRSeries& series) {
 bool chartIsAccumulationSeries(const KRSeries& series) {
   return series.kindTraits().accumulation;
 }
-// Inserting into a financial series reloads the indicators that read from it.
-bool chartIsFinancialSeries(const KRSeries& series) {
-  return series.financialSeriesName() != nullptr;
-}
-// The own axes of a cartesian series (not its fallbacks to the chart's axes).
-std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> chartOwnAxesOfSeries(
-    const KRSeries& series) {
-  const auto* cartesian = dynamic_cast<const KRCartesianSeries*>(&series);
-  if (!cartesian) return {};
-  return {cartesian->xAxis(), cartesian->yAxis()};
-}
-// The grouping label of a stacking series; empty for none.
-std::string chartGroupingLabelOfSeries(const KRSeries& /*series*/) {
-  return {};
-}
-// Whether an accumulation series explodes its segments on a tap.
-bool chartSeriesExplodesOnTouch(const KRSeries& /*series*/) {
-  return false;
-}
-// Toggles the explosion of the tapped segment of an accumulation series.
-void chartToggleExplodeIndex(KRSeries& /*series*/, std::int64_t /*index*/) {}
 // The behaviour kinds the registry keeps single.
 bool chartIsSelectionBehavior(const KRChartBehavior& behavior) {
   return behavior.isSelectionBehavior();
 }
 bool chartIsTooltipBehavior(const KRChartBehavior& behavior) {
   return behavior.isTooltipBehavior();
-}
-// Shows an active trackball again at its last location; nothing for other kinds.
-void chartReshowActiveTrackball(KRChartBehavior& behavior) {
-  behavior.didUpdateDataPoints();
 }
 // The view that hosts a series' label views, as a view of the chart.
 std::shared_ptr<plat::ui::View> chartMarkerViewOfSeries(const KRSeries& series) {
@@ -280,7 +254,7 @@ void KRChart::reloadData() {
   for (const auto& series : oldSeries) {
     if (!series) continue;
     if (chartIsCartesianSeries(*series)) {
-      auto [x, y] = chartOwnAxesOfSeries(*series);
+      auto [x, y] = series->ownAxes();
       if (x) chartListRemove(axes_, x.get());
       if (y) chartListRemove(axes_, y.get());
     }
@@ -347,7 +321,7 @@ void KRChart::insertDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex,
   if (seriesIndex < 0 || static_cast<std::uint64_t>(seriesIndex) >= series_.size()) return;
   const std::shared_ptr<KRSeries> series = series_[static_cast<std::size_t>(seriesIndex)];
   if (!series || !series->insertDataPointAtIndex(pointIndex)) return;
-  if (chartIsFinancialSeries(*series)) {
+  if (series->kindTraits().financial) {
     for (std::size_t i = 0; i < indicators_.size(); ++i) {
       const auto indicator = indicators_[i];
       indicator->reloadData();
@@ -659,7 +633,7 @@ void KRChart::updateSideBySideSeries() {
         yIndex = static_cast<std::size_t>(it - yAxes.begin());
       }
       if (series->isStacked()) {
-        std::string label = chartGroupingLabelOfSeries(*series);
+        std::string label = series->stackedGroupLabel();
         const std::string key =
             std::to_string(yIndex) + xPart + (label.empty() ? std::string("KRNoneGroup") : label);
         auto group = sbsDictionary_->find(key);
@@ -1057,7 +1031,7 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
 
   if (isUpdatedDataPoint_) {
     for (const auto& behavior : std::vector(behaviors_))
-      chartReshowActiveTrackball(*behavior);
+      behavior->didUpdateDataPoints();
     isUpdatedDataPoint_ = false;
   }
 
@@ -1083,50 +1057,76 @@ void KRChart::didChangeValueForKey(std::string_view key) {
   notifyObserverForKey(key);
 }
 
+namespace {
+
+constexpr KRChart::KeyRoute kChartKeyRoutes[] = {
+    {KRChart::kPrimaryAxisKey, KRChart::KeyWork::Axes},
+    {KRChart::kSecondaryAxisKey, KRChart::KeyWork::Axes},
+    {KRChart::kSideBySideSeriesPlacementKey, KRChart::KeyWork::SideBySidePlacement},
+    {KRChartColorModel::kPaletteKey, KRChart::KeyWork::Palette},
+    {KRChartColorModel::kCustomColorsKey, KRChart::KeyWork::Palette},
+    {KRLegendLabelStyle::kFontKey, KRChart::KeyWork::Legend},
+    {KRLegendLabelStyle::kColorKey, KRChart::KeyWork::Legend},
+    {KRLegendLabelStyle::kMarginKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kTitleKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kTitleAliasKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kLabelStyleKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kDockPositionKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kPlacementKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kOrientationKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kIsIconVisibleKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kItemMarginKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kIconWidthKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kIconHeightKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kOffsetXKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kOffsetYKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kToggleSeriesVisibilityKey, KRChart::KeyWork::Legend},
+    {KRChartLegend::kVisibleKey, KRChart::KeyWork::Legend},
+};
+
+}  // namespace
+
+std::span<const KRChart::KeyRoute> KRChart::keyRoutes() {
+  return kChartKeyRoutes;
+}
+
 void KRChart::notifyObserverForKey(std::string_view key) {
-  if (key == kPrimaryAxisKey || key == kSecondaryAxisKey) {
-    requiredAxisRefresh_ = true;
-    requiredSeriesRefresh_ = true;
+  const auto routes = keyRoutes();
+  const auto route =
+      std::find_if(routes.begin(), routes.end(), [key](const KeyRoute& r) { return r.key == key; });
+  if (route == routes.end()) {
     needsLayoutAndDisplay();
     return;
   }
-  if (key == kSideBySideSeriesPlacementKey) {
-    for (const auto& series : std::vector(series_))
-      series->setNeedToCreateSegments(true);
-    needLayout();
-    needDisplay();
-    return;
+  switch (route->work) {
+    case KeyWork::Axes:
+      requiredAxisRefresh_ = true;
+      requiredSeriesRefresh_ = true;
+      needsLayoutAndDisplay();
+      break;
+    case KeyWork::SideBySidePlacement:
+      for (const auto& series : std::vector(series_))
+        series->setNeedToCreateSegments(true);
+      needLayout();
+      needDisplay();
+      break;
+    case KeyWork::Palette:
+      for (const auto& series : std::vector(series_)) {
+        series->setRequiredSeriesRefresh(true);
+        series->resetColorForSeries();
+      }
+      needDisplay();
+      requiredLegendRefresh_ = true;
+      break;
+    case KeyWork::Legend:
+      if (legendView_) {
+        legendView_->setNeedsLayout();
+        legendView_->setNeedsDisplay();
+      }
+      needsLayoutAndDisplay();
+      requiredLegendRefresh_ = true;
+      break;
   }
-  if (key == KRChartColorModel::kPaletteKey || key == KRChartColorModel::kCustomColorsKey) {
-    for (const auto& series : std::vector(series_)) {
-      series->setRequiredSeriesRefresh(true);
-      series->resetColorForSeries();
-    }
-    needDisplay();
-    requiredLegendRefresh_ = true;
-    return;
-  }
-  static constexpr std::string_view kLegendKeys[] = {
-      KRLegendLabelStyle::kFontKey,    KRLegendLabelStyle::kColorKey,
-      KRLegendLabelStyle::kMarginKey,  KRChartLegend::kTitleKey,
-      KRChartLegend::kTitleAliasKey,   KRChartLegend::kLabelStyleKey,
-      KRChartLegend::kDockPositionKey, KRChartLegend::kPlacementKey,
-      KRChartLegend::kOrientationKey,  KRChartLegend::kIsIconVisibleKey,
-      KRChartLegend::kItemMarginKey,   KRChartLegend::kIconWidthKey,
-      KRChartLegend::kIconHeightKey,   KRChartLegend::kOffsetXKey,
-      KRChartLegend::kOffsetYKey,      KRChartLegend::kToggleSeriesVisibilityKey,
-      KRChartLegend::kVisibleKey,
-  };
-  if (std::find(std::begin(kLegendKeys), std::end(kLegendKeys), key) != std::end(kLegendKeys)) {
-    if (legendView_) {
-      legendView_->setNeedsLayout();
-      legendView_->setNeedsDisplay();
-    }
-    needsLayoutAndDisplay();
-    requiredLegendRefresh_ = true;
-    return;
-  }
-  needsLayoutAndDisplay();
 }
 
 void KRChart::needDisplay() {
@@ -1249,8 +1249,8 @@ void KRChart::internalTapWithGestureRecognizer(plat::ui::GestureRecognizer& reco
     const auto& series = *it;
     const std::int64_t index = series->dataPointIndexAtPoint(location);
     if (index < 0 || static_cast<std::uint64_t>(index) >= series->dataPointCount()) continue;
-    if (chartIsAccumulationSeries(*series) && chartSeriesExplodesOnTouch(*series)) {
-      chartToggleExplodeIndex(*series, index);
+    if (chartIsAccumulationSeries(*series) && series->explodeOnTouch()) {
+      series->toggleExplodeIndex(index);
     }
     break;
   }
@@ -1284,7 +1284,7 @@ void KRChart::removeExplodeGesture() {
   }
   if (!installed) return;
   for (auto it = visibleSeries_.rbegin(); it != visibleSeries_.rend(); ++it) {
-    if (chartIsAccumulationSeries(**it) && chartSeriesExplodesOnTouch(**it)) return;
+    if (chartIsAccumulationSeries(**it) && (*it)->explodeOnTouch()) return;
   }
   removeGestureRecognizer(tapGestureRecognizer_.get());
 }
@@ -1414,6 +1414,12 @@ std::vector<std::shared_ptr<KRAxisClient>> KRChart::visibleSeriesAsAxisClients()
 
 std::vector<std::shared_ptr<KRAxisClient>> KRChart::indicatorsAsAxisClients() const {
   return chartAxisClients(indicators_);
+}
+
+void KRChart::seriesDidRaiseSelection(KRSeries& series, std::int64_t index, std::int64_t previous) {
+  if (const auto behavior = selectionBehavior()) {
+    behavior->didRaiseSeriesSelectedDatapointIndexAndPreviousIndex(series, index, previous);
+  }
 }
 
 }  // namespace kr

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -292,6 +293,24 @@ class KRChart : public plat::ui::View,
   void updateStripLines();
 
   // ---- Change dispatch and refresh requests -----------------------------------------------
+  // The work a change key reported to the chart asks for: of the chart's own
+  // settings, its colour model and its legend. Any other key lays out and
+  // redraws.
+  enum class KeyWork {
+    // The axes and the series are measured again.
+    Axes,
+    // Every series makes its segments again.
+    SideBySidePlacement,
+    // Every series takes its colour again; the legend is rebuilt.
+    Palette,
+    // The legend view is laid out and drawn again; the legend is rebuilt.
+    Legend,
+  };
+  struct KeyRoute {
+    std::string_view key;
+    KeyWork work;
+  };
+  static std::span<const KeyRoute> keyRoutes();
   void willChangeValueForKey(std::string_view key);
   void didChangeValueForKey(std::string_view key);
   void notifyObserverForKey(std::string_view key) override;
@@ -316,6 +335,8 @@ class KRChart : public plat::ui::View,
   void setNeedsLayoutForChartTitle() override { setNeedsLayout(); }
 
   // ---- KRChartHost ------------------------------------------------------------------------
+  void seriesDidRaiseSelection(KRSeries& series, std::int64_t index,
+                               std::int64_t previous) override;
   std::vector<std::shared_ptr<KRAxisClient>> seriesAsAxisClients() const override;
   std::vector<std::shared_ptr<KRAxisClient>> visibleSeriesAsAxisClients() const override;
   std::vector<std::shared_ptr<KRAxisClient>> indicatorsAsAxisClients() const override;

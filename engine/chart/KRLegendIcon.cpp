@@ -4,27 +4,12 @@
 
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendTypes.h"
-#include "engine/series/KRAreaSeries.h"
-#include "engine/series/KRBarSeries.h"
-#include "engine/series/KRBubbleSeries.h"
-#include "engine/series/KRColumnSeries.h"
-#include "engine/series/KRLineSeries.h"
-#include "engine/series/KRPolarSeries.h"
-#include "engine/series/KRRadarSeries.h"
-#include "engine/series/KRScatterSeries.h"
 #include "engine/series/KRSeries.h"
-#include "engine/series/KRStepLineSeries.h"
 #include "platform/ui/Screen.h"
 
 namespace kr {
 
 namespace {
-
-// Whether the series is of one of the kinds (or derives from one of them).
-template <class... Kinds>
-[[maybe_unused]] bool isLegendSeriesKind(const KRSeries& series) {
-  return (... || (dynamic_cast<const Kinds*>(&series) != nullptr));
-}
 
 bool isDrawableIconRect(const plat::cg::Rect& r) {
   return r.isFinite() && r.size.width != 0 && r.size.height != 0;
@@ -71,39 +56,7 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeries(const KRSeries& s
 }
 
 KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSeries& series) {
-  // Tested in this order because several kinds derive from others: a step line
-  // is a line, a step area and a spline area are areas, a candle is an OHLC, a
-  // doughnut is a pie. Each series kind adds its test here when it is built,
-  // with isLegendSeriesKind<...>(series):
-  //
-  if (isLegendSeriesKind<KRColumnSeries, KRBarSeries>(series)) return KRDrawRectangle;
-  if (isLegendSeriesKind<KRStepLineSeries>(series)) return KRDrawStepLineIcon;
-  if (isLegendSeriesKind<KRLineSeries>(series)) return KRDrawLineIcon;
-  if (isLegendSeriesKind<KRBubbleSeries, KRScatterSeries>(series)) return KRDrawEllipse;
-  // After the step-area and spline-area kinds once they come (they are areas).
-  if (isLegendSeriesKind<KRAreaSeries>(series)) return KRDrawAreaIcon;
-  if (isLegendSeriesKind<KRPolarSeries>(series)) return KRDrawPolarIcon;
-  if (isLegendSeriesKind<KRRadarSeries>(series)) return KRDrawRadarIcon;
-  //
-  // PENDING KINDS (not built yet):
-  //  1. KRRangeColumnSeries, KRStackingColumnSeries,
-  //     KRStackingColumn100Series, KRStackingBarSeries,
-  //     KRStackingBar100Series -> KRDrawRectangle (with the column and bar
-  //     kinds above)
-  //  3. KRStepAreaSeries -> KRDrawStepAreaIcon
-  //  4. KRFastLineSeries -> KRDrawLineIcon (after the step line and line above)
-  //  5. KRSplineSeries -> KRDrawSplineIcon
-  //  6. KRSplineAreaSeries -> KRDrawSplineAreaIcon
-  //  7. KRStackingAreaSeries, KRStackingArea100Series, KRRangeAreaSeries
-  //     -> KRDrawAreaIcon (with KRAreaSeries above)
-  //  8. KRDoughnutSeries -> KRDrawDoughnutIcon
-  //  9. KRPieSeries -> KRDrawPieIcon
-  // 10. KRCandleSeries -> KRDrawCandleIcon
-  // 11. KROHLCSeries -> KRDrawOHLCIcon
-  // 13. KRPyramidSeries -> KRDrawTriangle
-  // 14. KRFunnelSeries -> KRDrawInvertedTriangle
-  // Any other kind (the plain series among them) draws no glyph.
-  return nullptr;
+  return series.legendGlyph();
 }
 
 void KRLegendIcon::drawInContext(plat::cg::Context& context) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/KRDrawing.h"
 #include "platform/animation/Layer.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
@@ -24,10 +25,7 @@ class KRSeries;
 // series kind without a glyph, or for an iconRect that is empty or not finite.
 class KRLegendIcon : public plat::ca::Layer {
  public:
-  // The shape functions of KRDrawing share this signature.
-  using DrawFunction = void (*)(plat::cg::Context&, const plat::cg::ColorRef& fill,
-                                const plat::cg::ColorRef& stroke, const plat::cg::Rect& rect,
-                                float lineWidth);
+  using DrawFunction = KRShapeDrawFunction;
 
   // Content drawn at the main screen's scale.
   KRLegendIcon();

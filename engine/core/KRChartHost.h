@@ -78,6 +78,10 @@ class KRChartHost {
   // What a series that switches selection or tooltips on asks for: a new
   // behaviour of that kind when the chart has none.
   virtual void addSelectionBehaviorIfNone() = 0;
+  // A series drew a selection change: the selection behaviour, if any, raises
+  // its did-select event.
+  virtual void seriesDidRaiseSelection(KRSeries& series, std::int64_t index,
+                                       std::int64_t previous) = 0;
   virtual void addTooltipBehaviorIfNone() = 0;
   // The view the tooltip behaviour currently shows, or none.
   virtual const std::shared_ptr<plat::ui::View>& tooltipView() const = 0;

@@ -19,6 +19,12 @@ class Layer;
 
 namespace kr {
 
+// The signature the shape functions below share, with which a series kind names
+// its legend glyph.
+using KRShapeDrawFunction = void (*)(plat::cg::Context&, const plat::cg::ColorRef& fill,
+                                     const plat::cg::ColorRef& stroke, const plat::cg::Rect& rect,
+                                     float lineWidth);
+
 // Shapes the engine draws into a graphics context: marker shapes, the legend
 // glyphs of the series kinds and the range navigator's thumb glyphs. Each builds
 // one path straight into the context and paints it between a save and a restore

@@ -33,6 +33,7 @@ class KRAreaSeries : public KRXyDataSeries, public KRAreaSegmentOwner {
   ~KRAreaSeries() override;
 
   std::string className() const override { return "KRAreaSeries"; }
+  KRShapeDrawFunction legendGlyph() const override { return KRDrawAreaIcon; }
 
   // Identity compare; a change sets the chart's requiredSeriesRefresh and
   // announces "borderColor" (redraw only).

@@ -19,6 +19,7 @@ class KRBarSeries : public KRColumnSeriesBase {
   KRBarSeries();
 
   std::string className() const override { return "KRBarSeries"; }
+  KRShapeDrawFunction legendGlyph() const override { return KRDrawRectangle; }
 
   // The opposite of isTransposed.
   bool isActualTransposed() const override { return !isTransposed(); }

@@ -43,6 +43,7 @@ class KRBubbleSeries : public KRXyDataSeries {
   ~KRBubbleSeries() override;
 
   std::string className() const override { return "KRBubbleSeries"; }
+  KRShapeDrawFunction legendGlyph() const override { return KRDrawEllipse; }
   // Cartesian, scatter-or-bubble, bubble, automatic labels centred.
   KRSeriesKindTraits kindTraits() const override;
 

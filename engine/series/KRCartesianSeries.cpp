@@ -68,6 +68,10 @@ std::shared_ptr<KRAxis> KRCartesianSeries::actualYAxis() const {
   return nullptr;
 }
 
+std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> KRCartesianSeries::ownAxes() const {
+  return {xAxis_, yAxis_};
+}
+
 void KRCartesianSeries::setChart(const std::shared_ptr<KRChartHost>& chart) {
   KRSeries::setChart(chart);
   if (!chart) return;

@@ -29,8 +29,8 @@ class KRRangeAxisBase;
 // which the axes skip. The maxima are seeded with FLT_MIN, the smallest positive
 // float: an all-negative series therefore reaches up to just above 0.
 //
-// Side-by-side kinds (column, bar, ...) answer isSideBySide() and width(); the
-// stacking column and bar kinds also answer isStackingSlotKind().
+// Side-by-side kinds answer isSideBySide() and width(); a kind that stacks in
+// its slot also answers isStackingSlotKind().
 class KRCartesianSeries : public KRSeries {
  public:
   // isTransposed false, minimumSegmentDelta 0, no own axes.
@@ -54,6 +54,7 @@ class KRCartesianSeries : public KRSeries {
   // links the two actual axes to each other, sets the chart's axis and series
   // refresh flags, appends the new axis to the chart's axes (once), refreshes the
   // side-by-side series and announces "xAxis" / "yAxis".
+  std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> ownAxes() const override;
   const std::shared_ptr<KRAxis>& xAxis() const { return xAxis_; }
   void setXAxis(std::shared_ptr<KRAxis> axis);
   const std::shared_ptr<KRRangeAxisBase>& yAxis() const { return yAxis_; }
@@ -111,7 +112,7 @@ class KRCartesianSeries : public KRSeries {
   // The relative width of a side-by-side kind's segments (column, bar); 0 for
   // the kinds that are not side by side.
   virtual double width() const { return 0; }
-  // Stacking column and bar kinds: their slot is k * slot - b * m / 2, not
+  // A kind that stacks in its slot: the slot is k * slot - b * m / 2, not
   // chained through the chart's previousEnd.
   virtual bool isStackingSlotKind() const { return false; }
 

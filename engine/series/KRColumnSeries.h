@@ -16,6 +16,7 @@ class KRColumnSegment;
 class KRColumnSeries : public KRColumnSeriesBase {
  public:
   std::string className() const override { return "KRColumnSeries"; }
+  KRShapeDrawFunction legendGlyph() const override { return KRDrawRectangle; }
 
   std::shared_ptr<KRChartSegment> createSegmentInstance() override;
   // One column for point `index` at x (data units) with the y reading (NaN:

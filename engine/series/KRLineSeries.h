@@ -38,6 +38,7 @@ class KRLineSeries : public KRXyDataSeries, public KRLineSegmentOwner {
   ~KRLineSeries() override;
 
   std::string className() const override { return "KRLineSeries"; }
+  KRShapeDrawFunction legendGlyph() const override { return KRDrawLineIcon; }
   // cartesian and lineFamily.
   KRSeriesKindTraits kindTraits() const override;
 

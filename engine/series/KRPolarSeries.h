@@ -12,6 +12,7 @@ class KRPolarSeries : public KRPolarRadarSeriesBase {
   ~KRPolarSeries() override;
 
   std::string className() const override { return "KRPolarSeries"; }
+  KRShapeDrawFunction legendGlyph() const override { return KRDrawPolarIcon; }
   KRPolarShape polarShape() const override { return KRPolarShape::Circle; }
 };
 

@@ -42,6 +42,7 @@ class KRScatterSeries : public KRXyDataSeries {
   ~KRScatterSeries() override;
 
   std::string className() const override { return "KRScatterSeries"; }
+  KRShapeDrawFunction legendGlyph() const override { return KRDrawEllipse; }
   // Cartesian, scatter-or-bubble, with the scatter height the label pass
   // clears at the top edge.
   KRSeriesKindTraits kindTraits() const override;

@@ -6,7 +6,6 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRCategoryAxis.h"
-#include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataMarker.h"
@@ -901,10 +900,7 @@ void KRSeries::updateOnSelection() {
     willRaiseSelectionEvent_ = false;
     return;
   }
-  if (const auto behavior = chart->selectionBehavior()) {
-    behavior->didRaiseSeriesSelectedDatapointIndexAndPreviousIndex(*this, selectedDataPointIndex_,
-                                                                   previousSelectedDataPointIndex_);
-  }
+  chart->seriesDidRaiseSelection(*this, selectedDataPointIndex_, previousSelectedDataPointIndex_);
 }
 
 // ---- Data-marker labels ---------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/core/KRChartKeyNotification.h"
 #include "engine/core/KRDataMarkerOwner.h"
 #include "engine/core/KRDoubleRange.h"
+#include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendTypes.h"
 #include "engine/core/KRSeriesDataType.h"
 #include "platform/animation/Layer.h"
@@ -42,43 +43,42 @@ class KRChartDataPoint;
 class KRChartSegment;
 class KRDataMarkerView;
 
-// What the series base needs to know of the series kinds that derive from it,
-// where the shared algorithms branch on a kind. Each kind answers its own traits
-// from kindTraits(); the base series (an accumulation chart's plain series)
-// answers all false.
+// What the series base and the chart need to know of a series kind, where the
+// shared algorithms branch on a kind. Each kind answers its own traits from
+// kindTraits() in its own files; the base series (an accumulation chart's plain
+// series) answers all false.
 struct KRSeriesKindTraits {
-  // KRAccumulationSeries and below: data changes rebuild the chart's legend.
+  // Data changes rebuild the chart's legend (one entry per point).
   bool accumulation = false;
-  // KRCartesianSeries and below.
+  // Drawn against a horizontal and a vertical axis.
   bool cartesian = false;
-  // KRPolarRadarSeriesBase and below: never painted in the selection colour.
+  // Drawn against polar axes; never painted in the selection colour.
   bool polarRadar = false;
-  // KRFunnelSeries: segments run in reverse point order, so the colour of
-  // position k is that of point count - 1 - k.
+  // Segments run in reverse point order, so the colour of position k is that
+  // of point count - 1 - k.
   bool reversedSegments = false;
-  // KRLineSeries, KRStepLineSeries, KRSplineSeries, KRFastLineSeries: labels go
-  // above or below by the local shape of the line (isTopWithLabelIndex).
+  // Labels go above or below by the local shape of the line
+  // (isTopWithLabelIndex).
   bool lineFamily = false;
-  // KRScatterSeries, KRBubbleSeries: the connector starts at the hook's point
-  // and the label sits at its far end.
+  // The connector starts at the hook's point and the label sits at its far end.
   bool scatterOrBubble = false;
-  // KRBubbleSeries: its connector is never clamped into the layer.
+  // The connector is never clamped into the layer.
   bool bubble = false;
-  // KRBubbleSeries, KRPieSeries, KRPyramidSeries, KRFunnelSeries: an automatic
-  // label is centred on its point.
+  // An automatic label is centred on its point.
   bool centredAutoLabel = false;
-  // KRPieSeries: an automatic label is not fitted into the layer.
+  // An automatic label is not fitted into the layer.
   bool pie = false;
-  // KRStackingColumnSeries, KRStackingBarSeries, KRStackingAreaSeries: an
-  // automatic label takes the inner hook.
+  // An automatic label takes the inner hook.
   bool stackedAutoLabel = false;
-  // KRColumnSeries, KRBarSeries: an automatic label that does not fit outside
-  // its column or bar (vertically, or horizontally when the series
-  // isActualTransposed) moves inside through the inner hook.
+  // An automatic label that does not fit outside its column or bar
+  // (vertically, or horizontally when the series isActualTransposed) moves
+  // inside through the inner hook.
   bool column = false;
   bool bar = false;
-  // KRScatterSeries: the height of its scatter shape, which a label clamped at
-  // the top edge (without connector) also clears by half. 0 for other kinds.
+  // Data changes reload the indicators, which read their values from it.
+  bool financial = false;
+  // The height of the kind's marker shape, which a label clamped at the top
+  // edge (without connector) also clears by half. 0 for kinds without one.
   double scatterHeight = 0;
 };
 
@@ -198,6 +198,18 @@ class KRSeries : public plat::ns::Object,
   // Whether a tap explodes a point: a setting of the accumulation kinds; false
   // for every other series.
   virtual bool explodeOnTouch() const { return false; }
+  // A tap on point `index` of a series that explodes on touch: the kind
+  // explodes or restores that point. Nothing for kinds that do not explode.
+  virtual void toggleExplodeIndex(std::int64_t index) { (void)index; }
+  // The glyph the legend draws for the kind (legend icon SeriesType); none for
+  // a plain series.
+  virtual KRShapeDrawFunction legendGlyph() const { return nullptr; }
+  // The group a stacked series shares its side-by-side slot with; empty for
+  // kinds that do not stack.
+  virtual std::string stackedGroupLabel() const { return {}; }
+  // The axes the series brings itself (not the chart's it falls back to),
+  // which leave the chart's list with it.
+  virtual std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> ownAxes() const { return {}; }
   bool enableTooltip() const { return enableTooltip_; }
   void setEnableTooltip(bool enable);
   // Announces nothing; also sets needToAnimateSeries and

@@ -12,6 +12,7 @@ namespace kr {
 class KRStepLineSeries : public KRLineSeries {
  public:
   std::string className() const override { return "KRStepLineSeries"; }
+  KRShapeDrawFunction legendGlyph() const override { return KRDrawStepLineIcon; }
   std::shared_ptr<KRChartSegment> createSegmentInstance() override;
 
  protected:

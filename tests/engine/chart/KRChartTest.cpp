@@ -519,6 +519,38 @@ TEST_F(KRChartAxesTest, LegendKeysRelayoutAndRebuildTheLegend) {
   EXPECT_TRUE(chart->legendView()->needsLayout());
 }
 
+TEST_F(KRChartAxesTest, EveryRoutedKeyDoesTheWorkOfItsRoute) {
+  auto a = add(TestSeries::make("a"));
+  for (const auto& route : KRChart::keyRoutes()) {
+    SCOPED_TRACE(std::string(route.key));
+    loop->runUntilIdle();
+    chart->setRequiredAxisRefresh(false);
+    chart->setRequiredLegendRefresh(false);
+    a->setRequiredSeriesRefresh(false);
+    a->setNeedToCreateSegments(false);
+    chart->notifyObserverForKey(route.key);
+    switch (route.work) {
+      case KRChart::KeyWork::Axes:
+        EXPECT_TRUE(chart->requiredAxisRefresh());
+        EXPECT_TRUE(chart->needsLayout());
+        break;
+      case KRChart::KeyWork::SideBySidePlacement:
+        EXPECT_TRUE(a->needToCreateSegments());
+        EXPECT_TRUE(chart->needsLayout());
+        break;
+      case KRChart::KeyWork::Palette:
+        EXPECT_TRUE(a->requiredSeriesRefresh());
+        EXPECT_TRUE(chart->requiredLegendRefresh());
+        EXPECT_FALSE(chart->needsLayout());
+        break;
+      case KRChart::KeyWork::Legend:
+        EXPECT_TRUE(chart->requiredLegendRefresh());
+        EXPECT_TRUE(chart->legendView()->needsLayout());
+        break;
+    }
+  }
+}
+
 TEST_F(KRChartAxesTest, OtherKeysRefreshEverythingAndUpdateCartesianRanges) {
   auto line = add(TestSeries::make("line"));
   auto pie = add(TestSeries::makeAccumulation("pie"));

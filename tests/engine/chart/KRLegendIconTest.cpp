@@ -152,5 +152,24 @@ TEST(KRLegendIconTest, DrawsAtTheScreenScale) {
   screen.reset();
 }
 
+// A kind the legend has never heard of draws the glyph it names itself.
+class KRDiamondGlyphSeries : public KRSeries {
+ public:
+  KRShapeDrawFunction legendGlyph() const override { return KRDrawDiamond; }
+};
+
+TEST(KRLegendIconTest, ASeriesKindNamesItsOwnGlyph) {
+  auto series = std::make_shared<KRDiamondGlyphSeries>();
+  series->setLegendIcon(KRLegendIconType::SeriesType);
+  KRLegendIcon icon;
+  icon.setSeries(series);
+  icon.setIconFillColor(Color::redColor());
+  icon.setIconRect(Rect(10, 10, 40, 40));
+  BitmapContext bitmap(Size(60, 60));
+  icon.drawInContext(bitmap.context());
+  EXPECT_EQ(bitmap.pixelAtPoint(Point(30, 30)), kRed);
+  EXPECT_EQ(bitmap.pixelAtPoint(Point(12, 12)), kWhite);
+}
+
 }  // namespace
 }  // namespace kr
