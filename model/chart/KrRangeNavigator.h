@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/chart/ChartPlatformService.h"
+#include "model/chart/ChartStripLine.h"
 #include "model/chart/RangeNavigatorStyle.h"
 #include "platform/forms/DateTime.h"
 #include "platform/forms/Element.h"
