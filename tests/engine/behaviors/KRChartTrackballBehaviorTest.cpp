@@ -14,8 +14,8 @@
 
 #include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/behaviors/KRChartPointInfo.h"
-#include "engine/behaviors/KRChartTrackballStyles.h"
 #include "engine/behaviors/KRChartTooltipBehavior.h"
+#include "engine/behaviors/KRChartTrackballStyles.h"
 #include "engine/behaviors/KRChartTrackballView.h"
 #include "engine/chart/KRChart.h"
 #include "engine/series/KRColumnSeries.h"
@@ -119,6 +119,21 @@ TEST_F(TrackballTest, TheNearestModeKeepsTheLabelInTheBandUnderTheFinger) {
   f.touches().move(0, {green.x + 1, green.y - 1});
   ASSERT_EQ(records().size(), 1u);
   EXPECT_EQ(records()[0]->series(), lines[2]);
+}
+
+TEST_F(TrackballTest, TheLayoutPassShowsAnActiveTrackballAgainAfterAnInsert) {
+  auto lines = addLines();
+  const Point second = f.pointOf(*lines[0], 1);
+  pressAt({second.x, f.plot().midY()});
+  f.delegate->log.clear();
+  f.source->points[0].push_back(KRChartDataPoint::makeWithXValueAndYValue(
+      plat::ns::Value::number(5), plat::ns::Value::number(1)));
+  f.chart->insertDataPointAtIndexInSeriesAtIndex(4, 0);
+  f.loop->runUntilIdle();
+  EXPECT_EQ(f.delegate->log, std::vector<std::string>{"trackball"});
+  EXPECT_EQ(records().size(), 3u);
+  EXPECT_NEAR(records()[0]->x(), f.pointOf(*lines[0], 1).x, 1e-6);  // the axis grew
+  release();
 }
 
 TEST_F(TrackballTest, DisplayModeChangesRedrawWithoutGatheringAgain) {
