@@ -741,6 +741,13 @@ float KRChart::calculatePercentageForStackedseriesDatapoint(
   const auto i = static_cast<std::size_t>(index);
   if (computeSum) {
     if (index == 0) sumStackedSeriesValues_.clear();
+    // No point of any series has an index this far: nothing to sum, and the
+    // sums must not grow to it (INT32_MAX would take gigabytes).
+    std::size_t count = 0;
+    for (const auto& s : series) {
+      if (s) count = std::max(count, s->yValues().size());
+    }
+    if (i >= count) return yValue;
     float sum = 0;
     for (const auto& s : series) {
       if (!s || s->yValues().empty() || i >= s->yValues().size()) continue;
@@ -789,17 +796,24 @@ double KRChart::valueForPointWithAxis(const Point& point, const KRAxis& axis) co
   return axis.valueForPoint(adjusted);
 }
 
-Point KRChart::polarPointForXValueAndYValue(double xValue, double yValue) const {
-  const auto& primary = primaryAxis_;
+double KRChart::polarRadiusForYValue(double yValue) const {
   const auto& secondary = secondaryAxis_;
-  // Without both axes there is no polar mapping: the centre stands for every value.
-  if (!primary || !secondary) return polarSeriesCenter_;
-  const auto radius = static_cast<float>(
+  if (!primaryAxis_ || !secondary) return 0;
+  return static_cast<float>(
       polarSeriesCenter_.y - secondary->pointForValue(yValue) -
       (chartClipRect_.size.height - 2 * secondary->renderedRect().size.height) / 2 +
       2 * static_cast<double>(secondary->actualPlotOffset()));
+}
+
+Point KRChart::polarPointForXValueAndYValue(double xValue, double yValue) const {
+  const auto& primary = primaryAxis_;
+  // Without both axes there is no polar mapping: the centre stands for every value.
+  if (!primary || !secondaryAxis_) return polarSeriesCenter_;
+  double radius = polarRadiusForYValue(yValue);
+  if (radius < 0) radius = 0;
   return primary->pointForRadiusAndAngle(
-      radius, KRPolarAngleToScreenRadians(primary->polarCoefficientForValue(xValue) * 360.0));
+      static_cast<float>(radius),
+      KRPolarAngleToScreenRadians(primary->polarCoefficientForValue(xValue) * 360.0));
 }
 
 // ---------------------------------------------------------------------------------------------

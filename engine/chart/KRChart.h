@@ -280,6 +280,7 @@ class KRChart : public plat::ui::View,
   double pointForValueWithAxis(double value, const KRAxis& axis) const override;
   double valueForPointWithAxis(const plat::cg::Point& point, const KRAxis& axis) const override;
   plat::cg::Point polarPointForXValueAndYValue(double xValue, double yValue) const override;
+  double polarRadiusForYValue(double yValue) const override;
 
   // ---- Layout -----------------------------------------------------------------------------
   void layoutSublayersOfLayer(plat::ca::Layer& layer) override;

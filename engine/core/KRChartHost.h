@@ -114,7 +114,11 @@ class KRChartHost {
   // A position in view coordinates: the axis' point plus the plot's origin.
   virtual double pointForValueWithAxis(double value, const KRAxis& axis) const = 0;
   virtual double valueForPointWithAxis(const plat::cg::Point& point, const KRAxis& axis) const = 0;
+  // A value below the radial axis' start sits at the centre, not across it.
   virtual plat::cg::Point polarPointForXValueAndYValue(double xValue, double yValue) const = 0;
+  // The distance from the polar centre of a radial value, before that clamp: the outer ring
+  // lies at the radius of the radial axis' visible end. 0 without both axes.
+  virtual double polarRadiusForYValue(double yValue) const = 0;
 
   // ---- Pending work and refresh requests --------------------------------------------------
   virtual bool requiredSeriesRefresh() const = 0;

@@ -24,7 +24,6 @@ namespace kr {
 
 namespace {
 
-constexpr double kCartesianFltMin = static_cast<double>(FLT_MIN);
 constexpr double kCartesianFltMax = static_cast<double>(FLT_MAX);
 
 void cartesianAppendAxisOnce(std::vector<std::shared_ptr<KRAxis>>& axes,
@@ -166,7 +165,7 @@ void KRCartesianSeries::updateRange() {
 
   // Without any finite x the range stays unset; padding it would move the
   // unset markers and make them count as values.
-  const bool hasX = !(minX_ == kCartesianFltMax && maxX_ == kCartesianFltMin);
+  const bool hasX = xRangeHoldsValues().value_or(false);
   if (isSideBySide() && hasX) {
     double w = 1;
     if (auto chart = this->chart()) w = chart->sideBySideMinWidth();

@@ -510,24 +510,33 @@ double KRSeriesFloatY(double y) {
 void KRSeries::computeSeededExtremes() {
   minX_ = minY_ = KRDoubleRange::kUnsetEnd;
   maxX_ = maxY_ = KRDoubleRange::kUnsetStart;
+  bool foundX = false;
   if (isIndexed()) {
     if (!dataPoints_.empty()) {
       minX_ = 0;
       maxX_ = static_cast<double>(dataPoints_.size() - 1);
+      foundX = true;
     }
   } else {
+    // Not seeded: x values all below 0 (dates before 1970) end at the largest
+    // of them, not just above 0.
     for (double x : xValues_) {
       if (!std::isfinite(x)) continue;
-      if (x > maxX_) maxX_ = x;
-      if (x < minX_) minX_ = x;
+      if (!foundX || x > maxX_) maxX_ = x;
+      if (!foundX || x < minX_) minX_ = x;
+      foundX = true;
     }
   }
+  bool foundY = false;
   for (double value : yValues_) {
     const double y = KRSeriesFloatY(value);
     if (std::isnan(y)) continue;
     if (y > maxY_) maxY_ = y;
     if (y < minY_) minY_ = y;
+    foundY = true;
   }
+  xRangeHoldsValues_ = foundX;
+  yRangeHoldsValues_ = foundY;
 }
 
 std::shared_ptr<KRAxis> KRSeries::actualXAxis() const {
@@ -688,8 +697,13 @@ void KRSeries::drawLayerInContext(plat::ca::Layer& layer, plat::cg::Context& con
   drawMarkerAndLabelInContext(context);
 }
 
+void KRSeries::clipSegmentsInContext(plat::cg::Context& context) const {
+  (void)context;
+}
+
 void KRSeries::drawInContext(plat::cg::Context& context) {
   context.save();
+  clipSegmentsInContext(context);
   for (const auto& segment : segments_)
     segment->drawSegmentInContext(context);
   context.restore();

@@ -259,6 +259,10 @@ class KRSeries : public plat::ns::Object,
   void setXRange(std::optional<KRDoubleRange> range) { xRange_ = range; }
   const std::optional<KRDoubleRange>& yRange() const override { return yRange_; }
   void setYRange(std::optional<KRDoubleRange> range) { yRange_ = range; }
+  // Set by the cartesian and polar range computations (computeSeededExtremes); unknown until
+  // one ran. Setting a range leaves them as they are.
+  std::optional<bool> xRangeHoldsValues() const override { return xRangeHoldsValues_; }
+  std::optional<bool> yRangeHoldsValues() const override { return yRangeHoldsValues_; }
 
   // ---- Axes and geometry ----
 
@@ -378,6 +382,9 @@ class KRSeries : public plat::ns::Object,
   void drawLayerInContext(plat::ca::Layer& layer, plat::cg::Context& context) override;
   // Every segment in order, inside one saved graphics state.
   virtual void drawInContext(plat::cg::Context& context);
+  // The clip segments draw in, in the series layer and in their animation layers: the layer's
+  // bounds alone here.
+  virtual void clipSegmentsInContext(plat::cg::Context& context) const;
   // Both layers redraw.
   void needsDisplay();
   // The series layer redraws when the series' or the chart's
@@ -481,10 +488,11 @@ class KRSeries : public plat::ns::Object,
   void setIsCenter(bool value) { isCenter_ = value; }
 
   // The extremes the cartesian and polar ranges start from, into minX_ ...
-  // maxY_: x over 0 ... count - 1 when indexed, else over the finite x values;
-  // y over the present values at single precision. Seeded with the unset pair,
-  // so a side without values keeps minimum FLT_MAX and maximum FLT_MIN (and
-  // all-negative values reach up to FLT_MIN).
+  // maxY_: x over 0 ... count - 1 when indexed, else from the smallest to the
+  // largest finite x value; y over the present values at single precision,
+  // seeded with the unset pair, so all-negative values reach up to FLT_MIN. A
+  // side without values keeps minimum FLT_MAX and maximum FLT_MIN. Also sets
+  // the flags of xRangeHoldsValues and yRangeHoldsValues.
   void computeSeededExtremes();
 
   // Working values of the range computations, kept between calls.
@@ -525,6 +533,8 @@ class KRSeries : public plat::ns::Object,
 
   std::optional<KRDoubleRange> xRange_;
   std::optional<KRDoubleRange> yRange_;
+  std::optional<bool> xRangeHoldsValues_;
+  std::optional<bool> yRangeHoldsValues_;
   KRSeriesDataType dataType_ = KRSeriesDataType::Number;
   std::vector<std::shared_ptr<KRChartDataPoint>> dataPoints_;
   bool dataPointsLoaded_ = false;
