@@ -134,12 +134,6 @@ class KRChartTrackballBehavior : public KRChartBehavior, public KRKeyObserver {
   std::shared_ptr<KRChartPointInfo> addChartPointInfoAtIndexSeriesXYSeriesLabelData(
       int index, const std::shared_ptr<KRSeries>& series, double x, double y,
       const std::optional<std::string>& label, const std::shared_ptr<KRChartDataPoint>& data);
-  void addRangeAreaTrackballPointInfoInXPositionSeriesDataPointXValueAtIndex(
-      double xPosition, const std::shared_ptr<KRSeries>& series,
-      const std::shared_ptr<KRChartDataPoint>& point, double xValue, int index);
-  void addFinancialTrackballPointInfoInXPositionSeriesDataPointXValueAtIndex(
-      double xPosition, const std::shared_ptr<KRSeries>& series,
-      const std::shared_ptr<KRChartDataPoint>& point, double xValue, int index);
   // The snapped position along the x direction; NaN when no record is left.
   double findLeastXValueAndGenerateAxisPointsInfo();
   void validateLabelsPositionForAllSeries(double snapped);

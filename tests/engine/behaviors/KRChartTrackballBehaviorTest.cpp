@@ -14,6 +14,7 @@
 
 #include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/behaviors/KRChartPointInfo.h"
+#include "engine/behaviors/KRChartTooltipBehavior.h"
 #include "engine/behaviors/KRChartTrackballStyles.h"
 #include "engine/behaviors/KRChartTrackballView.h"
 #include "engine/chart/KRChart.h"
@@ -118,6 +119,21 @@ TEST_F(TrackballTest, TheNearestModeKeepsTheLabelInTheBandUnderTheFinger) {
   f.touches().move(0, {green.x + 1, green.y - 1});
   ASSERT_EQ(records().size(), 1u);
   EXPECT_EQ(records()[0]->series(), lines[2]);
+}
+
+TEST_F(TrackballTest, TheLayoutPassShowsAnActiveTrackballAgainAfterAnInsert) {
+  auto lines = addLines();
+  const Point second = f.pointOf(*lines[0], 1);
+  pressAt({second.x, f.plot().midY()});
+  f.delegate->log.clear();
+  f.source->points[0].push_back(KRChartDataPoint::makeWithXValueAndYValue(
+      plat::ns::Value::number(5), plat::ns::Value::number(1)));
+  f.chart->insertDataPointAtIndexInSeriesAtIndex(4, 0);
+  f.loop->runUntilIdle();
+  EXPECT_EQ(f.delegate->log, std::vector<std::string>{"trackball"});
+  EXPECT_EQ(records().size(), 3u);
+  EXPECT_NEAR(records()[0]->x(), f.pointOf(*lines[0], 1).x, 1e-6);  // the axis grew
+  release();
 }
 
 TEST_F(TrackballTest, DisplayModeChangesRedrawWithoutGatheringAgain) {
@@ -326,6 +342,57 @@ TEST(TrackballPictureTest, SeveralSeriesShowMarkersLabelsAndTheAxisLabel) {
     EXPECT_NEAR(c.b, want.blue() * 255, 40);
   }
   f.touches().up(0);
+}
+
+}  // namespace
+}  // namespace kr
+
+namespace kr {
+namespace {
+
+TEST(BehaviorBadInputTest, NaNTouchesEmptyChartsVetoesAndReloadsLeaveDefinedStates) {
+  testing::BehaviorChart f;
+  auto trackball = KRChartTrackballBehavior::make();
+  auto tooltip = std::make_shared<KRChartTooltipBehavior>();
+  f.chart->addChartBehavior(trackball);
+  f.chart->addChartBehavior(tooltip);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // An empty chart: nothing to gather or show.
+  f.loop->runUntilIdle();
+  f.touches().longPress({200, 150}, 0.8).tap({200, 150});
+  EXPECT_TRUE(trackball->trackballPointsInfo()->empty());
+  EXPECT_FALSE(f.chart->tooltipView());
+
+  auto line = f.add<KRLineSeries>({3, 5, 4, 6}, plat::cg::Color::redColor());
+  line->setEnableTooltip(true);
+  trackball->show({nan, nan});
+  EXPECT_TRUE(trackball->trackballPointsInfo()->empty());
+  tooltip->show({nan, 100}, true);
+  EXPECT_FALSE(f.chart->tooltipView());
+
+  // A press cancelled halfway hides the trackball.
+  f.touches().down(0, f.plot().center()).wait(0.6);
+  EXPECT_TRUE(trackball->isActive());
+  f.touches().cancel(0);
+  EXPECT_FALSE(trackball->isActive());
+
+  // A delegate that reloads the chart inside the trackball event.
+  f.delegate->inside = [&f] { f.chart->reloadData(); };
+  trackball->show(f.plot().center());
+  f.loop->runUntilIdle();
+  EXPECT_FALSE(trackball->trackballPointsInfo()->empty());
+
+  // A series removed while its records are shown: the next drawing and the
+  // next gathering do not reach it.
+  f.delegate->inside = nullptr;
+  f.source->seriesList.clear();
+  f.source->points.clear();
+  f.chart->reloadData();
+  line.reset();
+  f.loop->runUntilIdle();
+  trackball->show(f.plot().center());
+  EXPECT_TRUE(trackball->trackballPointsInfo()->empty());
+  f.snapshot();
 }
 
 }  // namespace
