@@ -33,6 +33,7 @@
 #include "engine/core/KRTitleLabelView.h"
 #include "engine/indicators/KRTechnicalIndicator.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
+#include "engine/series/KRAccumulationSeries.h"
 #include "engine/series/KRCartesianSeries.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRSeries.h"
@@ -81,11 +82,15 @@ std::string chartGroupingLabelOfSeries(const KRSeries& /*series*/) {
   return {};
 }
 // Whether an accumulation series explodes its segments on a tap.
-bool chartSeriesExplodesOnTouch(const KRSeries& /*series*/) {
-  return false;
+bool chartSeriesExplodesOnTouch(const KRSeries& series) {
+  return series.explodeOnTouch();
 }
 // Toggles the explosion of the tapped segment of an accumulation series.
-void chartToggleExplodeIndex(KRSeries& /*series*/, std::int64_t /*index*/) {}
+void chartToggleExplodeIndex(KRSeries& series, std::int64_t index) {
+  if (auto* accumulation = dynamic_cast<KRAccumulationSeries*>(&series)) {
+    accumulation->toggleExplodeIndex(index);
+  }
+}
 // The behaviour kinds the registry keeps single.
 bool chartIsSelectionBehavior(const KRChartBehavior& /*behavior*/) {
   return false;

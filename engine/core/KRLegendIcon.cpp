@@ -8,8 +8,12 @@
 #include "engine/series/KRBarSeries.h"
 #include "engine/series/KRBubbleSeries.h"
 #include "engine/series/KRColumnSeries.h"
+#include "engine/series/KRDoughnutSeries.h"
+#include "engine/series/KRFunnelSeries.h"
 #include "engine/series/KRLineSeries.h"
+#include "engine/series/KRPieSeries.h"
 #include "engine/series/KRPolarSeries.h"
+#include "engine/series/KRPyramidSeries.h"
 #include "engine/series/KRRadarSeries.h"
 #include "engine/series/KRScatterSeries.h"
 #include "engine/series/KRSeries.h"
@@ -85,6 +89,11 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   if (isLegendSeriesKind<KRAreaSeries>(series)) return KRDrawAreaIcon;
   if (isLegendSeriesKind<KRPolarSeries>(series)) return KRDrawPolarIcon;
   if (isLegendSeriesKind<KRRadarSeries>(series)) return KRDrawRadarIcon;
+  // A doughnut is a pie: it is tested first.
+  if (isLegendSeriesKind<KRDoughnutSeries>(series)) return KRDrawDoughnutIcon;
+  if (isLegendSeriesKind<KRPieSeries>(series)) return KRDrawPieIcon;
+  if (isLegendSeriesKind<KRPyramidSeries>(series)) return KRDrawTriangle;
+  if (isLegendSeriesKind<KRFunnelSeries>(series)) return KRDrawInvertedTriangle;
   //
   // PENDING KINDS (not built yet):
   //  1. KRRangeColumnSeries, KRStackingColumnSeries,
@@ -97,12 +106,8 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   //  6. KRSplineAreaSeries -> KRDrawSplineAreaIcon
   //  7. KRStackingAreaSeries, KRStackingArea100Series, KRRangeAreaSeries
   //     -> KRDrawAreaIcon (with KRAreaSeries above)
-  //  8. KRDoughnutSeries -> KRDrawDoughnutIcon
-  //  9. KRPieSeries -> KRDrawPieIcon
   // 10. KRCandleSeries -> KRDrawCandleIcon
   // 11. KROHLCSeries -> KRDrawOHLCIcon
-  // 13. KRPyramidSeries -> KRDrawTriangle
-  // 14. KRFunnelSeries -> KRDrawInvertedTriangle
   // Any other kind (the plain series among them) draws no glyph.
   return nullptr;
 }

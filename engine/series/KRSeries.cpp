@@ -45,15 +45,6 @@ bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys)
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-// Makes the context current for text drawing while it lives.
-class CurrentContextScope {
- public:
-  explicit CurrentContextScope(plat::cg::Context& context) { plat::cg::Context::push(&context); }
-  ~CurrentContextScope() { plat::cg::Context::pop(); }
-  CurrentContextScope(const CurrentContextScope&) = delete;
-  CurrentContextScope& operator=(const CurrentContextScope&) = delete;
-};
-
 void prepareSurface(plat::ca::Layer& layer) {
   layer.setNeedsDisplayOnBoundsChange(true);
   layer.setContentsScale(plat::ui::Screen::main().scale());
@@ -1147,7 +1138,7 @@ void KRSeries::drawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex(
 
 void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
   auto self = weak_from_this().lock();
-  CurrentContextScope currentContext(context);
+  KRCurrentContextScope currentContext(context);
   isCustomView_ = false;
   removeDataMarkerViewsFromSuperView();
 
@@ -1317,6 +1308,14 @@ void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
                                                     index);
     context.restore();
   }
+}
+
+KRCurrentContextScope::KRCurrentContextScope(plat::cg::Context& context) {
+  plat::cg::Context::push(&context);
+}
+
+KRCurrentContextScope::~KRCurrentContextScope() {
+  plat::cg::Context::pop();
 }
 
 // ---- Free functions -------------------------------------------------------------------------

@@ -545,6 +545,16 @@ class KRSeries : public plat::ns::Object,
   bool isCenter_ = false;
 };
 
+// Makes the context the current one for text drawing while it lives: the
+// label passes draw their texts through the current context.
+class KRCurrentContextScope {
+ public:
+  explicit KRCurrentContextScope(plat::cg::Context& context);
+  ~KRCurrentContextScope();
+  KRCurrentContextScope(const KRCurrentContextScope&) = delete;
+  KRCurrentContextScope& operator=(const KRCurrentContextScope&) = delete;
+};
+
 // A y value as the segments draw it: at single precision, NaN when it is
 // missing there (not finite, or beyond a float's range).
 double KRSeriesFloatY(double y);
