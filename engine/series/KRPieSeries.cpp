@@ -537,6 +537,9 @@ void KRPieSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
       context, markerPoints, labels, labelRects, labelSizes, colors);
   setLabelExtendLeft(kNoAngle);
   setLabelExtendRight(kNoAngle);
+  // Nothing of the columns outlives the pass, also when its last point was
+  // skipped.
+  resetLabelColumns();
 }
 
 void KRPieSeries::drawMarkerandLabelInContextWithMarkerPointsLabelsLabelRectsLabelSizesColors(
