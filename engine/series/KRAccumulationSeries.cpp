@@ -1,6 +1,6 @@
 #include "engine/series/KRAccumulationSeries.h"
 
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartColorModel.h"
 
 namespace kr {

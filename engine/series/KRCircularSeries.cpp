@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/series/KRPieSegment.h"

@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/series/KRBarSegment.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRColumnSegment.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Layer.h"

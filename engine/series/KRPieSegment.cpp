@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/core/KRAnimationLayer.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRCircularSeries.h"
 #include "platform/animation/DisplayLink.h"
 #include "platform/foundation/RunLoop.h"

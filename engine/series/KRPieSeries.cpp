@@ -5,8 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRAnimationLayer.h"
-#include "engine/core/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/series/KRSeries.h"
 #include "platform/foundation/RunLoop.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartLegend.h"
 #include "engine/core/KRConnectorLineStyle.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataMarker.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRPieSegment.h"
 #include "engine/series/KRPieSeries.h"
 #include "platform/graphics/Path.h"
