@@ -10,6 +10,7 @@
 
 #include "engine/axes/KRAxisTypes.h"
 #include "engine/core/KRChartKeyNotification.h"
+#include "engine/core/KRChartTitleHost.h"
 #include "engine/core/KRDoubleRange.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
@@ -50,8 +51,12 @@ class KRChartStripLine;
 // Values are in the axis' units: numbers, point indexes on category axes,
 // seconds since 1970 on date-time axes. No non-finite number leaves the mapping
 // towards drawing unchecked: the renderers skip positions that are not finite.
-class KRAxis : public plat::ns::Object, public KRKeyObserver {
+class KRAxis : public plat::ns::Object, public KRKeyObserver, public KRChartTitleHost {
  public:
+  // A chart title observed by an axis only reports its keys, which reach
+  // notifyObserverForKey like those of the axis' own styles.
+  Kind chartTitleHostKind() const override { return Kind::Axis; }
+
   // Change keys of the axis' own settings.
   static constexpr std::string_view kIntervalKey = "interval";
   static constexpr std::string_view kOpposedPositionKey = "opposedPosition";

@@ -509,9 +509,9 @@ void KRDateTimeAxis::generateVisibleLabels() {
         candidate, next, minorInterval, minorType);
   }
   bool first = true;
-  if (edges) {
-    // The aligned date itself gets no label.
-    if (!(next > candidate)) return;
+  // With edge labels the aligned date itself gets no label, unless the step
+  // does not move it: then it is the walk's single label.
+  if (edges && next > candidate) {
     candidate = next;
     first = false;
   }

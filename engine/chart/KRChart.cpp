@@ -1024,15 +1024,14 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
   }
 
   // A legend placed inside lies over the plot area, so it is measured once the
-  // plot area is known; it takes no room.
+  // plot area is known; it takes no room. Only an outside legend consumes the
+  // refresh flag, so the items of an inside one are rebuilt at every pass and
+  // its view is laid out again to show them.
   if (legend_ && legend_->isVisible() && legend_->placement() == KRLegendPlacement::Inside) {
     if (auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get())) {
       legendView->measure(chartClipRect_);
     }
-    if (requiredLegendRefresh_) {
-      if (legendView_) legendView_->setNeedsLayout();
-      requiredLegendRefresh_ = false;
-    }
+    if (requiredLegendRefresh_ && legendView_) legendView_->setNeedsLayout();
   }
 
   for (const auto& series : std::vector(visibleSeries_)) {
