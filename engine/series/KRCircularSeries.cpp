@@ -224,9 +224,8 @@ float KRCircularSeries::reducedAngle(float angle) {
 
 // ---- Label geometry -------------------------------------------------------------------------
 
-plat::cg::Point
-KRCircularSeries::calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(
-    double ax, double ay, std::int64_t index, plat::cg::Size size) {
+plat::cg::Point KRCircularSeries::labelBesideAnchor(double ax, double ay, std::int64_t index,
+                                                    plat::cg::Size size, bool inner) {
   const auto& style = dataMarker()->labelStyle();
   const auto& connector = dataMarker()->connectorLineStyle();
   const double connectorHeight = connector ? connector->connectorHeight() : 0.0;
@@ -239,51 +238,36 @@ KRCircularSeries::calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLa
   }
   const double W = layerFrame().size.width;
   const double H = layerFrame().size.height;
-  const double xr = ax + b + m.left / 2 + m.right / 2;
-  const double xl = ax - size.width - b - m.left / 2 - m.right / 2;
-  const double x = ax <= W / 2 ? xr : xl;
-  const bool inside = dataMarkerPosition_ == KRCircularDataMarkerPosition::Inside;
+  const double right = ax + b + m.left / 2 + m.right / 2;
+  const double left = ax - size.width - b - m.left / 2 - m.right / 2;
+  // Inner: on the side of the anchor that faces the centre; outer: away.
+  const bool leftHalf = ax <= W / 2;
+  const double x = leftHalf == inner ? right : left;
   if ((connectorHeight > 0 ||
        dataMarkerPosition_ == KRCircularDataMarkerPosition::OutsideExtended) &&
-      !inside) {
+      dataMarkerPosition_ != KRCircularDataMarkerPosition::Inside) {
     return {x, ay - size.height / 2};
   }
-  const double y = ay > H / 2 ? ay - size.height - b - m.top / 2 - m.bottom / 2
-                              : ay + b + m.top / 2 + m.bottom / 2;
+  const double above = ay - size.height - b - m.top / 2 - m.bottom / 2;
+  const double below = ay + b + m.top / 2 + m.bottom / 2;
+  const bool lowerHalf = ay > H / 2;
+  const double y = lowerHalf == inner ? above : below;
   const float mid = LabelAngleInSegmentIndex(index);
   if (std::isnan(mid)) return {x, y};
-  return {x - pad * std::cos(mid), y - pad * std::sin(mid)};
+  const double sign = inner ? -1 : 1;
+  return {x + sign * pad * std::cos(mid), y + sign * pad * std::sin(mid)};
+}
+
+plat::cg::Point
+KRCircularSeries::calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(
+    double x, double y, std::int64_t index, plat::cg::Size size) {
+  return labelBesideAnchor(x, y, index, size, true);
 }
 
 plat::cg::Point
 KRCircularSeries::calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(
-    double ax, double ay, std::int64_t index, plat::cg::Size size) {
-  const auto& style = dataMarker()->labelStyle();
-  const auto& connector = dataMarker()->connectorLineStyle();
-  const double connectorHeight = connector ? connector->connectorHeight() : 0.0;
-  const double pad = (connectorHeight <= 0 && style) ? style->labelPadding() : 0.0;
-  plat::cg::EdgeInsets m;
-  double b = 0;
-  if (style && !isCustomView()) {
-    m = style->margin();
-    b = style->borderWidth() / 2.0;
-  }
-  const double W = layerFrame().size.width;
-  const double H = layerFrame().size.height;
-  const double xr = ax + b + m.left / 2 + m.right / 2;
-  const double xl = ax - size.width - b - m.left / 2 - m.right / 2;
-  const double x = ax <= W / 2 ? xl : xr;
-  const bool inside = dataMarkerPosition_ == KRCircularDataMarkerPosition::Inside;
-  if ((connectorHeight > 0 ||
-       dataMarkerPosition_ == KRCircularDataMarkerPosition::OutsideExtended) &&
-      !inside) {
-    return {x, ay - size.height / 2};
-  }
-  const double y = ay > H / 2 ? ay + b + m.top / 2 + m.bottom / 2
-                              : ay - size.height - b - m.top / 2 - m.bottom / 2;
-  const float mid = LabelAngleInSegmentIndex(index);
-  if (std::isnan(mid)) return {x, y};
-  return {x + pad * std::cos(mid), y + pad * std::sin(mid)};
+    double x, double y, std::int64_t index, plat::cg::Size size) {
+  return labelBesideAnchor(x, y, index, size, false);
 }
 
 void KRCircularSeries::calculateLabelMaximumSizeWithRadius(float radius) {

@@ -152,6 +152,11 @@ class KRCircularSeries : public KRAccumulationSeries {
   static float reducedAngle(float angle);
 
  private:
+  // The label's top-left corner beside the anchor, on the side facing the
+  // centre (inner) or away from it.
+  plat::cg::Point labelBesideAnchor(double x, double y, std::int64_t index, plat::cg::Size size,
+                                    bool inner);
+
   std::int64_t startAngle_ = 0;
   std::int64_t endAngle_ = 360;
   float circularCoefficient_ = 0.8f;

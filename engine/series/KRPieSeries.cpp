@@ -343,7 +343,6 @@ void KRPieSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
   const auto style = marker->labelStyle();
   const auto connector = marker->connectorLineStyle();
   const auto font = style ? style->font() : nullptr;
-  const auto formatter = style ? style->labelFormatter() : nullptr;
   const double W = layerFrame().size.width;
   const double H = layerFrame().size.height;
   const KRCircularDataMarkerPosition mode = dataMarkerPosition();
@@ -366,34 +365,16 @@ void KRPieSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
   }
 
   // Texts, by point index.
-  auto chart = this->chart();
-  auto delegate = chart ? chart->delegate() : nullptr;
-  const bool asksView =
-      delegate &&
-      delegate->respondsTo(KRChartDelegate::kChartViewForDataMarkerLabelAtDataPointIndexInSeries);
-  const bool asksSeriesText =
-      delegate &&
-      delegate->respondsTo(
-          KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries);
-  const bool asksText =
-      delegate &&
-      delegate->respondsTo(KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndex);
+  const DataMarkerLabelCallbacks callbacks = dataMarkerLabelCallbacks();
   auto& texts = formattedYValues();
   texts.assign(count, std::string());
-  std::vector<std::shared_ptr<plat::ui::View>> views(asksView ? count : 0);
+  std::vector<std::shared_ptr<plat::ui::View>> views(callbacks.view ? count : 0);
   for (const std::int64_t k : order) {
     const auto* slice = pieSegmentAt(k);
     if (!slice) continue;
-    const double content = labelContentAtValueWithTotalValue(slice->value(), grandTotal_);
-    std::string text;
-    if (std::isfinite(content)) {
-      text = formatter ? formatter->stringFromNumber(content).value_or(std::string())
-                       : plat::ns::numberText(content);
-      text = formattedDataMarkerLabel(text);
-    }
-    if (asksView) {
-      auto view =
-          delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(*chart, text, k, *this);
+    std::string text = dataMarkerLabelText(slice->value(), grandTotal_);
+    if (callbacks.view) {
+      auto view = dataMarkerLabelView(callbacks, text, k);
       setIsCustomView(view != nullptr);
       if (view) {
         if (!slice->isEmpty()) markerRenderingView()->addSubview(view);
@@ -402,12 +383,7 @@ void KRPieSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
         continue;
       }
     }
-    if (asksSeriesText) {
-      text = delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(*chart, text,
-                                                                                     k, *this);
-    } else if (asksText) {
-      text = delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndex(*chart, text, k);
-    }
+    text = dataMarkerLabelDelegateText(callbacks, std::move(text), k);
     // The delegate may have reloaded the series meanwhile.
     if (static_cast<std::size_t>(k) >= texts.size()) break;
     texts[static_cast<std::size_t>(k)] = std::move(text);
@@ -563,12 +539,7 @@ void KRPieSeries::drawMarkerandLabelInContextWithMarkerPointsLabelsLabelRectsLab
       rotateDataMarkerLabelWithContextHorizontalDifferenceVerticalDifferenceLabelRectAndLabelSize(
           context, 0, 0, labelRects[i], labelSizes[i]);
     }
-    plat::cg::ColorRef fill = style ? style->backgroundColor() : nullptr;
-    plat::cg::ColorRef edge = style ? style->borderColor() : nullptr;
-    if (fill || edge || marker->useSeriesPalette()) {
-      if (!fill) fill = marker->useSeriesPalette() ? colors[i] : plat::cg::Color::clearColor();
-      if (!edge) edge = plat::cg::Color::clearColor();
-    }
+    const auto [fill, edge] = dataMarkerLabelBackground(colors[i]);
     // Without colours it fills nothing, but the text then takes its default colour.
     marker->drawLabelBackgroundInContextInRectColorBorderColor(context, labelRects[i], fill, edge);
     drawLabelInContextWithCenterXAndCenterYForIndex(labels[i], context, labelRects[i].origin.x,

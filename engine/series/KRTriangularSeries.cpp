@@ -119,7 +119,6 @@ void KRTriangularSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
   const auto connector = marker->connectorLineStyle();
   const double total =
       marker->labelContent() == KRDataMarkerLabelContent::Percentage ? sumOfYValues() : 0.0;
-  const auto formatter = style ? style->labelFormatter() : nullptr;
   const auto font = style ? style->font() : nullptr;
   const double connectorHeight = connector ? connector->connectorHeight() : 0.0;
   const double pad = (connectorHeight <= 0 && style) ? style->labelPadding() : 0.0;
@@ -132,18 +131,7 @@ void KRTriangularSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
   const auto W = static_cast<float>(layerFrame().size.width);
   const auto H = static_cast<float>(layerFrame().size.height);
 
-  auto chart = this->chart();
-  auto delegate = chart ? chart->delegate() : nullptr;
-  const bool asksView =
-      delegate &&
-      delegate->respondsTo(KRChartDelegate::kChartViewForDataMarkerLabelAtDataPointIndexInSeries);
-  const bool asksSeriesText =
-      delegate &&
-      delegate->respondsTo(
-          KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries);
-  const bool asksText =
-      delegate &&
-      delegate->respondsTo(KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndex);
+  const DataMarkerLabelCallbacks callbacks = dataMarkerLabelCallbacks();
 
   KRCurrentContextScope current(context);
   for (std::size_t k = 0; k < segments().size(); ++k) {
@@ -153,25 +141,12 @@ void KRTriangularSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
     auto* band = dynamic_cast<KRTriangularSegment*>(held.get());
     if (!band || band->isEmpty() || band->yValue() == 0) continue;
 
-    const double content = labelContentAtValueWithTotalValue(band->yValue(), total);
-    std::string text;
-    if (std::isfinite(content)) {
-      text = formatter ? formatter->stringFromNumber(content).value_or(std::string())
-                       : plat::ns::numberText(content);
-      text = formattedDataMarkerLabel(text);
-    }
-    std::shared_ptr<plat::ui::View> view;
-    if (asksView) {
-      view = delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(*chart, text, i, *this);
-      if (view) setIsCustomView(true);
-    }
-    if (!view) {
-      if (asksSeriesText) {
-        text = delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(*chart, text,
-                                                                                       i, *this);
-      } else if (asksText) {
-        text = delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndex(*chart, text, i);
-      }
+    std::string text = dataMarkerLabelText(band->yValue(), total);
+    const std::shared_ptr<plat::ui::View> view = dataMarkerLabelView(callbacks, text, i);
+    if (view) {
+      setIsCustomView(true);
+    } else {
+      text = dataMarkerLabelDelegateText(callbacks, std::move(text), i);
     }
     if (text.empty()) continue;
     const plat::cg::Size size =
@@ -231,12 +206,7 @@ void KRTriangularSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
       markerRenderingView()->addSubview(view);
       continue;
     }
-    plat::cg::ColorRef fill = style ? style->backgroundColor() : nullptr;
-    plat::cg::ColorRef edge = style ? style->borderColor() : nullptr;
-    if (fill || edge || marker->useSeriesPalette()) {
-      if (!fill) fill = marker->useSeriesPalette() ? band->color() : plat::cg::Color::clearColor();
-      if (!edge) edge = plat::cg::Color::clearColor();
-    }
+    const auto [fill, edge] = dataMarkerLabelBackground(band->color());
     if (labelAngle != 0) {
       context.save();
       rotateDataMarkerLabelWithContextHorizontalDifferenceVerticalDifferenceLabelRectAndLabelSize(

@@ -119,6 +119,33 @@ TEST_F(KRCircularSeriesTest, InsideLabelsAreCentredAtHalfTheRadius) {
   EXPECT_EQ(series->formattedYValues(), (std::vector<std::string>{"1", "1", "2"}));
 }
 
+TEST_F(KRCircularSeriesTest, LabelBesideItsAnchorFacesTowardOrAwayFromTheCentre) {
+  // Slice 0 spans 0..π: its mid angle points straight down.
+  auto series = load<KRPieSeries>({1, 1});
+  ASSERT_GT(series->layerFrame().size.height / 2, 150 - 40);
+  const Size size{20, 10};
+  // Default style: border 1 (half of it counts), margins 3 left and right and
+  // 2 top and bottom, padding 3 along the mid angle.
+  const double ay = series->layerFrame().size.height / 2 + 40;
+  const Point inner = series->calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(
+      100, ay, 0, size);
+  EXPECT_NEAR(inner.x, 100 + 0.5 + 3, 1e-6);
+  EXPECT_NEAR(inner.y, ay - 10 - 0.5 - 2 - 3, 1e-6);
+  const Point outer = series->calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(
+      100, ay, 0, size);
+  EXPECT_NEAR(outer.x, 100 - 20 - 0.5 - 3, 1e-6);
+  EXPECT_NEAR(outer.y, ay + 0.5 + 2 + 3, 1e-6);
+  // With a connector outside the circle the label is centred on the anchor's
+  // height, beside it.
+  series->setDataMarkerPosition(KRCircularDataMarkerPosition::Outside);
+  series->dataMarker()->connectorLineStyle()->setConnectorHeight(5);
+  const Point beside =
+      series->calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(300, ay, 0,
+                                                                                    size);
+  EXPECT_NEAR(beside.x, 300 + 0.5 + 3, 1e-9);
+  EXPECT_NEAR(beside.y, ay - 5, 1e-9);
+}
+
 TEST_F(KRCircularSeriesTest, MarkersWithoutLabelsSitOnTheCircle) {
   auto series = load<KRPieSeries>({1, 3}, [](KRPieSeries& s) {
     s.dataMarker()->setShowMarker(true);
