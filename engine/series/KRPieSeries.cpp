@@ -78,7 +78,14 @@ void KRPieSeries::computeArc() {
 }
 
 bool KRPieSeries::isDrawableTotal() const {
-  return grandTotal_ > 0 && std::isfinite(grandTotal_);
+  // An arc of no sweep (equal angles) has no room for any slice either.
+  return grandTotal_ > 0 && std::isfinite(grandTotal_) && arcLength_ != 0;
+}
+
+void KRPieSeries::markUndrawable(KRPieSegment& slice, float running) {
+  slice.setStartAngle(running);
+  slice.setEndAngle(running);
+  slice.setAngleOfSlice(kNoAngle);
 }
 
 void KRPieSeries::angleSlice(KRPieSegment& slice, float running, float sweep) const {
@@ -127,9 +134,7 @@ void KRPieSeries::createSegments() {
     slice->setAlpha(alpha());
     slice->setColor(colorForSegmentIndex(position));
     if (std::isnan(y)) {
-      slice->setStartAngle(running);
-      slice->setEndAngle(running);
-      slice->setAngleOfSlice(kNoAngle);
+      markUndrawable(*slice, running);
       slice->setEmpty(true);
     } else {
       if (drawable) {
@@ -138,9 +143,7 @@ void KRPieSeries::createSegments() {
         running += sweep;
       } else {
         // A total of 0: no slice can be drawn, and no angle is computed.
-        slice->setStartAngle(running);
-        slice->setEndAngle(running);
-        slice->setAngleOfSlice(kNoAngle);
+        markUndrawable(*slice, running);
       }
       slice->setValue(static_cast<float>(y));
       slice->setExploded(isExplodedAtPosition(position));
@@ -166,7 +169,10 @@ void KRPieSeries::resetSegmentStartAngle() {
   for (std::size_t k = 0; k < list.size(); ++k) {
     auto* slice = pieSegmentAt(static_cast<std::int64_t>(k));
     if (!slice || k >= ys.size() || std::isnan(ys[k])) continue;
-    if (!drawable) continue;
+    if (!drawable) {
+      markUndrawable(*slice, running);
+      continue;
+    }
     const float sweep = getEndAngleWithYValue(ys[k]);
     angleSlice(*slice, running, sweep);
     running += sweep;

@@ -25,9 +25,10 @@ namespace kr {
 //
 // Bad input. A missing value (null, NaN, infinite) gets an empty slice that
 // takes no part of the arc; a negative value sweeps by its absolute value and
-// keeps its sign as the slice's value. When the total is 0 (or not finite)
-// every slice keeps a NaN angleOfSlice and zero sweep: nothing is drawn,
-// labelled, hit or moved out. The smart-label searches stop after one turn.
+// keeps its sign as the slice's value. When the total is 0 (or not finite), or
+// the arc has no sweep (equal angles), every slice keeps a NaN angleOfSlice
+// and zero sweep: nothing is drawn, labelled, hit or moved out. The smart-label searches stop after
+// one turn.
 class KRPieSeries : public KRCircularSeries {
  public:
   KRPieSeries();
@@ -109,7 +110,11 @@ class KRPieSeries : public KRCircularSeries {
   void computeArc();
   // Sets the angles of a slice with a value from the running angle.
   void angleSlice(KRPieSegment& slice, float running, float sweep) const;
+  // Whether the total and the arc leave room for slices.
   bool isDrawableTotal() const;
+  // Gives the slice no sweep and the NaN mid angle that keeps it from being
+  // drawn, labelled, hit or moved out.
+  static void markUndrawable(KRPieSegment& slice, float running);
 
   float grandTotal_ = 0;
   float arcLength_ = 0;

@@ -238,6 +238,10 @@ TEST_F(KRPieSeriesTest, ChangingTheArcReanglesTheSlicesInPlace) {
   const double r =
       std::min(series->layerFrame().size.width, series->layerFrame().size.height) * 0.4;
   EXPECT_NEAR(series->center().y - fullCentre.y, r / 2, 1e-6);
+  // An arc closed to nothing leaves no slice to draw.
+  series->setEndAngle(180);
+  EXPECT_TRUE(std::isnan(slice(*series, 0).angleOfSlice()));
+  EXPECT_EQ(slice(*series, 2).startAngle(), slice(*series, 2).endAngle());
 }
 
 TEST_F(KRPieSeriesTest, HitTestsByDistanceAndAngleAcrossTheTurn) {
