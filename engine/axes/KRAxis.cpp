@@ -7,19 +7,18 @@
 #include <string>
 #include <utility>
 
+#include "engine/axes/KRAxisClient.h"
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisMath.h"
 #include "engine/axes/KRAxisRangeInfo.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRCartesianAxisRenderer.h"
 #include "engine/axes/KRChartStripLine.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/axes/KRPolarAxisRenderer.h"
 #include "engine/axes/KRPolarGridlinesRenderer.h"
-#include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
-#include "engine/indicators/KRTechnicalIndicator.h"
-#include "engine/series/KRSeries.h"
+#include "engine/core/KRChartHost.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/NumberFormatter.h"
 
@@ -94,12 +93,14 @@ bool isUnsetUnion(const KRDoubleRange& range) {
          (range.end() == kFloatMax && range.delta() == kFloatMax);
 }
 
-// A range that carries real values: ends finite and not the unset end FLT_MAX
+// A range that carries real values: ends finite, and values found by the
+// client's flag, or, where it keeps none, not ending at the unset end FLT_MAX
 // (the unset pair, or the (0, FLT_MAX) that column and area series make of an
 // unset y range). Other ranges take no part in the union.
-std::optional<KRDoubleRange> usableRange(const std::optional<KRDoubleRange>& range) {
+std::optional<KRDoubleRange> usableRange(const std::optional<KRDoubleRange>& range,
+                                         std::optional<bool> holdsValues) {
   if (!range) return std::nullopt;
-  if (range->end() == KRDoubleRange::kUnsetEnd) return std::nullopt;
+  if (!holdsValues.value_or(range->end() != KRDoubleRange::kUnsetEnd)) return std::nullopt;
   if (!std::isfinite(range->start()) || !std::isfinite(range->end())) return std::nullopt;
   return range;
 }
@@ -271,8 +272,8 @@ void KRAxis::setAxisLineStyle(std::shared_ptr<KRAxisLineStyle> style) {
 // ---------------------------------------------------------------------------
 // Registered series
 
-std::vector<std::shared_ptr<KRSeries>> KRAxis::registeredSeries() const {
-  std::vector<std::shared_ptr<KRSeries>> result;
+std::vector<std::shared_ptr<KRAxisClient>> KRAxis::registeredSeries() const {
+  std::vector<std::shared_ptr<KRAxisClient>> result;
   result.reserve(registeredSeries_.size());
   for (const auto& weak : registeredSeries_) {
     if (auto series = weak.lock()) result.push_back(std::move(series));
@@ -284,14 +285,14 @@ bool KRAxis::hasRegisteredSeries() const {
   return firstRegisteredSeries() != nullptr;
 }
 
-std::shared_ptr<KRSeries> KRAxis::firstRegisteredSeries() const {
+std::shared_ptr<KRAxisClient> KRAxis::firstRegisteredSeries() const {
   for (const auto& weak : registeredSeries_) {
     if (auto series = weak.lock()) return series;
   }
   return nullptr;
 }
 
-void KRAxis::addRegisteredSeries(const std::shared_ptr<KRSeries>& series) {
+void KRAxis::addRegisteredSeries(const std::shared_ptr<KRAxisClient>& series) {
   if (series) registeredSeries_.push_back(series);
 }
 
@@ -383,17 +384,28 @@ std::optional<KRDoubleRange> KRAxis::boundValuesRange() const {
   const bool hasIndicators = chart && !chart->indicators().empty();
   if (!hasRegisteredSeries() && !hasIndicators) return std::nullopt;
 
-  // The range a series or indicator has on this axis, if any.
-  const auto rangeOf = [this](const auto& owner) -> std::optional<std::optional<KRDoubleRange>> {
-    if (owner.actualXAxis().get() == this) return usableRange(owner.xRange());
-    if (owner.actualYAxis().get() == this) return usableRange(owner.yRange());
-    return std::nullopt;  // not bound to this axis
+  // The range a series or indicator has on this axis, if any. A range its
+  // client vouches for holds real values even where they equal the unset marks.
+  bool vouched = false;
+  const auto rangeOf =
+      [this, &vouched](const KRAxisClient& owner) -> std::optional<std::optional<KRDoubleRange>> {
+    std::optional<KRDoubleRange> range;
+    std::optional<bool> holds;
+    if (owner.actualXAxis().get() == this) {
+      range = usableRange(owner.xRange(), holds = owner.xRangeHoldsValues());
+    } else if (owner.actualYAxis().get() == this) {
+      range = usableRange(owner.yRange(), holds = owner.yRangeHoldsValues());
+    } else {
+      return std::nullopt;  // not bound to this axis
+    }
+    if (range && holds.value_or(false)) vouched = true;
+    return range;
   };
 
   std::optional<KRDoubleRange> seed = KRDoubleRange(0, 0);
   if (!chart) return seed;
-  const auto& visibleSeries = chart->visibleSeries();
-  const auto& indicators = chart->indicators();
+  const auto visibleSeries = chart->visibleSeriesAsAxisClients();
+  const auto indicators = chart->indicatorsAsAxisClients();
   std::size_t i = 0;
   bool found = false;
   while (!found && i < visibleSeries.size()) {
@@ -420,7 +432,7 @@ std::optional<KRDoubleRange> KRAxis::boundValuesRange() const {
   }
   if (chart->series().empty()) {
     for (const auto& indicator : indicators) {
-      if (!indicator || !indicator->visible()) continue;
+      if (!indicator || !indicator->isVisible()) continue;
       const auto range = rangeOf(*indicator);
       if (range && *range) {
         seed = *range;
@@ -436,14 +448,14 @@ std::optional<KRDoubleRange> KRAxis::boundValuesRange() const {
   }
   for (const auto& indicator : indicators) {
     if (!seed) break;
-    if (!indicator || indicator->dataPoints().empty() || !indicator->xRange() ||
-        !indicator->yRange() || !indicator->visible()) {
+    if (!indicator || indicator->dataPointCount() == 0 || !indicator->xRange() ||
+        !indicator->yRange() || !indicator->isVisible()) {
       continue;
     }
     const auto range = rangeOf(*indicator);
     if (range && *range) seed = seed->addRange(**range);
   }
-  if (!seed || isUnsetUnion(*seed)) return std::nullopt;
+  if (!seed || (!vouched && isUnsetUnion(*seed))) return std::nullopt;
   return seed;
 }
 
@@ -508,8 +520,9 @@ void KRAxis::raiseActualRangeDelegateWithSize(plat::cg::Size size) {
   KRAxisRangeInfo info(self_);
   info.setActualMaximum(rangeBoundValue(actualRange_->end()));
   info.setActualMinimum(rangeBoundValue(actualRange_->start()));
-  delegate->chartDidActualRangeChangeInAxisRangeInfo(*chart, *self, info);
+  delegate->chartDidActualRangeChangeInAxisRangeInfo(chart->hostChart(), *self, info);
 
+  const KRDoubleRange before = *visibleRange_;
   const KRDoubleRange a = info.getActualRange();
   if (axis_math::isFiniteRange(a) &&
       (a.start() != actualRange_->start() || a.end() != actualRange_->end())) {
@@ -519,15 +532,22 @@ void KRAxis::raiseActualRangeDelegateWithSize(plat::cg::Size size) {
   const KRDoubleRange v = info.getVisibleRange();
   if (v.start() == visibleRange_->start() && v.end() == visibleRange_->end()) {
     visibleRange_ = actualRange_;
-    return;
+  } else if (axis_math::isFiniteRange(v)) {
+    if (isLogarithmicAxis_) {
+      const double lnBase = std::log(exponentBase());
+      logRange_ = KRDoubleRange(std::log(v.start()) / lnBase, std::log(v.end()) / lnBase);
+    }
+    visibleRange_ = v;
+    if (v.start() == v.end()) visibleRange_ = defaultRangeWithStart(v.start());
   }
-  if (!axis_math::isFiniteRange(v)) return;
-  if (isLogarithmicAxis_) {
-    const double lnBase = std::log(exponentBase());
-    logRange_ = KRDoubleRange(std::log(v.start()) / lnBase, std::log(v.end()) / lnBase);
+  // The interval was made for the range before the callback: a range of
+  // another size would get labels and grid lines at the old step (a thousand
+  // of them for 0 to 1000 at the interval of a 1 to 6 range).
+  if (visibleRange_->start() != before.start() || visibleRange_->end() != before.end()) {
+    visibleInterval_ = *visibleRange_ == *actualRange_
+                           ? actualInterval_
+                           : calculateNiceIntervalForRangeAndSize(*visibleRange_, size);
   }
-  visibleRange_ = v;
-  if (v.start() == v.end()) visibleRange_ = defaultRangeWithStart(v.start());
 }
 
 // ---------------------------------------------------------------------------
@@ -616,7 +636,13 @@ double KRAxis::valueForPoint(plat::cg::Point point) const {
 }
 
 double KRAxis::polarCoefficientForValue(double value) const {
-  double c = value / static_cast<double>(visibleLabels_.size());
+  // A full turn holds the categories of the visible range, whatever labels
+  // show: an interval of 2 must not wind the series round twice.
+  double categories = 0;
+  if (visibleRange_) {
+    categories = std::floor(visibleRange_->end()) - std::ceil(visibleRange_->start()) + 1;
+  }
+  double c = value / std::max(categories, 0.0);
   if (isInversed_) c = 1 - c;
   if (!std::isfinite(c)) return 0;
   return c;
@@ -702,8 +728,8 @@ void KRAxis::drawPolarGridLinesInContext(plat::cg::Context& context) {
 bool KRAxis::isPolarRadarSeries() const {
   const auto chart = chart_.lock();
   if (!chart || chart->visibleSeries().empty()) return false;
-  const auto& first = chart->visibleSeries().front();
-  return first && first->kindTraits().polarRadar;
+  const auto first = chart->visibleSeriesAsAxisClients().front();
+  return first && first->isPolarRadar();
 }
 
 void KRAxis::nameDidChange() {
@@ -720,7 +746,7 @@ void KRAxis::nameDidChange() {
 
 namespace {
 
-void redisplayStripLinesLayer(const std::shared_ptr<KRChart>& chart) {
+void redisplayStripLinesLayer(const std::shared_ptr<KRChartHost>& chart) {
   if (!chart) return;
   if (const auto& layer = chart->stripLinesLayer()) layer->setNeedsDisplay();
 }

@@ -22,8 +22,8 @@ class Context;
 
 namespace kr {
 
-class KRChart;
-class KRSeries;
+class KRChartHost;
+class KRAxisClient;
 class KRAxisLabel;
 class KRAxisTitleStyle;
 class KRAxisLabelStyle;
@@ -162,8 +162,8 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver, public KRChartTitl
 
   // ---- Layout and pipeline state (plain accessors, nothing reported) ----
 
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
-  void setChart(const std::weak_ptr<KRChart>& chart) { chart_ = chart; }
+  std::shared_ptr<KRChartHost> chart() const { return chart_.lock(); }
+  void setChart(const std::weak_ptr<KRChartHost>& chart) { chart_ = chart; }
   std::shared_ptr<KRAxis> associatedAxis() const { return associatedAxis_.lock(); }
   void setAssociatedAxis(const std::weak_ptr<KRAxis>& axis) { associatedAxis_ = axis; }
   KRAxisOrientation orientation() const { return orientation_; }
@@ -173,10 +173,10 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver, public KRChartTitl
   // The series bound to this axis, maintained by the chart in every layout
   // pass. Held weakly (series hold their axes), so a series that is gone drops
   // out of the answer.
-  std::vector<std::shared_ptr<KRSeries>> registeredSeries() const;
+  std::vector<std::shared_ptr<KRAxisClient>> registeredSeries() const;
   bool hasRegisteredSeries() const;
-  std::shared_ptr<KRSeries> firstRegisteredSeries() const;
-  void addRegisteredSeries(const std::shared_ptr<KRSeries>& series);
+  std::shared_ptr<KRAxisClient> firstRegisteredSeries() const;
+  void addRegisteredSeries(const std::shared_ptr<KRAxisClient>& series);
   void removeAllRegisteredSeries() { registeredSeries_.clear(); }
 
   std::int32_t sbsSeriesCount() const { return sbsSeriesCount_; }
@@ -274,7 +274,8 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver, public KRChartTitl
   // or its top edge (vertical).
   double pointForValue(double value) const;
   double valueForPoint(plat::cg::Point point) const;
-  // The fraction of a full turn at the value on a polar chart; 0 for a
+  // The fraction of a full turn at the value on a polar chart: the value over
+  // the number of categories (whole values) in the visible range; 0 for a
   // non-finite result.
   virtual double polarCoefficientForValue(double value) const;
   // The point at the radius and angle (radians, clockwise on the screen) about
@@ -398,10 +399,10 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver, public KRChartTitl
   std::shared_ptr<KRAxisGridLineStyle> majorGridLineStyle_;
   std::shared_ptr<KRChartTrackballAxisLabelStyle> trackballLabelStyle_;
 
-  std::weak_ptr<KRChart> chart_;
+  std::weak_ptr<KRChartHost> chart_;
   std::weak_ptr<KRAxis> associatedAxis_;
   KRAxisOrientation orientation_ = KRAxisOrientation::Horizontal;
-  std::vector<std::weak_ptr<KRSeries>> registeredSeries_;
+  std::vector<std::weak_ptr<KRAxisClient>> registeredSeries_;
   std::int32_t sbsSeriesCount_ = 0;
   std::optional<KRDoubleRange> actualRange_;
   double actualInterval_ = 0;

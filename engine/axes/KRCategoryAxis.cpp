@@ -3,16 +3,15 @@
 #include <cmath>
 #include <set>
 
+#include "engine/axes/KRAxisClient.h"
 #include "engine/axes/KRAxisFormatting.h"
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisMath.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRRangeAxisBase.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRFormatting.h"
-#include "engine/indicators/KRTechnicalIndicator.h"
-#include "engine/series/KRSeries.h"
 
 namespace kr {
 
@@ -34,29 +33,30 @@ KRDoubleRange KRCategoryAxis::rangeByApplyingRangePaddingForRangeAndIntervalAndS
 
 double KRCategoryAxis::calculateActualIntervalWithRangeAndSize(const KRDoubleRange& range,
                                                                plat::cg::Size size) {
-  if (const auto set = axis_math::setInterval(interval())) return static_cast<float>(*set);
+  // Kept in double precision: a float would make 1e-300 zero and 1e300 infinite.
+  if (const auto set = axis_math::setInterval(interval())) return *set;
   const double n = getActualDesiredIntervalsCountForSize(size);
   return std::max(std::floor(range.delta() / n), 1.0);
 }
 
-std::shared_ptr<KRSeries> KRCategoryAxis::longestSeries() const {
+std::shared_ptr<KRAxisClient> KRCategoryAxis::longestSeries() const {
   const auto chart = this->chart();
   if (!chart) return nullptr;
-  std::shared_ptr<KRSeries> longest;
-  for (const auto& series : chart->series()) {
+  std::shared_ptr<KRAxisClient> longest;
+  for (const auto& series : chart->seriesAsAxisClients()) {
     if (!series || series->actualXAxis().get() != this || !series->isVisible()) continue;
     if (!longest || series->dataPointCount() > longest->dataPointCount()) longest = series;
   }
   return longest;
 }
 
-std::shared_ptr<KRTechnicalIndicator> KRCategoryAxis::longestIndicator() const {
+std::shared_ptr<KRAxisClient> KRCategoryAxis::longestIndicator() const {
   const auto chart = this->chart();
   if (!chart) return nullptr;
-  std::shared_ptr<KRTechnicalIndicator> longest;
-  for (const auto& indicator : chart->indicators()) {
+  std::shared_ptr<KRAxisClient> longest;
+  for (const auto& indicator : chart->indicatorsAsAxisClients()) {
     if (!indicator || indicator->actualXAxis().get() != this) continue;
-    if (!longest || indicator->dataPoints().size() > longest->dataPoints().size()) {
+    if (!longest || indicator->dataPointCount() > longest->dataPointCount()) {
       longest = indicator;
     }
   }
@@ -70,7 +70,7 @@ void KRCategoryAxis::generateVisibleLabels() {
   if (!hasIndicators && (chart->series().empty() || !visibleRange())) return;
   const auto indicator = longestIndicator();
   const auto series = longestSeries();
-  const double ni = indicator ? static_cast<double>(indicator->dataPoints().size()) : 0;
+  const double ni = indicator ? static_cast<double>(indicator->dataPointCount()) : 0;
   const double ns = series ? static_cast<double>(series->dataPointCount()) : 0;
   const double n = std::max(ni, ns);
   majorTickPositions().clear();
@@ -78,27 +78,26 @@ void KRCategoryAxis::generateVisibleLabels() {
   const auto& formatter = labelStyle()->labelFormatter();
   const KRDoubleRange visible = *visibleRange();
 
-  // The walk runs in single precision.
-  const float a = static_cast<float>(actualInterval());
+  // The walk's positions run in single precision; the intervals stay doubles,
+  // which a float would turn into 0 or infinity at their extremes.
+  const double a = actualInterval();
   const float start = static_cast<float>(visible.start());
   const float end = static_cast<float>(visible.end());
-  const float step = std::ceil(static_cast<float>(visibleInterval()));
+  const double step = std::ceil(visibleInterval());
   if (!std::isfinite(a) || !(a > 0) || !std::isfinite(step) || !(step > 0)) return;
   const bool onTicks = labelPlacement_ == KRCategoryLabelPlacement::OnTicks;
-  float k = start - std::fmod(start, a);
+  float k = static_cast<float>(start - std::fmod(start, a));
   for (int count = 0; k <= end && count < KRRangeAxisBase::kMaxWalkSteps; ++count) {
     if (visible.inside(k) && k < n && k > -1) {
       const double index = std::round(static_cast<double>(k));
       std::optional<std::string> text;
       if (index >= ns && hasIndicators) {
         if (indicator && index < ni) {
-          const auto& point = indicator->dataPoints()[static_cast<std::size_t>(index)];
-          text = KRXValueLabelText(indicator->dataType(),
-                                   point ? point->xValue() : plat::ns::Value(), formatter);
+          text = indicator->xValueLabelText(static_cast<std::int64_t>(index), formatter);
         }
       } else if (series && index < ns) {
         text = axis_formatting::delegateLabelText(
-            *this, KRXValueLabelText(static_cast<std::int64_t>(index), *series, formatter),
+            *this, series->xValueLabelText(static_cast<std::int64_t>(index), formatter),
             plat::ns::Value::number(k));
       }
       // A position whose index its source does not have gets no label.
@@ -107,7 +106,7 @@ void KRCategoryAxis::generateVisibleLabels() {
         if (onTicks) majorTickPositions().push_back(k);
       }
     }
-    const float next = k + step;
+    const auto next = static_cast<float>(k + step);
     if (!(next > k)) break;
     k = next;
   }
@@ -115,7 +114,7 @@ void KRCategoryAxis::generateVisibleLabels() {
 
   // Between ticks: the ticks are the boundaries between the categories.
   std::set<double> boundaries;
-  float w = start - std::fmod(start, a);
+  auto w = static_cast<float>(start - std::fmod(start, a));
   double last = 0;
   for (int count = 0; w <= end && count < KRRangeAxisBase::kMaxWalkSteps; ++count) {
     if (visible.inside(w) && w < n && w > -1) {

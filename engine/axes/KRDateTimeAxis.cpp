@@ -8,8 +8,8 @@
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisMath.h"
 #include "engine/axes/KRAxisStyles.h"
-#include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
-#include "engine/chart/KRChart.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRFormatting.h"
 #include "platform/foundation/DateFormatter.h"
 

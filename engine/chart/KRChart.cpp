@@ -14,6 +14,8 @@
 #include "engine/axes/KRPolarAxisLayout.h"
 #include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartBehavior.h"
+#include "engine/behaviors/KRChartSelectionBehavior.h"
+#include "engine/behaviors/KRChartTooltipBehavior.h"
 #include "engine/chart/KRAdornmentLayer.h"
 #include "engine/chart/KRLegendItem.h"
 #include "engine/chart/KRLegendView.h"
@@ -92,14 +94,16 @@ void chartToggleExplodeIndex(KRSeries& series, std::int64_t index) {
   }
 }
 // The behaviour kinds the registry keeps single.
-bool chartIsSelectionBehavior(const KRChartBehavior& /*behavior*/) {
-  return false;
+bool chartIsSelectionBehavior(const KRChartBehavior& behavior) {
+  return behavior.isSelectionBehavior();
 }
-bool chartIsTooltipBehavior(const KRChartBehavior& /*behavior*/) {
-  return false;
+bool chartIsTooltipBehavior(const KRChartBehavior& behavior) {
+  return behavior.isTooltipBehavior();
 }
 // Shows an active trackball again at its last location; nothing for other kinds.
-void chartReshowActiveTrackball(KRChartBehavior& /*behavior*/) {}
+void chartReshowActiveTrackball(KRChartBehavior& behavior) {
+  behavior.didUpdateDataPoints();
+}
 // The view that hosts a series' label views, as a view of the chart.
 std::shared_ptr<plat::ui::View> chartMarkerViewOfSeries(const KRSeries& series) {
   return series.markerRenderingView();
@@ -124,10 +128,6 @@ void chartListRemove(std::vector<std::shared_ptr<T>>& list, const T* item) {
 // Counts from the data source beyond the range of a point or series index are
 // taken as that many.
 constexpr std::int64_t kMaxDataSourceCount = std::numeric_limits<std::int32_t>::max();
-
-double chartFiniteOrZero(double v) {
-  return std::isfinite(v) ? v : 0;
-}
 
 // floor(y / total x 100 x 1000) / 1000 in single precision: the share in
 // percent, rounded down to three decimals.
@@ -649,8 +649,10 @@ void KRChart::updateSideBySideSeries() {
     const std::string xPart = std::to_string(ordinal) + "x";
     std::int64_t slot = 0;
 
-    for (const auto& series : axis->registeredSeries()) {
-      if (!series->isVisible()) continue;
+    for (const auto& client : axis->registeredSeries()) {
+      // Only series register with an axis.
+      const auto series = std::dynamic_pointer_cast<KRSeries>(client);
+      if (!series || !series->isVisible()) continue;
       const auto y = series->actualYAxis();
       std::size_t yIndex = kNotFound;
       if (y) {
@@ -744,6 +746,13 @@ float KRChart::calculatePercentageForStackedseriesDatapoint(
   const auto i = static_cast<std::size_t>(index);
   if (computeSum) {
     if (index == 0) sumStackedSeriesValues_.clear();
+    // No point of any series has an index this far: nothing to sum, and the
+    // sums must not grow to it (INT32_MAX would take gigabytes).
+    std::size_t count = 0;
+    for (const auto& s : series) {
+      if (s) count = std::max(count, s->yValues().size());
+    }
+    if (i >= count) return yValue;
     float sum = 0;
     for (const auto& s : series) {
       if (!s || s->yValues().empty() || i >= s->yValues().size()) continue;
@@ -792,17 +801,24 @@ double KRChart::valueForPointWithAxis(const Point& point, const KRAxis& axis) co
   return axis.valueForPoint(adjusted);
 }
 
-Point KRChart::polarPointForXValueAndYValue(double xValue, double yValue) const {
-  const auto& primary = primaryAxis_;
+double KRChart::polarRadiusForYValue(double yValue) const {
   const auto& secondary = secondaryAxis_;
-  // Without both axes there is no polar mapping: the centre stands for every value.
-  if (!primary || !secondary) return polarSeriesCenter_;
-  const auto radius = static_cast<float>(
+  if (!primaryAxis_ || !secondary) return 0;
+  return static_cast<float>(
       polarSeriesCenter_.y - secondary->pointForValue(yValue) -
       (chartClipRect_.size.height - 2 * secondary->renderedRect().size.height) / 2 +
       2 * static_cast<double>(secondary->actualPlotOffset()));
+}
+
+Point KRChart::polarPointForXValueAndYValue(double xValue, double yValue) const {
+  const auto& primary = primaryAxis_;
+  // Without both axes there is no polar mapping: the centre stands for every value.
+  if (!primary || !secondaryAxis_) return polarSeriesCenter_;
+  double radius = polarRadiusForYValue(yValue);
+  if (radius < 0) radius = 0;
   return primary->pointForRadiusAndAngle(
-      radius, KRPolarAngleToScreenRadians(primary->polarCoefficientForValue(xValue) * 360.0));
+      static_cast<float>(radius),
+      KRPolarAngleToScreenRadians(primary->polarCoefficientForValue(xValue) * 360.0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -850,7 +866,7 @@ Rect KRChart::measureChartTitle(const Rect& rect) const {
   const auto& insets = title_->edgeInsets();
   height += insets.bottom + insets.top + 2 * static_cast<double>(title_->borderWidth());
   height = std::min(height, rect.size.height);
-  height = std::max(0.0, chartFiniteOrZero(static_cast<float>(height)));
+  height = std::max(0.0, plat::cg::finiteOrZero(static_cast<double>(static_cast<float>(height))));
   return {rect.origin.x, rect.origin.y, rect.size.width, height};
 }
 
@@ -860,8 +876,8 @@ void KRChart::measureLegend() {
   }
   auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get());
   const Size size = legendView ? legendView->measure(chartClipRect_) : Size{};
-  const double w = std::max(0.0, chartFiniteOrZero(size.width));
-  const double h = std::max(0.0, chartFiniteOrZero(size.height));
+  const double w = std::max(0.0, plat::cg::finiteOrZero(size.width));
+  const double h = std::max(0.0, plat::cg::finiteOrZero(size.height));
   Rect& r = chartClipRect_;
   switch (legend_->dockPosition()) {
     case KRLegendDockPosition::Top:
@@ -1249,8 +1265,12 @@ void KRChart::internalTapWithGestureRecognizer(plat::ui::GestureRecognizer& reco
            own->numberOfTapsRequired() == tapGestureRecognizer_->numberOfTapsRequired() &&
            own->numberOfTouchesRequired() == tapGestureRecognizer_->numberOfTouchesRequired();
   };
-  // The selection and tooltip behaviours take these taps once they exist.
-  (void)sameTaps;
+  if (const auto selection = selectionBehavior(); sameTaps(selection)) {
+    selection->tapWithGestureRecognizer(recognizer);
+  }
+  if (const auto tooltip = tooltipBehavior(); sameTaps(tooltip)) {
+    tooltip->tapWithGestureRecognizer(recognizer);
+  }
 }
 
 void KRChart::addExplodeGesture() {
@@ -1321,6 +1341,18 @@ void KRChart::addTooltipBehavior(const std::shared_ptr<KRChartBehavior>& behavio
   behaviors_.push_back(behavior);
 }
 
+void KRChart::adornmentLayerNeedsDisplay() {
+  if (adornmentLayer_) adornmentLayer_->setNeedsDisplay();
+}
+
+void KRChart::addSelectionBehaviorIfNone() {
+  if (!selectionBehavior()) addSelectionBehavior(std::make_shared<KRChartSelectionBehavior>());
+}
+
+void KRChart::addTooltipBehaviorIfNone() {
+  if (!tooltipBehavior()) addTooltipBehavior(std::make_shared<KRChartTooltipBehavior>());
+}
+
 std::shared_ptr<KRChartBehavior> KRChart::selectionBehavior() const {
   for (const auto& behavior : behaviors_) {
     if (chartIsSelectionBehavior(*behavior)) return behavior;
@@ -1347,6 +1379,46 @@ void KRChart::removeTooltipBehaviorIfExist() {
     behavior->setChart(nullptr);
     chartListRemove(behaviors_, behavior.get());
   }
+}
+
+void KRChart::refreshIndicatorsSeriesProperties() {
+  // A copy: an indicator may change the list while it takes the properties.
+  const auto indicators = indicators_;
+  for (const auto& indicator : indicators) {
+    if (indicator) indicator->setSeriesProperties();
+  }
+}
+
+void KRChart::reloadIndicatorsForSeriesName() {
+  const auto indicators = indicators_;
+  for (const auto& indicator : indicators) {
+    if (!indicator) continue;
+    indicator->reloadData();
+    indicator->setNeedToCreateSegments(true);
+    indicator->needsDisplay();
+  }
+}
+
+namespace {
+
+template <typename T>
+std::vector<std::shared_ptr<KRAxisClient>> chartAxisClients(
+    const std::vector<std::shared_ptr<T>>& list) {
+  return {list.begin(), list.end()};
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::seriesAsAxisClients() const {
+  return chartAxisClients(series_);
+}
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::visibleSeriesAsAxisClients() const {
+  return chartAxisClients(visibleSeries_);
+}
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::indicatorsAsAxisClients() const {
+  return chartAxisClients(indicators_);
 }
 
 }  // namespace kr

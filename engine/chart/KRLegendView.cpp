@@ -33,11 +33,6 @@ const LegendItemList& noLegendItems() {
   return none;
 }
 
-bool isFiniteLegendRect(const Rect& r) {
-  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-         std::isfinite(r.size.height);
-}
-
 bool isKnownDockPosition(KRLegendDockPosition position) {
   switch (position) {
     case KRLegendDockPosition::Left:
@@ -100,7 +95,7 @@ std::shared_ptr<KRChartLegend> KRLegendView::legendSettings() const {
 }
 
 void KRLegendView::setChartFrame(const Rect& rect) {
-  chartFrame_ = isFiniteLegendRect(rect) ? rect : Rect::zero();
+  chartFrame_ = rect.isFinite() ? rect : Rect::zero();
 }
 
 bool KRLegendView::isVerticalLayout() const {

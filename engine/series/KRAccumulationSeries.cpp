@@ -1,7 +1,7 @@
 #include "engine/series/KRAccumulationSeries.h"
 
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartColorModel.h"
+#include "engine/core/KRChartHost.h"
 
 namespace kr {
 
@@ -38,7 +38,7 @@ void KRAccumulationSeries::toggleExplodeIndex(std::int64_t position) {
   setExplodeIndex(position == explodeIndex_ ? -1 : position);
 }
 
-void KRAccumulationSeries::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRAccumulationSeries::setChart(const std::shared_ptr<KRChartHost>& chart) {
   KRSeries::setChart(chart);
   if (chart && explodeOnTouch_) chart->addExplodeGesture();
 }

@@ -49,7 +49,7 @@ class KRAccumulationSeries : public KRSeries {
   void toggleExplodeIndex(std::int64_t position);
 
   // The base's, then the chart's explode tap when explodeOnTouch is set.
-  void setChart(const std::shared_ptr<KRChart>& chart) override;
+  void setChart(const std::shared_ptr<KRChartHost>& chart) override;
 
  private:
   std::int64_t explodeIndex_ = -1;

@@ -12,8 +12,8 @@
 #include "engine/axes/KRLogarithmicAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/axes/KRRangeAxisBase.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
@@ -24,7 +24,6 @@ namespace kr {
 
 namespace {
 
-constexpr double kCartesianFltMin = static_cast<double>(FLT_MIN);
 constexpr double kCartesianFltMax = static_cast<double>(FLT_MAX);
 
 void cartesianAppendAxisOnce(std::vector<std::shared_ptr<KRAxis>>& axes,
@@ -68,7 +67,7 @@ std::shared_ptr<KRAxis> KRCartesianSeries::actualYAxis() const {
   return nullptr;
 }
 
-void KRCartesianSeries::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRCartesianSeries::setChart(const std::shared_ptr<KRChartHost>& chart) {
   KRSeries::setChart(chart);
   if (!chart) return;
   if (yAxis_) {
@@ -166,7 +165,7 @@ void KRCartesianSeries::updateRange() {
 
   // Without any finite x the range stays unset; padding it would move the
   // unset markers and make them count as values.
-  const bool hasX = !(minX_ == kCartesianFltMax && maxX_ == kCartesianFltMin);
+  const bool hasX = xRangeHoldsValues().value_or(false);
   if (isSideBySide() && hasX) {
     double w = 1;
     if (auto chart = this->chart()) w = chart->sideBySideMinWidth();

@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/series/KRPieSegment.h"

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/series/KRBarSegment.h"
@@ -91,9 +91,8 @@ void KRColumnSeriesBase::createSegments() {
 void KRColumnSeriesBase::updateRange() {
   KRXyDataSeries::updateRange();
   const auto& range = yRange();
-  // A series without a value keeps the unset range, which the axes skip;
-  // starting it at 0 would make its FLT_MAX end look like data.
-  if (range && range->start() > 0 && !range->isUnset()) {
+  // A series without a value keeps the unset range, which the axes skip.
+  if (range && range->start() > 0 && yRangeHoldsValues().value_or(!range->isUnset())) {
     setYRange(KRDoubleRange(0, range->end()));
   }
 }

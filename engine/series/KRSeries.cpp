@@ -6,20 +6,20 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRCategoryAxis.h"
-#include "engine/chart/KRChart.h"
+#include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDataSource.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRDataMarkerView.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRFormatting.h"
 #include "engine/core/KRGeometry.h"
-#include "engine/indicators/KRTechnicalIndicator.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
@@ -30,6 +30,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 namespace kr {
 
@@ -49,11 +50,6 @@ void prepareSurface(plat::ca::Layer& layer) {
   layer.setNeedsDisplayOnBoundsChange(true);
   layer.setContentsScale(plat::ui::Screen::main().scale());
   layer.setMasksToBounds(true);
-}
-
-bool isFiniteRect(const plat::cg::Rect& r) {
-  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-         std::isfinite(r.size.height);
 }
 
 }  // namespace
@@ -91,7 +87,7 @@ void KRSeries::ensureWired() const {
 
 // ---- Chart ----------------------------------------------------------------------------------
 
-void KRSeries::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRSeries::setChart(const std::shared_ptr<KRChartHost>& chart) {
   ensureWired();
   if (seriesRenderingSurface_->superlayer()) seriesRenderingSurface_->removeFromSuperlayer();
   if (markerRenderingSurface_->superlayer()) markerRenderingSurface_->removeFromSuperlayer();
@@ -106,7 +102,7 @@ std::int64_t KRSeries::positionInChart() const {
   auto chart = chart_.lock();
   if (!chart) return -1;
   const std::size_t index = chart->indexOfSeries(this);
-  return index == KRChart::kNotFound ? -1 : static_cast<std::int64_t>(index);
+  return index == KRChartHost::kNotFound ? -1 : static_cast<std::int64_t>(index);
 }
 
 std::int64_t KRSeries::seriesIndexForDataSource() const {
@@ -122,21 +118,28 @@ bool KRSeries::chartHasSelectionBehavior() const {
 }
 
 void KRSeries::addBehaviorsForSwitches() {
-  // The selection and tooltip behaviours that enableDataPointSelection and
-  // enableTooltip ask for are added here once those behaviours exist.
+  auto chart = chart_.lock();
+  if (!chart) return;
+  if (enableDataPointSelection_) chart->addSelectionBehaviorIfNone();
+  if (enableTooltip_) chart->addTooltipBehaviorIfNone();
 }
 
 void KRSeries::requestChartLayoutAndDisplay() const {
   if (auto chart = chart_.lock()) chart->needsLayoutAndDisplay();
 }
 
-void KRSeries::refreshIndicatorsSeriesProperties() const {
-  auto chart = chart_.lock();
-  if (!chart) return;
-  const auto indicators = chart->indicators();
-  for (const auto& indicator : indicators) {
-    if (indicator) indicator->setSeriesProperties();
+void KRSeries::dataMarkerStyleDidChange(bool markerOnly) {
+  setRequiredSeriesRefresh(!markerOnly);
+  setRequiredMarkerRefresh(true);
+  if (markerOnly) {
+    needsDisplay();
+  } else {
+    needsLayoutAndDisplay();
   }
+}
+
+void KRSeries::refreshIndicatorsSeriesProperties() const {
+  if (auto chart = chart_.lock()) chart->refreshIndicatorsSeriesProperties();
 }
 
 // ---- Settings -------------------------------------------------------------------------------
@@ -357,10 +360,10 @@ void KRSeries::reloadData() {
   std::vector<std::shared_ptr<KRChartDataPoint>> points;
   const std::int64_t seriesIndex = seriesIndexForDataSource();
   const std::int64_t count = std::clamp<std::int64_t>(
-      dataSource->chartNumberOfDataPointsForSeriesAtIndex(*chart, seriesIndex), 0,
+      dataSource->chartNumberOfDataPointsForSeriesAtIndex(chart->hostChart(), seriesIndex), 0,
       kMaxDataPointCount);
   if (dataSource->respondsTo(KRChartDataSource::kChartDataPointsForSeriesAtIndex)) {
-    if (auto array = dataSource->chartDataPointsForSeriesAtIndex(*chart, seriesIndex)) {
+    if (auto array = dataSource->chartDataPointsForSeriesAtIndex(chart->hostChart(), seriesIndex)) {
       points.reserve(array->count());
       for (std::size_t i = 0; i < array->count(); ++i) {
         if (auto point = array->objectAtIndex(i).objectAs<KRChartDataPoint>()) {
@@ -371,7 +374,8 @@ void KRSeries::reloadData() {
   } else {
     points.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, 1 << 20)));
     for (std::int64_t i = 0; i < count; ++i) {
-      if (auto point = dataSource->chartDataPointAtIndexForSeriesAtIndex(*chart, i, seriesIndex)) {
+      if (auto point = dataSource->chartDataPointAtIndexForSeriesAtIndex(chart->hostChart(), i,
+                                                                         seriesIndex)) {
         points.push_back(std::move(point));
       }
     }
@@ -390,7 +394,7 @@ void KRSeries::reloadData() {
     }
   }
   if (kindTraits().accumulation) chart->setRequiredLegendRefresh(true);
-  chart->setNeedsLayout();
+  chart->hostView().setNeedsLayout();
   needsDisplay();
 }
 
@@ -401,8 +405,8 @@ bool KRSeries::insertDataPointAtIndex(std::int64_t index) {
   auto dataSource = chart->dataSource();
   if (!dataSource) return false;
   if (index < 0 || static_cast<std::size_t>(index) > dataPoints_.size()) return false;
-  auto point =
-      dataSource->chartDataPointAtIndexForSeriesAtIndex(*chart, index, seriesIndexForDataSource());
+  auto point = dataSource->chartDataPointAtIndexForSeriesAtIndex(chart->hostChart(), index,
+                                                                 seriesIndexForDataSource());
   // The answer may have changed the series (a reload); check the index again.
   if (!point || static_cast<std::size_t>(index) > dataPoints_.size()) return false;
 
@@ -445,7 +449,7 @@ void KRSeries::afterPointChange() {
   const KRSeriesKindTraits traits = kindTraits();
   auto chart = chart_.lock();
   if (chart && traits.accumulation) chart->setRequiredLegendRefresh(true);
-  if (chart) chart->setNeedsLayout();
+  if (chart) chart->hostView().setNeedsLayout();
   needsDisplay();
   if (traits.cartesian) {
     requiredAutoScrollingDeltaRefresh_ = true;
@@ -497,24 +501,33 @@ double KRSeriesFloatY(double y) {
 void KRSeries::computeSeededExtremes() {
   minX_ = minY_ = KRDoubleRange::kUnsetEnd;
   maxX_ = maxY_ = KRDoubleRange::kUnsetStart;
+  bool foundX = false;
   if (isIndexed()) {
     if (!dataPoints_.empty()) {
       minX_ = 0;
       maxX_ = static_cast<double>(dataPoints_.size() - 1);
+      foundX = true;
     }
   } else {
+    // Not seeded: x values all below 0 (dates before 1970) end at the largest
+    // of them, not just above 0.
     for (double x : xValues_) {
       if (!std::isfinite(x)) continue;
-      if (x > maxX_) maxX_ = x;
-      if (x < minX_) minX_ = x;
+      if (!foundX || x > maxX_) maxX_ = x;
+      if (!foundX || x < minX_) minX_ = x;
+      foundX = true;
     }
   }
+  bool foundY = false;
   for (double value : yValues_) {
     const double y = KRSeriesFloatY(value);
     if (std::isnan(y)) continue;
     if (y > maxY_) maxY_ = y;
     if (y < minY_) minY_ = y;
+    foundY = true;
   }
+  xRangeHoldsValues_ = foundX;
+  yRangeHoldsValues_ = foundY;
 }
 
 std::shared_ptr<KRAxis> KRSeries::actualXAxis() const {
@@ -548,7 +561,7 @@ double KRSeries::calculateSideBySideWithSbsValueWithXValue(double offset, const 
 // ---- Layers ---------------------------------------------------------------------------------
 
 void KRSeries::setLayerFrame(const plat::cg::Rect& frame) {
-  if (!isFiniteRect(frame)) return;
+  if (!frame.isFinite()) return;
   if (frame == seriesRenderingSurface_->frame()) return;
   layerFrame_ = frame;
   markerRenderingView_->setFrame(frame);
@@ -675,8 +688,13 @@ void KRSeries::drawLayerInContext(plat::ca::Layer& layer, plat::cg::Context& con
   drawMarkerAndLabelInContext(context);
 }
 
+void KRSeries::clipSegmentsInContext(plat::cg::Context& context) const {
+  (void)context;
+}
+
 void KRSeries::drawInContext(plat::cg::Context& context) {
   context.save();
+  clipSegmentsInContext(context);
   for (const auto& segment : segments_)
     segment->drawSegmentInContext(context);
   context.restore();
@@ -855,15 +873,7 @@ void KRSeries::notifyObserverForKey(std::string_view key) {
       }
     }
   } else if (key == kSeriesNameKey) {
-    if (chart) {
-      const auto indicators = chart->indicators();
-      for (const auto& indicator : indicators) {
-        if (!indicator) continue;
-        indicator->reloadData();
-        indicator->setNeedToCreateSegments(true);
-        indicator->needsDisplay();
-      }
-    }
+    if (chart) chart->reloadIndicatorsForSeriesName();
   } else {
     requestChartLayoutAndDisplay();
   }
@@ -882,8 +892,10 @@ void KRSeries::updateOnSelection() {
     willRaiseSelectionEvent_ = false;
     return;
   }
-  // The selection behaviour is told of the new and the previous index here
-  // once it exists.
+  if (const auto behavior = chart->selectionBehavior()) {
+    behavior->didRaiseSeriesSelectedDatapointIndexAndPreviousIndex(*this, selectedDataPointIndex_,
+                                                                   previousSelectedDataPointIndex_);
+  }
 }
 
 // ---- Data-marker labels ---------------------------------------------------------------------
@@ -958,18 +970,18 @@ std::shared_ptr<plat::ui::View> KRSeries::dataMarkerLabelView(
     const DataMarkerLabelCallbacks& callbacks, const std::string& text, std::int64_t index) {
   if (!callbacks.view) return nullptr;
   return callbacks.delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(
-      *callbacks.chart, text, index, *this);
+      callbacks.chart->hostChart(), text, index, *this);
 }
 
 std::string KRSeries::dataMarkerLabelDelegateText(const DataMarkerLabelCallbacks& callbacks,
                                                   std::string text, std::int64_t index) {
   if (callbacks.textInSeries) {
     return callbacks.delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
-        *callbacks.chart, text, index, *this);
+        callbacks.chart->hostChart(), text, index, *this);
   }
   if (callbacks.text) {
     return callbacks.delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndex(
-        *callbacks.chart, text, index);
+        callbacks.chart->hostChart(), text, index);
   }
   return text;
 }
@@ -1342,6 +1354,11 @@ KRCurrentContextScope::~KRCurrentContextScope() {
 }
 
 // ---- Free functions -------------------------------------------------------------------------
+
+std::string KRSeries::xValueLabelText(std::int64_t index,
+                                      const std::shared_ptr<plat::ns::Formatter>& formatter) const {
+  return KRXValueLabelText(index, *this, formatter);
+}
 
 std::string KRXValueLabelText(std::int64_t index, const KRSeries& series,
                               const std::shared_ptr<plat::ns::Formatter>& formatter) {

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/axes/KRAxisClient.h"
 #include "engine/core/KRChartKeyNotification.h"
+#include "engine/core/KRDataMarkerOwner.h"
 #include "engine/core/KRDoubleRange.h"
 #include "engine/core/KRLegendTypes.h"
 #include "engine/core/KRSeriesDataType.h"
@@ -38,7 +40,7 @@ namespace kr {
 
 class KRAnimationLayer;
 class KRAxis;
-class KRChart;
+class KRChartHost;
 class KRChartColorModel;
 class KRChartDataMarker;
 class KRChartDataPoint;
@@ -112,6 +114,8 @@ struct KRSeriesKindTraits {
 // the series' own shared pointer, so it is made on the first use of any of them.
 class KRSeries : public plat::ns::Object,
                  public KRKeyObserver,
+                 public KRAxisClient,
+                 public KRDataMarkerOwner,
                  public plat::ca::LayerDelegate,
                  public std::enable_shared_from_this<KRSeries> {
  public:
@@ -166,10 +170,10 @@ class KRSeries : public plat::ns::Object,
 
   // ---- Chart ----
 
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
+  std::shared_ptr<KRChartHost> chart() const { return chart_.lock(); }
   // Detaches the layers and host view from the old chart, stores the new one
   // weakly and adds the series layer to it.
-  virtual void setChart(const std::shared_ptr<KRChart>& chart);
+  virtual void setChart(const std::shared_ptr<KRChartHost>& chart);
   // The index the series asks its data source for its points with: the one
   // the chart fetched it under, else its position in the chart's series list;
   // -1 without a chart or when the chart does not hold it.
@@ -192,7 +196,7 @@ class KRSeries : public plat::ns::Object,
   void setLegendIcon(KRLegendIconType icon);
   bool visibleOnLegend() const { return visibleOnLegend_; }
   void setVisibleOnLegend(bool visible);
-  bool isVisible() const { return visible_; }
+  bool isVisible() const override { return visible_; }
   virtual void setVisible(bool visible);
   // Whether a tap explodes a point: a setting of the accumulation kinds; false
   // for every other series.
@@ -231,7 +235,7 @@ class KRSeries : public plat::ns::Object,
   // hasLoadedDataPoints() false) until the first reload.
   const std::vector<std::shared_ptr<KRChartDataPoint>>& dataPoints() const { return dataPoints_; }
   bool hasLoadedDataPoints() const { return dataPointsLoaded_; }
-  std::size_t dataPointCount() const { return dataPoints_.size(); }
+  std::size_t dataPointCount() const override { return dataPoints_.size(); }
   // The point at the index, null out of range.
   std::shared_ptr<KRChartDataPoint> dataPointAtIndex(std::int64_t index) const;
   // x and y readings, one per point (see the class comment).
@@ -257,17 +261,24 @@ class KRSeries : public plat::ns::Object,
   // ---- Ranges ----
 
   // Results of updateRange; none until then and after a reload.
-  const std::optional<KRDoubleRange>& xRange() const { return xRange_; }
+  const std::optional<KRDoubleRange>& xRange() const override { return xRange_; }
   void setXRange(std::optional<KRDoubleRange> range) { xRange_ = range; }
-  const std::optional<KRDoubleRange>& yRange() const { return yRange_; }
+  const std::optional<KRDoubleRange>& yRange() const override { return yRange_; }
   void setYRange(std::optional<KRDoubleRange> range) { yRange_ = range; }
+  // Set by the cartesian and polar range computations (computeSeededExtremes); unknown until
+  // one ran. Setting a range leaves them as they are.
+  std::optional<bool> xRangeHoldsValues() const override { return xRangeHoldsValues_; }
+  std::optional<bool> yRangeHoldsValues() const override { return yRangeHoldsValues_; }
 
   // ---- Axes and geometry ----
 
   // None in the base; the cartesian and polar bases supply them.
-  virtual std::shared_ptr<KRAxis> actualXAxis() const;
-  virtual std::shared_ptr<KRAxis> actualYAxis() const;
-  virtual bool isActualTransposed() const { return false; }
+  std::shared_ptr<KRAxis> actualXAxis() const override;
+  std::shared_ptr<KRAxis> actualYAxis() const override;
+  bool isActualTransposed() const override { return false; }
+  bool isPolarRadar() const override { return kindTraits().polarRadar; }
+  std::string xValueLabelText(std::int64_t index,
+                              const std::shared_ptr<plat::ns::Formatter>& formatter) const override;
   virtual bool isSideBySide() const { return isSideBySide_; }
   void setIsSideBySide(bool value) { isSideBySide_ = value; }
   virtual bool isStacked() const { return isStacked_; }
@@ -275,9 +286,12 @@ class KRSeries : public plat::ns::Object,
   std::int64_t sideBySideIndex() const { return sideBySideIndex_; }
   void setSideBySideIndex(std::int64_t index) { sideBySideIndex_ = index; }
   std::int64_t stackedIndex() const { return stackedIndex_; }
+  // The slot of a side-by-side series, as offsets from a point's x; none for
+  // the other kinds and before the first segment creation.
+  virtual std::optional<KRDoubleRange> getSideBySideInfo() const { return std::nullopt; }
   void setStackedIndex(std::int64_t index) { stackedIndex_ = index; }
   // Data units to layer points; the zero point in the base.
-  virtual plat::cg::Point transformVisiblePointForXValueAndYValue(double x, double y) const;
+  plat::cg::Point transformVisiblePointForXValueAndYValue(double x, double y) const override;
   // The point's position: x as xPositionAtIndex, y its y reading at single
   // precision. Data units in the base; the cartesian and polar bases answer
   // layer points. NaN for both out of range.
@@ -374,12 +388,16 @@ class KRSeries : public plat::ns::Object,
   void drawLayerInContext(plat::ca::Layer& layer, plat::cg::Context& context) override;
   // Every segment in order, inside one saved graphics state.
   virtual void drawInContext(plat::cg::Context& context);
+  // The clip segments draw in, in the series layer and in their animation layers: the layer's
+  // bounds alone here.
+  virtual void clipSegmentsInContext(plat::cg::Context& context) const;
   // Both layers redraw.
   void needsDisplay();
   // The series layer redraws when the series' or the chart's
   // requiredSeriesRefresh is set, the marker layer when requiredMarkerRefresh is.
   void needsLayout();
   void needsLayoutAndDisplay() { needsLayout(); }
+  void dataMarkerStyleDidChange(bool markerOnly) override;
 
   // ---- Colours ----
 
@@ -445,7 +463,7 @@ class KRSeries : public plat::ns::Object,
   // Which of the chart delegate's label callbacks a label pass may call,
   // tested once per pass.
   struct DataMarkerLabelCallbacks {
-    std::shared_ptr<KRChart> chart;
+    std::shared_ptr<KRChartHost> chart;
     std::shared_ptr<KRChartDelegate> delegate;
     bool view = false;
     bool textInSeries = false;
@@ -497,17 +515,18 @@ class KRSeries : public plat::ns::Object,
   // (needs the series' shared pointer); done once, on first use.
   void ensureWired() const;
 
-  // The chart's selection behaviour exists (false until behaviours exist).
+  // The chart has a selection behaviour.
   bool chartHasSelectionBehavior() const;
 
   void setIsInner(bool value) { isInner_ = value; }
   void setIsCenter(bool value) { isCenter_ = value; }
 
   // The extremes the cartesian and polar ranges start from, into minX_ ...
-  // maxY_: x over 0 ... count - 1 when indexed, else over the finite x values;
-  // y over the present values at single precision. Seeded with the unset pair,
-  // so a side without values keeps minimum FLT_MAX and maximum FLT_MIN (and
-  // all-negative values reach up to FLT_MIN).
+  // maxY_: x over 0 ... count - 1 when indexed, else from the smallest to the
+  // largest finite x value; y over the present values at single precision,
+  // seeded with the unset pair, so all-negative values reach up to FLT_MIN. A
+  // side without values keeps minimum FLT_MAX and maximum FLT_MIN. Also sets
+  // the flags of xRangeHoldsValues and yRangeHoldsValues.
   void computeSeededExtremes();
 
   // Working values of the range computations, kept between calls.
@@ -526,7 +545,7 @@ class KRSeries : public plat::ns::Object,
   void refreshIndicatorsSeriesProperties() const;
   void addBehaviorsForSwitches();
 
-  std::weak_ptr<KRChart> chart_;
+  std::weak_ptr<KRChartHost> chart_;
 
   plat::cg::Rect layerFrame_;
   plat::cg::ColorRef color_;
@@ -548,6 +567,8 @@ class KRSeries : public plat::ns::Object,
 
   std::optional<KRDoubleRange> xRange_;
   std::optional<KRDoubleRange> yRange_;
+  std::optional<bool> xRangeHoldsValues_;
+  std::optional<bool> yRangeHoldsValues_;
   KRSeriesDataType dataType_ = KRSeriesDataType::Number;
   std::vector<std::shared_ptr<KRChartDataPoint>> dataPoints_;
   bool dataPointsLoaded_ = false;

@@ -106,18 +106,8 @@ TEST(KRFunnelSegmentTest, BandOfNoHeightOrAZeroPlotGivesNoNaN) {
 }
 
 TEST_F(KRFunnelSeriesTest, TouchPositionsCountFromTheTop) {
-  auto series = load<KRFunnelSeries>({1, 2, 3}, [](KRFunnelSeries& s) {
-    s.setExplodeOnTouch(true);
-    s.setEnableDataPointSelection(true);
-  });
-  series->setSelectedDataPointIndex(0);
-  series->setNeedToCreateSegments(true);
-  chart->needsLayoutAndDisplay();
-  settle();
-  // With selection on, the top band (position 0, the last point) takes the
-  // selected colour.
-  EXPECT_EQ(funnelBand(*series, 0).color(), series->selectedDataPointColor());
-  EXPECT_NE(funnelBand(*series, 2).color(), series->selectedDataPointColor());
+  auto series =
+      load<KRFunnelSeries>({1, 2, 3}, [](KRFunnelSeries& s) { s.setExplodeOnTouch(true); });
   const Point origin = series->layerFrame().origin;
   const plat::cg::Size size = series->layerFrame().size;
   plat::ui::TouchScript touches(window);
@@ -131,6 +121,18 @@ TEST_F(KRFunnelSeriesTest, TouchPositionsCountFromTheTop) {
   settle();
   EXPECT_TRUE(funnelBand(*series, 0).isExploded());
   EXPECT_FALSE(funnelBand(*series, 2).isExploded());
+}
+
+TEST_F(KRFunnelSeriesTest, SelectedPositionCountsFromTheTop) {
+  auto series = load<KRFunnelSeries>(
+      {1, 2, 3}, [](KRFunnelSeries& s) { s.setEnableDataPointSelection(true); });
+  series->setSelectedDataPointIndex(0);
+  series->setNeedToCreateSegments(true);
+  chart->needsLayoutAndDisplay();
+  settle();
+  // The top band (position 0, the last point) takes the selected colour.
+  EXPECT_EQ(funnelBand(*series, 0).color(), series->selectedDataPointColor());
+  EXPECT_NE(funnelBand(*series, 2).color(), series->selectedDataPointColor());
 }
 
 TEST_F(KRFunnelSeriesTest, GapChangeRelaysTheExistingBandsAndSkipsEmptyOnes) {
