@@ -45,15 +45,6 @@ bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys)
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-// Makes the context current for text drawing while it lives.
-class CurrentContextScope {
- public:
-  explicit CurrentContextScope(plat::cg::Context& context) { plat::cg::Context::push(&context); }
-  ~CurrentContextScope() { plat::cg::Context::pop(); }
-  CurrentContextScope(const CurrentContextScope&) = delete;
-  CurrentContextScope& operator=(const CurrentContextScope&) = delete;
-};
-
 void prepareSurface(plat::ca::Layer& layer) {
   layer.setNeedsDisplayOnBoundsChange(true);
   layer.setContentsScale(plat::ui::Screen::main().scale());
@@ -933,6 +924,64 @@ std::string KRSeries::formattedDataMarkerLabel(const std::string& text) const {
   return text;
 }
 
+std::string KRSeries::dataMarkerLabelText(double value, double total) const {
+  const double content = labelContentAtValueWithTotalValue(value, total);
+  if (!std::isfinite(content)) return {};
+  const auto& style = dataMarker_->labelStyle();
+  const auto& formatter = style ? style->labelFormatter() : nullptr;
+  return formattedDataMarkerLabel(formatter
+                                      ? formatter->stringFromNumber(content).value_or(std::string())
+                                      : plat::ns::numberText(content));
+}
+
+std::pair<plat::cg::ColorRef, plat::cg::ColorRef> KRSeries::dataMarkerLabelBackground(
+    const plat::cg::ColorRef& pointColor) const {
+  const auto& style = dataMarker_->labelStyle();
+  plat::cg::ColorRef fill = style ? style->backgroundColor() : nullptr;
+  plat::cg::ColorRef border = style ? style->borderColor() : nullptr;
+  const bool palette = dataMarker_->useSeriesPalette();
+  if (fill || border || palette) {
+    if (!fill) fill = palette ? pointColor : plat::cg::Color::clearColor();
+    if (!border) border = plat::cg::Color::clearColor();
+  }
+  return {fill, border};
+}
+
+KRSeries::DataMarkerLabelCallbacks KRSeries::dataMarkerLabelCallbacks() const {
+  DataMarkerLabelCallbacks callbacks;
+  callbacks.chart = chart_.lock();
+  callbacks.delegate = callbacks.chart ? callbacks.chart->delegate() : nullptr;
+  const auto& delegate = callbacks.delegate;
+  if (!delegate) return callbacks;
+  callbacks.view =
+      delegate->respondsTo(KRChartDelegate::kChartViewForDataMarkerLabelAtDataPointIndexInSeries);
+  callbacks.textInSeries = delegate->respondsTo(
+      KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries);
+  callbacks.text =
+      delegate->respondsTo(KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndex);
+  return callbacks;
+}
+
+std::shared_ptr<plat::ui::View> KRSeries::dataMarkerLabelView(
+    const DataMarkerLabelCallbacks& callbacks, const std::string& text, std::int64_t index) {
+  if (!callbacks.view) return nullptr;
+  return callbacks.delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(
+      callbacks.chart->hostChart(), text, index, *this);
+}
+
+std::string KRSeries::dataMarkerLabelDelegateText(const DataMarkerLabelCallbacks& callbacks,
+                                                  std::string text, std::int64_t index) {
+  if (callbacks.textInSeries) {
+    return callbacks.delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
+        callbacks.chart->hostChart(), text, index, *this);
+  }
+  if (callbacks.text) {
+    return callbacks.delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndex(
+        callbacks.chart->hostChart(), text, index);
+  }
+  return text;
+}
+
 plat::cg::Point KRSeries::calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(
     double x, double y, std::int64_t index, plat::cg::Size size, float angle) {
   (void)index;
@@ -1155,7 +1204,7 @@ void KRSeries::drawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex(
 
 void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
   auto self = weak_from_this().lock();
-  CurrentContextScope currentContext(context);
+  KRCurrentContextScope currentContext(context);
   isCustomView_ = false;
   removeDataMarkerViewsFromSuperView();
 
@@ -1164,21 +1213,9 @@ void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
   const auto connector = marker->connectorLineStyle();
   const bool percentage = marker->labelContent() == KRDataMarkerLabelContent::Percentage;
   const double total = percentage ? sumOfYValues() : 0.0;
-  const auto formatter = style ? style->labelFormatter() : nullptr;
   const auto font = style ? style->font() : nullptr;
 
-  auto chart = chart_.lock();
-  auto delegate = chart ? chart->delegate() : nullptr;
-  const bool asksView =
-      delegate &&
-      delegate->respondsTo(KRChartDelegate::kChartViewForDataMarkerLabelAtDataPointIndexInSeries);
-  const bool asksSeriesText =
-      delegate &&
-      delegate->respondsTo(
-          KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries);
-  const bool asksText =
-      delegate &&
-      delegate->respondsTo(KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndex);
+  const DataMarkerLabelCallbacks callbacks = dataMarkerLabelCallbacks();
 
   // A series without axes (an accumulation series) has no visible window to
   // test against: all its points count as visible.
@@ -1214,32 +1251,13 @@ void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
     positionsAtIndexWithXAndY(index, anchorX, anchorY);
     if (!std::isfinite(anchorX) || !std::isfinite(anchorY)) continue;
 
-    const double value = labelContentAtValueWithTotalValue(yValue, total);
-    std::string text;
     // A share that is not finite (a zero total) gets no text, hence no label.
-    if (std::isfinite(value)) {
-      if (formatter) {
-        text = formatter->stringFromNumber(value).value_or(std::string());
-      } else {
-        text = plat::ns::numberText(value);
-      }
-      text = formattedDataMarkerLabel(text);
-    }
-
-    std::shared_ptr<plat::ui::View> labelView;
-    if (asksView) {
-      labelView = delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(chart->hostChart(),
-                                                                                text, index, *this);
-      if (labelView) isCustomView_ = true;
-    }
-    if (!labelView) {
-      if (asksSeriesText) {
-        text = delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
-            chart->hostChart(), text, index, *this);
-      } else if (asksText) {
-        text = delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndex(chart->hostChart(),
-                                                                               text, index);
-      }
+    std::string text = dataMarkerLabelText(yValue, total);
+    const std::shared_ptr<plat::ui::View> labelView = dataMarkerLabelView(callbacks, text, index);
+    if (labelView) {
+      isCustomView_ = true;
+    } else {
+      text = dataMarkerLabelDelegateText(callbacks, std::move(text), index);
     }
     // The delegate may have reloaded the series meanwhile.
     if (i >= xValues_.size() || i >= yValues_.size()) break;
@@ -1297,12 +1315,7 @@ void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
       continue;
     }
     context.save();
-    plat::cg::ColorRef fill = style ? style->backgroundColor() : nullptr;
-    plat::cg::ColorRef border = style ? style->borderColor() : nullptr;
-    if (fill || border || marker->useSeriesPalette()) {
-      if (!fill) fill = marker->useSeriesPalette() ? pointColor : plat::cg::Color::clearColor();
-      if (!border) border = plat::cg::Color::clearColor();
-    }
+    const auto [fill, border] = dataMarkerLabelBackground(pointColor);
     if (labelAngle != 0) {
       const plat::cg::Size rotated = KRRotatedSize(size.width, size.height, labelAngle);
       const double dx = static_cast<float>((rotated.width - size.width) / 2);
@@ -1326,6 +1339,14 @@ void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
                                                     index);
     context.restore();
   }
+}
+
+KRCurrentContextScope::KRCurrentContextScope(plat::cg::Context& context) {
+  plat::cg::Context::push(&context);
+}
+
+KRCurrentContextScope::~KRCurrentContextScope() {
+  plat::cg::Context::pop();
 }
 
 // ---- Free functions -------------------------------------------------------------------------

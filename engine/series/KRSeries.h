@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/axes/KRAxisClient.h"
@@ -32,6 +33,10 @@ namespace plat::ns {
 class Formatter;
 }  // namespace plat::ns
 
+namespace plat::ui {
+class View;
+}  // namespace plat::ui
+
 namespace kr {
 
 class KRAnimationLayer;
@@ -40,6 +45,7 @@ class KRChartHost;
 class KRChartColorModel;
 class KRChartDataMarker;
 class KRChartDataPoint;
+class KRChartDelegate;
 class KRChartSegment;
 class KRDataMarkerView;
 
@@ -458,6 +464,34 @@ class KRSeries : public plat::ns::Object,
   double labelContentAtValueWithTotalValue(double value, double total) const;
   // Appends "%" for the percentage content.
   std::string formattedDataMarkerLabel(const std::string& text) const;
+  // The label text of a value: its content (the value, or its share of the
+  // total), through the label style's formatter or as plain text, then
+  // formattedDataMarkerLabel; empty when the content is not finite.
+  std::string dataMarkerLabelText(double value, double total) const;
+  // The label background's fill and border for a point of the colour: the
+  // label style's colours, the point's colour standing in for the fill when
+  // the marker uses the series palette; both none when the style has neither
+  // colour and the palette is not used.
+  std::pair<plat::cg::ColorRef, plat::cg::ColorRef> dataMarkerLabelBackground(
+      const plat::cg::ColorRef& pointColor) const;
+
+  // Which of the chart delegate's label callbacks a label pass may call,
+  // tested once per pass.
+  struct DataMarkerLabelCallbacks {
+    std::shared_ptr<KRChartHost> chart;
+    std::shared_ptr<KRChartDelegate> delegate;
+    bool view = false;
+    bool textInSeries = false;
+    bool text = false;
+  };
+  DataMarkerLabelCallbacks dataMarkerLabelCallbacks() const;
+  // The delegate's label view for the point, or none.
+  std::shared_ptr<plat::ui::View> dataMarkerLabelView(const DataMarkerLabelCallbacks& callbacks,
+                                                      const std::string& text, std::int64_t index);
+  // The delegate's text for the point (the one naming the series first), or
+  // the text itself.
+  std::string dataMarkerLabelDelegateText(const DataMarkerLabelCallbacks& callbacks,
+                                          std::string text, std::int64_t index);
   // (x + h cos a, y + h sin a), h the connector height.
   virtual plat::cg::Point calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(
       double x, double y, std::int64_t index, plat::cg::Size size, float angle);
@@ -579,6 +613,16 @@ class KRSeries : public plat::ns::Object,
   bool willRaiseSelectionEvent_ = false;
   bool isInner_ = false;
   bool isCenter_ = false;
+};
+
+// Makes the context the current one for text drawing while it lives: the
+// label passes draw their texts through the current context.
+class KRCurrentContextScope {
+ public:
+  explicit KRCurrentContextScope(plat::cg::Context& context);
+  ~KRCurrentContextScope();
+  KRCurrentContextScope(const KRCurrentContextScope&) = delete;
+  KRCurrentContextScope& operator=(const KRCurrentContextScope&) = delete;
 };
 
 // A y value as the segments draw it: at single precision, NaN when it is

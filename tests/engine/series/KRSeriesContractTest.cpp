@@ -19,11 +19,17 @@
 #include "engine/series/KRBubbleSeries.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRColumnSeries.h"
+#include "engine/series/KRDoughnutSeries.h"
+#include "engine/series/KRFunnelSeries.h"
 #include "engine/series/KRLineSeries.h"
+#include "engine/series/KRPieSegment.h"
+#include "engine/series/KRPieSeries.h"
 #include "engine/series/KRPolarSeries.h"
+#include "engine/series/KRPyramidSeries.h"
 #include "engine/series/KRRadarSeries.h"
 #include "engine/series/KRScatterSeries.h"
 #include "engine/series/KRStepLineSeries.h"
+#include "engine/series/KRTriangularSegment.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
@@ -50,6 +56,7 @@ struct KindOf {
   static std::shared_ptr<S> make() { return std::make_shared<S>(); }
   static constexpr bool polar = false;
   static constexpr bool sized = false;
+  static constexpr bool accumulation = false;
 };
 
 template <class S>
@@ -97,6 +104,27 @@ template <class S>
 struct PolarKind : LineKind<S> {
   static constexpr bool polar = true;
 };
+
+// Pie, doughnut, pyramid and funnel: no axes; point i stands for the segment at
+// position i (for the funnel, counted from the top), found inside its slice or
+// band.
+template <class S>
+struct AccumulationKind : KindOf<S> {
+  static constexpr bool accumulation = true;
+};
+
+// Well inside the segment at the position, in layer points.
+Point accumulationAnchor(const KRSeries& series, std::int64_t position) {
+  const auto& segment = series.segments().at(static_cast<std::size_t>(position));
+  if (const auto* slice = dynamic_cast<const KRPieSegment*>(segment.get())) {
+    const double depth = (slice->radius() + slice->innerRadius()) / 2;
+    return {slice->center().x + depth * std::cos(slice->angleOfSlice()),
+            slice->center().y + depth * std::sin(slice->angleOfSlice())};
+  }
+  const auto& band = dynamic_cast<const KRTriangularSegment&>(*segment);
+  return {(band.topLeftPoint().x + band.bottomRightPoint().x) / 2,
+          (band.topLeftPoint().y + band.bottomRightPoint().y) / 2};
+}
 
 constexpr double kWidth = 320;
 constexpr double kHeight = 240;
@@ -148,7 +176,13 @@ class KRSeriesContractTest : public ::testing::Test {
   // Where the series puts point i, in chart (and window) points.
   Point position(std::int64_t i) const {
     double x = 0, y = 0;
-    series->positionsAtIndexWithXAndY(i, x, y);
+    if (Kind::accumulation) {
+      const Point p = accumulationAnchor(*series, i);
+      x = p.x;
+      y = p.y;
+    } else {
+      series->positionsAtIndexWithXAndY(i, x, y);
+    }
     const Rect frame = series->layerFrame();
     return {x + frame.origin.x, y + frame.origin.y};
   }
@@ -165,7 +199,9 @@ class KRSeriesContractTest : public ::testing::Test {
 using SeriesKinds =
     ::testing::Types<LineKind<KRLineSeries>, LineKind<KRStepLineSeries>, KindOf<KRAreaSeries>,
                      ColumnKind<KRColumnSeries>, ColumnKind<KRBarSeries>, ScatterKind, BubbleKind,
-                     PolarKind<KRPolarSeries>, PolarKind<KRRadarSeries>>;
+                     PolarKind<KRPolarSeries>, PolarKind<KRRadarSeries>,
+                     AccumulationKind<KRPieSeries>, AccumulationKind<KRDoughnutSeries>,
+                     AccumulationKind<KRPyramidSeries>, AccumulationKind<KRFunnelSeries>>;
 TYPED_TEST_SUITE(KRSeriesContractTest, SeriesKinds);
 
 TYPED_TEST(KRSeriesContractTest, AMissingValueIsAGap) {
@@ -179,6 +215,11 @@ TYPED_TEST(KRSeriesContractTest, AMissingValueIsAGap) {
   const Point before = this->position(kGap - 1), after = this->position(kGap + 1);
   const Point mid{(before.x + after.x) / 2, (before.y + after.y) / 2};
   Rect probe(mid.x - 3, mid.y - 3, 6, 6);
+  // A missing point of an accumulation series takes no part of the whole.
+  if (TypeParam::accumulation) {
+    EXPECT_TRUE(this->series->segments().at(kGap)->isEmpty());
+    return;
+  }
   // On a cartesian chart nothing crosses the missing x at all.
   const Rect plot = this->chart->seriesClipRect();
   if (!TypeParam::polar) {
