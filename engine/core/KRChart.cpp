@@ -35,6 +35,7 @@
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
 #include "engine/series/KRCartesianSeries.h"
 #include "engine/series/KRChartSegment.h"
+#include "engine/series/KRFinancialSeries.h"
 #include "engine/series/KRSeries.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Date.h"
@@ -66,8 +67,8 @@ bool chartIsAccumulationSeries(const KRSeries& series) {
   return series.kindTraits().accumulation;
 }
 // Inserting into a financial series reloads the indicators that read from it.
-bool chartIsFinancialSeries(const KRSeries& /*series*/) {
-  return false;
+bool chartIsFinancialSeries(const KRSeries& series) {
+  return dynamic_cast<const KRFinancialSeries*>(&series) != nullptr;
 }
 // The own axes of a cartesian series (not its fallbacks to the chart's axes).
 std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> chartOwnAxesOfSeries(

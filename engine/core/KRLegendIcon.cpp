@@ -9,6 +9,7 @@
 #include "engine/series/KRBubbleSeries.h"
 #include "engine/series/KRColumnSeries.h"
 #include "engine/series/KRLineSeries.h"
+#include "engine/series/KROHLCSeries.h"
 #include "engine/series/KRPolarSeries.h"
 #include "engine/series/KRRadarSeries.h"
 #include "engine/series/KRScatterSeries.h"
@@ -77,6 +78,8 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   // doughnut is a pie. Each series kind adds its test here when it is built,
   // with isLegendSeriesKind<...>(series):
   //
+  if (isLegendSeriesKind<KRCandleSeries>(series)) return KRDrawCandleIcon;
+  if (isLegendSeriesKind<KROHLCSeries>(series)) return KRDrawOHLCIcon;
   if (isLegendSeriesKind<KRColumnSeries, KRBarSeries>(series)) return KRDrawRectangle;
   if (isLegendSeriesKind<KRStepLineSeries>(series)) return KRDrawStepLineIcon;
   if (isLegendSeriesKind<KRLineSeries>(series)) return KRDrawLineIcon;
@@ -99,8 +102,6 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   //     -> KRDrawAreaIcon (with KRAreaSeries above)
   //  8. KRDoughnutSeries -> KRDrawDoughnutIcon
   //  9. KRPieSeries -> KRDrawPieIcon
-  // 10. KRCandleSeries -> KRDrawCandleIcon
-  // 11. KROHLCSeries -> KRDrawOHLCIcon
   // 13. KRPyramidSeries -> KRDrawTriangle
   // 14. KRFunnelSeries -> KRDrawInvertedTriangle
   // Any other kind (the plain series among them) draws no glyph.
