@@ -37,6 +37,7 @@
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRFinancialSeries.h"
 #include "engine/series/KRSeries.h"
+#include "engine/series/KRStackingSeries.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateFormatter.h"
@@ -78,8 +79,9 @@ std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> chartOwnAxesOfSeries
   return {cartesian->xAxis(), cartesian->yAxis()};
 }
 // The grouping label of a stacking series; empty for none.
-std::string chartGroupingLabelOfSeries(const KRSeries& /*series*/) {
-  return {};
+std::string chartGroupingLabelOfSeries(const KRSeries& series) {
+  const auto* stacked = dynamic_cast<const KRStackingSeries*>(&series);
+  return stacked ? stacked->groupingLabel().value_or(std::string()) : std::string();
 }
 // Whether an accumulation series explodes its segments on a tap.
 bool chartSeriesExplodesOnTouch(const KRSeries& /*series*/) {

@@ -14,6 +14,8 @@
 #include "engine/series/KRRadarSeries.h"
 #include "engine/series/KRScatterSeries.h"
 #include "engine/series/KRSeries.h"
+#include "engine/series/KRStackingBarSeries.h"
+#include "engine/series/KRStackingColumnSeries.h"
 #include "engine/series/KRStepLineSeries.h"
 #include "platform/ui/Screen.h"
 
@@ -80,7 +82,10 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   //
   if (isLegendSeriesKind<KRCandleSeries>(series)) return KRDrawCandleIcon;
   if (isLegendSeriesKind<KROHLCSeries>(series)) return KRDrawOHLCIcon;
-  if (isLegendSeriesKind<KRColumnSeries, KRBarSeries>(series)) return KRDrawRectangle;
+  if (isLegendSeriesKind<KRColumnSeries, KRBarSeries, KRStackingColumnSeries, KRStackingBarSeries>(
+          series)) {
+    return KRDrawRectangle;
+  }
   if (isLegendSeriesKind<KRStepLineSeries>(series)) return KRDrawStepLineIcon;
   if (isLegendSeriesKind<KRLineSeries>(series)) return KRDrawLineIcon;
   if (isLegendSeriesKind<KRBubbleSeries, KRScatterSeries>(series)) return KRDrawEllipse;
@@ -90,16 +95,13 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   if (isLegendSeriesKind<KRRadarSeries>(series)) return KRDrawRadarIcon;
   //
   // PENDING KINDS (not built yet):
-  //  1. KRRangeColumnSeries, KRStackingColumnSeries,
-  //     KRStackingColumn100Series, KRStackingBarSeries,
-  //     KRStackingBar100Series -> KRDrawRectangle (with the column and bar
+  //  1. KRRangeColumnSeries -> KRDrawRectangle (with the column and bar
   //     kinds above)
   //  3. KRStepAreaSeries -> KRDrawStepAreaIcon
   //  4. KRFastLineSeries -> KRDrawLineIcon (after the step line and line above)
   //  5. KRSplineSeries -> KRDrawSplineIcon
   //  6. KRSplineAreaSeries -> KRDrawSplineAreaIcon
-  //  7. KRStackingAreaSeries, KRStackingArea100Series, KRRangeAreaSeries
-  //     -> KRDrawAreaIcon (with KRAreaSeries above)
+  //  7. KRRangeAreaSeries -> KRDrawAreaIcon (with KRAreaSeries above)
   //  8. KRDoughnutSeries -> KRDrawDoughnutIcon
   //  9. KRPieSeries -> KRDrawPieIcon
   // 13. KRPyramidSeries -> KRDrawTriangle
