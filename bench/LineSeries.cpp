@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDataSource.h"
 #include "engine/series/KRLineSeries.h"

@@ -16,7 +16,7 @@
 #include "engine/axes/KRPolarAxisRenderer.h"
 #include "engine/axes/KRPolarGridlinesRenderer.h"
 #include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
 #include "engine/indicators/KRTechnicalIndicator.h"
 #include "engine/series/KRSeries.h"

@@ -1,7 +1,7 @@
 #include "engine/axes/KRAxisFormatting.h"
 
 #include "engine/axes/KRAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
 #include "platform/foundation/NumberFormatter.h"
 

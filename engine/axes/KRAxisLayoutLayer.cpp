@@ -1,7 +1,7 @@
 #include "engine/axes/KRAxisLayoutLayer.h"
 
 #include "engine/axes/KRAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRDrawing.h"
 #include "platform/graphics/Context.h"
 #include "platform/ui/Screen.h"

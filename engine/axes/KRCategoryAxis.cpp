@@ -8,7 +8,7 @@
 #include "engine/axes/KRAxisMath.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRRangeAxisBase.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRFormatting.h"
 #include "engine/indicators/KRTechnicalIndicator.h"

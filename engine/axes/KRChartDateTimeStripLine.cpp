@@ -5,7 +5,7 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRDateTimeAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRFormatting.h"
 
 namespace kr {

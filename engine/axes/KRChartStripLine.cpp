@@ -12,7 +12,7 @@
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRChartNumericalStripLine.h"
 #include "engine/axes/KRStripLineLabelStyle.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRGeometry.h"
 #include "engine/series/KRPolarSeries.h"

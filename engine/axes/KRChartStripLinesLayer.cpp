@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRDrawing.h"
 
 namespace kr {

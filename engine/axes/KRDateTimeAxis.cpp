@@ -9,7 +9,7 @@
 #include "engine/axes/KRAxisMath.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRFormatting.h"
 #include "platform/foundation/DateFormatter.h"
 

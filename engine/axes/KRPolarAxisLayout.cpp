@@ -6,7 +6,7 @@
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisStyles.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRDrawing.h"
 #include "platform/graphics/Context.h"
 #include "platform/text/TextDrawing.h"

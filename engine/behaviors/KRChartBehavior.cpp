@@ -1,7 +1,7 @@
 #include "engine/behaviors/KRChartBehavior.h"
 
-#include "engine/core/KRAdornmentLayer.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRAdornmentLayer.h"
+#include "engine/chart/KRChart.h"
 
 namespace kr {
 

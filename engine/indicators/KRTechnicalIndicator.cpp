@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "engine/axes/KRAxis.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRAnimationLayer.h"
-#include "engine/core/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
-#include "engine/core/KRChartIndicatorAnimationLayer.h"
 #include "engine/core/KRDrawing.h"
+#include "engine/indicators/KRChartIndicatorAnimationLayer.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
 #include "platform/ui/Screen.h"
 

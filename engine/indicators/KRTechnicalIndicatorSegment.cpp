@@ -1,6 +1,6 @@
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
 
-#include "engine/core/KRChartIndicatorAnimationLayer.h"
+#include "engine/indicators/KRChartIndicatorAnimationLayer.h"
 
 namespace kr {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/core/KRChart.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/chart/KRChart.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRPolarRadarSeriesBase.h"
 #include "engine/series/KRSeries.h"
 #include "platform/animation/ShapeLayer.h"

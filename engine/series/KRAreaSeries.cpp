@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/TimingFunction.h"
 #include "platform/animation/Transaction.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/series/KRBubbleSegment.h"

@@ -12,10 +12,10 @@
 #include "engine/axes/KRLogarithmicAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/axes/KRRangeAxisBase.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRChartSegment.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/TimingFunction.h"
 #include "platform/animation/Transaction.h"
@@ -214,6 +214,15 @@ void KRCartesianSeries::refreshSideBySide() {
     if (!series || !series->isSideBySide() || series->dataPointCount() == 0) continue;
     series->setNeedToCreateSegments(true);
     series->setNeedToUpdateRange(true);
+  }
+}
+
+void KRCartesianSeries::relaySideBySideSlots() {
+  if (auto chart = this->chart()) {
+    chart->updateSeriesWithoutDatapoinChange();
+  } else if (dataPointCount() > 0) {
+    setNeedToCreateSegments(true);
+    setNeedToUpdateRange(true);
   }
 }
 

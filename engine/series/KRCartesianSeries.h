@@ -100,6 +100,10 @@ class KRCartesianSeries : public KRSeries {
   // Every visible side-by-side series with points rebuilds its segments and
   // range at the next layout pass.
   void refreshSideBySide();
+  // After a width or spacing change of a side-by-side series: every
+  // side-by-side slot is laid out again at the next layout pass (a new slot
+  // for this series moves the slots of the series laid out after it).
+  void relaySideBySideSlots();
   // Merges this series' smallest non-zero x distance into the chart's
   // sideBySideMinWidth (1 for an indexed or fewer-than-two-point series). A
   // stored value at or below 1 is replaced, one above 1 only shrinks.

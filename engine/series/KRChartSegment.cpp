@@ -1,8 +1,8 @@
 #include "engine/series/KRChartSegment.h"
 
 #include "engine/core/KRAnimationLayer.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
 #include "engine/core/KRDrawing.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRSeries.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Path.h"

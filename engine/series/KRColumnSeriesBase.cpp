@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/series/KRBarSegment.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRColumnSegment.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Layer.h"
@@ -171,15 +171,7 @@ void KRColumnSeriesBase::notifyObserverForKey(std::string_view key) {
   if (key == kSpacingKey && movesSegmentsOnSpacingChange()) {
     placeSegmentsInSlot();
   } else if (key == kWidthKey || key == kSpacingKey) {
-    // A spacing change, as a width change, moves the slots of the series laid
-    // out after this one: recomputing only this series' slot would start it
-    // at whatever slot the last layout pass ended with.
-    if (auto owner = chart()) {
-      owner->updateSeriesWithoutDatapoinChange();
-    } else if (dataPointCount() > 0) {
-      setNeedToCreateSegments(true);
-      setNeedToUpdateRange(true);
-    }
+    relaySideBySideSlots();
   } else if (key == kBorderColorKey || key == kBorderWidthKey) {
     applyBorderToSegments();
   } else {

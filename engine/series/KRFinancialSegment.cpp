@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KROHLCSeries.h"
 #include "platform/graphics/Context.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
 
 namespace kr {
@@ -95,14 +95,7 @@ std::optional<std::string> KRFinancialSeries::tooltipLabelAtDataPointLabelFormat
 
 void KRFinancialSeries::notifyObserverForKey(std::string_view key) {
   if (key == kWidthKey || key == kSpacingKey) {
-    // As for the column and bar series: a new slot for this series moves the
-    // slots of every series laid out after it.
-    if (auto owner = chart()) {
-      owner->updateSeriesWithoutDatapoinChange();
-    } else if (dataPointCount() > 0) {
-      setNeedToCreateSegments(true);
-      setNeedToUpdateRange(true);
-    }
+    relaySideBySideSlots();
     setRequiredSeriesRefresh(true);
     needsDisplay();
     return;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/KRAnimationLayer.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
 #include "engine/core/KRDrawing.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRSeries.h"
 #include "platform/foundation/Array.h"
 #include "platform/graphics/Context.h"

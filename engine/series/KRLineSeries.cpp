@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/axes/KRAxis.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRAnimationLayer.h"
-#include "engine/core/KRChart.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/TimingFunction.h"
 #include "platform/animation/Transaction.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/series/KRFinancialSegment.h"
 #include "platform/animation/Animation.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRCategoryAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/series/KRSeries.h"
 
 namespace kr {

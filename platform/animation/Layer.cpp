@@ -8,6 +8,7 @@
 
 #include "platform/animation/AnimationEngine.h"
 #include "platform/animation/Compositor.h"
+#include "platform/foundation/Check.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Image.h"
@@ -294,6 +295,7 @@ void Layer::insertSublayerAbove(const std::shared_ptr<Layer>& layer, const Layer
 
 void Layer::attach(const std::shared_ptr<Layer>& layer, std::size_t index) {
   std::shared_ptr<Layer> keep = layer;
+  KR_DCHECK(!layer->superlayerRaw_ || layer->superlayer_.lock().get() == layer->superlayerRaw_);
   if (layer->superlayerRaw_ == this) {
     auto it = std::find(sublayers_.begin(), sublayers_.end(), layer);
     const std::size_t old = it - sublayers_.begin();
@@ -319,6 +321,8 @@ void Layer::detachFromSuperlayer() {
   parent->setNeedsComposite();
   auto it = std::find_if(parent->sublayers_.begin(), parent->sublayers_.end(),
                          [this](const auto& l) { return l.get() == this; });
+  KR_DCHECK(it != parent->sublayers_.end());
+  KR_DCHECK(superlayer_.lock().get() == parent);
   superlayer_.reset();
   superlayerRaw_ = nullptr;
   if (it != parent->sublayers_.end()) parent->sublayers_.erase(it);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/foundation/Check.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/PathSanitizer.h"
 
@@ -69,6 +70,9 @@ Context::Context(std::shared_ptr<Image> image) : image_(std::move(image)) {
 }
 
 Context::~Context() {
+  // Every save() of a drawing pass has its restore(); a leftover one means a clip or transform
+  // leaked into whatever drew after it.
+  KR_DCHECK(stack_.empty());
   std::erase(tCurrentStack, this);
   if (!cr_) return;
   if (owned_) {

@@ -41,6 +41,9 @@ class Context {
   // Draws into a Cairo context the caller owns. The context's current
   // transform is the starting transform; the Cairo state (transform, source,
   // clip) is restored when this object is destroyed.
+  //
+  // Every save() is matched by a restore() before the context ends (checked
+  // in debug builds; a release build undoes leftover saves).
   explicit Context(cairo_t* cr);
   // Draws into an image, in points: the image's scale is applied.
   explicit Context(std::shared_ptr<Image> image);

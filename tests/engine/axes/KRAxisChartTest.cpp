@@ -11,7 +11,7 @@
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRLogarithmicAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
 #include "tests/engine/axes/KRAxisTestSupport.h"
 #include "tests/engine/core/ChartTestSupport.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "tests/engine/core/ChartTestSupport.h"
 
 namespace kr {

@@ -15,7 +15,7 @@
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/axes/KRLogarithmicAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/RunLoop.h"

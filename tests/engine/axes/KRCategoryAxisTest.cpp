@@ -6,7 +6,7 @@
 
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDelegate.h"
 #include "tests/engine/axes/KRAxisTestSupport.h"

@@ -9,7 +9,7 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRStripLineLabelStyle.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"

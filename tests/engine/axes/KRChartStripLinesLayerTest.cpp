@@ -13,7 +13,7 @@
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/axes/KRStripLineLabelStyle.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"

@@ -8,7 +8,7 @@
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisRangeInfo.h"
 #include "engine/axes/KRAxisStyles.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"

@@ -12,7 +12,7 @@
 #include "engine/axes/KRCategoryAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/axes/KRPolarAxisLayout.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/series/KRPolarSeries.h"
 #include "engine/series/KRRadarSeries.h"
 #include "platform/foundation/RunLoop.h"

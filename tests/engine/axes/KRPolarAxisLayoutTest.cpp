@@ -9,7 +9,7 @@
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisStyles.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "tests/engine/axes/KRAxisTestSupport.h"
 #include "tests/engine/axes/KRPolarTestSupport.h"
 #include "tests/engine/core/ChartTestSupport.h"

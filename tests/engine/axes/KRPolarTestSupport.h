@@ -10,7 +10,7 @@
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRPolarAxisLayout.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/series/KRPolarSeries.h"
 #include "engine/series/KRRadarSeries.h"
 #include "platform/graphics/BitmapContext.h"

@@ -7,8 +7,8 @@
 
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/behaviors/KREventRecords.h"
-#include "engine/core/KRAdornmentLayer.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRAdornmentLayer.h"
+#include "engine/chart/KRChart.h"
 #include "engine/series/KRChartSegment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/BitmapContext.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/KRChartIndicatorAnimationLayer.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/indicators/KRChartIndicatorAnimationLayer.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
 #include "engine/series/KRChartSegment.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/BitmapContext.h"

@@ -7,7 +7,7 @@
 
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/behaviors/KREventRecords.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataSource.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/engine/core/ChartTestSupport.h"

@@ -7,8 +7,8 @@
 #include <functional>
 #include <limits>
 
+#include "engine/chart/KRLegendItem.h"
 #include "engine/core/KRChartTitle.h"
-#include "engine/core/KRLegendItem.h"
 #include "engine/core/KRLegendLabelStyle.h"
 #include "engine/core/KRTitleLabel.h"
 #include "platform/foundation/Value.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/axes/KRNumericalAxis.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRAnimationLayer.h"
-#include "engine/core/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
-#include "engine/core/KRChartIndicatorAnimationLayer.h"
+#include "engine/indicators/KRChartIndicatorAnimationLayer.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Window.h"

@@ -8,7 +8,7 @@
 
 #include "engine/axes/KRCategoryAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/series/KRColumnSeriesBase.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/KRChart.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/chart/KRChart.h"
 #include "engine/series/KRAreaSegment.h"
 #include "engine/series/KRAreaSeries.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/ShapeLayer.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Color.h"

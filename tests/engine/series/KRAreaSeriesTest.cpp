@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
+#include "engine/chart/KRLegendIcon.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRDrawing.h"
-#include "engine/core/KRLegendIcon.h"
 #include "engine/series/KRAreaSegment.h"
 #include "engine/series/KRAreaSeries.h"
 #include "platform/animation/Animation.h"

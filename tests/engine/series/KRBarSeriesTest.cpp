@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/chart/KRLegendIcon.h"
 #include "engine/core/KRChartDataMarker.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRDrawing.h"
-#include "engine/core/KRLegendIcon.h"
 #include "engine/series/KRBarSegment.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "tests/engine/series/ColumnChartTestSupport.h"
 #include "tests/support/NonFinite.h"
 

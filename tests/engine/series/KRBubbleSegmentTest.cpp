@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/KRAnimationLayer.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Color.h"

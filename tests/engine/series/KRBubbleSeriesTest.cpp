@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "engine/axes/KRNumericalAxis.h"
+#include "engine/chart/KRLegendIcon.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataMarker.h"
-#include "engine/core/KRChartSegmentAnimationLayer.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRDrawing.h"
-#include "engine/core/KRLegendIcon.h"
 #include "engine/series/KRBubbleSegment.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"

@@ -10,7 +10,7 @@
 #include "engine/axes/KRCategoryAxis.h"
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/series/KRCartesianSeries.h"
 #include "engine/series/KRXyDataSeries.h"
 #include "tests/engine/series/SeriesTestSupport.h"

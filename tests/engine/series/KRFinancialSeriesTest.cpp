@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/chart/KRLegendIcon.h"
 #include "engine/core/KRDrawing.h"
-#include "engine/core/KRLegendIcon.h"
 #include "engine/series/KRFinancialSegment.h"
 #include "engine/series/KROHLCSeries.h"
 #include "tests/engine/series/ColumnChartTestSupport.h"

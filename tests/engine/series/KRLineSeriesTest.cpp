@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/chart/KRChart.h"
+#include "engine/chart/KRLegendIcon.h"
 #include "engine/core/KRAnimationLayer.h"
-#include "engine/core/KRChart.h"
 #include "engine/core/KRDrawing.h"
-#include "engine/core/KRLegendIcon.h"
 #include "engine/series/KRLineSegment.h"
 #include "engine/series/KRLineSeries.h"
 #include "engine/series/KRStepLineSegment.h"

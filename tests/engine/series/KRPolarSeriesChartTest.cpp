@@ -11,7 +11,7 @@
 
 #include "engine/axes/KRCategoryAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartLegend.h"
 #include "engine/core/KRChartTitle.h"

@@ -19,7 +19,7 @@
 #include "engine/axes/KRCategoryAxis.h"
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/series/KRAreaSeries.h"

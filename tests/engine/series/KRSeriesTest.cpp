@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/axes/KRAxis.h"
+#include "engine/chart/KRChart.h"
 #include "engine/core/KRAnimationLayer.h"
-#include "engine/core/KRChart.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDelegate.h"

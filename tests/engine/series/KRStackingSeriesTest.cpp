@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/chart/KRLegendIcon.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRDrawing.h"
-#include "engine/core/KRLegendIcon.h"
 #include "engine/series/KRBarSegment.h"
 #include "engine/series/KRColumnSegment.h"
 #include "engine/series/KRStackingAreaSeries.h"

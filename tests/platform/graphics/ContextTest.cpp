@@ -310,7 +310,8 @@ TEST(ContextTest, WrapsForeignCairoContextAndRestoresIt) {
     c.save();
     c.clipToRect({0, 0, 1, 1});
     c.fillRect({0, 0, 1, 1});  // device 2..4, 3..5
-  }                            // unbalanced save inside is undone too
+    c.restore();
+  }
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   EXPECT_EQ(m.x0, 2);

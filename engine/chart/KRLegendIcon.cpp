@@ -1,4 +1,4 @@
-#include "engine/core/KRLegendIcon.h"
+#include "engine/chart/KRLegendIcon.h"
 
 #include <cmath>
 
@@ -12,6 +12,8 @@
 #include "engine/series/KROHLCSeries.h"
 #include "engine/series/KRPolarSeries.h"
 #include "engine/series/KRRadarSeries.h"
+#include "engine/series/KRRangeAreaSeries.h"
+#include "engine/series/KRRangeColumnSeries.h"
 #include "engine/series/KRScatterSeries.h"
 #include "engine/series/KRSeries.h"
 #include "engine/series/KRStackingBarSeries.h"
@@ -82,26 +84,23 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
   //
   if (isLegendSeriesKind<KRCandleSeries>(series)) return KRDrawCandleIcon;
   if (isLegendSeriesKind<KROHLCSeries>(series)) return KRDrawOHLCIcon;
-  if (isLegendSeriesKind<KRColumnSeries, KRBarSeries, KRStackingColumnSeries, KRStackingBarSeries>(
-          series)) {
+  if (isLegendSeriesKind<KRColumnSeries, KRBarSeries, KRRangeColumnSeries, KRStackingColumnSeries,
+                         KRStackingBarSeries>(series)) {
     return KRDrawRectangle;
   }
   if (isLegendSeriesKind<KRStepLineSeries>(series)) return KRDrawStepLineIcon;
   if (isLegendSeriesKind<KRLineSeries>(series)) return KRDrawLineIcon;
   if (isLegendSeriesKind<KRBubbleSeries, KRScatterSeries>(series)) return KRDrawEllipse;
   // After the step-area and spline-area kinds once they come (they are areas).
-  if (isLegendSeriesKind<KRAreaSeries>(series)) return KRDrawAreaIcon;
+  if (isLegendSeriesKind<KRAreaSeries, KRRangeAreaSeries>(series)) return KRDrawAreaIcon;
   if (isLegendSeriesKind<KRPolarSeries>(series)) return KRDrawPolarIcon;
   if (isLegendSeriesKind<KRRadarSeries>(series)) return KRDrawRadarIcon;
   //
   // PENDING KINDS (not built yet):
-  //  1. KRRangeColumnSeries -> KRDrawRectangle (with the column and bar
-  //     kinds above)
   //  3. KRStepAreaSeries -> KRDrawStepAreaIcon
   //  4. KRFastLineSeries -> KRDrawLineIcon (after the step line and line above)
   //  5. KRSplineSeries -> KRDrawSplineIcon
   //  6. KRSplineAreaSeries -> KRDrawSplineAreaIcon
-  //  7. KRRangeAreaSeries -> KRDrawAreaIcon (with KRAreaSeries above)
   //  8. KRDoughnutSeries -> KRDrawDoughnutIcon
   //  9. KRPieSeries -> KRDrawPieIcon
   // 13. KRPyramidSeries -> KRDrawTriangle

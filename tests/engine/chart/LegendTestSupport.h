@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
+#include "engine/chart/KRLegendItem.h"
+#include "engine/chart/KRLegendView.h"
 #include "engine/core/KRChartLegend.h"
-#include "engine/core/KRLegendItem.h"
-#include "engine/core/KRLegendView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"

@@ -1,4 +1,4 @@
-#include "engine/core/KRLegendCell.h"
+#include "engine/chart/KRLegendCell.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/chart/KRLegendIcon.h"
 #include "engine/core/KRChartColorModel.h"
-#include "engine/core/KRLegendIcon.h"
 #include "engine/core/KRLegendLabelStyle.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TouchScript.h"
-#include "tests/engine/core/LegendTestSupport.h"
+#include "tests/engine/chart/LegendTestSupport.h"
 
 namespace kr {
 namespace {

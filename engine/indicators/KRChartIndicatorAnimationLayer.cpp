@@ -1,4 +1,4 @@
-#include "engine/core/KRChartIndicatorAnimationLayer.h"
+#include "engine/indicators/KRChartIndicatorAnimationLayer.h"
 
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
 

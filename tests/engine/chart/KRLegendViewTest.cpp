@@ -1,4 +1,4 @@
-#include "engine/core/KRLegendView.h"
+#include "engine/chart/KRLegendView.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "engine/axes/KRNumericalAxis.h"
+#include "engine/chart/KRLegendCell.h"
+#include "engine/chart/KRLegendIcon.h"
 #include "engine/core/KRChartTitle.h"
-#include "engine/core/KRLegendCell.h"
-#include "engine/core/KRLegendIcon.h"
 #include "engine/core/KRLegendLabelStyle.h"
 #include "engine/core/KRTitleLabel.h"
 #include "engine/core/KRTitleLabelView.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
-#include "tests/engine/core/LegendTestSupport.h"
+#include "tests/engine/chart/LegendTestSupport.h"
 
 namespace kr {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/core/KRLegendIcon.h"
+#include "engine/chart/KRLegendIcon.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/chart/KRLegendViewInterface.h"
 #include "engine/core/KRChartTitle.h"
-#include "engine/core/KRLegendViewInterface.h"
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/CollectionView.h"

@@ -1,16 +1,16 @@
-#include "engine/core/KRLegendView.h"
+#include "engine/chart/KRLegendView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
+#include "engine/chart/KRLegendCell.h"
+#include "engine/chart/KRLegendIcon.h"
+#include "engine/chart/KRLegendItem.h"
+#include "engine/chart/KRLegendLayout.h"
 #include "engine/core/KRChartLegend.h"
-#include "engine/core/KRLegendCell.h"
-#include "engine/core/KRLegendIcon.h"
-#include "engine/core/KRLegendItem.h"
 #include "engine/core/KRLegendLabelStyle.h"
-#include "engine/core/KRLegendLayout.h"
 #include "engine/core/KRTitleLabel.h"
 #include "engine/core/KRTitleLabelView.h"
 #include "engine/series/KRSeries.h"

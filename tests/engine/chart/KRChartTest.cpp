@@ -1,4 +1,4 @@
-#include "engine/core/KRChart.h"
+#include "engine/chart/KRChart.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <limits>
 
 #include "engine/axes/KRNumericalAxis.h"
-#include "engine/core/KRAdornmentLayer.h"
+#include "engine/chart/KRAdornmentLayer.h"
+#include "engine/chart/KRLegendItem.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartLegend.h"
-#include "engine/core/KRLegendItem.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"

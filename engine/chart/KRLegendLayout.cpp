@@ -1,4 +1,4 @@
-#include "engine/core/KRLegendLayout.h"
+#include "engine/chart/KRLegendLayout.h"
 
 namespace kr {
 

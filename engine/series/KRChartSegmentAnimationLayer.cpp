@@ -1,4 +1,4 @@
-#include "engine/core/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 
 #include "engine/series/KRChartSegment.h"
 

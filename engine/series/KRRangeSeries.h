@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/series/KRMultiValueSeries.h"
+
+namespace kr {
+
+// The base of the series whose points carry a high and a low value instead of
+// one y value (range areas and range columns): two value lists parallel to the
+// points (see KRMultiValueSeries), the ranges over both, the tooltip text and
+// the label pass of a high and a low label per point.
+class KRRangeSeries : public KRMultiValueSeries {
+ public:
+  enum ValueKind : std::size_t { kHigh = 0, kLow = 1 };
+
+  ~KRRangeSeries() override;
+
+  std::string className() const override { return "KRRangeSeries"; }
+
+  // The double readings of each point's high and low value, NaN where missing.
+  const std::vector<double>& highValues() const { return valuesOfKind(kHigh); }
+  const std::vector<double>& lowValues() const { return valuesOfKind(kLow); }
+  float sumOfHighValues() const { return sumOfValues(kHigh); }
+  float sumOfLowValues() const { return sumOfValues(kLow); }
+
+  // Layer points of a point's high and low mark; NaN for both when the point
+  // is not drawn (the kinds answer; NaN here).
+  virtual void positionsAtIndexWithXAndHigh(std::int64_t index, double& x, double& y) const;
+  virtual void positionsAtIndexWithXAndLow(std::int64_t index, double& x, double& y) const;
+
+  // "High : h\rLow : l", or none when either value is missing.
+  std::optional<std::string> tooltipLabelAtDataPointLabelFormatter(
+      const KRChartDataPoint& point,
+      const std::shared_ptr<plat::ns::Formatter>& formatter) const override;
+
+ protected:
+  std::size_t valueKindCount() const override { return 2; }
+  const plat::ns::Value& valueOfPoint(const KRChartDataPoint& point,
+                                      std::size_t kind) const override;
+};
+
+}  // namespace kr
