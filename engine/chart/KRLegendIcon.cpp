@@ -16,8 +16,11 @@
 #include "engine/series/KRRangeColumnSeries.h"
 #include "engine/series/KRScatterSeries.h"
 #include "engine/series/KRSeries.h"
+#include "engine/series/KRSplineAreaSeries.h"
+#include "engine/series/KRSplineSeries.h"
 #include "engine/series/KRStackingBarSeries.h"
 #include "engine/series/KRStackingColumnSeries.h"
+#include "engine/series/KRStepAreaSeries.h"
 #include "engine/series/KRStepLineSeries.h"
 #include "platform/ui/Screen.h"
 
@@ -77,10 +80,10 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeries(const KRSeries& s
 }
 
 KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSeries& series) {
-  // Tested in this order because several kinds derive from others: a step line
-  // is a line, a step area and a spline area are areas, a candle is an OHLC, a
-  // doughnut is a pie. Each series kind adds its test here when it is built,
-  // with isLegendSeriesKind<...>(series):
+  // Tested in this order because several kinds derive from others: a spline,
+  // a step line and a fast line are lines, a step area and a spline area are
+  // areas, a candle is an OHLC, a doughnut is a pie. Each series kind adds its test here when it is
+  // built, with isLegendSeriesKind<...>(series):
   //
   if (isLegendSeriesKind<KRCandleSeries>(series)) return KRDrawCandleIcon;
   if (isLegendSeriesKind<KROHLCSeries>(series)) return KRDrawOHLCIcon;
@@ -88,19 +91,17 @@ KRLegendIcon::DrawFunction KRLegendIcon::drawFunctionForSeriesKind(const KRSerie
                          KRStackingBarSeries>(series)) {
     return KRDrawRectangle;
   }
+  if (isLegendSeriesKind<KRSplineSeries>(series)) return KRDrawSplineIcon;
   if (isLegendSeriesKind<KRStepLineSeries>(series)) return KRDrawStepLineIcon;
   if (isLegendSeriesKind<KRLineSeries>(series)) return KRDrawLineIcon;
   if (isLegendSeriesKind<KRBubbleSeries, KRScatterSeries>(series)) return KRDrawEllipse;
-  // After the step-area and spline-area kinds once they come (they are areas).
+  if (isLegendSeriesKind<KRStepAreaSeries>(series)) return KRDrawStepAreaIcon;
+  if (isLegendSeriesKind<KRSplineAreaSeries>(series)) return KRDrawSplineAreaIcon;
   if (isLegendSeriesKind<KRAreaSeries, KRRangeAreaSeries>(series)) return KRDrawAreaIcon;
   if (isLegendSeriesKind<KRPolarSeries>(series)) return KRDrawPolarIcon;
   if (isLegendSeriesKind<KRRadarSeries>(series)) return KRDrawRadarIcon;
   //
   // PENDING KINDS (not built yet):
-  //  3. KRStepAreaSeries -> KRDrawStepAreaIcon
-  //  4. KRFastLineSeries -> KRDrawLineIcon (after the step line and line above)
-  //  5. KRSplineSeries -> KRDrawSplineIcon
-  //  6. KRSplineAreaSeries -> KRDrawSplineAreaIcon
   //  8. KRDoughnutSeries -> KRDrawDoughnutIcon
   //  9. KRPieSeries -> KRDrawPieIcon
   // 13. KRPyramidSeries -> KRDrawTriangle

@@ -12,6 +12,7 @@
 
 #include "engine/chart/KRLegendIcon.h"
 #include "engine/core/KRDrawing.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRFinancialSegment.h"
 #include "engine/series/KROHLCSeries.h"
 #include "tests/engine/series/ColumnChartTestSupport.h"

@@ -10,6 +10,7 @@
 
 #include "engine/chart/KRLegendIcon.h"
 #include "engine/core/KRDrawing.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRColumnSegment.h"
 #include "engine/series/KRRangeAreaSeries.h"
 #include "engine/series/KRRangeColumnSeries.h"
