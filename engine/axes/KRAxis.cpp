@@ -7,19 +7,18 @@
 #include <string>
 #include <utility>
 
+#include "engine/axes/KRAxisClient.h"
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisMath.h"
 #include "engine/axes/KRAxisRangeInfo.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRCartesianAxisRenderer.h"
 #include "engine/axes/KRChartStripLine.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/axes/KRPolarAxisRenderer.h"
 #include "engine/axes/KRPolarGridlinesRenderer.h"
-#include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
-#include "engine/indicators/KRTechnicalIndicator.h"
-#include "engine/series/KRSeries.h"
+#include "engine/core/KRChartHost.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/NumberFormatter.h"
 
@@ -271,8 +270,8 @@ void KRAxis::setAxisLineStyle(std::shared_ptr<KRAxisLineStyle> style) {
 // ---------------------------------------------------------------------------
 // Registered series
 
-std::vector<std::shared_ptr<KRSeries>> KRAxis::registeredSeries() const {
-  std::vector<std::shared_ptr<KRSeries>> result;
+std::vector<std::shared_ptr<KRAxisClient>> KRAxis::registeredSeries() const {
+  std::vector<std::shared_ptr<KRAxisClient>> result;
   result.reserve(registeredSeries_.size());
   for (const auto& weak : registeredSeries_) {
     if (auto series = weak.lock()) result.push_back(std::move(series));
@@ -284,14 +283,14 @@ bool KRAxis::hasRegisteredSeries() const {
   return firstRegisteredSeries() != nullptr;
 }
 
-std::shared_ptr<KRSeries> KRAxis::firstRegisteredSeries() const {
+std::shared_ptr<KRAxisClient> KRAxis::firstRegisteredSeries() const {
   for (const auto& weak : registeredSeries_) {
     if (auto series = weak.lock()) return series;
   }
   return nullptr;
 }
 
-void KRAxis::addRegisteredSeries(const std::shared_ptr<KRSeries>& series) {
+void KRAxis::addRegisteredSeries(const std::shared_ptr<KRAxisClient>& series) {
   if (series) registeredSeries_.push_back(series);
 }
 
@@ -392,8 +391,8 @@ std::optional<KRDoubleRange> KRAxis::boundValuesRange() const {
 
   std::optional<KRDoubleRange> seed = KRDoubleRange(0, 0);
   if (!chart) return seed;
-  const auto& visibleSeries = chart->visibleSeries();
-  const auto& indicators = chart->indicators();
+  const auto visibleSeries = chart->visibleSeriesAsAxisClients();
+  const auto indicators = chart->indicatorsAsAxisClients();
   std::size_t i = 0;
   bool found = false;
   while (!found && i < visibleSeries.size()) {
@@ -420,7 +419,7 @@ std::optional<KRDoubleRange> KRAxis::boundValuesRange() const {
   }
   if (chart->series().empty()) {
     for (const auto& indicator : indicators) {
-      if (!indicator || !indicator->visible()) continue;
+      if (!indicator || !indicator->isVisible()) continue;
       const auto range = rangeOf(*indicator);
       if (range && *range) {
         seed = *range;
@@ -436,8 +435,8 @@ std::optional<KRDoubleRange> KRAxis::boundValuesRange() const {
   }
   for (const auto& indicator : indicators) {
     if (!seed) break;
-    if (!indicator || indicator->dataPoints().empty() || !indicator->xRange() ||
-        !indicator->yRange() || !indicator->visible()) {
+    if (!indicator || indicator->dataPointCount() == 0 || !indicator->xRange() ||
+        !indicator->yRange() || !indicator->isVisible()) {
       continue;
     }
     const auto range = rangeOf(*indicator);
@@ -508,7 +507,7 @@ void KRAxis::raiseActualRangeDelegateWithSize(plat::cg::Size size) {
   KRAxisRangeInfo info(self_);
   info.setActualMaximum(rangeBoundValue(actualRange_->end()));
   info.setActualMinimum(rangeBoundValue(actualRange_->start()));
-  delegate->chartDidActualRangeChangeInAxisRangeInfo(*chart, *self, info);
+  delegate->chartDidActualRangeChangeInAxisRangeInfo(chart->hostChart(), *self, info);
 
   const KRDoubleRange a = info.getActualRange();
   if (axis_math::isFiniteRange(a) &&
@@ -702,8 +701,8 @@ void KRAxis::drawPolarGridLinesInContext(plat::cg::Context& context) {
 bool KRAxis::isPolarRadarSeries() const {
   const auto chart = chart_.lock();
   if (!chart || chart->visibleSeries().empty()) return false;
-  const auto& first = chart->visibleSeries().front();
-  return first && first->kindTraits().polarRadar;
+  const auto first = chart->visibleSeriesAsAxisClients().front();
+  return first && first->isPolarRadar();
 }
 
 void KRAxis::nameDidChange() {
@@ -720,7 +719,7 @@ void KRAxis::nameDidChange() {
 
 namespace {
 
-void redisplayStripLinesLayer(const std::shared_ptr<KRChart>& chart) {
+void redisplayStripLinesLayer(const std::shared_ptr<KRChartHost>& chart) {
   if (!chart) return;
   if (const auto& layer = chart->stripLinesLayer()) layer->setNeedsDisplay();
 }

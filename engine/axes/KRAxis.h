@@ -10,6 +10,7 @@
 
 #include "engine/axes/KRAxisTypes.h"
 #include "engine/core/KRChartKeyNotification.h"
+#include "engine/core/KRChartTitleHost.h"
 #include "engine/core/KRDoubleRange.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
@@ -21,8 +22,8 @@ class Context;
 
 namespace kr {
 
-class KRChart;
-class KRSeries;
+class KRChartHost;
+class KRAxisClient;
 class KRAxisLabel;
 class KRAxisTitleStyle;
 class KRAxisLabelStyle;
@@ -50,8 +51,12 @@ class KRChartStripLine;
 // Values are in the axis' units: numbers, point indexes on category axes,
 // seconds since 1970 on date-time axes. No non-finite number leaves the mapping
 // towards drawing unchecked: the renderers skip positions that are not finite.
-class KRAxis : public plat::ns::Object, public KRKeyObserver {
+class KRAxis : public plat::ns::Object, public KRKeyObserver, public KRChartTitleHost {
  public:
+  // A chart title observed by an axis only reports its keys, which reach
+  // notifyObserverForKey like those of the axis' own styles.
+  Kind chartTitleHostKind() const override { return Kind::Axis; }
+
   // Change keys of the axis' own settings.
   static constexpr std::string_view kIntervalKey = "interval";
   static constexpr std::string_view kOpposedPositionKey = "opposedPosition";
@@ -157,8 +162,8 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
 
   // ---- Layout and pipeline state (plain accessors, nothing reported) ----
 
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
-  void setChart(const std::weak_ptr<KRChart>& chart) { chart_ = chart; }
+  std::shared_ptr<KRChartHost> chart() const { return chart_.lock(); }
+  void setChart(const std::weak_ptr<KRChartHost>& chart) { chart_ = chart; }
   std::shared_ptr<KRAxis> associatedAxis() const { return associatedAxis_.lock(); }
   void setAssociatedAxis(const std::weak_ptr<KRAxis>& axis) { associatedAxis_ = axis; }
   KRAxisOrientation orientation() const { return orientation_; }
@@ -168,10 +173,10 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   // The series bound to this axis, maintained by the chart in every layout
   // pass. Held weakly (series hold their axes), so a series that is gone drops
   // out of the answer.
-  std::vector<std::shared_ptr<KRSeries>> registeredSeries() const;
+  std::vector<std::shared_ptr<KRAxisClient>> registeredSeries() const;
   bool hasRegisteredSeries() const;
-  std::shared_ptr<KRSeries> firstRegisteredSeries() const;
-  void addRegisteredSeries(const std::shared_ptr<KRSeries>& series);
+  std::shared_ptr<KRAxisClient> firstRegisteredSeries() const;
+  void addRegisteredSeries(const std::shared_ptr<KRAxisClient>& series);
   void removeAllRegisteredSeries() { registeredSeries_.clear(); }
 
   std::int32_t sbsSeriesCount() const { return sbsSeriesCount_; }
@@ -393,10 +398,10 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver {
   std::shared_ptr<KRAxisGridLineStyle> majorGridLineStyle_;
   std::shared_ptr<KRChartTrackballAxisLabelStyle> trackballLabelStyle_;
 
-  std::weak_ptr<KRChart> chart_;
+  std::weak_ptr<KRChartHost> chart_;
   std::weak_ptr<KRAxis> associatedAxis_;
   KRAxisOrientation orientation_ = KRAxisOrientation::Horizontal;
-  std::vector<std::weak_ptr<KRSeries>> registeredSeries_;
+  std::vector<std::weak_ptr<KRAxisClient>> registeredSeries_;
   std::int32_t sbsSeriesCount_ = 0;
   std::optional<KRDoubleRange> actualRange_;
   double actualInterval_ = 0;

@@ -1,8 +1,8 @@
 #include "engine/axes/KRAxisFormatting.h"
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartHost.h"
 #include "platform/foundation/NumberFormatter.h"
 
 namespace kr::axis_formatting {
@@ -35,7 +35,8 @@ std::string delegateLabelText(KRAxis& axis, std::string text, const plat::ns::Va
       !delegate->respondsTo(KRChartDelegate::kChartFormattedAxisLabelForLabelForValueAxis)) {
     return text;
   }
-  return delegate->chartFormattedAxisLabelForLabelForValueAxis(*chart, text, value, axis);
+  return delegate->chartFormattedAxisLabelForLabelForValueAxis(chart->hostChart(), text, value,
+                                                               axis);
 }
 
 }  // namespace kr::axis_formatting

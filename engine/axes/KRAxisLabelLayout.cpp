@@ -7,7 +7,7 @@
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRRangeAxisBase.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRGeometry.h"
 #include "platform/graphics/Color.h"
@@ -18,9 +18,7 @@ namespace kr {
 
 namespace {
 
-float finiteOrZero(float value) {
-  return std::isfinite(value) ? value : 0.0f;
-}
+using plat::cg::finiteOrZero;
 
 // The angle brought into [0, 360).
 double normalizedAngle(double degrees) {

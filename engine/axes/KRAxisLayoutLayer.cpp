@@ -1,10 +1,11 @@
 #include "engine/axes/KRAxisLayoutLayer.h"
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "platform/graphics/Context.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 namespace kr {
 
@@ -18,11 +19,11 @@ std::shared_ptr<plat::ca::Layer> KRAxisLayoutLayer::axisLayoutLayer() const {
   return std::const_pointer_cast<plat::ca::Layer>(shared_from_this());
 }
 
-void KRAxisLayoutLayer::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRAxisLayoutLayer::setChart(const std::shared_ptr<KRChartHost>& chart) {
   chart_ = chart;
   if (!chart) return;
   chart->addSublayer(shared_from_this());
-  KRSetLayerFrameWithoutAnimation(*this, chart->bounds());
+  KRSetLayerFrameWithoutAnimation(*this, chart->hostView().bounds());
 }
 
 void KRAxisLayoutLayer::sortAxesByOrientation() {

@@ -11,7 +11,7 @@
 namespace kr {
 
 class KRAxis;
-class KRChart;
+class KRChartHost;
 
 // What the cartesian and the polar axis layout share: the layer the chart owns
 // and frames to its bounds, the chart's axes sorted by orientation at every
@@ -22,8 +22,8 @@ class KRAxisLayoutLayer : public plat::ca::Layer, public KRChartAxisLayout {
 
   // Stores the chart weakly, adds this layer through the chart's addSublayer
   // and frames it to the chart's bounds without animation.
-  void setChart(const std::shared_ptr<KRChart>& chart);
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
+  void setChart(const std::shared_ptr<KRChartHost>& chart);
+  std::shared_ptr<KRChartHost> chart() const { return chart_.lock(); }
 
   // This layer.
   std::shared_ptr<plat::ca::Layer> axisLayoutLayer() const override;
@@ -40,7 +40,7 @@ class KRAxisLayoutLayer : public plat::ca::Layer, public KRChartAxisLayout {
   // rectangle; nothing unless the chart has the layout's area type.
   void drawAxesInContext(plat::cg::Context& context, KRChartAreaType areaType) const;
 
-  std::weak_ptr<KRChart> chart_;
+  std::weak_ptr<KRChartHost> chart_;
   std::vector<std::shared_ptr<KRAxis>> horizontalAxes_;
   std::vector<std::shared_ptr<KRAxis>> verticalAxes_;
 };

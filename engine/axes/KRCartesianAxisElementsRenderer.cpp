@@ -5,7 +5,7 @@
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRRangeAxisBase.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "platform/foundation/Array.h"
 #include "platform/graphics/Context.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "platform/graphics/Context.h"
 

@@ -10,7 +10,7 @@
 namespace kr {
 
 class KRAxis;
-class KRChart;
+class KRChartHost;
 
 // The layer that places the axes of a cartesian chart. The chart owns one; in
 // every layout pass of a cartesian chart it calls measure() with the size of

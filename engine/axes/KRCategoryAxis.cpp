@@ -3,16 +3,15 @@
 #include <cmath>
 #include <set>
 
+#include "engine/axes/KRAxisClient.h"
 #include "engine/axes/KRAxisFormatting.h"
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisMath.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRRangeAxisBase.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRFormatting.h"
-#include "engine/indicators/KRTechnicalIndicator.h"
-#include "engine/series/KRSeries.h"
 
 namespace kr {
 
@@ -39,24 +38,24 @@ double KRCategoryAxis::calculateActualIntervalWithRangeAndSize(const KRDoubleRan
   return std::max(std::floor(range.delta() / n), 1.0);
 }
 
-std::shared_ptr<KRSeries> KRCategoryAxis::longestSeries() const {
+std::shared_ptr<KRAxisClient> KRCategoryAxis::longestSeries() const {
   const auto chart = this->chart();
   if (!chart) return nullptr;
-  std::shared_ptr<KRSeries> longest;
-  for (const auto& series : chart->series()) {
+  std::shared_ptr<KRAxisClient> longest;
+  for (const auto& series : chart->seriesAsAxisClients()) {
     if (!series || series->actualXAxis().get() != this || !series->isVisible()) continue;
     if (!longest || series->dataPointCount() > longest->dataPointCount()) longest = series;
   }
   return longest;
 }
 
-std::shared_ptr<KRTechnicalIndicator> KRCategoryAxis::longestIndicator() const {
+std::shared_ptr<KRAxisClient> KRCategoryAxis::longestIndicator() const {
   const auto chart = this->chart();
   if (!chart) return nullptr;
-  std::shared_ptr<KRTechnicalIndicator> longest;
-  for (const auto& indicator : chart->indicators()) {
+  std::shared_ptr<KRAxisClient> longest;
+  for (const auto& indicator : chart->indicatorsAsAxisClients()) {
     if (!indicator || indicator->actualXAxis().get() != this) continue;
-    if (!longest || indicator->dataPoints().size() > longest->dataPoints().size()) {
+    if (!longest || indicator->dataPointCount() > longest->dataPointCount()) {
       longest = indicator;
     }
   }
@@ -70,7 +69,7 @@ void KRCategoryAxis::generateVisibleLabels() {
   if (!hasIndicators && (chart->series().empty() || !visibleRange())) return;
   const auto indicator = longestIndicator();
   const auto series = longestSeries();
-  const double ni = indicator ? static_cast<double>(indicator->dataPoints().size()) : 0;
+  const double ni = indicator ? static_cast<double>(indicator->dataPointCount()) : 0;
   const double ns = series ? static_cast<double>(series->dataPointCount()) : 0;
   const double n = std::max(ni, ns);
   majorTickPositions().clear();
@@ -92,13 +91,11 @@ void KRCategoryAxis::generateVisibleLabels() {
       std::optional<std::string> text;
       if (index >= ns && hasIndicators) {
         if (indicator && index < ni) {
-          const auto& point = indicator->dataPoints()[static_cast<std::size_t>(index)];
-          text = KRXValueLabelText(indicator->dataType(),
-                                   point ? point->xValue() : plat::ns::Value(), formatter);
+          text = indicator->xValueLabelText(static_cast<std::int64_t>(index), formatter);
         }
       } else if (series && index < ns) {
         text = axis_formatting::delegateLabelText(
-            *this, KRXValueLabelText(static_cast<std::int64_t>(index), *series, formatter),
+            *this, series->xValueLabelText(static_cast<std::int64_t>(index), formatter),
             plat::ns::Value::number(k));
       }
       // A position whose index its source does not have gets no label.

@@ -8,8 +8,7 @@
 
 namespace kr {
 
-class KRSeries;
-class KRTechnicalIndicator;
+class KRAxisClient;
 
 // The x axis of series whose x values are categories or are read by point
 // index: its values are the indexes 0, 1, 2, ... and its labels the x values of
@@ -36,8 +35,8 @@ class KRCategoryAxis : public KRAxis {
 
   // The longest visible series on this axis (the first of the most points),
   // and the longest indicator; null when none.
-  std::shared_ptr<KRSeries> longestSeries() const;
-  std::shared_ptr<KRTechnicalIndicator> longestIndicator() const;
+  std::shared_ptr<KRAxisClient> longestSeries() const;
+  std::shared_ptr<KRAxisClient> longestIndicator() const;
 
  protected:
   KRCategoryAxis() = default;

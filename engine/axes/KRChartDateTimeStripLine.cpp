@@ -5,7 +5,7 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRDateTimeAxis.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRFormatting.h"
 
 namespace kr {

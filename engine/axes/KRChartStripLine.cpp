@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "engine/axes/KRAxis.h"
+#include "engine/axes/KRAxisClient.h"
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRChartNumericalStripLine.h"
 #include "engine/axes/KRStripLineLabelStyle.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRGeometry.h"
-#include "engine/series/KRPolarSeries.h"
-#include "engine/series/KRRadarSeries.h"
-#include "engine/series/KRSeries.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Array.h"
 #include "platform/graphics/Context.h"
@@ -69,11 +67,6 @@ bool stripLineKeyIn(std::string_view key, const std::string_view (&group)[N]) {
   return std::find(std::begin(group), std::end(group), key) != std::end(group);
 }
 
-bool stripLineRectIsFinite(const Rect& rect) {
-  return std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) &&
-         std::isfinite(rect.size.width) && std::isfinite(rect.size.height);
-}
-
 // A segment limit as a double: a number or a date (its seconds), a string by
 // its leading number; none for an absent or non-finite value.
 std::optional<double> stripLineSegmentValue(const plat::ns::Value& value) {
@@ -87,21 +80,16 @@ constexpr double kStripLineFullTurn = 2 * std::numbers::pi;
 // The most polygon corners one radar band walks.
 constexpr std::size_t kStripLineMaxRadarCorners = 10000;
 
-enum class StripLinePolarKind { None, Polar, Radar };
-
 // A border of a negative or non-finite width is not drawn (the context would
 // keep its own width).
 bool stripLineStrokes(float width) {
   return std::isfinite(width) && width >= 0;
 }
 
-// Circles or polygons: the class of the chart's first series decides.
-StripLinePolarKind stripLinePolarKind(const KRChart& chart) {
-  if (chart.series().empty()) return StripLinePolarKind::None;
-  const KRSeries* first = chart.series().front().get();
-  if (dynamic_cast<const KRPolarSeries*>(first)) return StripLinePolarKind::Polar;
-  if (dynamic_cast<const KRRadarSeries*>(first)) return StripLinePolarKind::Radar;
-  return StripLinePolarKind::None;
+// Circles or polygons: the chart's first series decides.
+KRPolarShape stripLinePolarShape(const KRChartHost& chart) {
+  const auto series = chart.seriesAsAxisClients();
+  return series.empty() || !series.front() ? KRPolarShape::None : series.front()->polarShape();
 }
 
 std::optional<Point> stripLineCrossing(Point p, Point q, Point r, Point t) {
@@ -403,7 +391,7 @@ void KRChartStripLine::updateStripLine() {
     }
     // Segment limits given the wrong way round still bound the same band.
     band = band.standardized();
-    if (stripLineRectIsFinite(band)) {
+    if (band.isFinite()) {
       stripRects_.push_back(band);
       stripStartArray_.push_back(start);
     }
@@ -475,7 +463,7 @@ void KRChartStripLine::drawPolarInContext(plat::cg::Context& context) {
 void KRChartStripLine::drawPolarCircularStripLineInRect(plat::cg::Context& context,
                                                         const Rect& rect) const {
   const auto axis = axis_.lock();
-  if (!axis || !stripLineRectIsFinite(rect)) return;
+  if (!axis || !rect.isFinite()) return;
   const auto chart = axis->chart();
   if (!chart) return;
   const Point centre = chart->polarSeriesCenter();
@@ -486,10 +474,10 @@ void KRChartStripLine::drawPolarCircularStripLineInRect(plat::cg::Context& conte
   if (!(outer > 0) || !std::isfinite(outer)) return;
   const double r1 = outer;
   const double r2 = std::isfinite(inner) && inner > 0 ? inner : 0.0;
-  const StripLinePolarKind kind = stripLinePolarKind(*chart);
+  const KRPolarShape kind = stripLinePolarShape(*chart);
 
   std::vector<double> angles;
-  if (kind != StripLinePolarKind::Polar) {
+  if (kind != KRPolarShape::Circle) {
     const auto angular = axis->associatedAxis();
     if (!angular) return;
     for (const auto& label : angular->visibleLabels()) {
@@ -500,7 +488,7 @@ void KRChartStripLine::drawPolarCircularStripLineInRect(plat::cg::Context& conte
   // spokes; `reversed` runs it the other way, so that the inner outline cuts
   // a hole into the outer one.
   const auto addOutline = [&](double radius, bool reversed) {
-    if (kind == StripLinePolarKind::Polar) {
+    if (kind == KRPolarShape::Circle) {
       context.moveTo(Point(centre.x + radius, centre.y));
       context.addArc(centre, radius, reversed ? kStripLineFullTurn : 0,
                      reversed ? 0 : kStripLineFullTurn, !reversed);
@@ -547,9 +535,10 @@ void KRChartStripLine::drawPolarVerticalStripLineInRect(plat::cg::Context& conte
   if (!chart || chart->series().empty() || !chart->series().front()) return;
   const auto radial = axis->associatedAxis();
   if (!radial || !radial->visibleRange()) return;
-  const KRSeries& series = *chart->series().front();
-  const StripLinePolarKind kind = stripLinePolarKind(*chart);
-  if (kind == StripLinePolarKind::None) return;
+  const auto first = chart->seriesAsAxisClients().front();
+  const KRAxisClient& series = *first;
+  const KRPolarShape kind = stripLinePolarShape(*chart);
+  if (kind == KRPolarShape::None) return;
 
   const double x = startStrip;
   const double g =
@@ -573,7 +562,7 @@ void KRChartStripLine::drawPolarVerticalStripLineInRect(plat::cg::Context& conte
   }
   context.beginPath();
   bool drawn = false;
-  if (kind == StripLinePolarKind::Polar) {
+  if (kind == KRPolarShape::Circle) {
     const bool inversed = axis->isInversed();
     if ((!inversed && e < x) || (inversed && e >= x)) std::swap(p1, p2);
     const auto angleOf = [&](Point p) {
@@ -608,14 +597,14 @@ Point KRChartStripLine::pointOfIntersectionForLine(Point p, Point q, Point r, Po
 }
 
 void KRChartStripLine::drawInRect(plat::cg::Context& context, const Rect& rect) const {
-  if (!stripLineRectIsFinite(rect)) return;
+  if (!rect.isFinite()) return;
   KRDrawRoundedRect(context, backgroundColor_, borderColor_, borderDashes_, rect, cornerRadius_,
                     borderWidth_);
 }
 
 void KRChartStripLine::drawLabelInRect(plat::cg::Context& context, const std::string& text,
                                        const Rect& band) const {
-  if (!stripLineRectIsFinite(band)) return;
+  if (!band.isFinite()) return;
   const KRStripLineLabelStyle& style = *labelStyle_;
   const plat::cg::Size size = plat::text::measureText(text, style.font().get());
   const double tw = size.width;

@@ -3,16 +3,17 @@
 #include <vector>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
+#include "platform/ui/View.h"
 
 namespace kr {
 
-void KRChartStripLinesLayer::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRChartStripLinesLayer::setChart(const std::shared_ptr<KRChartHost>& chart) {
   chart_ = chart;
   if (!chart) return;
   chart->addSublayer(shared_from_this());
-  KRSetLayerFrameWithoutAnimation(*this, chart->bounds());
+  KRSetLayerFrameWithoutAnimation(*this, chart->hostView().bounds());
 }
 
 void KRChartStripLinesLayer::drawInContext(plat::cg::Context& context) {

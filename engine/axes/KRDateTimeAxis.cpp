@@ -8,8 +8,8 @@
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisMath.h"
 #include "engine/axes/KRAxisStyles.h"
-#include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
-#include "engine/chart/KRChart.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRFormatting.h"
 #include "platform/foundation/DateFormatter.h"
 
@@ -509,9 +509,9 @@ void KRDateTimeAxis::generateVisibleLabels() {
         candidate, next, minorInterval, minorType);
   }
   bool first = true;
-  if (edges) {
-    // The aligned date itself gets no label.
-    if (!(next > candidate)) return;
+  // With edge labels the aligned date itself gets no label, unless the step
+  // does not move it: then it is the walk's single label.
+  if (edges && next > candidate) {
     candidate = next;
     first = false;
   }

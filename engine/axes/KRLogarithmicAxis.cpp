@@ -5,7 +5,7 @@
 
 #include "engine/axes/KRAxisMath.h"
 #include "engine/axes/KRAxisStyles.h"
-#include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "platform/foundation/NumberFormatter.h"
 
 namespace kr {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/axes/KRAxisClient.h"
 #include "engine/axes/KRAxisMath.h"
 #include "engine/axes/KRAxisStyles.h"
-#include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
-#include "engine/series/KRSeries.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "platform/foundation/NumberFormatter.h"
 
 namespace kr {

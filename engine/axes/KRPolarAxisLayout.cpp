@@ -6,7 +6,7 @@
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisStyles.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "platform/graphics/Context.h"
 #include "platform/text/TextDrawing.h"
@@ -26,11 +26,6 @@ void KRPolarAxisLayout::measure(const plat::cg::Size& available) {
   if (horizontalAxes_.empty() || verticalAxes_.empty()) return;
   primaryAxis_ = horizontalAxes_.front();
   secondaryAxis_ = verticalAxes_.front();
-  // The radial axis' rectangle depends on its width without the inner padding,
-  // which only a first axis has: both axes are the first of their kind here,
-  // whatever a cartesian layout marked before.
-  primaryAxis_->setIsFirstAxis(true);
-  secondaryAxis_->setIsFirstAxis(true);
   measureAxis(size);
   arrangeVerticalAxes(size);
   arrangeHorizontalAxes(size);

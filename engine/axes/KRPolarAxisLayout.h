@@ -9,7 +9,7 @@
 namespace kr {
 
 class KRAxis;
-class KRChart;
+class KRChartHost;
 
 // The layer that places the axes of a polar or radar chart. The chart owns one;
 // in every layout pass of a polar chart it sets the polar centre to the middle

@@ -6,7 +6,7 @@
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRRangeAxisBase.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRGeometry.h"
 #include "platform/graphics/Color.h"

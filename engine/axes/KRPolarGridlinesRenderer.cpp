@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/axes/KRAxis.h"
+#include "engine/axes/KRAxisClient.h"
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRRangeAxisBase.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRGeometry.h"
-#include "engine/series/KRPolarSeries.h"
 #include "platform/graphics/Context.h"
 
 namespace kr {
@@ -124,7 +124,8 @@ bool KRPolarGridlinesRenderer::isPolarSeries() const {
   const auto axis = axis_.lock();
   const auto chart = axis ? axis->chart() : nullptr;
   if (!chart || chart->visibleSeries().empty()) return false;
-  return dynamic_cast<const KRPolarSeries*>(chart->visibleSeries().front().get()) != nullptr;
+  const auto first = chart->visibleSeriesAsAxisClients().front();
+  return first && first->polarShape() == KRPolarShape::Circle;
 }
 
 }  // namespace kr

@@ -1,7 +1,6 @@
 #include "engine/behaviors/KRChartBehavior.h"
 
-#include "engine/chart/KRAdornmentLayer.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 
 namespace kr {
 
@@ -9,7 +8,7 @@ std::shared_ptr<KRChartKeyNotification> KRChartBehavior::copy() const {
   return std::make_shared<KRChartBehavior>();
 }
 
-void KRChartBehavior::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRChartBehavior::setChart(const std::shared_ptr<KRChartHost>& chart) {
   chart_ = chart;
 }
 

@@ -19,7 +19,7 @@ class Touch;
 namespace kr {
 
 class KRAdornmentLayer;
-class KRChart;
+class KRChartHost;
 
 // The base of every interaction of the chart (zoom and pan, trackball,
 // tooltip, data-point selection). The chart holds its behaviours and drives
@@ -38,10 +38,10 @@ class KRChartBehavior : public KRChartKeyNotification {
   std::string className() const override { return "KRChartBehavior"; }
   std::shared_ptr<KRChartKeyNotification> copy() const override;
 
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
+  std::shared_ptr<KRChartHost> chart() const { return chart_.lock(); }
   // Stores the chart weakly. Subclasses attach their recognisers to the new
   // chart view (or detach them from the old one for null) first, then call this.
-  virtual void setChart(const std::shared_ptr<KRChart>& chart);
+  virtual void setChart(const std::shared_ptr<KRChartHost>& chart);
 
   // Plain store; reports nothing.
   const std::shared_ptr<plat::ui::TapGestureRecognizer>& tapGestureRecognizer() const {
@@ -71,7 +71,7 @@ class KRChartBehavior : public KRChartKeyNotification {
   virtual void didOrientationChanged();
 
  private:
-  std::weak_ptr<KRChart> chart_;
+  std::weak_ptr<KRChartHost> chart_;
   std::shared_ptr<plat::ui::TapGestureRecognizer> tapGestureRecognizer_;
 };
 

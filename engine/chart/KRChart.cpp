@@ -123,10 +123,6 @@ void chartListRemove(std::vector<std::shared_ptr<T>>& list, const T* item) {
 // taken as that many.
 constexpr std::int64_t kMaxDataSourceCount = std::numeric_limits<std::int32_t>::max();
 
-double chartFiniteOrZero(double v) {
-  return std::isfinite(v) ? v : 0;
-}
-
 // floor(y / total x 100 x 1000) / 1000 in single precision: the share in
 // percent, rounded down to three decimals.
 float chartPercentageShare(float y, float total) {
@@ -647,8 +643,10 @@ void KRChart::updateSideBySideSeries() {
     const std::string xPart = std::to_string(ordinal) + "x";
     std::int64_t slot = 0;
 
-    for (const auto& series : axis->registeredSeries()) {
-      if (!series->isVisible()) continue;
+    for (const auto& client : axis->registeredSeries()) {
+      // Only series register with an axis.
+      const auto series = std::dynamic_pointer_cast<KRSeries>(client);
+      if (!series || !series->isVisible()) continue;
       const auto y = series->actualYAxis();
       std::size_t yIndex = kNotFound;
       if (y) {
@@ -848,7 +846,7 @@ Rect KRChart::measureChartTitle(const Rect& rect) const {
   const auto& insets = title_->edgeInsets();
   height += insets.bottom + insets.top + 2 * static_cast<double>(title_->borderWidth());
   height = std::min(height, rect.size.height);
-  height = std::max(0.0, chartFiniteOrZero(static_cast<float>(height)));
+  height = std::max(0.0, plat::cg::finiteOrZero(static_cast<double>(static_cast<float>(height))));
   return {rect.origin.x, rect.origin.y, rect.size.width, height};
 }
 
@@ -858,8 +856,8 @@ void KRChart::measureLegend() {
   }
   auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get());
   const Size size = legendView ? legendView->measure(chartClipRect_) : Size{};
-  const double w = std::max(0.0, chartFiniteOrZero(size.width));
-  const double h = std::max(0.0, chartFiniteOrZero(size.height));
+  const double w = std::max(0.0, plat::cg::finiteOrZero(size.width));
+  const double h = std::max(0.0, plat::cg::finiteOrZero(size.height));
   Rect& r = chartClipRect_;
   switch (legend_->dockPosition()) {
     case KRLegendDockPosition::Top:
@@ -1022,15 +1020,14 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
   }
 
   // A legend placed inside lies over the plot area, so it is measured once the
-  // plot area is known; it takes no room.
+  // plot area is known; it takes no room. Only an outside legend consumes the
+  // refresh flag, so the items of an inside one are rebuilt at every pass and
+  // its view is laid out again to show them.
   if (legend_ && legend_->isVisible() && legend_->placement() == KRLegendPlacement::Inside) {
     if (auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get())) {
       legendView->measure(chartClipRect_);
     }
-    if (requiredLegendRefresh_) {
-      if (legendView_) legendView_->setNeedsLayout();
-      requiredLegendRefresh_ = false;
-    }
+    if (requiredLegendRefresh_ && legendView_) legendView_->setNeedsLayout();
   }
 
   for (const auto& series : std::vector(visibleSeries_)) {
@@ -1346,6 +1343,46 @@ void KRChart::removeTooltipBehaviorIfExist() {
     behavior->setChart(nullptr);
     chartListRemove(behaviors_, behavior.get());
   }
+}
+
+void KRChart::refreshIndicatorsSeriesProperties() {
+  // A copy: an indicator may change the list while it takes the properties.
+  const auto indicators = indicators_;
+  for (const auto& indicator : indicators) {
+    if (indicator) indicator->setSeriesProperties();
+  }
+}
+
+void KRChart::reloadIndicatorsForSeriesName() {
+  const auto indicators = indicators_;
+  for (const auto& indicator : indicators) {
+    if (!indicator) continue;
+    indicator->reloadData();
+    indicator->setNeedToCreateSegments(true);
+    indicator->needsDisplay();
+  }
+}
+
+namespace {
+
+template <typename T>
+std::vector<std::shared_ptr<KRAxisClient>> chartAxisClients(
+    const std::vector<std::shared_ptr<T>>& list) {
+  return {list.begin(), list.end()};
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::seriesAsAxisClients() const {
+  return chartAxisClients(series_);
+}
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::visibleSeriesAsAxisClients() const {
+  return chartAxisClients(visibleSeries_);
+}
+
+std::vector<std::shared_ptr<KRAxisClient>> KRChart::indicatorsAsAxisClients() const {
+  return chartAxisClients(indicators_);
 }
 
 }  // namespace kr

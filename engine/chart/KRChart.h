@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/KRChartAreaType.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRChartKeyNotification.h"
 #include "engine/core/KRChartTitle.h"
 #include "platform/foundation/Object.h"
@@ -41,9 +42,6 @@ class KRSeries;
 class KRTechnicalIndicator;
 class KRTitleLabel;
 
-// Side-by-side groups: group key to the series of the group, in joining order.
-using KRSideBySideGroups = std::map<std::string, std::vector<std::shared_ptr<KRSeries>>>;
-
 // The chart view: the object an application places in its window and the hub
 // every other engine object refers back to (weakly). It pulls series,
 // indicators and data points from its data source, turns every change of a
@@ -58,7 +56,8 @@ using KRSideBySideGroups = std::map<std::string, std::vector<std::shared_ptr<KRS
 class KRChart : public plat::ui::View,
                 public plat::ns::Object,
                 public KRKeyObserver,
-                public KRChartTitleHost {
+                public KRChartTitleHost,
+                public KRChartHost {
  public:
   // Keys the chart reports for its own properties.
   static constexpr std::string_view kPrimaryAxisKey = "primaryAxis";
@@ -77,7 +76,7 @@ class KRChart : public plat::ui::View,
   static constexpr double kTopLegendGap = 5;
   static constexpr double kDefaultEdgeInset = 10;
   // Not-found answer of indexOfSeries / indexOfIndicator.
-  static constexpr std::size_t kNotFound = 9223372036854775807ull;
+  using KRChartHost::kNotFound;
 
   static std::shared_ptr<KRChart> make(const plat::cg::Rect& frame = {});
 
@@ -88,10 +87,10 @@ class KRChart : public plat::ui::View,
   std::string className() const override { return "KRChart"; }
 
   // ---- Data source and loading ------------------------------------------------------------
-  std::shared_ptr<KRChartDataSource> dataSource() const { return dataSource_.lock(); }
+  std::shared_ptr<KRChartDataSource> dataSource() const override { return dataSource_.lock(); }
   // Reloads unless the same object is set again; setting null always reloads.
   void setDataSource(const std::shared_ptr<KRChartDataSource>& dataSource);
-  std::shared_ptr<KRChartDelegate> delegate() const { return delegate_.lock(); }
+  std::shared_ptr<KRChartDelegate> delegate() const override { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<KRChartDelegate>& delegate) { delegate_ = delegate; }
 
   // Rebuilds series and indicators from the data source; the layout pass does the rest.
@@ -109,40 +108,42 @@ class KRChart : public plat::ui::View,
   std::shared_ptr<KRSeries> seriesAtIndex(std::size_t index) const;
   std::shared_ptr<KRTechnicalIndicator> indicatorAtIndex(std::size_t index) const;
   // kNotFound when the chart does not hold it.
-  std::size_t indexOfSeries(const KRSeries* series) const;
+  std::size_t indexOfSeries(const KRSeries* series) const override;
   std::size_t indexOfIndicator(const KRTechnicalIndicator* indicator) const;
   // The data-source index a series (indicator) was fetched under, which it
   // passes back to the data source for its points; -1 when the chart does not
   // hold it. A series the data source skipped shifts no other's index.
-  std::int64_t dataSourceIndexOfSeries(const KRSeries* series) const;
-  std::int64_t dataSourceIndexOfIndicator(const KRTechnicalIndicator* indicator) const;
+  std::int64_t dataSourceIndexOfSeries(const KRSeries* series) const override;
+  std::int64_t dataSourceIndexOfIndicator(const KRTechnicalIndicator* indicator) const override;
   void animateSeries();
   void animateIndicators();
 
   // ---- Public settings --------------------------------------------------------------------
-  const std::shared_ptr<KRAxis>& primaryAxis() const { return primaryAxis_; }
+  const std::shared_ptr<KRAxis>& primaryAxis() const override { return primaryAxis_; }
   void setPrimaryAxis(const std::shared_ptr<KRAxis>& axis);
   // A range axis (numerical, logarithmic or date-time) in practice.
-  const std::shared_ptr<KRAxis>& secondaryAxis() const { return secondaryAxis_; }
+  const std::shared_ptr<KRAxis>& secondaryAxis() const override { return secondaryAxis_; }
   void setSecondaryAxis(const std::shared_ptr<KRAxis>& axis);
-  bool canPlaceSeriesSideBySide() const { return sideBySideSeriesPlacement_; }
+  bool canPlaceSeriesSideBySide() const override { return sideBySideSeriesPlacement_; }
   void setSideBySideSeriesPlacement(bool placement);
   const std::shared_ptr<KRChartLegend>& legend() const { return legend_; }
-  const std::shared_ptr<KRChartColorModel>& colorModel() const { return colorModel_; }
+  const std::shared_ptr<KRChartColorModel>& colorModel() const override { return colorModel_; }
   const std::shared_ptr<KRChartTitle>& title() const { return title_; }
   void setTitle(const std::shared_ptr<KRChartTitle>& title);
   // Plain store (non-finite insets are refused); takes effect at the next layout pass.
   const plat::cg::EdgeInsets& edgeInsets() const { return edgeInsets_; }
   void setEdgeInsets(const plat::cg::EdgeInsets& insets);
   // The plot area in view coordinates.
-  const plat::cg::Rect& seriesClipRect() const { return seriesClipRect_; }
-  void setSeriesClipRect(const plat::cg::Rect& rect) { seriesClipRect_ = rect; }
+  const plat::cg::Rect& seriesClipRect() const override { return seriesClipRect_; }
+  void setSeriesClipRect(const plat::cg::Rect& rect) override { seriesClipRect_ = rect; }
   // The bounds less the edge insets, title and legend.
-  const plat::cg::Rect& chartClipRect() const { return chartClipRect_; }
+  const plat::cg::Rect& chartClipRect() const override { return chartClipRect_; }
   void setChartClipRect(const plat::cg::Rect& rect) { chartClipRect_ = rect; }
 
   // ---- Behaviours -------------------------------------------------------------------------
-  const std::vector<std::shared_ptr<KRChartBehavior>>& behaviors() const { return behaviors_; }
+  const std::vector<std::shared_ptr<KRChartBehavior>>& behaviors() const override {
+    return behaviors_;
+  }
   // Stores a copy of the list; the behaviours are not given the chart.
   void setBehaviors(std::vector<std::shared_ptr<KRChartBehavior>> behaviors);
   void addChartBehavior(const std::shared_ptr<KRChartBehavior>& behavior);
@@ -150,29 +151,31 @@ class KRChart : public plat::ui::View,
   void clearChartBehaviors();
   void addSelectionBehavior(const std::shared_ptr<KRChartBehavior>& behavior);
   void addTooltipBehavior(const std::shared_ptr<KRChartBehavior>& behavior);
-  std::shared_ptr<KRChartBehavior> selectionBehavior() const;
+  std::shared_ptr<KRChartBehavior> selectionBehavior() const override;
   std::shared_ptr<KRChartBehavior> tooltipBehavior() const;
   void removeSelectionBehaviorIfExist();
   void removeTooltipBehaviorIfExist();
   // The explode tap of accumulation series.
-  void addExplodeGesture();
-  void removeExplodeGesture();
+  void addExplodeGesture() override;
+  void removeExplodeGesture() override;
   void internalTapWithGestureRecognizer(plat::ui::GestureRecognizer& recognizer);
 
   // ---- Engine: lists ----------------------------------------------------------------------
   std::vector<std::shared_ptr<KRSeries>>& series() { return series_; }
-  const std::vector<std::shared_ptr<KRSeries>>& series() const { return series_; }
+  const std::vector<std::shared_ptr<KRSeries>>& series() const override { return series_; }
   void setSeries(std::vector<std::shared_ptr<KRSeries>> series);
   std::vector<std::shared_ptr<KRTechnicalIndicator>>& indicators() { return indicators_; }
-  const std::vector<std::shared_ptr<KRTechnicalIndicator>>& indicators() const {
+  const std::vector<std::shared_ptr<KRTechnicalIndicator>>& indicators() const override {
     return indicators_;
   }
   void setIndicators(std::vector<std::shared_ptr<KRTechnicalIndicator>> indicators);
-  std::vector<std::shared_ptr<KRAxis>>& axes() { return axes_; }
-  const std::vector<std::shared_ptr<KRAxis>>& axes() const { return axes_; }
+  std::vector<std::shared_ptr<KRAxis>>& axes() override { return axes_; }
+  const std::vector<std::shared_ptr<KRAxis>>& axes() const override { return axes_; }
   void setAxes(std::vector<std::shared_ptr<KRAxis>> axes) { axes_ = std::move(axes); }
   std::vector<std::shared_ptr<KRSeries>>& visibleSeries() { return visibleSeries_; }
-  const std::vector<std::shared_ptr<KRSeries>>& visibleSeries() const { return visibleSeries_; }
+  const std::vector<std::shared_ptr<KRSeries>>& visibleSeries() const override {
+    return visibleSeries_;
+  }
   void setVisibleSeries(std::vector<std::shared_ptr<KRSeries>> series) {
     visibleSeries_ = std::move(series);
   }
@@ -183,28 +186,30 @@ class KRChart : public plat::ui::View,
   }
 
   // ---- Engine: state ----------------------------------------------------------------------
-  KRChartAreaType areaType() const { return areaType_; }
+  KRChartAreaType areaType() const override { return areaType_; }
   void setAreaType(KRChartAreaType type) { areaType_ = type; }
   // Null until the first layout pass.
-  const std::shared_ptr<KRSideBySideGroups>& sbsDictionary() const { return sbsDictionary_; }
+  const std::shared_ptr<KRSideBySideGroups>& sbsDictionary() const override {
+    return sbsDictionary_;
+  }
   void setSbsDictionary(std::shared_ptr<KRSideBySideGroups> groups) {
     sbsDictionary_ = std::move(groups);
   }
   // Smallest x distance over the side-by-side series; never reset by the chart.
-  double sideBySideMinWidth() const { return sideBySideMinWidth_; }
-  void setSideBySideMinWidth(double width) { sideBySideMinWidth_ = width; }
-  double previousEnd() const { return previousEnd_; }
-  void setPreviousEnd(double end) { previousEnd_ = end; }
+  double sideBySideMinWidth() const override { return sideBySideMinWidth_; }
+  void setSideBySideMinWidth(double width) override { sideBySideMinWidth_ = width; }
+  double previousEnd() const override { return previousEnd_; }
+  void setPreviousEnd(double end) override { previousEnd_ = end; }
   // Once set, the chart never clears these two.
-  bool requiredSeriesRefresh() const { return requiredSeriesRefresh_; }
-  void setRequiredSeriesRefresh(bool flag) { requiredSeriesRefresh_ = flag; }
-  bool requiredIndicatorRefresh() const { return requiredIndicatorRefresh_; }
-  void setRequiredIndicatorRefresh(bool flag) { requiredIndicatorRefresh_ = flag; }
-  bool requiredAxisRefresh() const { return requiredAxisRefresh_; }
-  void setRequiredAxisRefresh(bool flag) { requiredAxisRefresh_ = flag; }
-  bool requiredLegendRefresh() const { return requiredLegendRefresh_; }
-  void setRequiredLegendRefresh(bool flag) { requiredLegendRefresh_ = flag; }
-  const plat::cg::Point& polarSeriesCenter() const { return polarSeriesCenter_; }
+  bool requiredSeriesRefresh() const override { return requiredSeriesRefresh_; }
+  void setRequiredSeriesRefresh(bool flag) override { requiredSeriesRefresh_ = flag; }
+  bool requiredIndicatorRefresh() const override { return requiredIndicatorRefresh_; }
+  void setRequiredIndicatorRefresh(bool flag) override { requiredIndicatorRefresh_ = flag; }
+  bool requiredAxisRefresh() const override { return requiredAxisRefresh_; }
+  void setRequiredAxisRefresh(bool flag) override { requiredAxisRefresh_ = flag; }
+  bool requiredLegendRefresh() const override { return requiredLegendRefresh_; }
+  void setRequiredLegendRefresh(bool flag) override { requiredLegendRefresh_ = flag; }
+  const plat::cg::Point& polarSeriesCenter() const override { return polarSeriesCenter_; }
   void setPolarSeriesCenter(const plat::cg::Point& center) { polarSeriesCenter_ = center; }
   bool isUpdatedDataPoint() const { return isUpdatedDataPoint_; }
   void setIsUpdatedDataPoint(bool flag) { isUpdatedDataPoint_ = flag; }
@@ -222,11 +227,15 @@ class KRChart : public plat::ui::View,
   // The legend view; it takes part in the layout through KRLegendViewInterface.
   const std::shared_ptr<plat::ui::View>& legendView() const { return legendView_; }
   void setLegendView(std::shared_ptr<plat::ui::View> view);
-  const std::shared_ptr<KRAdornmentLayer>& adornmentLayer() const { return adornmentLayer_; }
+  const std::shared_ptr<KRAdornmentLayer>& adornmentLayer() const override {
+    return adornmentLayer_;
+  }
   void setAdornmentLayer(std::shared_ptr<KRAdornmentLayer> layer) {
     adornmentLayer_ = std::move(layer);
   }
-  const std::shared_ptr<plat::ca::Layer>& stripLinesLayer() const { return stripLinesLayer_; }
+  const std::shared_ptr<plat::ca::Layer>& stripLinesLayer() const override {
+    return stripLinesLayer_;
+  }
   void setStripLinesLayer(std::shared_ptr<plat::ca::Layer> layer) {
     stripLinesLayer_ = std::move(layer);
   }
@@ -254,23 +263,23 @@ class KRChart : public plat::ui::View,
   void updateSideBySideSeries();
   void updateLegendItemSource();
   // After a width change of a side-by-side series: every series rebuilds.
-  void updateSeriesWithoutDatapoinChange();
+  void updateSeriesWithoutDatapoinChange() override;
   float calculatePercentageForStackedseriesDatapoint(
       const std::vector<std::shared_ptr<KRSeries>>& series, float yValue, std::int32_t index,
       bool computeSum);
-  float percentageYValueInIndex(float yValue, std::int32_t index) const;
+  float percentageYValueInIndex(float yValue, std::int32_t index) const override;
   double coefficientForValueWithAxis(double value, const KRAxis& axis) const;
   double valueForCoefficientWithAxis(double coefficient, const KRAxis& axis) const;
   double pointForValueWithAxis(double value, const KRAxis& axis) const;
-  double valueForPointWithAxis(const plat::cg::Point& point, const KRAxis& axis) const;
-  plat::cg::Point polarPointForXValueAndYValue(double xValue, double yValue) const;
+  double valueForPointWithAxis(const plat::cg::Point& point, const KRAxis& axis) const override;
+  plat::cg::Point polarPointForXValueAndYValue(double xValue, double yValue) const override;
 
   // ---- Layout -----------------------------------------------------------------------------
   void layoutSublayersOfLayer(plat::ca::Layer& layer) override;
   plat::cg::Rect measureChartTitle(const plat::cg::Rect& rect) const;
   void measureLegend();
   // Adds the layer to the view's layer and keeps it in chartSublayers().
-  void addSublayer(const std::shared_ptr<plat::ca::Layer>& layer);
+  void addSublayer(const std::shared_ptr<plat::ca::Layer>& layer) override;
   void didOrientationChanged();
   void updateStripLines();
 
@@ -278,9 +287,9 @@ class KRChart : public plat::ui::View,
   void willChangeValueForKey(std::string_view key);
   void didChangeValueForKey(std::string_view key);
   void notifyObserverForKey(std::string_view key) override;
-  void needDisplay();
-  void needLayout();
-  void needsLayoutAndDisplay();
+  void needDisplay() override;
+  void needLayout() override;
+  void needsLayoutAndDisplay() override;
 
   // ---- Drawing and touches ----------------------------------------------------------------
   void drawRect(const plat::cg::Rect& rect) override;
@@ -297,6 +306,16 @@ class KRChart : public plat::ui::View,
   Kind chartTitleHostKind() const override { return Kind::Chart; }
   std::shared_ptr<KRTitleLabel> titleAliasForChartTitle() const override { return titleAlias_; }
   void setNeedsLayoutForChartTitle() override { setNeedsLayout(); }
+
+  // ---- KRChartHost ------------------------------------------------------------------------
+  std::vector<std::shared_ptr<KRAxisClient>> seriesAsAxisClients() const override;
+  std::vector<std::shared_ptr<KRAxisClient>> visibleSeriesAsAxisClients() const override;
+  std::vector<std::shared_ptr<KRAxisClient>> indicatorsAsAxisClients() const override;
+  void refreshIndicatorsSeriesProperties() override;
+  void reloadIndicatorsForSeriesName() override;
+  KRChart& hostChart() override { return *this; }
+  plat::ui::View& hostView() override { return *this; }
+  const plat::ui::View& hostView() const override { return *this; }
 
   // This chart as a shared pointer (null while it is not owned by one).
   std::shared_ptr<KRChart> sharedChart();

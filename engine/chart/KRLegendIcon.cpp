@@ -35,8 +35,7 @@ template <class... Kinds>
 }
 
 bool isDrawableIconRect(const plat::cg::Rect& r) {
-  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-         std::isfinite(r.size.height) && r.size.width != 0 && r.size.height != 0;
+  return r.isFinite() && r.size.width != 0 && r.size.height != 0;
 }
 
 }  // namespace

@@ -33,11 +33,6 @@ const LegendItemList& noLegendItems() {
   return none;
 }
 
-bool isFiniteLegendRect(const Rect& r) {
-  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-         std::isfinite(r.size.height);
-}
-
 bool isKnownDockPosition(KRLegendDockPosition position) {
   switch (position) {
     case KRLegendDockPosition::Left:
@@ -100,7 +95,7 @@ std::shared_ptr<KRChartLegend> KRLegendView::legendSettings() const {
 }
 
 void KRLegendView::setChartFrame(const Rect& rect) {
-  chartFrame_ = isFiniteLegendRect(rect) ? rect : Rect::zero();
+  chartFrame_ = rect.isFinite() ? rect : Rect::zero();
 }
 
 bool KRLegendView::isVerticalLayout() const {
@@ -309,10 +304,7 @@ Rect KRLegendView::measureCollectionViewFrame() {
       if (settings->placement() == KRLegendPlacement::Outside) {
         setChartFrame(c->chartClipRect());
       } else if (settings->placement() == KRLegendPlacement::Inside) {
-        // The plot area: an accumulation chart draws its series over the
-        // whole chart clip rectangle and keeps no plot rectangle of its own.
-        setChartFrame(c->areaType() == KRChartAreaType::Accumulation ? c->chartClipRect()
-                                                                     : c->seriesClipRect());
+        setChartFrame(c->seriesClipRect());
       }
     }
   }
@@ -350,10 +342,13 @@ Size KRLegendView::measure(const Rect& rect) {
   measureLegendFrame();
   const Size measured = frameSize_;
   titleSize_ = measureLegendTitle();
-  // A legend without items is its title alone: it is placed with the title's
-  // width, so that the title sits where the dock position puts a legend.
-  if (frameSize_.width == 0) frameSize_.width = titleSize_.width;
   collectionViewFrame_ = measureCollectionViewFrame();
+  // A legend without items is its title alone, placed as a legend of no width
+  // and then widened to the title about that place.
+  if (frameSize_.width == 0) {
+    frameSize_.width = titleSize_.width;
+    frameX_ -= titleSize_.width / 2;
+  }
   setFrame(Rect(frameX_, frameY_, frameSize_.width, frameSize_.height));
   updateTitleLabel();
   return measured;
@@ -364,9 +359,13 @@ Size KRLegendView::measure(const Rect& rect) {
 Rect KRLegendView::titleFrame() {
   const double height = titleSize_.height;
   collectionViewFrame_.origin = {0, height};
+  double x = 0;
   double width = collectionViewFrame_.size.width;
-  if (width == 0) width = titleSize_.width;
-  return {0, 0, width, height};
+  if (width == 0) {
+    width = titleSize_.width;
+    x = -width / 2;
+  }
+  return {x, 0, width, height};
 }
 
 void KRLegendView::updateTitleLabel() {

@@ -9,7 +9,6 @@
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRDrawing.h"
-#include "engine/series/KRSeries.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/Context.h"
 #include "platform/text/TextDrawing.h"
@@ -36,7 +35,8 @@ constexpr std::array<std::string_view, 12> kMarkerOnlyStyleKeys = {
 
 }  // namespace
 
-std::shared_ptr<KRChartDataMarker> KRChartDataMarker::make(std::weak_ptr<KRSeries> series) {
+std::shared_ptr<KRChartDataMarker> KRChartDataMarker::make(
+    std::weak_ptr<KRDataMarkerOwner> series) {
   auto marker = std::make_shared<KRChartDataMarker>();
   marker->series_ = std::move(series);
   marker->showLabel_ = false;
@@ -115,15 +115,7 @@ void KRChartDataMarker::notifyObserverForKey(std::string_view key) {
   if (!series) return;
   const bool markerOnly = std::find(kMarkerOnlyStyleKeys.begin(), kMarkerOnlyStyleKeys.end(),
                                     key) != kMarkerOnlyStyleKeys.end();
-  if (markerOnly) {
-    series->setRequiredSeriesRefresh(false);
-    series->setRequiredMarkerRefresh(true);
-    series->needsDisplay();
-  } else {
-    series->setRequiredSeriesRefresh(true);
-    series->setRequiredMarkerRefresh(true);
-    series->needsLayoutAndDisplay();
-  }
+  series->dataMarkerStyleDidChange(markerOnly);
 }
 
 void KRChartDataMarker::drawMarkerInContextWithCenterXAndCenterY(plat::cg::Context& context,

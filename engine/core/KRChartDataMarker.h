@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/KRChartKeyNotification.h"
+#include "engine/core/KRDataMarkerOwner.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
@@ -18,7 +19,6 @@ namespace kr {
 
 class KRConnectorLineStyle;
 class KRDataMarkerLabelStyle;
-class KRSeries;
 
 // The shape drawn at a data point. The numbering is the marker's own (it differs
 // from KRLegendIconType's); any other stored value draws no marker.
@@ -85,15 +85,15 @@ class KRChartDataMarker : public KRChartKeyNotification, public KRKeyObserver {
   // a clear 1-point border, the y value as label content formatted with "#.##",
   // a new label style and connector line style observed by the marker, the
   // series palette used.
-  static std::shared_ptr<KRChartDataMarker> make(std::weak_ptr<KRSeries> series);
+  static std::shared_ptr<KRChartDataMarker> make(std::weak_ptr<KRDataMarkerOwner> series);
 
   std::string className() const override { return "KRChartDataMarker"; }
   // A blank marker.
   std::shared_ptr<KRChartKeyNotification> copy() const override;
 
   // The owning series, held weakly; the series sets it with itself.
-  std::shared_ptr<KRSeries> series() const { return series_.lock(); }
-  void setSeries(std::weak_ptr<KRSeries> series) { series_ = std::move(series); }
+  std::shared_ptr<KRDataMarkerOwner> series() const { return series_.lock(); }
+  void setSeries(std::weak_ptr<KRDataMarkerOwner> series) { series_ = std::move(series); }
 
   bool showMarker() const { return showMarker_; }
   void setShowMarker(bool show);
@@ -176,7 +176,7 @@ class KRChartDataMarker : public KRChartKeyNotification, public KRKeyObserver {
   // Sets the connector's colour, width and dashes on the context.
   void applyConnectorStroke(plat::cg::Context& context, const plat::cg::ColorRef& color) const;
 
-  std::weak_ptr<KRSeries> series_;
+  std::weak_ptr<KRDataMarkerOwner> series_;
   bool showMarker_ = false;
   bool showLabel_ = false;
   bool useSeriesPalette_ = false;

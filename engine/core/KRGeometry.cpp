@@ -12,9 +12,7 @@ using plat::cg::Size;
 
 namespace {
 
-float finiteOrZero(float v) {
-  return std::isfinite(v) ? v : 0.0f;
-}
+using plat::cg::finiteOrZero;
 
 }  // namespace
 

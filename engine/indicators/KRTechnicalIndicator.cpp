@@ -6,10 +6,11 @@
 #include <utility>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRDrawing.h"
+#include "engine/core/KRFormatting.h"
 #include "engine/indicators/KRChartIndicatorAnimationLayer.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
 #include "platform/ui/Screen.h"
@@ -65,7 +66,7 @@ KRTechnicalIndicator::~KRTechnicalIndicator() {
 
 // ---- Chart and axes -------------------------------------------------------------------------
 
-void KRTechnicalIndicator::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRTechnicalIndicator::setChart(const std::shared_ptr<KRChartHost>& chart) {
   surface_->removeFromSuperlayer();
   chart_ = chart;
   if (!chart) return;
@@ -301,6 +302,13 @@ void KRTechnicalIndicator::notifyObserverForKey(std::string_view key) {
     needsDisplay();
     if (chart) chart->needsLayoutAndDisplay();
   }
+}
+
+std::string KRTechnicalIndicator::xValueLabelText(
+    std::int64_t index, const std::shared_ptr<plat::ns::Formatter>& formatter) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= dataPoints_.size()) return {};
+  const auto& point = dataPoints_[static_cast<std::size_t>(index)];
+  return KRXValueLabelText(dataType_, point ? point->xValue() : plat::ns::Value(), formatter);
 }
 
 }  // namespace kr

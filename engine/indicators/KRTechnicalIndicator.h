@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/axes/KRAxisClient.h"
 #include "engine/core/KRChartKeyNotification.h"
 #include "engine/core/KRDoubleRange.h"
 #include "engine/core/KRSeriesDataType.h"
@@ -27,7 +28,7 @@ namespace kr {
 
 class KRAnimationLayer;
 class KRAxis;
-class KRChart;
+class KRChartHost;
 class KRChartDataPoint;
 class KRTechnicalIndicatorSegment;
 
@@ -41,7 +42,7 @@ class KRTechnicalIndicatorSegment;
 //
 // Change keys reach notifyObserverForKey through the indicator's own
 // did-change hook.
-class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver {
+class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver, public KRAxisClient {
  public:
   static constexpr std::string_view kXAxisKey = "xAxis";
   static constexpr std::string_view kYAxisKey = "yAxis";
@@ -58,10 +59,10 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver {
   std::string className() const override { return "KRTechnicalIndicator"; }
 
   // ---- Chart and axes ---------------------------------------------------------------------
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
+  std::shared_ptr<KRChartHost> chart() const { return chart_.lock(); }
   // Moves the surface to the new chart (through its addSublayer) and hands
   // the own axes the chart, appending them to its axes.
-  virtual void setChart(const std::shared_ptr<KRChart>& chart);
+  virtual void setChart(const std::shared_ptr<KRChartHost>& chart);
   const std::shared_ptr<KRAxis>& xAxis() const { return xAxis_; }
   virtual void setXAxis(const std::shared_ptr<KRAxis>& axis);
   const std::shared_ptr<KRAxis>& yAxis() const { return yAxis_; }
@@ -73,13 +74,14 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver {
   void setSeriesYAxis(std::shared_ptr<KRAxis> axis) { seriesYAxis_ = std::move(axis); }
   // The own axis, else (with a chart) the series axis, else the chart's
   // primary (secondary) axis; null without a chart and own axis.
-  virtual std::shared_ptr<KRAxis> actualXAxis() const;
-  virtual std::shared_ptr<KRAxis> actualYAxis() const;
+  std::shared_ptr<KRAxis> actualXAxis() const override;
+  std::shared_ptr<KRAxis> actualYAxis() const override;
 
   // ---- Settings ---------------------------------------------------------------------------
   const std::string& seriesName() const { return seriesName_; }
   virtual void setSeriesName(std::string name);
   bool visible() const { return visible_; }
+  bool isVisible() const override { return visible_; }
   virtual void setVisible(bool visible);
   double lineWidth() const { return lineWidth_; }
   virtual void setLineWidth(double width);
@@ -100,6 +102,10 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver {
   // ---- Data -------------------------------------------------------------------------------
   const std::vector<std::shared_ptr<KRChartDataPoint>>& dataPoints() const { return dataPoints_; }
   std::vector<std::shared_ptr<KRChartDataPoint>>& dataPoints() { return dataPoints_; }
+  std::size_t dataPointCount() const override { return dataPoints_.size(); }
+  // The x value of point `index` by the data type; a missing point's is nil.
+  std::string xValueLabelText(std::int64_t index,
+                              const std::shared_ptr<plat::ns::Formatter>& formatter) const override;
   plat::ns::Array& xValues() { return xValues_; }
   plat::ns::Array& highValues() { return highValues_; }
   plat::ns::Array& lowValues() { return lowValues_; }
@@ -109,9 +115,9 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver {
   KRSeriesDataType dataType() const { return dataType_; }
   void setDataType(KRSeriesDataType type) { dataType_ = type; }
   // Null before they are computed.
-  const std::optional<KRDoubleRange>& xRange() const { return xRange_; }
+  const std::optional<KRDoubleRange>& xRange() const override { return xRange_; }
   void setXRange(std::optional<KRDoubleRange> range) { xRange_ = range; }
-  const std::optional<KRDoubleRange>& yRange() const { return yRange_; }
+  const std::optional<KRDoubleRange>& yRange() const override { return yRange_; }
   void setYRange(std::optional<KRDoubleRange> range) { yRange_ = range; }
   // The x values are point indexes: a category x axis or string x values.
   virtual bool isIndexed() const;
@@ -176,7 +182,7 @@ class KRTechnicalIndicator : public plat::ns::Object, public KRKeyObserver {
  private:
   class SurfaceDelegate;
 
-  std::weak_ptr<KRChart> chart_;
+  std::weak_ptr<KRChartHost> chart_;
   std::int64_t dataSourceIndex_ = -1;
   std::shared_ptr<KRAxis> xAxis_;
   std::shared_ptr<KRAxis> yAxis_;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRPolarRadarSeriesBase.h"
 #include "engine/series/KRSeries.h"

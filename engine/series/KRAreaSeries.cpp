@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
@@ -124,11 +124,12 @@ plat::cg::Point KRAreaSeries::calculateConnectorLinePositionWithCenterXCenterYIn
   const bool inner = style && style->labelPosition() == KRDataMarkerLabelPosition::Inner;
   // A missing value counts as not negative.
   const bool negative = presentYAtIndex(index) < 0;
-  // Layer y grows downwards: a rising connector subtracts.
-  const bool rises = negative == inner;
+  // The label pass hands over an angle whose sine is negative for "up" (90 degrees gives about
+  // 4.71 radians), so adding the sine term makes a positive value's connector rise.
+  const bool adds = negative == inner;
   const double dx = length * std::cos(angle);
   const double dy = length * std::sin(angle);
-  return {x + dx, rises ? y - dy : y + dy};
+  return {x + dx, adds ? y + dy : y - dy};
 }
 
 plat::cg::Point KRAreaSeries::labelOrigin(double cx, double cy, std::int64_t index,

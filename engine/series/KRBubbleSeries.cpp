@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/series/KRBubbleSegment.h"
 #include "engine/series/KRScatterSeries.h"
 #include "platform/animation/Animation.h"
@@ -21,11 +21,6 @@ namespace {
 double usableBubbleSize(const plat::ns::Value& size) {
   if (!size.isNumber() || plat::ns::isMissingNumber(size)) return std::nan("");
   return size.doubleValue();
-}
-
-// A radius setting that is not finite counts as 0.
-double finiteRadius(double radius) {
-  return std::isfinite(radius) ? radius : 0.0;
 }
 
 }  // namespace
@@ -92,8 +87,8 @@ void KRBubbleSeries::calculateMaximumSizeValue() {
 double KRBubbleSeries::radiusForSize(const plat::ns::Value& size) const {
   const double value = usableBubbleSize(size);
   if (std::isnan(value) || maximumSizeValue_ == 0) return std::nan("");
-  const double minR = finiteRadius(minimumRadius_);
-  const double maxR = finiteRadius(maximumRadius_);
+  const double minR = plat::cg::finiteOrZero(minimumRadius_);
+  const double maxR = plat::cg::finiteOrZero(maximumRadius_);
   return minR + (maxR - minR) * std::fabs(value / maximumSizeValue_);
 }
 

@@ -12,8 +12,8 @@
 #include "engine/axes/KRLogarithmicAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/axes/KRRangeAxisBase.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
@@ -68,7 +68,7 @@ std::shared_ptr<KRAxis> KRCartesianSeries::actualYAxis() const {
   return nullptr;
 }
 
-void KRCartesianSeries::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRCartesianSeries::setChart(const std::shared_ptr<KRChartHost>& chart) {
   KRSeries::setChart(chart);
   if (!chart) return;
   if (yAxis_) {

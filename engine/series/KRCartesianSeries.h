@@ -12,7 +12,7 @@
 namespace kr {
 
 class KRAxis;
-class KRChart;
+class KRChartHost;
 class KRChartDataPoint;
 class KRRangeAxisBase;
 
@@ -71,7 +71,7 @@ class KRCartesianSeries : public KRSeries {
 
   // The base's setChart, then the own y and x axes get the chart and join its
   // axes (once). The chart's default axes are not touched.
-  void setChart(const std::shared_ptr<KRChart>& chart) override;
+  void setChart(const std::shared_ptr<KRChartHost>& chart) override;
   // The base's setVisible, then refreshSideBySide for a side-by-side series.
   void setVisible(bool visible) override;
 

@@ -8,22 +8,13 @@
 
 namespace kr {
 
-namespace {
-
-bool isFiniteColumnRect(const plat::cg::Rect& r) {
-  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-         std::isfinite(r.size.height);
-}
-
-}  // namespace
-
 void KRDrawRectangleSegment(KRChartSegment& segment, plat::cg::Context& context,
                             const plat::cg::ColorRef& borderColor, double borderWidth, double top,
                             double bottom) {
   const plat::cg::Rect bounds = segment.segmentBounds();
-  if (!isFiniteColumnRect(bounds)) return;
+  if (!bounds.isFinite()) return;
   const plat::cg::Rect clip = segment.enableAnimation() && segment.clipRect() != plat::cg::Rect{} &&
-                                      isFiniteColumnRect(segment.clipRect())
+                                      segment.clipRect().isFinite()
                                   ? segment.clipRect()
                                   : bounds;
   context.save();

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/series/KRBarSegment.h"

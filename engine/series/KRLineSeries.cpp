@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRAnimationLayer.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/TimingFunction.h"

@@ -6,8 +6,8 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRCategoryAxis.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRDoubleRange.h"

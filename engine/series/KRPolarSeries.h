@@ -12,6 +12,7 @@ class KRPolarSeries : public KRPolarRadarSeriesBase {
   ~KRPolarSeries() override;
 
   std::string className() const override { return "KRPolarSeries"; }
+  KRPolarShape polarShape() const override { return KRPolarShape::Circle; }
 };
 
 }  // namespace kr

@@ -12,6 +12,7 @@ class KRRadarSeries : public KRPolarRadarSeriesBase {
   ~KRRadarSeries() override;
 
   std::string className() const override { return "KRRadarSeries"; }
+  KRPolarShape polarShape() const override { return KRPolarShape::Polygon; }
 };
 
 }  // namespace kr

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/series/KRScatterSegment.h"
@@ -17,9 +17,7 @@ namespace kr {
 namespace {
 
 // A size setting that is not finite draws and hits as 0.
-double finiteOrZero(double value) {
-  return std::isfinite(value) ? value : 0.0;
-}
+using plat::cg::finiteOrZero;
 
 }  // namespace
 

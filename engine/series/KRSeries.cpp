@@ -6,20 +6,19 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRCategoryAxis.h"
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDataSource.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRDataMarkerView.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRFormatting.h"
 #include "engine/core/KRGeometry.h"
-#include "engine/indicators/KRTechnicalIndicator.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
@@ -30,6 +29,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 namespace kr {
 
@@ -58,11 +58,6 @@ void prepareSurface(plat::ca::Layer& layer) {
   layer.setNeedsDisplayOnBoundsChange(true);
   layer.setContentsScale(plat::ui::Screen::main().scale());
   layer.setMasksToBounds(true);
-}
-
-bool isFiniteRect(const plat::cg::Rect& r) {
-  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-         std::isfinite(r.size.height);
 }
 
 }  // namespace
@@ -100,7 +95,7 @@ void KRSeries::ensureWired() const {
 
 // ---- Chart ----------------------------------------------------------------------------------
 
-void KRSeries::setChart(const std::shared_ptr<KRChart>& chart) {
+void KRSeries::setChart(const std::shared_ptr<KRChartHost>& chart) {
   ensureWired();
   if (seriesRenderingSurface_->superlayer()) seriesRenderingSurface_->removeFromSuperlayer();
   if (markerRenderingSurface_->superlayer()) markerRenderingSurface_->removeFromSuperlayer();
@@ -115,7 +110,7 @@ std::int64_t KRSeries::positionInChart() const {
   auto chart = chart_.lock();
   if (!chart) return -1;
   const std::size_t index = chart->indexOfSeries(this);
-  return index == KRChart::kNotFound ? -1 : static_cast<std::int64_t>(index);
+  return index == KRChartHost::kNotFound ? -1 : static_cast<std::int64_t>(index);
 }
 
 std::int64_t KRSeries::seriesIndexForDataSource() const {
@@ -139,13 +134,18 @@ void KRSeries::requestChartLayoutAndDisplay() const {
   if (auto chart = chart_.lock()) chart->needsLayoutAndDisplay();
 }
 
-void KRSeries::refreshIndicatorsSeriesProperties() const {
-  auto chart = chart_.lock();
-  if (!chart) return;
-  const auto indicators = chart->indicators();
-  for (const auto& indicator : indicators) {
-    if (indicator) indicator->setSeriesProperties();
+void KRSeries::dataMarkerStyleDidChange(bool markerOnly) {
+  setRequiredSeriesRefresh(!markerOnly);
+  setRequiredMarkerRefresh(true);
+  if (markerOnly) {
+    needsDisplay();
+  } else {
+    needsLayoutAndDisplay();
   }
+}
+
+void KRSeries::refreshIndicatorsSeriesProperties() const {
+  if (auto chart = chart_.lock()) chart->refreshIndicatorsSeriesProperties();
 }
 
 // ---- Settings -------------------------------------------------------------------------------
@@ -366,10 +366,10 @@ void KRSeries::reloadData() {
   std::vector<std::shared_ptr<KRChartDataPoint>> points;
   const std::int64_t seriesIndex = seriesIndexForDataSource();
   const std::int64_t count = std::clamp<std::int64_t>(
-      dataSource->chartNumberOfDataPointsForSeriesAtIndex(*chart, seriesIndex), 0,
+      dataSource->chartNumberOfDataPointsForSeriesAtIndex(chart->hostChart(), seriesIndex), 0,
       kMaxDataPointCount);
   if (dataSource->respondsTo(KRChartDataSource::kChartDataPointsForSeriesAtIndex)) {
-    if (auto array = dataSource->chartDataPointsForSeriesAtIndex(*chart, seriesIndex)) {
+    if (auto array = dataSource->chartDataPointsForSeriesAtIndex(chart->hostChart(), seriesIndex)) {
       points.reserve(array->count());
       for (std::size_t i = 0; i < array->count(); ++i) {
         if (auto point = array->objectAtIndex(i).objectAs<KRChartDataPoint>()) {
@@ -380,7 +380,8 @@ void KRSeries::reloadData() {
   } else {
     points.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, 1 << 20)));
     for (std::int64_t i = 0; i < count; ++i) {
-      if (auto point = dataSource->chartDataPointAtIndexForSeriesAtIndex(*chart, i, seriesIndex)) {
+      if (auto point = dataSource->chartDataPointAtIndexForSeriesAtIndex(chart->hostChart(), i,
+                                                                         seriesIndex)) {
         points.push_back(std::move(point));
       }
     }
@@ -399,7 +400,7 @@ void KRSeries::reloadData() {
     }
   }
   if (kindTraits().accumulation) chart->setRequiredLegendRefresh(true);
-  chart->setNeedsLayout();
+  chart->hostView().setNeedsLayout();
   needsDisplay();
 }
 
@@ -410,8 +411,8 @@ bool KRSeries::insertDataPointAtIndex(std::int64_t index) {
   auto dataSource = chart->dataSource();
   if (!dataSource) return false;
   if (index < 0 || static_cast<std::size_t>(index) > dataPoints_.size()) return false;
-  auto point =
-      dataSource->chartDataPointAtIndexForSeriesAtIndex(*chart, index, seriesIndexForDataSource());
+  auto point = dataSource->chartDataPointAtIndexForSeriesAtIndex(chart->hostChart(), index,
+                                                                 seriesIndexForDataSource());
   // The answer may have changed the series (a reload); check the index again.
   if (!point || static_cast<std::size_t>(index) > dataPoints_.size()) return false;
 
@@ -454,7 +455,7 @@ void KRSeries::afterPointChange() {
   const KRSeriesKindTraits traits = kindTraits();
   auto chart = chart_.lock();
   if (chart && traits.accumulation) chart->setRequiredLegendRefresh(true);
-  if (chart) chart->setNeedsLayout();
+  if (chart) chart->hostView().setNeedsLayout();
   needsDisplay();
   if (traits.cartesian) {
     requiredAutoScrollingDeltaRefresh_ = true;
@@ -557,7 +558,7 @@ double KRSeries::calculateSideBySideWithSbsValueWithXValue(double offset, const 
 // ---- Layers ---------------------------------------------------------------------------------
 
 void KRSeries::setLayerFrame(const plat::cg::Rect& frame) {
-  if (!isFiniteRect(frame)) return;
+  if (!frame.isFinite()) return;
   if (frame == seriesRenderingSurface_->frame()) return;
   layerFrame_ = frame;
   markerRenderingView_->setFrame(frame);
@@ -864,15 +865,7 @@ void KRSeries::notifyObserverForKey(std::string_view key) {
       }
     }
   } else if (key == kSeriesNameKey) {
-    if (chart) {
-      const auto indicators = chart->indicators();
-      for (const auto& indicator : indicators) {
-        if (!indicator) continue;
-        indicator->reloadData();
-        indicator->setNeedToCreateSegments(true);
-        indicator->needsDisplay();
-      }
-    }
+    if (chart) chart->reloadIndicatorsForSeriesName();
   } else {
     requestChartLayoutAndDisplay();
   }
@@ -1220,16 +1213,17 @@ void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
 
     std::shared_ptr<plat::ui::View> labelView;
     if (asksView) {
-      labelView =
-          delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(*chart, text, index, *this);
+      labelView = delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(chart->hostChart(),
+                                                                                text, index, *this);
       if (labelView) isCustomView_ = true;
     }
     if (!labelView) {
       if (asksSeriesText) {
         text = delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
-            *chart, text, index, *this);
+            chart->hostChart(), text, index, *this);
       } else if (asksText) {
-        text = delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndex(*chart, text, index);
+        text = delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndex(chart->hostChart(),
+                                                                               text, index);
       }
     }
     // The delegate may have reloaded the series meanwhile.
@@ -1320,6 +1314,11 @@ void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
 }
 
 // ---- Free functions -------------------------------------------------------------------------
+
+std::string KRSeries::xValueLabelText(std::int64_t index,
+                                      const std::shared_ptr<plat::ns::Formatter>& formatter) const {
+  return KRXValueLabelText(index, *this, formatter);
+}
 
 std::string KRXValueLabelText(std::int64_t index, const KRSeries& series,
                               const std::shared_ptr<plat::ns::Formatter>& formatter) {

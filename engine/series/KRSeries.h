@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/axes/KRAxisClient.h"
 #include "engine/core/KRChartKeyNotification.h"
+#include "engine/core/KRDataMarkerOwner.h"
 #include "engine/core/KRDoubleRange.h"
 #include "engine/core/KRLegendTypes.h"
 #include "engine/core/KRSeriesDataType.h"
@@ -33,7 +35,7 @@ namespace kr {
 
 class KRAnimationLayer;
 class KRAxis;
-class KRChart;
+class KRChartHost;
 class KRChartColorModel;
 class KRChartDataMarker;
 class KRChartDataPoint;
@@ -106,6 +108,8 @@ struct KRSeriesKindTraits {
 // the series' own shared pointer, so it is made on the first use of any of them.
 class KRSeries : public plat::ns::Object,
                  public KRKeyObserver,
+                 public KRAxisClient,
+                 public KRDataMarkerOwner,
                  public plat::ca::LayerDelegate,
                  public std::enable_shared_from_this<KRSeries> {
  public:
@@ -160,10 +164,10 @@ class KRSeries : public plat::ns::Object,
 
   // ---- Chart ----
 
-  std::shared_ptr<KRChart> chart() const { return chart_.lock(); }
+  std::shared_ptr<KRChartHost> chart() const { return chart_.lock(); }
   // Detaches the layers and host view from the old chart, stores the new one
   // weakly and adds the series layer to it.
-  virtual void setChart(const std::shared_ptr<KRChart>& chart);
+  virtual void setChart(const std::shared_ptr<KRChartHost>& chart);
   // The index the series asks its data source for its points with: the one
   // the chart fetched it under, else its position in the chart's series list;
   // -1 without a chart or when the chart does not hold it.
@@ -186,7 +190,7 @@ class KRSeries : public plat::ns::Object,
   void setLegendIcon(KRLegendIconType icon);
   bool visibleOnLegend() const { return visibleOnLegend_; }
   void setVisibleOnLegend(bool visible);
-  bool isVisible() const { return visible_; }
+  bool isVisible() const override { return visible_; }
   virtual void setVisible(bool visible);
   // Whether a tap explodes a point: a setting of the accumulation kinds; false
   // for every other series.
@@ -225,7 +229,7 @@ class KRSeries : public plat::ns::Object,
   // hasLoadedDataPoints() false) until the first reload.
   const std::vector<std::shared_ptr<KRChartDataPoint>>& dataPoints() const { return dataPoints_; }
   bool hasLoadedDataPoints() const { return dataPointsLoaded_; }
-  std::size_t dataPointCount() const { return dataPoints_.size(); }
+  std::size_t dataPointCount() const override { return dataPoints_.size(); }
   // The point at the index, null out of range.
   std::shared_ptr<KRChartDataPoint> dataPointAtIndex(std::int64_t index) const;
   // x and y readings, one per point (see the class comment).
@@ -251,17 +255,20 @@ class KRSeries : public plat::ns::Object,
   // ---- Ranges ----
 
   // Results of updateRange; none until then and after a reload.
-  const std::optional<KRDoubleRange>& xRange() const { return xRange_; }
+  const std::optional<KRDoubleRange>& xRange() const override { return xRange_; }
   void setXRange(std::optional<KRDoubleRange> range) { xRange_ = range; }
-  const std::optional<KRDoubleRange>& yRange() const { return yRange_; }
+  const std::optional<KRDoubleRange>& yRange() const override { return yRange_; }
   void setYRange(std::optional<KRDoubleRange> range) { yRange_ = range; }
 
   // ---- Axes and geometry ----
 
   // None in the base; the cartesian and polar bases supply them.
-  virtual std::shared_ptr<KRAxis> actualXAxis() const;
-  virtual std::shared_ptr<KRAxis> actualYAxis() const;
-  virtual bool isActualTransposed() const { return false; }
+  std::shared_ptr<KRAxis> actualXAxis() const override;
+  std::shared_ptr<KRAxis> actualYAxis() const override;
+  bool isActualTransposed() const override { return false; }
+  bool isPolarRadar() const override { return kindTraits().polarRadar; }
+  std::string xValueLabelText(std::int64_t index,
+                              const std::shared_ptr<plat::ns::Formatter>& formatter) const override;
   virtual bool isSideBySide() const { return isSideBySide_; }
   void setIsSideBySide(bool value) { isSideBySide_ = value; }
   virtual bool isStacked() const { return isStacked_; }
@@ -271,7 +278,7 @@ class KRSeries : public plat::ns::Object,
   std::int64_t stackedIndex() const { return stackedIndex_; }
   void setStackedIndex(std::int64_t index) { stackedIndex_ = index; }
   // Data units to layer points; the zero point in the base.
-  virtual plat::cg::Point transformVisiblePointForXValueAndYValue(double x, double y) const;
+  plat::cg::Point transformVisiblePointForXValueAndYValue(double x, double y) const override;
   // The point's position: x as xPositionAtIndex, y its y reading at single
   // precision. Data units in the base; the cartesian and polar bases answer
   // layer points. NaN for both out of range.
@@ -374,6 +381,7 @@ class KRSeries : public plat::ns::Object,
   // requiredSeriesRefresh is set, the marker layer when requiredMarkerRefresh is.
   void needsLayout();
   void needsLayoutAndDisplay() { needsLayout(); }
+  void dataMarkerStyleDidChange(bool markerOnly) override;
 
   // ---- Colours ----
 
@@ -492,7 +500,7 @@ class KRSeries : public plat::ns::Object,
   void refreshIndicatorsSeriesProperties() const;
   void addBehaviorsForSwitches();
 
-  std::weak_ptr<KRChart> chart_;
+  std::weak_ptr<KRChartHost> chart_;
 
   plat::cg::Rect layerFrame_;
   plat::cg::ColorRef color_;

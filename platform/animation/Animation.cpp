@@ -10,10 +10,6 @@ double lerp(double a, double b, double f) {
   return a + (b - a) * f;
 }
 
-bool finite(double v) {
-  return std::isfinite(v);
-}
-
 }  // namespace
 
 std::optional<AnimationValue> interpolate(const AnimationValue& from, const AnimationValue& to,
@@ -21,19 +17,19 @@ std::optional<AnimationValue> interpolate(const AnimationValue& from, const Anim
   if (from.index() != to.index() || !std::isfinite(fraction)) return std::nullopt;
   if (auto* a = std::get_if<double>(&from)) {
     const double v = lerp(*a, std::get<double>(to), fraction);
-    if (!finite(v)) return std::nullopt;
+    if (!std::isfinite(v)) return std::nullopt;
     return v;
   }
   if (auto* a = std::get_if<cg::Point>(&from)) {
     const auto& b = std::get<cg::Point>(to);
     cg::Point p(lerp(a->x, b.x, fraction), lerp(a->y, b.y, fraction));
-    if (!finite(p.x) || !finite(p.y)) return std::nullopt;
+    if (!p.isFinite()) return std::nullopt;
     return p;
   }
   if (auto* a = std::get_if<cg::Size>(&from)) {
     const auto& b = std::get<cg::Size>(to);
     cg::Size s(lerp(a->width, b.width, fraction), lerp(a->height, b.height, fraction));
-    if (!finite(s.width) || !finite(s.height)) return std::nullopt;
+    if (!s.isFinite()) return std::nullopt;
     return s;
   }
   const auto& a = std::get<cg::Rect>(from);
@@ -41,8 +37,7 @@ std::optional<AnimationValue> interpolate(const AnimationValue& from, const Anim
   cg::Rect r(lerp(a.origin.x, b.origin.x, fraction), lerp(a.origin.y, b.origin.y, fraction),
              lerp(a.size.width, b.size.width, fraction),
              lerp(a.size.height, b.size.height, fraction));
-  if (!finite(r.origin.x) || !finite(r.origin.y) || !finite(r.size.width) || !finite(r.size.height))
-    return std::nullopt;
+  if (!r.isFinite()) return std::nullopt;
   return r;
 }
 

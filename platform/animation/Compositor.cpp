@@ -1,7 +1,5 @@
 #include "platform/animation/Compositor.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 
 #include "platform/animation/AnimationEngine.h"
@@ -63,8 +61,6 @@ std::shared_ptr<cg::Image> Compositor::renderImage(cg::Size size, double scale) 
   return image;
 }
 
-namespace {}  // namespace
-
 void Compositor::renderLayer(const Layer& layer, cg::Context& context, double mediaTime,
                              bool applyGeometry) {
   if (layer.hidden_) return;
@@ -77,9 +73,11 @@ void Compositor::renderLayer(const Layer& layer, cg::Context& context, double me
   context.save();
   if (applyGeometry) context.concatCTM(g.toSuperlayer());
   // Translucency applies to the layer and its sublayers as one picture.
-  cairo_t* cr = context.cairo();
-  const bool group = opacity < 1 && cr;
-  if (group) cairo_push_group(cr);
+  const bool group = opacity < 1;
+  if (group) {
+    context.setAlpha(context.alpha() * opacity);
+    context.beginTransparencyLayer();
+  }
   context.save();
 
   if (layer.backgroundColor_) {
@@ -124,10 +122,7 @@ void Compositor::renderLayer(const Layer& layer, cg::Context& context, double me
   }
 
   context.restore();
-  if (group) {
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, opacity);
-  }
+  if (group) context.endTransparencyLayer();
   context.restore();
 }
 

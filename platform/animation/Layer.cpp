@@ -1,7 +1,5 @@
 #include "platform/animation/Layer.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,66 +15,10 @@ namespace plat::ca {
 
 namespace {
 
-bool finite(double v) {
-  return std::isfinite(v);
-}
-bool finite(cg::Point p) {
-  return finite(p.x) && finite(p.y);
-}
-bool finite(const cg::Rect& r) {
-  return finite(r.origin.x) && finite(r.origin.y) && finite(r.size.width) && finite(r.size.height);
-}
-
 // The largest cached content image, in pixels per side and in all: beyond that the content is
 // drawn at a lower scale rather than not at all.
 constexpr double kMaxContentPixelsPerSide = 16384;
 constexpr double kMaxContentPixels = 64.0 * 1024 * 1024;
-
-// The pixel rectangle of an image that holds every pixel that is not fully transparent, in
-// points; an empty rectangle when there is none. Costs at most one pass over the pixels, and
-// saves compositing the transparent rest of a mostly empty surface at every frame.
-cg::Rect inkExtent(const cg::Image& image) {
-  cairo_surface_t* surface = image.surface();
-  if (!surface || image.isEmpty()) return {};
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const int w = image.pixelWidth(), h = image.pixelHeight();
-  if (!data) return {0, 0, image.size().width, image.size().height};
-  auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(data + y * stride); };
-  auto rowEmpty = [&](int y) {
-    const std::uint32_t* r = row(y);
-    for (int x = 0; x < w; ++x) {
-      if (r[x]) return false;
-    }
-    return true;
-  };
-  int top = 0;
-  while (top < h && rowEmpty(top))
-    ++top;
-  if (top == h) return {};
-  int bottom = h - 1;
-  while (bottom > top && rowEmpty(bottom))
-    --bottom;
-  int left = w, right = -1;
-  for (int y = top; y <= bottom; ++y) {
-    const std::uint32_t* r = row(y);
-    for (int x = 0; x < left; ++x) {
-      if (r[x]) {
-        left = x;
-        break;
-      }
-    }
-    for (int x = w - 1; x > right; --x) {
-      if (r[x]) {
-        right = x;
-        break;
-      }
-    }
-  }
-  const double s = image.scale();
-  return {left / s, top / s, (right - left + 1) / s, (bottom - top + 1) / s};
-}
 
 }  // namespace
 
@@ -205,8 +147,8 @@ bool LayerGeometry::setValue(std::string_view key, const AnimationValue& value) 
   using K = LayerKeys;
   const double* number = std::get_if<double>(&value);
   const cg::Point* point = std::get_if<cg::Point>(&value);
-  if (number && !finite(*number)) number = nullptr;
-  if (point && !finite(*point)) point = nullptr;
+  if (number && !std::isfinite(*number)) number = nullptr;
+  if (point && !point->isFinite()) point = nullptr;
 
   if (key == K::kOpacity) {
     if (number) opacity = *number;
@@ -217,14 +159,13 @@ bool LayerGeometry::setValue(std::string_view key, const AnimationValue& value) 
   } else if (key == K::kPosition) {
     if (point) position = *point;
   } else if (key == K::kBounds) {
-    if (auto* r = std::get_if<cg::Rect>(&value); r && finite(*r)) bounds = *r;
+    if (auto* r = std::get_if<cg::Rect>(&value); r && r->isFinite()) bounds = *r;
   } else if (key == K::kBoundsWidth) {
     if (number) bounds.size.width = *number;
   } else if (key == K::kBoundsHeight) {
     if (number) bounds.size.height = *number;
   } else if (key == K::kBoundsSize) {
-    if (auto* s = std::get_if<cg::Size>(&value); s && finite(s->width) && finite(s->height))
-      bounds.size = *s;
+    if (auto* s = std::get_if<cg::Size>(&value); s && s->isFinite()) bounds.size = *s;
   } else if (key == K::kBoundsOrigin) {
     if (point) bounds.origin = *point;
   } else if (key == K::kTransformScale) {
@@ -369,7 +310,7 @@ std::vector<Layer*> Layer::sublayersInDrawingOrder() const {
 // Layer: geometry and appearance
 
 void Layer::setBounds(const cg::Rect& bounds) {
-  if (!finite(bounds)) return;
+  if (!bounds.isFinite()) return;
   const cg::Rect b = bounds.standardized();
   if (b == geometry_.bounds) return;
   geometry_.bounds = b;
@@ -378,19 +319,19 @@ void Layer::setBounds(const cg::Rect& bounds) {
 }
 
 void Layer::setPosition(cg::Point position) {
-  if (!finite(position) || position == geometry_.position) return;
+  if (!position.isFinite() || position == geometry_.position) return;
   geometry_.position = position;
   setNeedsComposite();
 }
 
 void Layer::setAnchorPoint(cg::Point anchor) {
-  if (!finite(anchor) || anchor == geometry_.anchorPoint) return;
+  if (!anchor.isFinite() || anchor == geometry_.anchorPoint) return;
   geometry_.anchorPoint = anchor;
   setNeedsComposite();
 }
 
 void Layer::setZPosition(double z) {
-  if (!finite(z) || z == geometry_.zPosition) return;
+  if (!std::isfinite(z) || z == geometry_.zPosition) return;
   geometry_.zPosition = z;
   setNeedsComposite();
 }
@@ -402,7 +343,7 @@ void Layer::setAffineTransform(const cg::AffineTransform& transform) {
 }
 
 void Layer::setFrame(const cg::Rect& frame) {
-  if (!finite(frame)) return;
+  if (!frame.isFinite()) return;
   const cg::Rect f = frame.standardized();
   const cg::Point anchor = geometry_.anchorPoint;
   setBounds({geometry_.bounds.origin, f.size});
@@ -477,7 +418,7 @@ void Layer::setBorderWidth(double width) {
 }
 
 void Layer::setContentsScale(double scale) {
-  if (!finite(scale) || scale <= 0 || scale == contentsScale_) return;
+  if (!std::isfinite(scale) || scale <= 0 || scale == contentsScale_) return;
   contentsScale_ = scale;
   // Content drawn at the old scale is redrawn; set contents keep their own scale.
   if (contentsRect_) setNeedsDisplay();
@@ -602,7 +543,7 @@ void Layer::display() {
   backing_ = image;
   contents_ = image;
   contentsRect_ = b;
-  contentsInk_ = inkExtent(*image).offsetBy(b.origin.x, b.origin.y);
+  contentsInk_ = image->inkExtent().offsetBy(b.origin.x, b.origin.y);
   setNeedsComposite();
 }
 

@@ -1,16 +1,19 @@
 #include "platform/graphics/Context.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/foundation/Check.h"
+#include "platform/graphics/CairoOwned.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/PathSanitizer.h"
 
 namespace plat::cg {
+
+void Context::CairoRelease::operator()(cairo_t* cr) const noexcept {
+  cairo_destroy(cr);
+}
 
 namespace {
 
@@ -60,8 +63,8 @@ Context::Context(cairo_t* cr) : cr_(cr) {
 
 Context::Context(std::shared_ptr<Image> image) : image_(std::move(image)) {
   if (image_ && image_->surface()) {
-    cr_ = cairo_create(image_->surface());
-    owned_ = true;
+    owned_.reset(cairo_create(image_->surface()));
+    cr_ = owned_.get();
     state_.ctm = AffineTransform::scale(image_->scale(), image_->scale());
   }
   state_.fill = state_.stroke = Color::blackColor();
@@ -75,10 +78,7 @@ Context::~Context() {
   KR_DCHECK(stack_.empty());
   std::erase(tCurrentStack, this);
   if (!cr_) return;
-  if (owned_) {
-    cairo_destroy(cr_);
-    return;
-  }
+  if (owned_) return;
   cairo_new_path(cr_);
   for (std::size_t i = 0; i < stack_.size(); ++i)
     cairo_restore(cr_);
@@ -113,10 +113,29 @@ void Context::save() {
 }
 
 void Context::restore() {
-  if (stack_.empty()) return;
+  if (stack_.empty() || stack_.back().layerAlpha >= 0) return;
   state_ = std::move(stack_.back());
   stack_.pop_back();
   if (cr_) cairo_restore(cr_);
+  syncCairoMatrix();
+}
+
+void Context::beginTransparencyLayer() {
+  stack_.push_back(state_);
+  stack_.back().layerAlpha = state_.alpha;
+  state_.alpha = 1;
+  if (cr_) cairo_push_group(cr_);
+}
+
+void Context::endTransparencyLayer() {
+  if (stack_.empty() || stack_.back().layerAlpha < 0) return;
+  const double alpha = stack_.back().layerAlpha;
+  state_ = std::move(stack_.back());
+  state_.layerAlpha = -1;
+  stack_.pop_back();
+  if (!cr_) return;
+  cairo_pop_group_to_source(cr_);
+  cairo_paint_with_alpha(cr_, alpha);
   syncCairoMatrix();
 }
 
@@ -299,12 +318,12 @@ void Context::paintWith(const ColorRef& color, bool underCtm, Op op) {
   const AffineTransform toTile = AffineTransform::concat(
       state_.ctm.inverted(), AffineTransform::scale(tile->scale(), tile->scale()));
   if (!toTile.isInvertible()) return;
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile->surface());
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  const CairoPatternPtr pattern(cairo_pattern_create_for_surface(tile->surface()));
+  cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
   const cairo_matrix_t m = toCairo(toTile);
-  cairo_pattern_set_matrix(pattern, &m);
+  cairo_pattern_set_matrix(pattern.get(), &m);
   if (a < 1) cairo_push_group(cr_);
-  cairo_set_source(cr_, pattern);
+  cairo_set_source(cr_, pattern.get());
   if (underCtm) cairo_set_matrix(cr_, &ctm);
   op();
   if (a < 1) {
@@ -312,7 +331,6 @@ void Context::paintWith(const ColorRef& color, bool underCtm, Op op) {
     cairo_pop_group_to_source(cr_);
     cairo_paint_with_alpha(cr_, a);
   }
-  cairo_pattern_destroy(pattern);
 }
 
 void Context::fillDevicePath(const Path& path, FillRule rule) {
@@ -541,13 +559,12 @@ void Context::drawImage(const Image& image, const Rect& rect) {
   clipDevicePath(device_, FillRule::NonZero);
   cairo_identity_matrix(cr_);
   cairo_set_antialias(cr_, state_.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  const CairoPatternPtr pattern(cairo_pattern_create_for_surface(image.surface()));
+  cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
   const cairo_matrix_t m = toCairo(toImage);
-  cairo_pattern_set_matrix(pattern, &m);
-  cairo_set_source(cr_, pattern);
+  cairo_pattern_set_matrix(pattern.get(), &m);
+  cairo_set_source(cr_, pattern.get());
   cairo_paint_with_alpha(cr_, state_.alpha);
-  cairo_pattern_destroy(pattern);
   cairo_restore(cr_);
   syncCairoMatrix();
 }

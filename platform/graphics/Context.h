@@ -67,8 +67,16 @@ class Context {
   // Graphics state: colours, line settings, alpha, antialiasing, transform
   // and clip. The current path is not part of the state.
   void save();
-  // Unbalanced restore() does nothing.
+  // Unbalanced restore() does nothing, and so does one that would end an
+  // open transparency layer.
   void restore();
+
+  // Until the matching end, drawing goes into an offscreen picture that is
+  // then composited as one, with the alpha in force at the begin (inside, the
+  // alpha starts at 1). The pair saves and restores the graphics state as
+  // save() and restore() do. An end without an open layer does nothing.
+  void beginTransparencyLayer();
+  void endTransparencyLayer();
 
   void setFillColor(ColorRef color) { state_.fill = std::move(color); }
   void setStrokeColor(ColorRef color) { state_.stroke = std::move(color); }
@@ -173,6 +181,9 @@ class Context {
     bool antialias = true;
     AffineTransform ctm;
     bool ctmUsable = true;
+    // On the stack: the alpha a transparency layer begun here is composited
+    // with; negative for a plain save().
+    double layerAlpha = -1;
   };
 
   bool ready() const;
@@ -190,8 +201,12 @@ class Context {
   template <class Op>
   void paintWith(const ColorRef& color, bool underCtm, Op op);
 
+  struct CairoRelease {
+    void operator()(cairo_t* cr) const noexcept;
+  };
+
   cairo_t* cr_ = nullptr;
-  bool owned_ = false;
+  std::unique_ptr<cairo_t, CairoRelease> owned_;  // set when the context made cr_ itself
   std::shared_ptr<Image> image_;
   State state_;
   std::vector<State> stack_;

@@ -20,6 +20,18 @@ bool Point::isFinite() const {
   return std::isfinite(x) && std::isfinite(y);
 }
 
+bool Size::isFinite() const {
+  return std::isfinite(width) && std::isfinite(height);
+}
+
+double finiteOrZero(double value) {
+  return std::isfinite(value) ? value : 0.0;
+}
+
+float finiteOrZero(float value) {
+  return std::isfinite(value) ? value : 0.0f;
+}
+
 Rect Rect::null() {
   return {kInf, kInf, 0, 0};
 }

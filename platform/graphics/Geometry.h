@@ -21,6 +21,9 @@ double distance(Point a, Point b);
 
 // A length as a setting may hold it: a negative, NaN or infinite value reads 0.
 double finiteNonNegative(double value);
+// The value, or 0 when it is NaN or infinite.
+double finiteOrZero(double value);
+float finiteOrZero(float value);
 
 struct Size {
   double width = 0;
@@ -29,6 +32,7 @@ struct Size {
   constexpr Size() = default;
   constexpr Size(double w, double h) : width(w), height(h) {}
   static constexpr Size zero() { return {}; }
+  bool isFinite() const;
   friend constexpr bool operator==(const Size&, const Size&) = default;
 };
 
@@ -58,6 +62,8 @@ struct Rect {
   // Null, or zero (or NaN) width or height.
   bool isEmpty() const;
   bool isInfinite() const;
+  // All four members are finite (the null rectangle is not).
+  bool isFinite() const { return origin.isFinite() && size.isFinite(); }
 
   Rect standardized() const;
 

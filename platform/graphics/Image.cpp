@@ -1,6 +1,5 @@
 #include "platform/graphics/Image.h"
 
-#include <cairo.h>
 #include <jpeglib.h>
 
 #include <algorithm>
@@ -9,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+
+#include "platform/graphics/CairoOwned.h"
 
 namespace plat::cg {
 
@@ -114,27 +115,25 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 Image::Image(cairo_surface_t* surface, int w, int h, double scale)
     : surface_(surface), width_(w), height_(h), scale_(scale) {}
 
-Image::~Image() {
-  if (surface_) cairo_surface_destroy(surface_);
+void Image::SurfaceRelease::operator()(cairo_surface_t* surface) const noexcept {
+  cairo_surface_destroy(surface);
 }
+
+Image::~Image() = default;
 
 std::shared_ptr<Image> Image::createPixels(int w, int h, double scale, Background background) {
   scale = sanitizeScale(scale);
   w = std::max(0, w);
   h = std::max(0, h);
   if (w > kMaxSide || h > kMaxSide) return nullptr;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(s);
-    return nullptr;
-  }
+  CairoSurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   if (background == Background::White && w > 0 && h > 0) {
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    CairoPtr cr(cairo_create(s.get()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
   }
-  return std::shared_ptr<Image>(new Image(s, w, h, scale));
+  return std::shared_ptr<Image>(new Image(s.release(), w, h, scale));
 }
 
 std::shared_ptr<Image> Image::create(Size size, double scale, Background background) {
@@ -155,34 +154,29 @@ std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* surface, double scale
   auto image = createPixels(w, h, scale);
   if (!image || image->isEmpty()) return image;
   cairo_surface_flush(surface);
-  cairo_t* cr = cairo_create(image->surface_);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, surface, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  CairoPtr cr(cairo_create(image->surface()));
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr.get(), surface, 0, 0);
+  cairo_paint(cr.get());
   return image;
 }
 
 std::shared_ptr<Image> Image::readPng(const std::string& path, double scale) {
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  auto image = fromSurface(s, scale);
-  cairo_surface_destroy(s);
-  return image;
+  const CairoSurfacePtr s(cairo_image_surface_create_from_png(path.c_str()));
+  return fromSurface(s.get(), scale);
 }
 
 std::shared_ptr<Image> Image::fromPngData(const std::vector<std::uint8_t>& data, double scale) {
   Reader reader{&data};
-  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readBytes, &reader);
-  auto image = fromSurface(s, scale);
-  cairo_surface_destroy(s);
-  return image;
+  const CairoSurfacePtr s(cairo_image_surface_create_from_png_stream(readBytes, &reader));
+  return fromSurface(s.get(), scale);
 }
 
 std::uint32_t Image::pixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  cairo_surface_flush(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
+  cairo_surface_flush(surface());
+  const unsigned char* data = cairo_image_surface_get_data(surface());
+  const int stride = cairo_image_surface_get_stride(surface());
   std::uint32_t p;
   std::memcpy(&p, data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4, 4);
   return unpremultiply(p);
@@ -195,11 +189,55 @@ std::uint32_t Image::pixelAtPoint(Point p) const {
   return pixelAt(static_cast<int>(x), static_cast<int>(y));
 }
 
+Rect Image::inkExtent() const {
+  if (isEmpty()) return {};
+  cairo_surface_flush(surface());
+  const unsigned char* data = cairo_image_surface_get_data(surface());
+  if (!data) return {0, 0, size().width, size().height};
+  const int stride = cairo_image_surface_get_stride(surface());
+  const int w = width_, h = height_;
+  // Premultiplied: a pixel is fully transparent exactly when all of it is zero.
+  auto row = [&](int y) {
+    return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+  };
+  auto rowEmpty = [&](int y) {
+    const std::uint32_t* r = row(y);
+    for (int x = 0; x < w; ++x) {
+      if (r[x]) return false;
+    }
+    return true;
+  };
+  int top = 0;
+  while (top < h && rowEmpty(top))
+    ++top;
+  if (top == h) return {};
+  int bottom = h - 1;
+  while (bottom > top && rowEmpty(bottom))
+    --bottom;
+  int left = w, right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint32_t* r = row(y);
+    for (int x = 0; x < left; ++x) {
+      if (r[x]) {
+        left = x;
+        break;
+      }
+    }
+    for (int x = w - 1; x > right; --x) {
+      if (r[x]) {
+        right = x;
+        break;
+      }
+    }
+  }
+  return {left / scale_, top / scale_, (right - left + 1) / scale_, (bottom - top + 1) / scale_};
+}
+
 std::optional<std::vector<std::uint8_t>> Image::pngData() const {
   if (isEmpty()) return std::nullopt;
   std::vector<std::uint8_t> out;
-  cairo_surface_flush(surface_);
-  if (cairo_surface_write_to_png_stream(surface_, appendBytes, &out) != CAIRO_STATUS_SUCCESS) {
+  cairo_surface_flush(surface());
+  if (cairo_surface_write_to_png_stream(surface(), appendBytes, &out) != CAIRO_STATUS_SUCCESS) {
     return std::nullopt;
   }
   return out;
@@ -211,9 +249,9 @@ std::optional<std::vector<std::uint8_t>> Image::jpegData(double quality) const {
   const int q =
       std::clamp(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)), 1, 100);
   // Premultiplied colour with the alpha dropped: the image over black.
-  cairo_surface_flush(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
+  cairo_surface_flush(surface());
+  const unsigned char* data = cairo_image_surface_get_data(surface());
+  const int stride = cairo_image_surface_get_stride(surface());
   std::vector<unsigned char> rgb(static_cast<std::size_t>(width_) * height_ * 3);
   for (int y = 0; y < height_; ++y) {
     const unsigned char* row = data + static_cast<std::size_t>(y) * stride;

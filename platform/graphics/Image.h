@@ -61,12 +61,20 @@ class Image {
   bool writeJpeg(const std::string& path, double quality) const;
 
   // The underlying Cairo image surface (ARGB32), owned by the image.
-  cairo_surface_t* surface() const { return surface_; }
+  cairo_surface_t* surface() const { return surface_.get(); }
+
+  // The part of the image that holds any pixel that is not fully transparent, in points; an empty
+  // rectangle when there is none. One pass over the pixels at most.
+  Rect inkExtent() const;
 
  private:
+  struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const noexcept;
+  };
+
   Image(cairo_surface_t* surface, int w, int h, double scale);
 
-  cairo_surface_t* surface_ = nullptr;
+  std::unique_ptr<cairo_surface_t, SurfaceRelease> surface_;
   int width_ = 0;
   int height_ = 0;
   double scale_ = 1.0;

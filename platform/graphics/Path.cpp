@@ -1,11 +1,10 @@
 #include "platform/graphics/Path.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/graphics/CairoOwned.h"
 #include "platform/graphics/PathSanitizer.h"
 
 namespace plat::cg {
@@ -473,15 +472,11 @@ bool Path::strokeContainsPoint(Point p, const StrokeStyle& style) const {
   if (clipped.isEmpty()) return false;
 
   struct Scratch {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    ~Scratch() {
-      cairo_destroy(cr);
-      cairo_surface_destroy(surface);
-    }
+    CairoSurfacePtr surface{cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)};
+    CairoPtr cr{cairo_create(surface.get())};
   };
   thread_local Scratch scratch;
-  cairo_t* cr = scratch.cr;
+  cairo_t* cr = scratch.cr.get();
   cairo_new_path(cr);
   cairo_set_tolerance(cr, 0.01);
   detail::emitPath(cr, clipped, style.cap == LineCap::Square, {1, 0});

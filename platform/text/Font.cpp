@@ -155,12 +155,12 @@ class Catalogue {
   }
 
   void addFontconfigFaces() {
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects =
-        FcObjectSetBuild(FC_FAMILY, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, nullptr);
-    FcFontSet* set = FcFontList(nullptr, pattern, objects);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
+    const cg::Owned<FcPattern, FcPatternDestroy> pattern(FcPatternCreate());
+    const cg::Owned<FcObjectSet, FcObjectSetDestroy> objects(
+        FcObjectSetBuild(FC_FAMILY, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, nullptr));
+    const cg::Owned<FcFontSet, FcFontSetDestroy> fonts(
+        FcFontList(nullptr, pattern.get(), objects.get()));
+    const FcFontSet* set = fonts.get();
     if (!set) return;
 
     // Families first, so that faces can point at them.
@@ -175,7 +175,6 @@ class Catalogue {
     }
     for (int i = 0; i < set->nfont; ++i)
       addFontconfigFace(set->fonts[i]);
-    FcFontSetDestroy(set);
   }
 
   void addFontconfigFace(FcPattern* font) {

@@ -1,10 +1,9 @@
 #include "platform/text/TextDrawing.h"
 
-#include <cairo.h>
-
 #include <cmath>
 #include <limits>
 
+#include "platform/graphics/CairoOwned.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Image.h"
@@ -51,13 +50,12 @@ bool setSource(cairo_t* cr, const cg::Color* color, double alpha) {
     return false;
   }
   // Tiled from the user-space origin at the image's scale, as pattern fills are.
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image->surface());
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  const cg::CairoPatternPtr pattern(cairo_pattern_create_for_surface(image->surface()));
+  cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
   cairo_matrix_t m;
   cairo_matrix_init_scale(&m, image->scale(), image->scale());
-  cairo_pattern_set_matrix(pattern, &m);
-  cairo_set_source(cr, pattern);
-  cairo_pattern_destroy(pattern);
+  cairo_pattern_set_matrix(pattern.get(), &m);
+  cairo_set_source(cr, pattern.get());
   return color->alpha() * alpha < 1;
 }
 
@@ -114,14 +112,14 @@ void drawLines(cg::Context& context, PangoLayout* layout, const Placement& p,
   const double alpha = context.alpha();
   const bool throughGroup = setSource(cr, color, alpha);
   if (throughGroup) {
-    cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
+    const cg::CairoPatternPtr source(cairo_pattern_reference(cairo_get_source(cr)));
     cairo_push_group(cr);
-    cairo_set_source(cr, source);
-    cairo_pattern_destroy(source);
+    cairo_set_source(cr, source.get());
   }
   const cg::Rect clip = deviceClip(cr);
 
-  PangoLayoutIter* it = pango_layout_get_iter(layout);
+  const cg::Owned<PangoLayoutIter, pango_layout_iter_free> iter(pango_layout_get_iter(layout));
+  PangoLayoutIter* it = iter.get();
   do {
     PangoRectangle ink, logical;
     pango_layout_iter_get_line_extents(it, &ink, &logical);
@@ -137,7 +135,6 @@ void drawLines(cg::Context& context, PangoLayout* layout, const Placement& p,
     pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(it));
     cairo_new_path(cr);
   } while (pango_layout_iter_next_line(it));
-  pango_layout_iter_free(it);
 
   if (throughGroup) {
     cairo_pop_group_to_source(cr);
@@ -189,9 +186,7 @@ void drawText(cg::Context& context, std::string_view text, const cg::Rect& rect,
               const cg::Color* color, cg::TextAlignment alignment) {
   if (text.empty()) return;
   const cg::Rect r = rect.standardized();
-  if (!r.origin.isFinite() || !std::isfinite(r.size.width) || !std::isfinite(r.size.height) ||
-      r.isEmpty())
-    return;
+  if (!r.isFinite() || r.isEmpty()) return;
   PangoLayout* layout =
       TextSystem::shared().measuringLayout(text, fontOrDefault(font), r.size.width);
   if (alignment == cg::TextAlignment::Justified) pango_layout_set_justify(layout, TRUE);

@@ -55,12 +55,11 @@ TextSystem::TextSystem() {
   fontMap_ = pango_cairo_font_map_new();
   context_ = pango_font_map_create_context(fontMap_);
 
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  pango_cairo_context_set_font_options(context_, options);
-  cairo_font_options_destroy(options);
+  const cg::CairoFontOptionsPtr options(cairo_font_options_create());
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(context_, options.get());
 
   pango_context_set_round_glyph_positions(context_, FALSE);
   pango_context_set_language(context_, pango_language_from_string("en-us"));
@@ -74,9 +73,9 @@ PangoLayout* TextSystem::newLayout() const {
   // Alignment names a side, not a reading direction: left is left even in a right-to-left
   // paragraph, as on the host.
   pango_layout_set_auto_dir(layout, FALSE);
-  PangoTabArray* tabs = pango_tab_array_new_with_positions(1, FALSE, PANGO_TAB_LEFT, kTabInterval);
-  pango_layout_set_tabs(layout, tabs);
-  pango_tab_array_free(tabs);
+  const cg::Owned<PangoTabArray, pango_tab_array_free> tabs(
+      pango_tab_array_new_with_positions(1, FALSE, PANGO_TAB_LEFT, kTabInterval));
+  pango_layout_set_tabs(layout, tabs.get());
   return layout;
 }
 
@@ -85,7 +84,7 @@ void TextSystem::configure(PangoLayout* layout, std::string_view text, const Fon
   std::string scratch;
   int length = 0;
   const char* valid = validText(text, scratch, length);
-  pango_layout_set_font_description(layout, font.backend().description);
+  pango_layout_set_font_description(layout, font.backend().description.get());
   pango_layout_set_width(layout, pangoWidth(wrapWidth));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);

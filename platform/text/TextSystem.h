@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/graphics/CairoOwned.h"
 #include "platform/text/Font.h"
 
 namespace plat::text {
@@ -29,11 +30,8 @@ struct StringHash {
 
 struct Font::Backend {
   explicit Backend(PangoFontDescription* d) : description(d) {}
-  ~Backend() { pango_font_description_free(description); }
-  Backend(const Backend&) = delete;
-  Backend& operator=(const Backend&) = delete;
 
-  PangoFontDescription* description;  // owned
+  cg::Owned<PangoFontDescription, pango_font_description_free> description;
 
   // Line metrics, measured on first use.
   bool hasMetrics = false;

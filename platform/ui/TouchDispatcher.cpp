@@ -12,10 +12,6 @@ namespace plat::ui {
 
 namespace {
 
-bool isFinite(cg::Point p) {
-  return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 std::uint64_t nextEngagement() {
   static std::uint64_t counter = 0;
   return ++counter;
@@ -153,7 +149,7 @@ void TouchDispatcher::deliver(const std::vector<TouchInput>& changes, double tim
   TouchList cancelled;
   for (const auto& change : changes) {
     if (change.phase == TouchPhase::Began) {
-      if (touchWithIdentifier(change.identifier) || !isFinite(change.location)) continue;
+      if (touchWithIdentifier(change.identifier) || !change.location.isFinite()) continue;
       auto touch = beginTouch(root, change.location, change.identifier, timestamp);
       active_.push_back(touch);
       began.push_back(std::move(touch));
@@ -163,7 +159,7 @@ void TouchDispatcher::deliver(const std::vector<TouchInput>& changes, double tim
     if (!touch || touch->isGone()) continue;
     switch (change.phase) {
       case TouchPhase::Moved:
-        if (!isFinite(change.location)) continue;
+        if (!change.location.isFinite()) continue;
         touch->previousLocation_ = touch->location_;
         touch->location_ = change.location;
         touch->phase_ = TouchPhase::Moved;
@@ -171,7 +167,7 @@ void TouchDispatcher::deliver(const std::vector<TouchInput>& changes, double tim
         break;
       case TouchPhase::Ended:
         touch->previousLocation_ = touch->location_;
-        if (isFinite(change.location)) touch->location_ = change.location;
+        if (change.location.isFinite()) touch->location_ = change.location;
         touch->phase_ = TouchPhase::Ended;
         ended.push_back(touch);
         break;

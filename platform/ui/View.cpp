@@ -1,7 +1,5 @@
 #include "platform/ui/View.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -27,15 +25,6 @@ class View::LayerBridge : public ca::LayerDelegate {
  private:
   View* view_;
 };
-
-namespace {
-
-bool isFinite(const cg::Rect& r) {
-  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-         std::isfinite(r.size.height);
-}
-
-}  // namespace
 
 View::View() = default;
 
@@ -101,7 +90,7 @@ cg::Rect View::frame() const {
 }
 
 void View::setFrame(const cg::Rect& frame) {
-  if (!isFinite(frame)) return;
+  if (!frame.isFinite()) return;
   center_ = {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
   cg::Rect bounds = bounds_;
   bounds.size = frame.size;
@@ -110,7 +99,7 @@ void View::setFrame(const cg::Rect& frame) {
 }
 
 void View::setBounds(const cg::Rect& bounds) {
-  if (!isFinite(bounds) || bounds == bounds_) return;
+  if (!bounds.isFinite() || bounds == bounds_) return;
   const cg::Rect old = bounds_;
   bounds_ = bounds;
   if (layer_) layer_->setBounds(bounds_);
@@ -504,20 +493,7 @@ namespace {
 
 // Whether nothing visible was drawn into the image.
 bool isClear(const cg::Image* image) {
-  if (!image || image->isEmpty()) return true;
-  cairo_surface_t* surface = image->surface();
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  if (!data) return true;
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < image->pixelHeight(); ++y) {
-    const auto* row =
-        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < image->pixelWidth(); ++x) {
-      if (row[x] >> 24) return false;
-    }
-  }
-  return true;
+  return !image || image->inkExtent().isEmpty();
 }
 
 }  // namespace

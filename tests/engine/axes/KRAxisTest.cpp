@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "engine/axes/KRAxisStyles.h"
-#include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "tests/engine/axes/KRAxisTestSupport.h"
 

@@ -196,6 +196,10 @@ TEST(KRDateTimeAxisTest, StepsThatDoNotAdvanceStop) {
   // A whole part of 0 days does not move the date.
   auto axis = labelledAxis(visible, Type::Days, 0.5);
   EXPECT_LE(axis->visibleLabels().size(), 1u);
+  // With edge labels the walk still labels its one candidate, and the end gets its label.
+  axis = labelledAxis(visible, Type::Days, 0.5, KRAxisEdgeLabelsVisibilityMode::AlwaysVisible);
+  EXPECT_EQ(labelPositions(*axis),
+            (std::vector<double>{visible.start(), at(2020, 3, 3), visible.end()}));
   // Intervals that are 0, negative or not a number make no labels.
   for (const double interval : {0.0, -2.0, std::numeric_limits<double>::quiet_NaN()}) {
     axis = labelledAxis(visible, Type::Days, interval);

@@ -89,19 +89,25 @@ TEST(KRPolarAxisLayoutTest, LabelBoxesLeaveRoomAroundTheCircle) {
   EXPECT_EQ(f.layout->bottom(), 0);
 }
 
-TEST(KRPolarAxisLayoutTest, RadialLabelsInsideKeepTheAxisLineOnTheCentre) {
-  // Labels inside give the radial axis an inner padding; its line still stands
-  // on the vertical through the centre, whatever a cartesian layout marked.
-  PolarLayoutFixture f;
-  f.radial->labelStyle()->setLabelsPosition(KRAxisLabelsPosition::Inside);
-  f.radial->setIsFirstAxis(false);
-  f.add(f.angular);
-  f.add(f.radial);
-  f.layout->measure(Size(300, 300));
-  ASSERT_GT(f.radial->innerPadding(), 0);
-  EXPECT_TRUE(f.radial->isFirstAxis());
-  EXPECT_EQ(f.layout->left(), f.radial->desiredSize().width);
-  EXPECT_EQ(f.radial->arrangeRect().maxX(), 150.5);
+TEST(KRPolarAxisLayoutTest, RadialLabelsInsideMoveTheAxisByItsPaddingUnlessItIsAFirstAxis) {
+  // Labels inside give the radial axis an inner padding. The polar layout marks no first
+  // axis: only an axis that a cartesian layout marked first takes its padding off.
+  for (const bool first : {false, true}) {
+    PolarLayoutFixture f;
+    f.radial->labelStyle()->setLabelsPosition(KRAxisLabelsPosition::Inside);
+    f.radial->setIsFirstAxis(first);
+    f.angular->setIsFirstAxis(first);
+    f.add(f.angular);
+    f.add(f.radial);
+    f.layout->measure(Size(300, 300));
+    const double padding = f.radial->innerPadding();
+    ASSERT_GT(padding, 0);
+    EXPECT_EQ(f.radial->isFirstAxis(), first);
+    EXPECT_EQ(f.angular->isFirstAxis(), first);
+    const double width = f.radial->desiredSize().width;
+    EXPECT_FLOAT_EQ(f.layout->left(), first ? width : width + padding);
+    EXPECT_FLOAT_EQ(f.radial->arrangeRect().maxX(), first ? 150.5 : 150.5 + padding);
+  }
 }
 
 TEST(KRPolarAxisLayoutTest, LabelBoxCountsEveryHorizontalAxisOnlyTheFirstIsPlaced) {

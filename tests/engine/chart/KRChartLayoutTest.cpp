@@ -196,10 +196,13 @@ TEST_F(KRChartLayoutTest, LegendDocksTakeTheirRoom) {
     EXPECT_EQ(chart->chartClipRect(), c.clip)
         << static_cast<int>(c.dock) << " " << static_cast<int>(c.placement);
     EXPECT_GE(legendView->measures, 1) << static_cast<int>(c.dock);
-    // An inside legend is measured once the plot area is known.
+    // An inside legend is measured once the plot area is known, and only an outside one
+    // consumes the legend refresh.
     if (c.placement == KRLegendPlacement::Inside) {
       EXPECT_EQ(legendView->measuredIn, chart->chartClipRect());
     }
+    EXPECT_EQ(chart->requiredLegendRefresh(), c.placement == KRLegendPlacement::Inside)
+        << static_cast<int>(c.dock);
   }
 
   // A hidden legend is not measured and its items are rebuilt at every pass.
@@ -256,6 +259,27 @@ TEST_F(KRChartLayoutTest, AxesTakeTheirRoomFromTheClipRectangle) {
   chart->setNeedsLayout();
   layout();
   EXPECT_EQ(chart->seriesClipRect(), clip);
+}
+
+TEST_F(KRChartLayoutTest, TitleObservedByAnAxisRelaysTheChartWhenItsTextChanges) {
+  const auto axis = KRNumericalAxis::make();
+  chart->setPrimaryAxis(axis);
+  chart->setSecondaryAxis(KRNumericalAxis::make());
+  auto series = TestSeries::make("A");
+  source->series = {series};
+  source->setPoints(0, {{0, 5}, {10, 50}});
+  chart->setDataSource(source);
+  KRChartTitle title;
+  title.setObserver(axis);
+  layout();
+  ASSERT_FALSE(chart->needsLayout());
+  series->setRequiredSeriesRefresh(false);
+
+  title.setText("Year");
+  EXPECT_TRUE(chart->needsLayout());
+  EXPECT_TRUE(series->requiredSeriesRefresh());
+  layout();
+  EXPECT_FALSE(chart->needsLayout());
 }
 
 TEST_F(KRChartLayoutTest, PolarAndPieAreas) {

@@ -211,8 +211,8 @@ TEST_F(KRLegendViewTest, UnknownDockOrOrientationMeasuresOnlyTheTitle) {
   legend().setOrientation(KRLegendOrientation::Auto);
   legend().setDockPosition(static_cast<KRLegendDockPosition>(-1));
   EXPECT_EQ(legendView->measure(chart->chartClipRect()), Size(0, title.height));
-  // Placed at the origin, as wide as its title.
-  EXPECT_EQ(legendView->frame(), Rect(Point(0, 0), title));
+  // Placed at the origin as a legend of no width, then widened to its title about it.
+  EXPECT_EQ(legendView->frame(), Rect(Point(-title.width / 2, 0), title));
 }
 
 // ---- Placing ------------------------------------------------------------------------------
@@ -264,11 +264,14 @@ TEST_F(KRLegendViewTest, InsideLegendSitsOverThePlotAreaBelowItsTitle) {
   EXPECT_EQ(legendView->collectionViewFrame(),
             Rect(150 - size.width / 2, 60 + title, size.width, size.height - title));
 
-  // An accumulation chart keeps no plot rectangle: its plot area is the clip rectangle.
-  chart->setAreaType(KRChartAreaType::Accumulation);
-  legend().setDockPosition(KRLegendDockPosition::Bottom);
-  legendView->measure(chart->chartClipRect());
-  EXPECT_EQ(legendView->frame().maxY(), 420);
+  // Whatever the area type, an inside legend lies in the plot rectangle.
+  for (const auto area : {KRChartAreaType::Polar, KRChartAreaType::Accumulation}) {
+    chart->setAreaType(area);
+    legend().setDockPosition(KRLegendDockPosition::Bottom);
+    legendView->measure(chart->chartClipRect());
+    EXPECT_EQ(legendView->chartFrame(), chart->seriesClipRect());
+    EXPECT_EQ(legendView->frame().maxY(), 360);
+  }
 }
 
 TEST_F(KRLegendViewTest, ATitleWithoutItemsIsPlacedWithItsOwnWidth) {
@@ -278,19 +281,21 @@ TEST_F(KRLegendViewTest, ATitleWithoutItemsIsPlacedWithItsOwnWidth) {
   const Size title(text.width, text.height + 10);
   chart->setChartClipRect(Rect(10, 20, 280, 400));
 
-  // The chart reserves the measured size: no width for a title alone.
+  // The chart reserves the measured size: no width for a title alone. The legend is placed as
+  // one of no width, then widened to the title and moved left by half of it.
   EXPECT_EQ(legendView->measure(chart->chartClipRect()), Size(0, title.height));
   EXPECT_EQ(legendView->frame(), Rect(150 - title.width / 2, 20, title.width, title.height));
-  // The title fills the legend, so it is centred where the legend is.
+  // The collection frame has no width, so the title starts half its width left of the view.
   legendView->layoutSublayersOfLayer(*legendView->layer());
-  EXPECT_EQ(legendView->titleLabel()->frame(), Rect(Point(), title));
+  EXPECT_EQ(legendView->titleLabel()->frame(), Rect(Point(-title.width / 2, 0), title));
   EXPECT_EQ(legendView->collectionView(), nullptr);
   legend().setDockPosition(KRLegendDockPosition::Left);
   legendView->measure(chart->chartClipRect());
-  EXPECT_EQ(legendView->frame(), Rect(10, 220 - title.height / 2, title.width, title.height));
+  EXPECT_EQ(legendView->frame(),
+            Rect(10 - title.width / 2, 220 - title.height / 2, title.width, title.height));
   legend().setDockPosition(KRLegendDockPosition::Right);
   legendView->measure(chart->chartClipRect());
-  EXPECT_EQ(legendView->frame().maxX(), 290);
+  EXPECT_EQ(legendView->frame().minX(), 290 - title.width / 2);
 }
 
 TEST_F(KRLegendViewTest, AHiddenLegendMeasuresNothingAndKeepsItsFrame) {

@@ -181,16 +181,17 @@ TEST(KRAreaSeriesTest, LabelHooksPutTheInnerSideTowardsTheBaseline) {
   auto connector = marker.connectorLineStyle();
   ASSERT_TRUE(connector);
   connector->setConnectorHeight(10);
-  const float up = static_cast<float>(M_PI / 2);
+  // The angle as the label pass computes it from the default rotation of 90 degrees.
+  const float up = (connector->connectorRotationAngle() / -360.0f + 1.0f) * 6.28f;
   auto end = [&](std::int64_t i) {
     return series->calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(50, 50, i,
                                                                                      size, up);
   };
-  EXPECT_NEAR(end(0).y, 40, 1e-6);
-  EXPECT_NEAR(end(1).y, 60, 1e-6);
+  EXPECT_NEAR(end(0).y, 40, 1e-3);
+  EXPECT_NEAR(end(1).y, 60, 1e-3);
   style->setLabelPosition(KRDataMarkerLabelPosition::Inner);
-  EXPECT_NEAR(end(0).y, 60, 1e-6);
-  EXPECT_NEAR(end(1).y, 40, 1e-6);
+  EXPECT_NEAR(end(0).y, 60, 1e-3);
+  EXPECT_NEAR(end(1).y, 40, 1e-3);
 }
 
 TEST(KRAreaSeriesTest, BorderSettingsRedrawWithoutRebuildingAndShowAnAreaGlyph) {

@@ -276,6 +276,30 @@ TEST(ContextTest, TransformsAndArcDirection) {
   pie.savePng(outputPath("pie_clockwise"));
 }
 
+TEST(ContextTest, TransparencyLayerCompositesItsDrawingAsOnePicture) {
+  BitmapContext bc({30, 10});
+  Context& c = bc.context();
+  c.setFillColor(Color::blackColor());
+  c.setAlpha(0.5);
+  c.beginTransparencyLayer();
+  EXPECT_EQ(c.alpha(), 1);
+  c.fillRect({0, 0, 20, 10});
+  c.fillRect({10, 0, 20, 10});  // the overlap is no darker than the rest
+  c.save();
+  c.setLineWidth(7);
+  c.restore();
+  c.restore();  // would end the layer: ignored
+  c.endTransparencyLayer();
+  EXPECT_EQ(c.alpha(), 0.5);
+  c.endTransparencyLayer();  // none open
+  const std::uint32_t half = bc.pixelAtPoint({5, 5});
+  EXPECT_EQ(half >> 24, 0xffu);
+  EXPECT_NEAR(static_cast<int>(half & 0xff), 128, 1);
+  EXPECT_EQ(bc.pixelAtPoint({15, 5}), half);
+  EXPECT_EQ(bc.pixelAtPoint({25, 5}), half);
+  EXPECT_TRUE(cairoOk(c));
+}
+
 TEST(ContextTest, SingularTransformDrawsNothingUntilRestored) {
   BitmapContext bc({20, 20});
   Context& c = bc.context();

@@ -11,6 +11,7 @@
 namespace plat::cg {
 namespace {
 
+using test_support::kInf;
 using test_support::kNaN;
 
 TEST(RectTest, NegativeSizesAreStandardised) {
@@ -99,6 +100,19 @@ TEST(RectTest, UnionNullAndEmptiness) {
   EXPECT_TRUE(Rect::null() == Rect::null());
   EXPECT_TRUE(Rect::null().isEqualTo(Rect::null()));
   EXPECT_FALSE(Rect::null().isEqualTo(Rect::zero()));
+}
+
+TEST(RectTest, FiniteOnlyWhenEveryMemberIsAndFiniteOrZero) {
+  EXPECT_TRUE(Rect(-1e300, 0, 1e300, -3).isFinite());
+  for (const Rect& r : {Rect::null(), Rect(kNaN, 0, 1, 1), Rect(0, -kInf, 1, 1),
+                        Rect(0, 0, kNaN, 1), Rect(0, 0, 1, kInf)}) {
+    EXPECT_FALSE(r.isFinite()) << r.origin.x << " " << r.origin.y;
+  }
+  EXPECT_EQ(finiteOrZero(kNaN), 0.0);
+  EXPECT_EQ(finiteOrZero(-kInf), 0.0);
+  EXPECT_EQ(finiteOrZero(-2.5), -2.5);
+  EXPECT_EQ(finiteOrZero(std::numeric_limits<float>::infinity()), 0.0f);
+  EXPECT_EQ(finiteOrZero(1.5f), 1.5f);
 }
 
 TEST(RectTest, InsetOffsetIntegral) {

@@ -116,5 +116,19 @@ TEST(ImageTest, EmptyImagesCannotBeEncoded) {
   EXPECT_FALSE(img->writePng("/nonexistent/dir/out.png"));
 }
 
+TEST(ImageTest, InkExtentCoversEveryVisiblePixelInPoints) {
+  auto image = Image::create({20, 10}, 2);
+  EXPECT_TRUE(image->inkExtent().isEmpty());
+  {
+    Context c(image);
+    c.setFillColor(Color::redColor()->withAlpha(0.02));
+    c.fillRect({3, 2, 1, 1});
+    c.setFillColor(Color::blueColor());
+    c.fillRect({15.5, 6, 2, 3});
+  }
+  EXPECT_EQ(image->inkExtent(), Rect(3, 2, 14.5, 7));
+  EXPECT_TRUE(Image::create({0, 5})->inkExtent().isEmpty());
+}
+
 }  // namespace
 }  // namespace plat::cg

@@ -1,4 +1,4 @@
-#include "engine/behaviors/KRChartTrackballAxisLabelStyle.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 
 #include <gtest/gtest.h>
 

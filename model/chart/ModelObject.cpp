@@ -1,0 +1,59 @@
+#include "model/chart/ModelObject.h"
+
+#include <algorithm>
+
+namespace Kestrune::KrChart::XForms {
+
+namespace {
+int gPlatformId = xf::Device::RuntimePlatform;
+}
+
+int PlatformId() {
+  return gPlatformId;
+}
+void SetPlatformId(int platform) {
+  gPlatformId = platform;
+}
+
+ChangeRecorder::ChangeRecorder() {
+  ResetPendingChanges();
+}
+
+void ChangeRecorder::ResetPendingChanges() {
+  pendingChanges_ = std::make_shared<PendingChangeList>();
+  pendingChanges_->Add(std::string(PendingChangesMarker));
+}
+
+void ChangeRecorder::RecordChange(std::string_view name) {
+  if (!pendingChanges_ || pendingChanges_->Count() == 0) return;
+  const auto& items = pendingChanges_->Items();
+  if (std::find(items.begin(), items.end(), name) != items.end()) return;
+  pendingChanges_->Add(std::string(name));
+}
+
+void ChangeRecorder::ReleaseNativePeer() {
+  if (auto* disposable = dynamic_cast<xf::IDisposable*>(nativePeer_.Get())) {
+    auto peer = nativePeer_;  // alive while it disposes
+    disposable->Dispose();
+    SetNativePeer(xf::Object());
+  }
+}
+
+void PushBindingContext(const xf::BindableObject& owner, xf::BindableObject* child) {
+  if (child) child->SetBindingContext(owner.BindingContext());
+}
+
+namespace Changes {
+void Record(xf::BindableObject& bindable, const xf::BindableProperty& property, const xf::Object&,
+            const xf::Object&) {
+  dynamic_cast<ChangeRecorder&>(bindable).RecordChange(property.PropertyName());
+}
+
+void RecordChild(xf::BindableObject& bindable, const xf::BindableProperty& property,
+                 const xf::Object&, const xf::Object& newValue) {
+  PushBindingContext(bindable, dynamic_cast<xf::BindableObject*>(newValue.Get()));
+  dynamic_cast<ChangeRecorder&>(bindable).RecordChange(property.PropertyName());
+}
+}  // namespace Changes
+
+}  // namespace Kestrune::KrChart::XForms

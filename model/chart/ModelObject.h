@@ -1,0 +1,155 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/forms/BindableObject.h"
+#include "platform/forms/Device.h"
+#include "platform/forms/Event.h"
+#include "platform/forms/TypeRegistry.h"
+
+namespace xf {
+class DataTemplate;
+}
+
+namespace Kestrune::KrChart::XForms {
+
+using DataTemplatePtr = std::shared_ptr<xf::DataTemplate>;
+
+// The first entry of every PendingChanges list; never the name of a property.
+inline constexpr std::string_view PendingChangesMarker = "<PendingChangesMarker>";
+
+// The device platform the model decides native event hooks by (1 on iOS). Settable so that the
+// other platforms' paths can be exercised; this build runs as iOS.
+int PlatformId();
+void SetPlatformId(int platform);
+
+// The model's choice of a value by platform: iOS, Android, then the rest.
+template <class T>
+T PlatformSelect(T ios, T android, T other, int platform = xf::Device::RuntimePlatform) {
+  return platform == xf::Device::iOS ? ios : platform == xf::Device::Android ? android : other;
+}
+// Five values: iOS, Android, Windows Phone, Windows on a tablet, and the rest.
+template <class T>
+T PlatformSelect(T ios, T android, T winPhone, T windowsTablet, T other,
+                 int platform = xf::Device::RuntimePlatform, int idiom = xf::Device::Idiom) {
+  switch (platform) {
+    case xf::Device::iOS:
+      return ios;
+    case xf::Device::Android:
+      return android;
+    case xf::Device::WinPhone:
+      return winPhone;
+    case xf::Device::Windows:
+      return idiom == xf::Device::TabletIdiom ? windowsTablet : other;
+    default:
+      return other;
+  }
+}
+
+// A rectangle given by its edges: left, right, top, bottom.
+struct ChartDoubleQuad {
+  double Item1 = 0, Item2 = 0, Item3 = 0, Item4 = 0;
+};
+
+using PendingChangeList = xf::List<std::string>;
+
+// What every recording model object keeps for the renderer: the names of the properties set
+// since construction, each once in the order of its first change, behind PendingChangesMarker;
+// and the native object made for it. Recording stops for good once the list is emptied.
+// The renderer reaches both by name, as the non-public members "PendingChanges" and
+// "NativePeer", through the type registry.
+class ChangeRecorder : public xf::IDisposable {
+ public:
+  ChangeRecorder();
+  const std::shared_ptr<PendingChangeList>& PendingChanges() const { return pendingChanges_; }
+  void SetPendingChanges(std::shared_ptr<PendingChangeList> list) {
+    pendingChanges_ = std::move(list);
+  }
+  const xf::Object& NativePeer() const { return nativePeer_; }
+  virtual void SetNativePeer(const xf::Object& peer) { nativePeer_ = peer; }
+
+  void RecordChange(std::string_view name);
+  // Releases the children, then a disposable NativePeer. Safe to call again.
+  void Dispose() override { ReleaseNativePeer(); }
+
+ protected:
+  // Starts a fresh list holding the marker alone.
+  void ResetPendingChanges();
+  // Disposes and clears a NativePeer that supports disposal; any other peer stays.
+  void ReleaseNativePeer();
+
+ private:
+  std::shared_ptr<PendingChangeList> pendingChanges_;
+  xf::Object nativePeer_;
+};
+
+// A bindable object that records its changes.
+class ModelObject : public xf::BindableObject, public ChangeRecorder {};
+
+// Pushes the binding context of owner into child when the child is there.
+void PushBindingContext(const xf::BindableObject& owner, xf::BindableObject* child);
+
+// The change callbacks every model class uses.
+namespace Changes {
+// Records the property's name.
+void Record(xf::BindableObject& bindable, const xf::BindableProperty& property,
+            const xf::Object& oldValue, const xf::Object& newValue);
+// Gives a new child the owner's binding context, then records.
+void RecordChild(xf::BindableObject& bindable, const xf::BindableProperty& property,
+                 const xf::Object& oldValue, const xf::Object& newValue);
+}  // namespace Changes
+
+// Registers a model class for lookups by name; a recording root class also exposes its
+// PendingChanges and NativePeer as non-public members.
+template <class T, class Base>
+void RegisterModelType(const char* name) {
+  auto builder = xf::TypeRegistry::Class<T>(name);
+  builder.template Inherits<Base>();
+  if constexpr (std::is_base_of_v<ChangeRecorder, T> && !std::is_base_of_v<ChangeRecorder, Base>) {
+    builder.Custom(
+        "PendingChanges",
+        [](const xf::RefObject* o) {
+          return xf::Object(static_cast<const T*>(o)->PendingChanges());
+        },
+        [](xf::RefObject* o, const xf::Object& v) {
+          static_cast<T*>(o)->SetPendingChanges(v.As<std::shared_ptr<PendingChangeList>>());
+        },
+        false);
+    builder.Custom(
+        "NativePeer", [](const xf::RefObject* o) { return static_cast<const T*>(o)->NativePeer(); },
+        [](xf::RefObject* o, const xf::Object& v) { static_cast<T*>(o)->SetNativePeer(v); }, false);
+  }
+}
+
+}  // namespace Kestrune::KrChart::XForms
+
+// A bindable property: its descriptor, a typed getter and a typed setter.
+#define KR_PROPERTY(Type, Name)                     \
+  static const xf::BindableProperty Name##Property; \
+  Type Name() const;                                \
+  void Set##Name(Type value)
+
+#define KR_DEFINE_PROPERTY(Class, Type, Name, Default, Callback)           \
+  const xf::BindableProperty Class::Name##Property =                       \
+      xf::BindableProperty::Create<Class, Type>(#Name, Default, Callback); \
+  Type Class::Name() const {                                               \
+    return Get<Type>(Name##Property);                                      \
+  }                                                                        \
+  void Class::Set##Name(Type value) {                                      \
+    Set(Name##Property, std::move(value));                                 \
+  }
+
+#define KR_RECORDED(Class, Type, Name, Default) \
+  KR_DEFINE_PROPERTY(Class, Type, Name, Default, &::Kestrune::KrChart::XForms::Changes::Record)
+#define KR_CHILD(Class, Type, Name) \
+  KR_DEFINE_PROPERTY(Class, Type, Name, nullptr, &::Kestrune::KrChart::XForms::Changes::RecordChild)
+
+// Registers Class (deriving from Base) with the type registry at start-up.
+#define KR_REGISTER_MODEL_TYPE(Class, Base)                                        \
+  namespace {                                                                      \
+  const bool Class##Registered =                                                   \
+      (::Kestrune::KrChart::XForms::RegisterModelType<Class, Base>(#Class), true); \
+  }

@@ -1,0 +1,88 @@
+#include "platform/forms/TypeRegistry.h"
+
+#include <memory>
+
+namespace xf {
+
+namespace {
+std::unordered_map<std::type_index, std::unique_ptr<Type>>& Types() {
+  static std::unordered_map<std::type_index, std::unique_ptr<Type>> types;
+  return types;
+}
+}  // namespace
+
+const Type* Type::BaseType() const {
+  if (base_ == std::type_index(typeid(void))) return nullptr;
+  return TypeRegistry::Find(base_);
+}
+
+bool Type::IsSubclassOf(const Type& other) const {
+  for (const Type* t = BaseType(); t; t = t->BaseType())
+    if (t == &other) return true;
+  return false;
+}
+
+const PropertyInfo* Type::GetProperty(std::string_view name, bool includeNonPublic) const {
+  for (const Type* t = this; t; t = t->BaseType()) {
+    auto it = t->propertyByName_.find(std::string(name));
+    if (it != t->propertyByName_.end() && (includeNonPublic || it->second->IsPublic))
+      return it->second;
+  }
+  return nullptr;
+}
+
+const MethodInfo* Type::GetMethod(std::string_view name, bool includeNonPublic) const {
+  for (const Type* t = this; t; t = t->BaseType()) {
+    auto it = t->methodByName_.find(std::string(name));
+    if (it != t->methodByName_.end() && (includeNonPublic || it->second->IsPublic))
+      return it->second;
+  }
+  return nullptr;
+}
+
+Type& TypeRegistry::Ensure(std::type_index id) {
+  auto& slot = Types()[id];
+  if (!slot) slot.reset(new Type(id));
+  return *slot;
+}
+
+const Type* TypeRegistry::Find(std::type_index id) {
+  auto& types = Types();
+  auto it = types.find(id);
+  return it == types.end() ? nullptr : it->second.get();
+}
+
+const Type* TypeRegistry::FindByName(std::string_view name) {
+  for (auto& [id, type] : Types())
+    if (type->Name() == name) return type.get();
+  return nullptr;
+}
+
+PropertyInfo& TypeRegistry::AddProperty(Type& type, std::string name, bool isPublic) {
+  auto info = std::make_unique<PropertyInfo>();
+  info->Name = name;
+  info->IsPublic = isPublic;
+  info->DeclaringType = &type;
+  PropertyInfo& ref = *info;
+  type.propertyByName_[name] = &ref;
+  type.properties_.push_back(std::move(info));
+  return ref;
+}
+
+MethodInfo& TypeRegistry::AddMethod(Type& type, std::string name, bool isPublic) {
+  auto info = std::make_unique<MethodInfo>();
+  info->Name = name;
+  info->IsPublic = isPublic;
+  info->DeclaringType = &type;
+  MethodInfo& ref = *info;
+  type.methodByName_[name] = &ref;
+  type.methods_.push_back(std::move(info));
+  return ref;
+}
+
+void TypeRegistry::SetBase(Type& type, std::type_index base) {
+  Ensure(base);
+  type.base_ = base;
+}
+
+}  // namespace xf
