@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/series/KRFastLineSegment.h"
 #include "platform/graphics/Path.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartHost.h"
 
 namespace kr {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/series/KRFinancialSegment.h"
 #include "platform/animation/Animation.h"
 

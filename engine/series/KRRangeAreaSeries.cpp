@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/ShapeLayer.h"
 #include "platform/animation/Transaction.h"

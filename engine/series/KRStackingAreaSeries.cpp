@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "platform/graphics/Path.h"

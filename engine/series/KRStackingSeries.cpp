@@ -7,8 +7,9 @@
 #include <utility>
 
 #include "engine/axes/KRAxis.h"
-#include "engine/chart/KRChart.h"
+#include "engine/core/KRChartHost.h"
 #include "engine/series/KRSeries.h"
+#include "platform/ui/View.h"
 
 namespace kr {
 
@@ -116,7 +117,7 @@ void KRStackingSeries::rebuildGroupAfterPointChange() {
   }
   forgetStack();
   if (self.isVisible()) rebuild(self);
-  chart->setNeedsLayout();
+  chart->hostView().setNeedsLayout();
 }
 
 void KRStackingSeries::handleStackingKey(std::string_view key) {
@@ -130,7 +131,7 @@ void KRStackingSeries::ensureStack() {
   if (auto chart = stackingSeries().chart()) stackingBottomYValue(*chart);
 }
 
-void KRStackingSeries::stackingBottomYValue(KRChart& chart) {
+void KRStackingSeries::stackingBottomYValue(KRChartHost& chart) {
   const auto groups = chart.sbsDictionary();
   if (!groups) return;
   for (const auto& [key, group] : *groups) {

@@ -8,7 +8,7 @@
 
 namespace kr {
 
-class KRChart;
+class KRChartHost;
 class KRSeries;
 
 // What every stacked kind (stacked columns, bars and areas and their 100 %
@@ -69,7 +69,7 @@ class KRStackingSeries {
 
   // The engine: fills the stacks of every visible stacked series of every
   // side-by-side group of the chart.
-  static void stackingBottomYValue(KRChart& chart);
+  static void stackingBottomYValue(KRChartHost& chart);
 
  protected:
   // Runs the engine when this series' stack is not computed.
