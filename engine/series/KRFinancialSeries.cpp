@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartHost.h"
+#include "engine/core/KRGeometry.h"
 
 namespace kr {
 
@@ -91,6 +93,132 @@ std::optional<std::string> KRFinancialSeries::tooltipLabelAtDataPointLabelFormat
          "\n High \t: " + valueText(point.high(), formatter) +
          "\n Low \t: " + valueText(point.low(), formatter) +
          "\n Close\t: " + valueText(point.close(), formatter);
+}
+
+// ---- Labels ---------------------------------------------------------------------------------
+
+namespace {
+
+enum class FinancialSide { Centre, Above, Below, Left, Right };
+
+FinancialSide financialOpposite(FinancialSide side) {
+  switch (side) {
+    case FinancialSide::Above:
+      return FinancialSide::Below;
+    case FinancialSide::Below:
+      return FinancialSide::Above;
+    case FinancialSide::Left:
+      return FinancialSide::Right;
+    case FinancialSide::Right:
+      return FinancialSide::Left;
+    default:
+      return FinancialSide::Centre;
+  }
+}
+
+}  // namespace
+
+std::vector<std::size_t> KRFinancialSeries::labelKinds() const {
+  return {kOpen, kClose, kHigh, kLow};
+}
+
+plat::cg::Point KRFinancialSeries::labelCorner(double x, double y, std::int64_t index,
+                                               std::size_t kind, plat::cg::Size size,
+                                               KRDataMarkerLabelPosition position) {
+  const LabelAllowance a = labelAllowance();
+  const bool bull = valueAt(kOpen, index) <= valueAt(kClose, index);
+  const bool rising = valueAt(kHigh, index) > valueAt(kLow, index);
+  const bool transposed = isActualTransposed();
+  const bool candle = drawsCandles();
+  // The inner side by label, kind and orientation; the outer side is its
+  // opposite.
+  FinancialSide inner = FinancialSide::Centre;
+  switch (kind) {
+    case kOpen:
+      if (candle) {
+        inner = transposed ? (bull ? FinancialSide::Right : FinancialSide::Left)
+                           : (bull ? FinancialSide::Above : FinancialSide::Below);
+      } else {
+        inner = transposed ? FinancialSide::Above : FinancialSide::Right;
+      }
+      break;
+    case kClose:
+      if (candle) {
+        inner = transposed ? (bull ? FinancialSide::Left : FinancialSide::Right)
+                           : (bull ? FinancialSide::Below : FinancialSide::Above);
+      } else {
+        inner = transposed ? FinancialSide::Below : FinancialSide::Left;
+      }
+      break;
+    case kHigh:
+      inner = transposed ? (rising ? FinancialSide::Left : FinancialSide::Right)
+                         : (rising ? FinancialSide::Below : FinancialSide::Above);
+      break;
+    case kLow:
+      inner = transposed ? (rising ? FinancialSide::Right : FinancialSide::Left)
+                         : (rising ? FinancialSide::Above : FinancialSide::Below);
+      break;
+    default:
+      return {x, y};
+  }
+  FinancialSide side = FinancialSide::Centre;
+  if (position == KRDataMarkerLabelPosition::Inner) side = inner;
+  if (position == KRDataMarkerLabelPosition::Outer) side = financialOpposite(inner);
+  plat::cg::Point corner{x - size.width / 2, y - size.height / 2};
+  switch (side) {
+    case FinancialSide::Above:
+      corner.y = labelAbove(y, size, a);
+      break;
+    case FinancialSide::Below:
+      corner.y = labelBelow(y, a);
+      break;
+    case FinancialSide::Left:
+      corner.x = labelLeftOf(x, size, a);
+      break;
+    case FinancialSide::Right:
+      corner.x = labelRightOf(x, a);
+      break;
+    default:
+      break;
+  }
+  return corner;
+}
+
+plat::cg::Point KRFinancialSeries::fitLabelCorner(plat::cg::Point corner, double x, double y,
+                                                  std::int64_t index, std::size_t kind,
+                                                  plat::cg::Size size) {
+  (void)x;
+  (void)y;
+  (void)index;
+  (void)kind;
+  const LabelAllowance a = labelAllowance();
+  const double width = layerFrame().size.width;
+  const double height = layerFrame().size.height;
+  if (corner.y - a.border - a.vertical < 0) {
+    corner.y = a.vertical + a.border;
+    isTop_ = true;
+  } else if (corner.y + size.height + a.border + a.vertical > height) {
+    corner.y = height - size.height - a.border - a.vertical;
+    isBottom_ = true;
+  }
+  if (corner.x - a.border - a.horizontal < 0) {
+    corner.x = a.horizontal + a.border;
+  } else if (corner.x + size.width + a.border + a.horizontal > width) {
+    corner.x = width - size.width - a.border - a.horizontal;
+  }
+  return corner;
+}
+
+plat::cg::Point KRFinancialSeries::rotationShift(plat::cg::Size size, int angle) {
+  const auto& style = dataMarker()->labelStyle();
+  const double padding = style ? style->labelPadding() : 0.0;
+  const double d =
+      static_cast<float>((KRRotatedSize(size.width, size.height, angle).height - size.height) / 2);
+  double vertical = 0;
+  if (isTop_) vertical = d + padding;
+  if (isBottom_) vertical = -d - padding;
+  isTop_ = isBottom_ = false;
+  return {0, vertical};
 }
 
 void KRFinancialSeries::notifyObserverForKey(std::string_view key) {

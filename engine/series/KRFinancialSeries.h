@@ -91,6 +91,20 @@ class KRFinancialSeries : public KRMultiValueSeries {
   void notifyObserverForKey(std::string_view key) override;
 
  protected:
+  // Candles mark their open and close at the slot centre and place those
+  // labels above and below.
+  virtual bool drawsCandles() const { return false; }
+
+  // Label hooks: open, close, high and low labels; an inner label on the
+  // figure's side of its mark, an outer one away from it, any other position
+  // centred; an automatic label is pushed back inside the layer.
+  std::vector<std::size_t> labelKinds() const override;
+  plat::cg::Point labelCorner(double x, double y, std::int64_t index, std::size_t kind,
+                              plat::cg::Size size, KRDataMarkerLabelPosition position) override;
+  plat::cg::Point fitLabelCorner(plat::cg::Point corner, double x, double y, std::int64_t index,
+                                 std::size_t kind, plat::cg::Size size) override;
+  plat::cg::Point rotationShift(plat::cg::Size size, int angle) override;
+
   std::size_t valueKindCount() const override { return 4; }
   const plat::ns::Value& valueOfPoint(const KRChartDataPoint& point,
                                       std::size_t kind) const override;
@@ -104,6 +118,9 @@ class KRFinancialSeries : public KRMultiValueSeries {
   float spacing_ = 0;
   std::string seriesName_;
   std::optional<KRDoubleRange> sbs_;
+  // The last box was pushed down from the top or up from the bottom edge.
+  bool isTop_ = false;
+  bool isBottom_ = false;
 };
 
 }  // namespace kr

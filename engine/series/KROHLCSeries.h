@@ -48,9 +48,7 @@ class KROHLCSeries : public KRFinancialSeries {
   void positionsAtIndexWithXAndLow(std::int64_t index, double& x, double& y) const;
 
  protected:
-  // Whether the series draws candles (wick from the extremes of all four
-  // values, marks of open and close at the slot centre).
-  virtual bool drawsCandles() const { return false; }
+  void labelMarkAtIndex(std::int64_t index, std::size_t kind, double& x, double& y) const override;
   // Colours segment k (an OHLC or candle segment) by the current settings.
   virtual void colourSegment(KRFinancialSegment& segment, std::int64_t index) const;
   // The segment of point i when it is drawn; null otherwise.
@@ -84,6 +82,8 @@ class KRCandleSeries : public KROHLCSeries {
   std::shared_ptr<KRChartSegment> createSegmentInstance() override;
 
  protected:
+  // A wick from the extremes of all four values, the open and close marks at
+  // the slot centre.
   bool drawsCandles() const override { return true; }
   void colourSegment(KRFinancialSegment& segment, std::int64_t index) const override;
 

@@ -39,6 +39,19 @@ class KRRangeSeries : public KRMultiValueSeries {
       const std::shared_ptr<plat::ns::Formatter>& formatter) const override;
 
  protected:
+  // Label hooks: a high and a low label; an automatic label beyond its end of
+  // the range (inside it when it would leave the layer), an inner one inside,
+  // a centred one on its mark.
+  std::vector<std::size_t> labelKinds() const override { return {kHigh, kLow}; }
+  void labelMarkAtIndex(std::int64_t index, std::size_t kind, double& x, double& y) const override;
+  plat::cg::Point labelConnectorEnd(double x, double y, std::int64_t index, std::size_t kind,
+                                    float angle) const override;
+  plat::cg::Point labelCorner(double x, double y, std::int64_t index, std::size_t kind,
+                              plat::cg::Size size, KRDataMarkerLabelPosition position) override;
+  plat::cg::Point fitLabelCorner(plat::cg::Point corner, double x, double y, std::int64_t index,
+                                 std::size_t kind, plat::cg::Size size) override;
+  plat::cg::Point rotationShift(plat::cg::Size size, int angle) override;
+
   std::size_t valueKindCount() const override { return 2; }
   const plat::ns::Value& valueOfPoint(const KRChartDataPoint& point,
                                       std::size_t kind) const override;

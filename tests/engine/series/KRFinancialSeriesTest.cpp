@@ -254,3 +254,36 @@ TEST(KRFinancialSeriesTest, FiguresGrowAlongTheValueDirection) {
 
 }  // namespace
 }  // namespace kr
+
+namespace kr {
+namespace {
+
+// Opens the label placement of the financial family to the test.
+template <class S>
+class LabelledFinancial : public S {
+ public:
+  using KRFinancialSeries::labelCorner;
+};
+
+TEST(KRFinancialSeriesLabelTest, InnerAndOuterSidesByKind) {
+  const auto points = ohlcPoints({{10, 14, 8, 12}});
+  testing::RectangleChart<LabelledFinancial<KROHLCSeries>> bars(std::in_place, {points});
+  testing::RectangleChart<LabelledFinancial<KRCandleSeries>> candles(std::in_place, {points});
+  bars.render();
+  candles.render();
+  const plat::cg::Size size{20, 10};
+  using P = KRDataMarkerLabelPosition;
+  auto& ohlc = *bars.series[0];
+  auto& candle = *candles.series[0];
+  // OHLC: the inner open label right of its tick, the close label left.
+  EXPECT_GT(ohlc.labelCorner(100, 100, 0, KRFinancialSeries::kOpen, size, P::Inner).x, 100);
+  EXPECT_LT(ohlc.labelCorner(100, 100, 0, KRFinancialSeries::kClose, size, P::Inner).x, 80);
+  // A rising candle: the inner open label above its mark, the outer below.
+  EXPECT_LT(candle.labelCorner(100, 100, 0, KRFinancialSeries::kOpen, size, P::Inner).y, 90);
+  EXPECT_GT(candle.labelCorner(100, 100, 0, KRFinancialSeries::kOpen, size, P::Outer).y, 100);
+  EXPECT_EQ(candle.labelCorner(100, 100, 0, KRFinancialSeries::kHigh, size, P::Auto),
+            Point(90, 95));
+}
+
+}  // namespace
+}  // namespace kr

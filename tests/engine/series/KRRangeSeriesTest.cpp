@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/chart/KRLegendIcon.h"
+#include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRColumnSegment.h"
@@ -152,6 +154,54 @@ TEST(KRRangeSeriesTest, ColumnsGrowFromTheMiddleAndAreasWipeIn) {
   plat::ns::RunLoop::main().runUntilIdle();
   areas.render();
   EXPECT_FALSE(areas.series[0]->segments().at(0)->actualAnimationLayer());
+}
+
+}  // namespace
+}  // namespace kr
+
+namespace kr {
+namespace {
+
+// Opens the label placement of the range family to the test.
+class LabelledRangeArea : public KRRangeAreaSeries {
+ public:
+  using KRRangeSeries::labelConnectorEnd;
+  using KRRangeSeries::labelCorner;
+};
+
+TEST(KRRangeSeriesLabelTest, HighAndLowLabelsByPositionAndOrder) {
+  testing::RectangleChart<LabelledRangeArea> f(std::in_place,
+                                               {rangePoints({{20, 10}, {10, 20}, {30, kNaN}})});
+  f.render();
+  auto& s = *f.series[0];
+  const plat::cg::Size size{20, 10};
+  using P = KRDataMarkerLabelPosition;
+  struct Case {
+    P position;
+    std::int64_t index;
+    std::size_t kind;
+    bool above;
+  };
+  // Auto: the high label above its mark, the low label below; Inner the
+  // reverse; a reversed point swaps them.
+  const Case cases[] = {{P::Auto, 0, KRRangeSeries::kHigh, true},
+                        {P::Auto, 0, KRRangeSeries::kLow, false},
+                        {P::Inner, 0, KRRangeSeries::kHigh, false},
+                        {P::Inner, 0, KRRangeSeries::kLow, true},
+                        {P::Auto, 1, KRRangeSeries::kHigh, false}};
+  for (const auto& c : cases) {
+    const Point corner = s.labelCorner(100, 100, c.index, c.kind, size, c.position);
+    EXPECT_EQ(corner.y < 100 - size.height / 2, c.above)
+        << static_cast<int>(c.position) << " " << c.index << " " << c.kind;
+    EXPECT_EQ(corner.x, 90);
+  }
+  EXPECT_EQ(s.labelCorner(100, 100, 0, KRRangeSeries::kLow, size, P::Center), Point(90, 95));
+  // With the default rotation the high label's connector rises, the low
+  // label's falls.
+  s.dataMarker()->connectorLineStyle()->setConnectorHeight(10);
+  const float angle = (90 / -360.0f + 1.0f) * 6.28f;
+  EXPECT_NEAR(s.labelConnectorEnd(100, 100, 0, KRRangeSeries::kHigh, angle).y, 90, 0.1);
+  EXPECT_NEAR(s.labelConnectorEnd(100, 100, 0, KRRangeSeries::kLow, angle).y, 110, 0.1);
 }
 
 }  // namespace
