@@ -93,12 +93,14 @@ bool isUnsetUnion(const KRDoubleRange& range) {
          (range.end() == kFloatMax && range.delta() == kFloatMax);
 }
 
-// A range that carries real values: ends finite and not the unset end FLT_MAX
+// A range that carries real values: ends finite, and values found by the
+// client's flag, or, where it keeps none, not ending at the unset end FLT_MAX
 // (the unset pair, or the (0, FLT_MAX) that column and area series make of an
 // unset y range). Other ranges take no part in the union.
-std::optional<KRDoubleRange> usableRange(const std::optional<KRDoubleRange>& range) {
+std::optional<KRDoubleRange> usableRange(const std::optional<KRDoubleRange>& range,
+                                         std::optional<bool> holdsValues) {
   if (!range) return std::nullopt;
-  if (range->end() == KRDoubleRange::kUnsetEnd) return std::nullopt;
+  if (!holdsValues.value_or(range->end() != KRDoubleRange::kUnsetEnd)) return std::nullopt;
   if (!std::isfinite(range->start()) || !std::isfinite(range->end())) return std::nullopt;
   return range;
 }
@@ -382,11 +384,22 @@ std::optional<KRDoubleRange> KRAxis::boundValuesRange() const {
   const bool hasIndicators = chart && !chart->indicators().empty();
   if (!hasRegisteredSeries() && !hasIndicators) return std::nullopt;
 
-  // The range a series or indicator has on this axis, if any.
-  const auto rangeOf = [this](const auto& owner) -> std::optional<std::optional<KRDoubleRange>> {
-    if (owner.actualXAxis().get() == this) return usableRange(owner.xRange());
-    if (owner.actualYAxis().get() == this) return usableRange(owner.yRange());
-    return std::nullopt;  // not bound to this axis
+  // The range a series or indicator has on this axis, if any. A range its
+  // client vouches for holds real values even where they equal the unset marks.
+  bool vouched = false;
+  const auto rangeOf =
+      [this, &vouched](const KRAxisClient& owner) -> std::optional<std::optional<KRDoubleRange>> {
+    std::optional<KRDoubleRange> range;
+    std::optional<bool> holds;
+    if (owner.actualXAxis().get() == this) {
+      range = usableRange(owner.xRange(), holds = owner.xRangeHoldsValues());
+    } else if (owner.actualYAxis().get() == this) {
+      range = usableRange(owner.yRange(), holds = owner.yRangeHoldsValues());
+    } else {
+      return std::nullopt;  // not bound to this axis
+    }
+    if (range && holds.value_or(false)) vouched = true;
+    return range;
   };
 
   std::optional<KRDoubleRange> seed = KRDoubleRange(0, 0);
@@ -442,7 +455,7 @@ std::optional<KRDoubleRange> KRAxis::boundValuesRange() const {
     const auto range = rangeOf(*indicator);
     if (range && *range) seed = seed->addRange(**range);
   }
-  if (!seed || isUnsetUnion(*seed)) return std::nullopt;
+  if (!seed || (!vouched && isUnsetUnion(*seed))) return std::nullopt;
   return seed;
 }
 
@@ -509,6 +522,7 @@ void KRAxis::raiseActualRangeDelegateWithSize(plat::cg::Size size) {
   info.setActualMinimum(rangeBoundValue(actualRange_->start()));
   delegate->chartDidActualRangeChangeInAxisRangeInfo(chart->hostChart(), *self, info);
 
+  const KRDoubleRange before = *visibleRange_;
   const KRDoubleRange a = info.getActualRange();
   if (axis_math::isFiniteRange(a) &&
       (a.start() != actualRange_->start() || a.end() != actualRange_->end())) {
@@ -518,15 +532,22 @@ void KRAxis::raiseActualRangeDelegateWithSize(plat::cg::Size size) {
   const KRDoubleRange v = info.getVisibleRange();
   if (v.start() == visibleRange_->start() && v.end() == visibleRange_->end()) {
     visibleRange_ = actualRange_;
-    return;
+  } else if (axis_math::isFiniteRange(v)) {
+    if (isLogarithmicAxis_) {
+      const double lnBase = std::log(exponentBase());
+      logRange_ = KRDoubleRange(std::log(v.start()) / lnBase, std::log(v.end()) / lnBase);
+    }
+    visibleRange_ = v;
+    if (v.start() == v.end()) visibleRange_ = defaultRangeWithStart(v.start());
   }
-  if (!axis_math::isFiniteRange(v)) return;
-  if (isLogarithmicAxis_) {
-    const double lnBase = std::log(exponentBase());
-    logRange_ = KRDoubleRange(std::log(v.start()) / lnBase, std::log(v.end()) / lnBase);
+  // The interval was made for the range before the callback: a range of
+  // another size would get labels and grid lines at the old step (a thousand
+  // of them for 0 to 1000 at the interval of a 1 to 6 range).
+  if (visibleRange_->start() != before.start() || visibleRange_->end() != before.end()) {
+    visibleInterval_ = *visibleRange_ == *actualRange_
+                           ? actualInterval_
+                           : calculateNiceIntervalForRangeAndSize(*visibleRange_, size);
   }
-  visibleRange_ = v;
-  if (v.start() == v.end()) visibleRange_ = defaultRangeWithStart(v.start());
 }
 
 // ---------------------------------------------------------------------------
@@ -615,7 +636,13 @@ double KRAxis::valueForPoint(plat::cg::Point point) const {
 }
 
 double KRAxis::polarCoefficientForValue(double value) const {
-  double c = value / static_cast<double>(visibleLabels_.size());
+  // A full turn holds the categories of the visible range, whatever labels
+  // show: an interval of 2 must not wind the series round twice.
+  double categories = 0;
+  if (visibleRange_) {
+    categories = std::floor(visibleRange_->end()) - std::ceil(visibleRange_->start()) + 1;
+  }
+  double c = value / std::max(categories, 0.0);
   if (isInversed_) c = 1 - c;
   if (!std::isfinite(c)) return 0;
   return c;

@@ -274,7 +274,8 @@ class KRAxis : public plat::ns::Object, public KRKeyObserver, public KRChartTitl
   // or its top edge (vertical).
   double pointForValue(double value) const;
   double valueForPoint(plat::cg::Point point) const;
-  // The fraction of a full turn at the value on a polar chart; 0 for a
+  // The fraction of a full turn at the value on a polar chart: the value over
+  // the number of categories (whole values) in the visible range; 0 for a
   // non-finite result.
   virtual double polarCoefficientForValue(double value) const;
   // The point at the radius and angle (radians, clockwise on the screen) about

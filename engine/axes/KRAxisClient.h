@@ -31,6 +31,11 @@ class KRAxisClient {
   virtual std::shared_ptr<KRAxis> actualYAxis() const = 0;
   virtual const std::optional<KRDoubleRange>& xRange() const = 0;
   virtual const std::optional<KRDoubleRange>& yRange() const = 0;
+  // Whether the last range computation found a value for the range: its ends are then values
+  // whatever they are, FLT_MAX included. Unknown (none) for a range set by other means, which
+  // holds no values when it ends at the unset end FLT_MAX.
+  virtual std::optional<bool> xRangeHoldsValues() const { return std::nullopt; }
+  virtual std::optional<bool> yRangeHoldsValues() const { return std::nullopt; }
   virtual bool isVisible() const = 0;
   virtual std::size_t dataPointCount() const = 0;
   // Whether the x values run vertically.

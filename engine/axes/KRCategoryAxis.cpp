@@ -33,7 +33,8 @@ KRDoubleRange KRCategoryAxis::rangeByApplyingRangePaddingForRangeAndIntervalAndS
 
 double KRCategoryAxis::calculateActualIntervalWithRangeAndSize(const KRDoubleRange& range,
                                                                plat::cg::Size size) {
-  if (const auto set = axis_math::setInterval(interval())) return static_cast<float>(*set);
+  // Kept in double precision: a float would make 1e-300 zero and 1e300 infinite.
+  if (const auto set = axis_math::setInterval(interval())) return *set;
   const double n = getActualDesiredIntervalsCountForSize(size);
   return std::max(std::floor(range.delta() / n), 1.0);
 }
@@ -77,14 +78,15 @@ void KRCategoryAxis::generateVisibleLabels() {
   const auto& formatter = labelStyle()->labelFormatter();
   const KRDoubleRange visible = *visibleRange();
 
-  // The walk runs in single precision.
-  const float a = static_cast<float>(actualInterval());
+  // The walk's positions run in single precision; the intervals stay doubles,
+  // which a float would turn into 0 or infinity at their extremes.
+  const double a = actualInterval();
   const float start = static_cast<float>(visible.start());
   const float end = static_cast<float>(visible.end());
-  const float step = std::ceil(static_cast<float>(visibleInterval()));
+  const double step = std::ceil(visibleInterval());
   if (!std::isfinite(a) || !(a > 0) || !std::isfinite(step) || !(step > 0)) return;
   const bool onTicks = labelPlacement_ == KRCategoryLabelPlacement::OnTicks;
-  float k = start - std::fmod(start, a);
+  float k = static_cast<float>(start - std::fmod(start, a));
   for (int count = 0; k <= end && count < KRRangeAxisBase::kMaxWalkSteps; ++count) {
     if (visible.inside(k) && k < n && k > -1) {
       const double index = std::round(static_cast<double>(k));
@@ -104,7 +106,7 @@ void KRCategoryAxis::generateVisibleLabels() {
         if (onTicks) majorTickPositions().push_back(k);
       }
     }
-    const float next = k + step;
+    const auto next = static_cast<float>(k + step);
     if (!(next > k)) break;
     k = next;
   }
@@ -112,7 +114,7 @@ void KRCategoryAxis::generateVisibleLabels() {
 
   // Between ticks: the ticks are the boundaries between the categories.
   std::set<double> boundaries;
-  float w = start - std::fmod(start, a);
+  auto w = static_cast<float>(start - std::fmod(start, a));
   double last = 0;
   for (int count = 0; w <= end && count < KRRangeAxisBase::kMaxWalkSteps; ++count) {
     if (visible.inside(w) && w < n && w > -1) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@ class Context;
 
 namespace plat::ui {
 class Event;
+class GestureRecognizer;
 class TapGestureRecognizer;
 class Touch;
 }  // namespace plat::ui
@@ -20,6 +23,7 @@ namespace kr {
 
 class KRAdornmentLayer;
 class KRChartHost;
+class KRSeries;
 
 // The base of every interaction of the chart (zoom and pan, trackball,
 // tooltip, data-point selection). The chart holds its behaviours and drives
@@ -30,7 +34,12 @@ class KRChartHost;
 // Changes are reported through the did-change hook only (the inherited
 // will-change hook does nothing); the observer, when it implements
 // KRKeyObserver, receives the key.
-class KRChartBehavior : public KRChartKeyNotification {
+//
+// Behaviours are owned through shared pointers (the chart's list, the
+// application); the gesture recognisers they install call back only while the
+// behaviour lives, and keep it alive for the length of one call.
+class KRChartBehavior : public KRChartKeyNotification,
+                        public std::enable_shared_from_this<KRChartBehavior> {
  public:
   KRChartBehavior() = default;
   ~KRChartBehavior() override = default;
@@ -53,6 +62,8 @@ class KRChartBehavior : public KRChartKeyNotification {
 
   // The chart's adornment layer; null without a chart.
   std::shared_ptr<KRAdornmentLayer> adornmentLayer() const;
+  // Asks the chart's adornment layer to draw again; nothing without a chart.
+  void redisplayAdornments() const;
 
   // Called by the adornment layer with the context made current. Draws nothing here.
   virtual void drawInContext(plat::cg::Context& context);
@@ -69,6 +80,29 @@ class KRChartBehavior : public KRChartKeyNotification {
 
   // The device orientation changed. Nothing here.
   virtual void didOrientationChanged();
+
+  // ---- What the chart asks of a behaviour; each kind answers its own ----
+  // The chart keeps at most one selection and one tooltip behaviour.
+  virtual bool isSelectionBehavior() const { return false; }
+  virtual bool isTooltipBehavior() const { return false; }
+  // A tap that the chart or a sibling behaviour hands over. Nothing here.
+  virtual void tapWithGestureRecognizer(plat::ui::GestureRecognizer& recognizer);
+  // The layout pass after the data points changed. Nothing here; an active
+  // trackball shows itself again at its last location.
+  virtual void didUpdateDataPoints();
+  // A series reports a selection change it has drawn. Nothing here; the
+  // selection behaviour raises its did-select event.
+  virtual void didRaiseSeriesSelectedDatapointIndexAndPreviousIndex(KRSeries& series,
+                                                                    std::int64_t index,
+                                                                    std::int64_t previous);
+
+ protected:
+  // What every setChart of a kind does first: with a chart, adds each
+  // recogniser to the chart view unless the view holds it; with none, takes
+  // each off the current chart's view when that view holds it.
+  void moveRecognizersToChart(
+      const std::shared_ptr<KRChartHost>& chart,
+      std::initializer_list<std::shared_ptr<plat::ui::GestureRecognizer>> recognizers);
 
  private:
   std::weak_ptr<KRChartHost> chart_;

@@ -14,6 +14,8 @@
 #include "engine/axes/KRPolarAxisLayout.h"
 #include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartBehavior.h"
+#include "engine/behaviors/KRChartSelectionBehavior.h"
+#include "engine/behaviors/KRChartTooltipBehavior.h"
 #include "engine/chart/KRAdornmentLayer.h"
 #include "engine/chart/KRLegendItem.h"
 #include "engine/chart/KRLegendView.h"
@@ -90,14 +92,16 @@ bool chartSeriesExplodesOnTouch(const KRSeries& /*series*/) {
 // Toggles the explosion of the tapped segment of an accumulation series.
 void chartToggleExplodeIndex(KRSeries& /*series*/, std::int64_t /*index*/) {}
 // The behaviour kinds the registry keeps single.
-bool chartIsSelectionBehavior(const KRChartBehavior& /*behavior*/) {
-  return false;
+bool chartIsSelectionBehavior(const KRChartBehavior& behavior) {
+  return behavior.isSelectionBehavior();
 }
-bool chartIsTooltipBehavior(const KRChartBehavior& /*behavior*/) {
-  return false;
+bool chartIsTooltipBehavior(const KRChartBehavior& behavior) {
+  return behavior.isTooltipBehavior();
 }
 // Shows an active trackball again at its last location; nothing for other kinds.
-void chartReshowActiveTrackball(KRChartBehavior& /*behavior*/) {}
+void chartReshowActiveTrackball(KRChartBehavior& behavior) {
+  behavior.didUpdateDataPoints();
+}
 // The view that hosts a series' label views, as a view of the chart.
 std::shared_ptr<plat::ui::View> chartMarkerViewOfSeries(const KRSeries& series) {
   return series.markerRenderingView();
@@ -740,6 +744,13 @@ float KRChart::calculatePercentageForStackedseriesDatapoint(
   const auto i = static_cast<std::size_t>(index);
   if (computeSum) {
     if (index == 0) sumStackedSeriesValues_.clear();
+    // No point of any series has an index this far: nothing to sum, and the
+    // sums must not grow to it (INT32_MAX would take gigabytes).
+    std::size_t count = 0;
+    for (const auto& s : series) {
+      if (s) count = std::max(count, s->yValues().size());
+    }
+    if (i >= count) return yValue;
     float sum = 0;
     for (const auto& s : series) {
       if (!s || s->yValues().empty() || i >= s->yValues().size()) continue;
@@ -788,17 +799,24 @@ double KRChart::valueForPointWithAxis(const Point& point, const KRAxis& axis) co
   return axis.valueForPoint(adjusted);
 }
 
-Point KRChart::polarPointForXValueAndYValue(double xValue, double yValue) const {
-  const auto& primary = primaryAxis_;
+double KRChart::polarRadiusForYValue(double yValue) const {
   const auto& secondary = secondaryAxis_;
-  // Without both axes there is no polar mapping: the centre stands for every value.
-  if (!primary || !secondary) return polarSeriesCenter_;
-  const auto radius = static_cast<float>(
+  if (!primaryAxis_ || !secondary) return 0;
+  return static_cast<float>(
       polarSeriesCenter_.y - secondary->pointForValue(yValue) -
       (chartClipRect_.size.height - 2 * secondary->renderedRect().size.height) / 2 +
       2 * static_cast<double>(secondary->actualPlotOffset()));
+}
+
+Point KRChart::polarPointForXValueAndYValue(double xValue, double yValue) const {
+  const auto& primary = primaryAxis_;
+  // Without both axes there is no polar mapping: the centre stands for every value.
+  if (!primary || !secondaryAxis_) return polarSeriesCenter_;
+  double radius = polarRadiusForYValue(yValue);
+  if (radius < 0) radius = 0;
   return primary->pointForRadiusAndAngle(
-      radius, KRPolarAngleToScreenRadians(primary->polarCoefficientForValue(xValue) * 360.0));
+      static_cast<float>(radius),
+      KRPolarAngleToScreenRadians(primary->polarCoefficientForValue(xValue) * 360.0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1245,8 +1263,12 @@ void KRChart::internalTapWithGestureRecognizer(plat::ui::GestureRecognizer& reco
            own->numberOfTapsRequired() == tapGestureRecognizer_->numberOfTapsRequired() &&
            own->numberOfTouchesRequired() == tapGestureRecognizer_->numberOfTouchesRequired();
   };
-  // The selection and tooltip behaviours take these taps once they exist.
-  (void)sameTaps;
+  if (const auto selection = selectionBehavior(); sameTaps(selection)) {
+    selection->tapWithGestureRecognizer(recognizer);
+  }
+  if (const auto tooltip = tooltipBehavior(); sameTaps(tooltip)) {
+    tooltip->tapWithGestureRecognizer(recognizer);
+  }
 }
 
 void KRChart::addExplodeGesture() {
@@ -1315,6 +1337,18 @@ void KRChart::addTooltipBehavior(const std::shared_ptr<KRChartBehavior>& behavio
   if (!behavior) return;
   behavior->setChart(sharedChart());
   behaviors_.push_back(behavior);
+}
+
+void KRChart::adornmentLayerNeedsDisplay() {
+  if (adornmentLayer_) adornmentLayer_->setNeedsDisplay();
+}
+
+void KRChart::addSelectionBehaviorIfNone() {
+  if (!selectionBehavior()) addSelectionBehavior(std::make_shared<KRChartSelectionBehavior>());
+}
+
+void KRChart::addTooltipBehaviorIfNone() {
+  if (!tooltipBehavior()) addTooltipBehavior(std::make_shared<KRChartTooltipBehavior>());
 }
 
 std::shared_ptr<KRChartBehavior> KRChart::selectionBehavior() const {

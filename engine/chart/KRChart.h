@@ -152,9 +152,13 @@ class KRChart : public plat::ui::View,
   void addSelectionBehavior(const std::shared_ptr<KRChartBehavior>& behavior);
   void addTooltipBehavior(const std::shared_ptr<KRChartBehavior>& behavior);
   std::shared_ptr<KRChartBehavior> selectionBehavior() const override;
-  std::shared_ptr<KRChartBehavior> tooltipBehavior() const;
+  std::shared_ptr<KRChartBehavior> tooltipBehavior() const override;
   void removeSelectionBehaviorIfExist();
   void removeTooltipBehaviorIfExist();
+  // What a series that switches selection or tooltips on asks for: a new
+  // behaviour of that kind when the chart has none.
+  void addSelectionBehaviorIfNone() override;
+  void addTooltipBehaviorIfNone() override;
   // The explode tap of accumulation series.
   void addExplodeGesture() override;
   void removeExplodeGesture() override;
@@ -230,6 +234,7 @@ class KRChart : public plat::ui::View,
   const std::shared_ptr<KRAdornmentLayer>& adornmentLayer() const override {
     return adornmentLayer_;
   }
+  void adornmentLayerNeedsDisplay() override;
   void setAdornmentLayer(std::shared_ptr<KRAdornmentLayer> layer) {
     adornmentLayer_ = std::move(layer);
   }
@@ -239,10 +244,12 @@ class KRChart : public plat::ui::View,
   void setStripLinesLayer(std::shared_ptr<plat::ca::Layer> layer) {
     stripLinesLayer_ = std::move(layer);
   }
-  const std::shared_ptr<plat::ui::View>& tooltipView() const { return tooltipView_; }
-  void setTooltipView(std::shared_ptr<plat::ui::View> view) { tooltipView_ = std::move(view); }
+  const std::shared_ptr<plat::ui::View>& tooltipView() const override { return tooltipView_; }
+  void setTooltipView(std::shared_ptr<plat::ui::View> view) override {
+    tooltipView_ = std::move(view);
+  }
   bool isCustomTrackballView() const { return isCustomTrackballView_; }
-  void setIsCustomTrackballView(bool flag) { isCustomTrackballView_ = flag; }
+  void setIsCustomTrackballView(bool flag) override { isCustomTrackballView_ = flag; }
   const std::shared_ptr<plat::ui::TapGestureRecognizer>& tapGestureRecognizer() const {
     return tapGestureRecognizer_;
   }
@@ -270,9 +277,10 @@ class KRChart : public plat::ui::View,
   float percentageYValueInIndex(float yValue, std::int32_t index) const override;
   double coefficientForValueWithAxis(double value, const KRAxis& axis) const;
   double valueForCoefficientWithAxis(double coefficient, const KRAxis& axis) const;
-  double pointForValueWithAxis(double value, const KRAxis& axis) const;
+  double pointForValueWithAxis(double value, const KRAxis& axis) const override;
   double valueForPointWithAxis(const plat::cg::Point& point, const KRAxis& axis) const override;
   plat::cg::Point polarPointForXValueAndYValue(double xValue, double yValue) const override;
+  double polarRadiusForYValue(double yValue) const override;
 
   // ---- Layout -----------------------------------------------------------------------------
   void layoutSublayersOfLayer(plat::ca::Layer& layer) override;

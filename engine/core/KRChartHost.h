@@ -74,6 +74,17 @@ class KRChartHost {
   virtual const std::shared_ptr<KRAxis>& secondaryAxis() const = 0;
   virtual const std::vector<std::shared_ptr<KRChartBehavior>>& behaviors() const = 0;
   virtual std::shared_ptr<KRChartBehavior> selectionBehavior() const = 0;
+  virtual std::shared_ptr<KRChartBehavior> tooltipBehavior() const = 0;
+  // What a series that switches selection or tooltips on asks for: a new
+  // behaviour of that kind when the chart has none.
+  virtual void addSelectionBehaviorIfNone() = 0;
+  virtual void addTooltipBehaviorIfNone() = 0;
+  // The view the tooltip behaviour currently shows, or none.
+  virtual const std::shared_ptr<plat::ui::View>& tooltipView() const = 0;
+  virtual void setTooltipView(std::shared_ptr<plat::ui::View> view) = 0;
+  // Set while the trackball shows a custom label view: the layout pass then
+  // leaves the adornment layer undrawn.
+  virtual void setIsCustomTrackballView(bool flag) = 0;
   virtual const std::shared_ptr<KRChartColorModel>& colorModel() const = 0;
 
   // ---- Plot area and layers ---------------------------------------------------------------
@@ -83,6 +94,8 @@ class KRChartHost {
   virtual const plat::cg::Rect& chartClipRect() const = 0;
   virtual const plat::cg::Point& polarSeriesCenter() const = 0;
   virtual const std::shared_ptr<KRAdornmentLayer>& adornmentLayer() const = 0;
+  // The behaviours' adornments draw again.
+  virtual void adornmentLayerNeedsDisplay() = 0;
   virtual const std::shared_ptr<plat::ca::Layer>& stripLinesLayer() const = 0;
   virtual void addSublayer(const std::shared_ptr<plat::ca::Layer>& layer) = 0;
 
@@ -105,8 +118,14 @@ class KRChartHost {
   virtual float percentageYValueInIndex(float yValue, std::int32_t index) const = 0;
 
   // ---- Value conversions ------------------------------------------------------------------
+  // A position in view coordinates: the axis' point plus the plot's origin.
+  virtual double pointForValueWithAxis(double value, const KRAxis& axis) const = 0;
   virtual double valueForPointWithAxis(const plat::cg::Point& point, const KRAxis& axis) const = 0;
+  // A value below the radial axis' start sits at the centre, not across it.
   virtual plat::cg::Point polarPointForXValueAndYValue(double xValue, double yValue) const = 0;
+  // The distance from the polar centre of a radial value, before that clamp: the outer ring
+  // lies at the radius of the radial axis' visible end. 0 without both axes.
+  virtual double polarRadiusForYValue(double yValue) const = 0;
 
   // ---- Pending work and refresh requests --------------------------------------------------
   virtual bool requiredSeriesRefresh() const = 0;

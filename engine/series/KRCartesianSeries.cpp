@@ -24,7 +24,6 @@ namespace kr {
 
 namespace {
 
-constexpr double kCartesianFltMin = static_cast<double>(FLT_MIN);
 constexpr double kCartesianFltMax = static_cast<double>(FLT_MAX);
 
 void cartesianAppendAxisOnce(std::vector<std::shared_ptr<KRAxis>>& axes,
@@ -164,7 +163,10 @@ void KRCartesianSeries::updateRange() {
   if (dataPointCount() == 0) return;
   computeSeededExtremes();
 
-  if (isSideBySide()) padSideBySideXRange();
+  // Without any finite x the range stays unset; padding it would move the
+  // unset markers and make them count as values.
+  if (isSideBySide() && xRangeHoldsValues().value_or(false)) padSideBySideXRange();
+
   setXRange(KRDoubleRange(minX_, maxX_));
   setYRange(KRDoubleRange(minY_, maxY_));
 }
@@ -172,7 +174,7 @@ void KRCartesianSeries::updateRange() {
 void KRCartesianSeries::padSideBySideXRange() {
   // Without any finite x the range stays unset; padding it would move the
   // unset markers and make them count as values.
-  if (minX_ == kCartesianFltMax && maxX_ == kCartesianFltMin) return;
+  if (minX_ == KRDoubleRange::kUnsetEnd && maxX_ == KRDoubleRange::kUnsetStart) return;
   double w = 1;
   if (auto chart = this->chart()) w = chart->sideBySideMinWidth();
   if (!std::isfinite(w)) w = 1;

@@ -1,6 +1,8 @@
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 
 #include "engine/series/KRChartSegment.h"
+#include "engine/series/KRSeries.h"
+#include "platform/graphics/Context.h"
 
 namespace kr {
 
@@ -10,7 +12,12 @@ void KRChartSegmentAnimationLayer::setClipRect(const plat::cg::Rect& rect) {
 }
 
 void KRChartSegmentAnimationLayer::drawInContext(plat::cg::Context& context) {
-  if (const auto segment = segment_.lock()) segment->drawSegment(context);
+  const auto segment = segment_.lock();
+  if (!segment) return;
+  context.save();
+  if (const auto series = segment->series()) series->clipSegmentsInContext(context);
+  segment->drawSegment(context);
+  context.restore();
 }
 
 bool KRChartSegmentAnimationLayer::needsDisplayForKey(std::string_view key) const {

@@ -91,9 +91,8 @@ void KRColumnSeriesBase::createSegments() {
 void KRColumnSeriesBase::updateRange() {
   KRXyDataSeries::updateRange();
   const auto& range = yRange();
-  // A series without a value keeps the unset range, which the axes skip;
-  // starting it at 0 would make its FLT_MAX end look like data.
-  if (range && range->start() > 0 && !range->isUnset()) {
+  // A series without a value keeps the unset range, which the axes skip.
+  if (range && range->start() > 0 && yRangeHoldsValues().value_or(!range->isUnset())) {
     setYRange(KRDoubleRange(0, range->end()));
   }
 }

@@ -71,7 +71,7 @@ class KRColumnSeriesBase : public KRXyDataSeries {
 
   // The slot of the last createSegments, as offsets from a point's x; none
   // before the first.
-  const std::optional<KRDoubleRange>& getSideBySideInfo() const { return sbs_; }
+  std::optional<KRDoubleRange> getSideBySideInfo() const override { return sbs_; }
 
   // ---- Segments and ranges ----
 

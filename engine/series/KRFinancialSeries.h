@@ -69,7 +69,7 @@ class KRFinancialSeries : public KRMultiValueSeries {
   void setSeriesName(std::string name);
 
   // The slot of the last createSegments, as offsets from a point's x.
-  const std::optional<KRDoubleRange>& getSideBySideInfo() const { return sbs_; }
+  std::optional<KRDoubleRange> getSideBySideInfo() const override { return sbs_; }
 
   // ---- Colours and texts ----
 

@@ -84,14 +84,18 @@ bool KRMultiValueSeries::removeDataPointAtIndex(std::int64_t index) {
 void KRMultiValueSeries::updateRange() {
   minX_ = minY_ = KRDoubleRange::kUnsetEnd;
   maxX_ = maxY_ = KRDoubleRange::kUnsetStart;
+  bool foundX = false;
+  bool foundY = false;
   if (isIndexed()) {
     minX_ = 0;
     maxX_ = static_cast<double>(dataPointCount()) - 1;
+    foundX = dataPointCount() > 0;
   } else {
     for (double x : xValues()) {
       if (!std::isfinite(x)) continue;
       if (x < minX_) minX_ = x;
       if (x > maxX_) maxX_ = x;
+      foundX = true;
     }
   }
   for (const auto& list : values_) {
@@ -100,9 +104,11 @@ void KRMultiValueSeries::updateRange() {
       if (std::isnan(y)) continue;
       if (y < minY_) minY_ = y;
       if (y > maxY_) maxY_ = y;
+      foundY = true;
     }
   }
-  if (isSideBySide()) padSideBySideXRange();
+  setRangesHoldValues(foundX, foundY);
+  if (isSideBySide() && foundX) padSideBySideXRange();
   setXRange(KRDoubleRange(minX_, maxX_));
   setYRange(KRDoubleRange(minY_, maxY_));
 }

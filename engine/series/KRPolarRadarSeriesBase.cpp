@@ -1,5 +1,6 @@
 #include "engine/series/KRPolarRadarSeriesBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/animation/Layer.h"
 #include "platform/animation/TimingFunction.h"
 #include "platform/foundation/Array.h"
+#include "platform/graphics/Context.h"
 
 namespace kr {
 
@@ -155,6 +157,23 @@ void KRPolarRadarSeriesBase::positionsAtIndexWithXAndY(std::int64_t index, doubl
   y = p.y;
 }
 
+void KRPolarRadarSeriesBase::clipSegmentsInContext(plat::cg::Context& context) const {
+  const auto owner = chart();
+  const auto radial = owner ? owner->secondaryAxis() : nullptr;
+  if (!radial || !radial->visibleRange()) return;
+  const KRDoubleRange visible = *radial->visibleRange();
+  double outer = std::max(owner->polarRadiusForYValue(visible.start()),
+                          owner->polarRadiusForYValue(visible.end()));
+  if (!std::isfinite(outer)) return;
+  const double width = lineWidth();
+  if (std::isfinite(width) && width > 0) outer += width / 2;
+  outer = std::max(outer, 0.0);
+  const plat::cg::Point centre = owner->polarSeriesCenter();
+  context.beginPath();
+  context.addEllipseInRect({centre.x - outer, centre.y - outer, 2 * outer, 2 * outer});
+  context.clip();
+}
+
 bool KRPolarRadarSeriesBase::isCategoryAxis() const {
   return dynamic_cast<const KRCategoryAxis*>(actualXAxis().get()) != nullptr;
 }
@@ -267,7 +286,8 @@ void KRPolarRadarSeriesBase::updateRange() {
   KRDoubleRange yRange(minY_, maxY_);
   // Areas grow from the centre. An unset range stays unset: its start, the
   // smallest positive float, is a marker and not a value.
-  if (drawType_ == KRPolarChartDrawType::Area && !yRange.isUnset() && yRange.start() > 0) {
+  if (drawType_ == KRPolarChartDrawType::Area && yRangeHoldsValues().value_or(false) &&
+      yRange.start() > 0) {
     yRange = KRDoubleRange(0, yRange.end());
   }
   setYRange(yRange);

@@ -110,6 +110,10 @@ class KRPolarRadarSeriesBase : public KRSeries,
   plat::cg::Point transformVisiblePointForXValueAndYValue(double x, double y) const override;
   // The base's data-unit position mapped through the polar transform.
   void positionsAtIndexWithXAndY(std::int64_t index, double& x, double& y) const override;
+  // The disc of the radial axis' visible range (widened by half the line width), as a
+  // cartesian series keeps to its plot area: values beyond the axis' end draw nothing beyond
+  // the outer ring.
+  void clipSegmentsInContext(plat::cg::Context& context) const override;
   // The angular axis is a category axis.
   bool isCategoryAxis() const;
 

@@ -43,7 +43,7 @@ class KRRangeColumnSeries : public KRRangeSeries {
   void setBorderColor(plat::cg::ColorRef color);
 
   // The slot of the last createSegments, as offsets from a point's x.
-  const std::optional<KRDoubleRange>& getSideBySideInfo() const { return sbs_; }
+  std::optional<KRDoubleRange> getSideBySideInfo() const override { return sbs_; }
 
   std::shared_ptr<KRChartSegment> createSegmentInstance() override;
   void createSegments() override;

@@ -6,6 +6,7 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRCategoryAxis.h"
+#include "engine/behaviors/KRChartBehavior.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataMarker.h"
@@ -126,8 +127,10 @@ bool KRSeries::chartHasSelectionBehavior() const {
 }
 
 void KRSeries::addBehaviorsForSwitches() {
-  // The selection and tooltip behaviours that enableDataPointSelection and
-  // enableTooltip ask for are added here once those behaviours exist.
+  auto chart = chart_.lock();
+  if (!chart) return;
+  if (enableDataPointSelection_) chart->addSelectionBehaviorIfNone();
+  if (enableTooltip_) chart->addTooltipBehaviorIfNone();
 }
 
 void KRSeries::requestChartLayoutAndDisplay() const {
@@ -507,24 +510,33 @@ double KRSeriesFloatY(double y) {
 void KRSeries::computeSeededExtremes() {
   minX_ = minY_ = KRDoubleRange::kUnsetEnd;
   maxX_ = maxY_ = KRDoubleRange::kUnsetStart;
+  bool foundX = false;
   if (isIndexed()) {
     if (!dataPoints_.empty()) {
       minX_ = 0;
       maxX_ = static_cast<double>(dataPoints_.size() - 1);
+      foundX = true;
     }
   } else {
+    // Not seeded: x values all below 0 (dates before 1970) end at the largest
+    // of them, not just above 0.
     for (double x : xValues_) {
       if (!std::isfinite(x)) continue;
-      if (x > maxX_) maxX_ = x;
-      if (x < minX_) minX_ = x;
+      if (!foundX || x > maxX_) maxX_ = x;
+      if (!foundX || x < minX_) minX_ = x;
+      foundX = true;
     }
   }
+  bool foundY = false;
   for (double value : yValues_) {
     const double y = KRSeriesFloatY(value);
     if (std::isnan(y)) continue;
     if (y > maxY_) maxY_ = y;
     if (y < minY_) minY_ = y;
+    foundY = true;
   }
+  xRangeHoldsValues_ = foundX;
+  yRangeHoldsValues_ = foundY;
 }
 
 std::shared_ptr<KRAxis> KRSeries::actualXAxis() const {
@@ -685,8 +697,13 @@ void KRSeries::drawLayerInContext(plat::ca::Layer& layer, plat::cg::Context& con
   drawMarkerAndLabelInContext(context);
 }
 
+void KRSeries::clipSegmentsInContext(plat::cg::Context& context) const {
+  (void)context;
+}
+
 void KRSeries::drawInContext(plat::cg::Context& context) {
   context.save();
+  clipSegmentsInContext(context);
   for (const auto& segment : segments_)
     segment->drawSegmentInContext(context);
   context.restore();
@@ -884,8 +901,10 @@ void KRSeries::updateOnSelection() {
     willRaiseSelectionEvent_ = false;
     return;
   }
-  // The selection behaviour is told of the new and the previous index here
-  // once it exists.
+  if (const auto behavior = chart->selectionBehavior()) {
+    behavior->didRaiseSeriesSelectedDatapointIndexAndPreviousIndex(*this, selectedDataPointIndex_,
+                                                                   previousSelectedDataPointIndex_);
+  }
 }
 
 // ---- Data-marker labels ---------------------------------------------------------------------

@@ -259,6 +259,10 @@ class KRSeries : public plat::ns::Object,
   void setXRange(std::optional<KRDoubleRange> range) { xRange_ = range; }
   const std::optional<KRDoubleRange>& yRange() const override { return yRange_; }
   void setYRange(std::optional<KRDoubleRange> range) { yRange_ = range; }
+  // Set by the cartesian and polar range computations (computeSeededExtremes); unknown until
+  // one ran. Setting a range leaves them as they are.
+  std::optional<bool> xRangeHoldsValues() const override { return xRangeHoldsValues_; }
+  std::optional<bool> yRangeHoldsValues() const override { return yRangeHoldsValues_; }
 
   // ---- Axes and geometry ----
 
@@ -276,6 +280,9 @@ class KRSeries : public plat::ns::Object,
   std::int64_t sideBySideIndex() const { return sideBySideIndex_; }
   void setSideBySideIndex(std::int64_t index) { sideBySideIndex_ = index; }
   std::int64_t stackedIndex() const { return stackedIndex_; }
+  // The slot of a side-by-side series, as offsets from a point's x; none for
+  // the other kinds and before the first segment creation.
+  virtual std::optional<KRDoubleRange> getSideBySideInfo() const { return std::nullopt; }
   void setStackedIndex(std::int64_t index) { stackedIndex_ = index; }
   // Data units to layer points; the zero point in the base.
   plat::cg::Point transformVisiblePointForXValueAndYValue(double x, double y) const override;
@@ -375,6 +382,9 @@ class KRSeries : public plat::ns::Object,
   void drawLayerInContext(plat::ca::Layer& layer, plat::cg::Context& context) override;
   // Every segment in order, inside one saved graphics state.
   virtual void drawInContext(plat::cg::Context& context);
+  // The clip segments draw in, in the series layer and in their animation layers: the layer's
+  // bounds alone here.
+  virtual void clipSegmentsInContext(plat::cg::Context& context) const;
   // Both layers redraw.
   void needsDisplay();
   // The series layer redraws when the series' or the chart's
@@ -471,18 +481,24 @@ class KRSeries : public plat::ns::Object,
   // (needs the series' shared pointer); done once, on first use.
   void ensureWired() const;
 
-  // The chart's selection behaviour exists (false until behaviours exist).
+  // The chart has a selection behaviour.
   bool chartHasSelectionBehavior() const;
 
   void setIsInner(bool value) { isInner_ = value; }
   void setIsCenter(bool value) { isCenter_ = value; }
 
   // The extremes the cartesian and polar ranges start from, into minX_ ...
-  // maxY_: x over 0 ... count - 1 when indexed, else over the finite x values;
-  // y over the present values at single precision. Seeded with the unset pair,
-  // so a side without values keeps minimum FLT_MAX and maximum FLT_MIN (and
-  // all-negative values reach up to FLT_MIN).
+  // maxY_: x over 0 ... count - 1 when indexed, else from the smallest to the
+  // largest finite x value; y over the present values at single precision,
+  // seeded with the unset pair, so all-negative values reach up to FLT_MIN. A
+  // side without values keeps minimum FLT_MAX and maximum FLT_MIN. Also sets
+  // the flags of xRangeHoldsValues and yRangeHoldsValues.
   void computeSeededExtremes();
+  // For kinds that compute their extremes themselves.
+  void setRangesHoldValues(bool x, bool y) {
+    xRangeHoldsValues_ = x;
+    yRangeHoldsValues_ = y;
+  }
 
   // Working values of the range computations, kept between calls.
   double minX_ = 0;
@@ -522,6 +538,8 @@ class KRSeries : public plat::ns::Object,
 
   std::optional<KRDoubleRange> xRange_;
   std::optional<KRDoubleRange> yRange_;
+  std::optional<bool> xRangeHoldsValues_;
+  std::optional<bool> yRangeHoldsValues_;
   KRSeriesDataType dataType_ = KRSeriesDataType::Number;
   std::vector<std::shared_ptr<KRChartDataPoint>> dataPoints_;
   bool dataPointsLoaded_ = false;

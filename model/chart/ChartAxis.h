@@ -41,7 +41,6 @@ class ChartAxisRangeEventArgs : public xf::RefObject {
 };
 
 using ChartAxisLabelStylePtr = std::shared_ptr<ChartAxisLabelStyle>;
-using ChartLineStylePtr = std::shared_ptr<ChartLineStyle>;
 using ChartAxisTitlePtr = std::shared_ptr<ChartAxisTitle>;
 using ChartAxisTickStylePtr = std::shared_ptr<ChartAxisTickStyle>;
 using ChartTrackballAxisLabelStylePtr = std::shared_ptr<ChartTrackballAxisLabelStyle>;

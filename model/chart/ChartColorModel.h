@@ -13,6 +13,9 @@ enum class ChartColorPalette { None = 0, Metro = 1, TomatoSpectrum = 2, Pineappl
 using ColorList = xf::List<xf::Color>;
 using ColorListPtr = std::shared_ptr<ColorList>;
 
+class ChartColorModel;
+using ChartColorModelPtr = std::shared_ptr<ChartColorModel>;
+
 // The colours the engine gives to series, or to the points of one series.
 class ChartColorModel : public ModelObject {
  public:

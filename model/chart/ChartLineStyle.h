@@ -12,6 +12,9 @@ namespace Kestrune::KrChart::XForms {
 using DoubleArray = xf::List<double>;
 using DoubleArrayPtr = std::shared_ptr<DoubleArray>;
 
+class ChartLineStyle;
+using ChartLineStylePtr = std::shared_ptr<ChartLineStyle>;
+
 // The look of an axis line, a grid line or the trackball line.
 class ChartLineStyle : public ModelObject {
  public:

@@ -52,6 +52,7 @@ T PlatformSelect(T ios, T android, T winPhone, T windowsTablet, T other,
 // A rectangle given by its edges: left, right, top, bottom.
 struct ChartDoubleQuad {
   double Item1 = 0, Item2 = 0, Item3 = 0, Item4 = 0;
+  friend bool operator==(const ChartDoubleQuad&, const ChartDoubleQuad&) = default;
 };
 
 using PendingChangeList = xf::List<std::string>;

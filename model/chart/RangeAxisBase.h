@@ -9,6 +9,8 @@
 
 namespace Kestrune::KrChart::XForms {
 
+class RangeAxisBase;
+
 enum class EdgeLabelsVisibilityMode { Default = 0, AlwaysVisible = 1, VisibleWhenNotZoomed = 2 };
 enum class NumericalPadding { Auto = 0, None = 1, Round = 2, Normal = 3, Additional = 4 };
 enum class DateTimeIntervalType {
@@ -34,6 +36,8 @@ enum class DateTimeDeltaType {
 enum class DateTimeRangePadding { Auto = 0, None = 1, Round = 2, Additional = 3 };
 enum class LabelPlacement { OnTicks = 0, BetweenTicks = 1 };
 
+using ChartAxisPtr = std::shared_ptr<ChartAxis>;
+using RangeAxisBasePtr = std::shared_ptr<RangeAxisBase>;
 using NumericalStripLineCollectionPtr = std::shared_ptr<NumericalStripLineCollection>;
 using DateTimeStripLineCollectionPtr = std::shared_ptr<DateTimeStripLineCollection>;
 

@@ -166,7 +166,6 @@ class ObservableCollection : public RefObject,
       if (xf::Equals(ToObject(items_[i]), item)) return static_cast<int>(i);
     return -1;
   }
-  int IndexOf(const T& item) const { return IndexOf(ToObject(item)); }
   const std::vector<T>& Items() const { return items_; }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
@@ -175,7 +174,7 @@ class ObservableCollection : public RefObject,
   void Insert(int index, T item) { InsertItem(CheckIndex(index, true), std::move(item)); }
   void RemoveAt(int index) { RemoveItem(CheckIndex(index)); }
   bool Remove(const T& item) {
-    int index = IndexOf(item);
+    int index = IndexOf(ToObject(item));
     if (index < 0) return false;
     RemoveItem(index);
     return true;

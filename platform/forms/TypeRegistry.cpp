@@ -58,6 +58,27 @@ const Type* TypeRegistry::FindByName(std::string_view name) {
   return nullptr;
 }
 
+const Type* TypeRegistry::TypeOf(const RefObject& object) {
+  const std::type_index id = typeid(object);
+  if (const Type* exact = Find(id)) return exact;
+  static std::unordered_map<std::type_index, const Type*> nearest;
+  if (auto it = nearest.find(id); it != nearest.end()) return it->second;
+  const Type* best = nullptr;
+  int bestDepth = -1;
+  for (auto& [key, type] : Types()) {
+    if (!type->isInstance_ || !type->isInstance_(object)) continue;
+    int depth = 0;
+    for (const Type* t = type->BaseType(); t; t = t->BaseType())
+      ++depth;
+    if (depth > bestDepth) {
+      best = type.get();
+      bestDepth = depth;
+    }
+  }
+  nearest.emplace(id, best);
+  return best;
+}
+
 PropertyInfo& TypeRegistry::AddProperty(Type& type, std::string name, bool isPublic) {
   auto info = std::make_unique<PropertyInfo>();
   info->Name = name;

@@ -55,6 +55,7 @@ class Type {
   friend class TypeRegistry;
   explicit Type(std::type_index id) : id_(id), base_(typeid(void)) {}
   std::string name_;
+  std::function<bool(const RefObject&)> isInstance_;
   std::type_index id_;
   std::type_index base_;
   std::vector<std::unique_ptr<PropertyInfo>> properties_;
@@ -162,6 +163,7 @@ class TypeRegistry {
   static Builder<T> Class(std::string name) {
     Type& type = Ensure(typeid(T));
     type.name_ = std::move(name);
+    type.isInstance_ = [](const RefObject& o) { return dynamic_cast<const T*>(&o) != nullptr; };
     return Builder<T>(type);
   }
   // Adds members to a type registered elsewhere.
@@ -173,8 +175,10 @@ class TypeRegistry {
   static Type& Ensure(std::type_index id);
   static const Type* Find(std::type_index id);
   static const Type* FindByName(std::string_view name);
-  // The registered type of an object's runtime class, or nullptr.
-  static const Type* TypeOf(const RefObject& object) { return Find(typeid(object)); }
+  // The registered type of an object's runtime class; for a class that was not registered (an
+  // application's subclass of a registered class) the most derived registered class it
+  // belongs to. nullptr when it belongs to none.
+  static const Type* TypeOf(const RefObject& object);
 
   static PropertyInfo& AddProperty(Type& type, std::string name, bool isPublic);
   static PropertyInfo& Custom(Type& type, std::string name,

@@ -29,7 +29,9 @@ void Label::setText(std::string text) {
 }
 
 void Label::setFont(std::shared_ptr<const text::Font> font) {
-  if (!font) font = text::Font::systemFont(kDefaultFontSize);
+  // No font is the default font that measuring and drawing use when given none, so that text
+  // measured without a font fits the label that shows it.
+  if (!font) font = text::Font::defaultFont();
   if (font == font_) return;
   font_ = std::move(font);
   setNeedsDisplay();

@@ -27,7 +27,8 @@ class Label : public View {
 
   const std::string& text() const { return text_; }
   void setText(std::string text);
-  // Never null: setting null gives the system font of kDefaultFontSize.
+  // Never null: setting null gives text::Font::defaultFont(), the font text is measured in
+  // when given none.
   const std::shared_ptr<const text::Font>& font() const { return font_; }
   void setFont(std::shared_ptr<const text::Font> font);
   // Never null: setting null gives black.

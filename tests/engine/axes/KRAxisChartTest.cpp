@@ -180,8 +180,16 @@ TEST(KRAxisChartTest, DelegateMayChangeTheActualAndVisibleRange) {
   f.x->computeDesiredSize(Size(320, 100));
   EXPECT_EQ(*f.x->actualRange(), KRDoubleRange(0, 200));
   EXPECT_EQ(*f.x->visibleRange(), KRDoubleRange(0, 200));
-  EXPECT_EQ(f.x->actualInterval(), 50);   // the nice interval of [0, 200]
-  EXPECT_EQ(f.x->visibleInterval(), 20);  // as computed before the callback
+  // Both intervals follow the new range: the nice interval of [0, 200].
+  EXPECT_EQ(f.x->actualInterval(), 50);
+  EXPECT_EQ(f.x->visibleInterval(), 50);
+
+  // A range far wider than the series' gets a handful of labels, not one per old step.
+  delegate->actualMaximum = Value::number(1000);
+  f.x->computeDesiredSize(Size(320, 100));
+  EXPECT_EQ(*f.x->visibleRange(), KRDoubleRange(0, 1000));
+  EXPECT_EQ(f.x->visibleInterval(), 200);
+  EXPECT_LE(f.x->visibleLabels().size(), 6u);
 
   // Bounds that cannot be read leave the axis' own.
   delegate->actualMaximum = Value::number(std::numeric_limits<double>::quiet_NaN());

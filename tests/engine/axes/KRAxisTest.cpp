@@ -263,12 +263,13 @@ TEST(KRAxisTest, PointForValue) {
 TEST(KRAxisTest, CoefficientsOfBadValues) {
   const auto axis = KRAxis::make();
   EXPECT_EQ(axis->coefficientForValue(1), -1);  // no visible range yet
+  EXPECT_EQ(axis->polarCoefficientForValue(3), 0);
   axis->setVisibleRange(KRDoubleRange(0, 100));
   EXPECT_EQ(axis->coefficientForValue(kNaN), -1);
   EXPECT_EQ(axis->coefficientForValue(kInf), -1);
   EXPECT_EQ(axis->polarCoefficientForValue(kNaN), 0);
-  // A category-like axis without labels.
-  EXPECT_EQ(axis->polarCoefficientForValue(3), 0);
+  // A category-like axis: a turn holds the 101 whole values of the range, labels or not.
+  EXPECT_DOUBLE_EQ(axis->polarCoefficientForValue(3), 3.0 / 101);
   const auto numerical = KRNumericalAxis::make();
   numerical->setVisibleRange(KRDoubleRange(0, 100));
   EXPECT_DOUBLE_EQ(numerical->polarCoefficientForValue(25), 0.25);

@@ -123,13 +123,26 @@ TEST(KRCategoryAxisTest, ZoomedWindowsAndIntervals) {
   }
 }
 
-TEST(KRCategoryAxisTest, IntervalSettingIsReadAsAFloat) {
+TEST(KRCategoryAxisTest, IntervalSettingKeepsDoublePrecision) {
   CategoryChart f({10});
   f.x->setInterval(Value::number(2));
   EXPECT_EQ(f.x->calculateActualIntervalWithRangeAndSize({0, 9}, Size(320, 100)), 2);
   f.x->setInterval(Value::null());
   // floor(9 / 5.184) = 1
   EXPECT_EQ(f.x->calculateActualIntervalWithRangeAndSize({0, 9}, Size(320, 100)), 1);
+
+  // Beyond single precision: neither 0 nor infinity, and the labels still show.
+  struct Case {
+    double interval;
+    Positions labels;
+  };
+  const Case cases[] = {{1e-300, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, {1e300, {0}}};
+  for (const Case& c : cases) {
+    f.x->setInterval(Value::number(c.interval));
+    EXPECT_EQ(f.x->calculateActualIntervalWithRangeAndSize({0, 9}, Size(320, 100)), c.interval);
+    f.x->computeDesiredSize(Size(320, 100));
+    EXPECT_EQ(labelPositions(*f.x), c.labels) << c.interval;
+  }
 }
 
 class PositionDelegate : public KRChartDelegate {
@@ -170,10 +183,21 @@ TEST(KRCategoryAxisTest, AnIndicatorExtendsTheLabelsWithoutTheDelegate) {
   EXPECT_EQ(labelTexts(*f.x), (Texts{"A@0", "B@1", "C@2", "S", "T"}));
 }
 
-TEST(KRCategoryAxisTest, PolarCoefficientDividesByTheLabelCount) {
+TEST(KRCategoryAxisTest, PolarCoefficientDividesByTheCategoryCount) {
+  // Four categories make a full turn whether every label shows, every other one or none.
   CategoryChart f({4});
   f.labelWindow({0, 3}, 1);
   EXPECT_DOUBLE_EQ(f.x->polarCoefficientForValue(1), 0.25);
+  f.labelWindow({0, 3}, 2);
+  ASSERT_EQ(f.x->visibleLabels().size(), 2u);
+  EXPECT_DOUBLE_EQ(f.x->polarCoefficientForValue(1), 0.25);
+  f.x->setMaximumLabels(0);
+  f.labelWindow({0, 3}, 1);
+  ASSERT_TRUE(f.x->visibleLabels().empty());
+  EXPECT_DOUBLE_EQ(f.x->polarCoefficientForValue(3), 0.75);
+  // Half categories at the ends of the window do not count.
+  f.labelWindow({-0.5, 3.5}, 1);
+  EXPECT_DOUBLE_EQ(f.x->polarCoefficientForValue(2), 0.5);
 }
 
 }  // namespace

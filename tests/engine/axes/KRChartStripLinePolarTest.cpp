@@ -200,9 +200,10 @@ TEST(KRChartStripLinePolarTest, AngularBandIsASectorOrARadarSlice) {
 
 TEST(KRChartStripLinePolarTest, AngularBandRoundTheWholeCircleIsAFullDisc) {
   PolarStripFixture f(true);
-  f.angular->setActualRange(KRDoubleRange(0, 4));
-  f.angular->setVisibleRange(KRDoubleRange(0, 4));
-  f.band(f.angular, 0, 4);
+  // Four categories between ticks: the band over all of them is the whole turn.
+  f.angular->setActualRange(KRDoubleRange(-0.5, 3.5));
+  f.angular->setVisibleRange(KRDoubleRange(-0.5, 3.5));
+  f.band(f.angular, -0.5, 4);
   const auto image = f.draw("strip_polar_full_turn");
   expectPolarProbes(*image, {{90, 10, true},
                              {90, 100, true},

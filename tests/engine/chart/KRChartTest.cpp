@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/axes/KRNumericalAxis.h"
@@ -424,6 +425,11 @@ TEST_F(KRChartAxesTest, PercentagesOfColumnSums) {
   EXPECT_FLOAT_EQ(chart->calculatePercentageForStackedseriesDatapoint(list, 4, 9, false), 4);
   EXPECT_FLOAT_EQ(chart->percentageYValueInIndex(4, 9), 0);
   EXPECT_FLOAT_EQ(chart->percentageYValueInIndex(4, -1), 0);
+  // Indexes past every series' points are ignored: the sums do not grow to them.
+  for (const std::int32_t far : {3, 1000, INT32_MAX}) {
+    EXPECT_FLOAT_EQ(chart->calculatePercentageForStackedseriesDatapoint(list, 5, far, true), 5);
+    EXPECT_EQ(chart->sumStackedSeriesValues().size(), 3u) << far;
+  }
   // A restart at 0 drops the old sums.
   chart->calculatePercentageForStackedseriesDatapoint(list, 1, 0, true);
   EXPECT_EQ(chart->sumStackedSeriesValues().size(), 1u);

@@ -88,6 +88,35 @@ TEST(KRCartesianSeriesTest, RangesSkipMissingValuesAndSeedMaximaWithFloatMin) {
   }
 }
 
+TEST(KRCartesianSeriesTest, ExtremeAndNegativeValuesAreValuesOnTheAxes) {
+  // x values all below 0 (dates before 1970) end at the largest of them; y keeps its FLT_MIN
+  // seed. A value equal to FLT_MAX is a value, not the mark of a range without one.
+  const double fltMax = static_cast<double>(FLT_MAX);
+  struct Case {
+    std::vector<double> xs;
+    std::vector<Value> ys;
+    KRDoubleRange x;
+    KRDoubleRange y;
+  };
+  const Case cases[] = {
+      {{-1000, -997, -995},
+       {Value::number(-3), Value::number(-1), Value::number(-2)},
+       {-1000, -995},
+       {-3, kCartesianTestFltMin}},
+      {{1, 2, 3}, {Value::number(1), Value::number(fltMax), Value::null()}, {1, 3}, {1, fltMax}},
+  };
+  for (const auto& c : cases) {
+    CartesianFixture f;
+    auto series = f.add<KRXyDataSeries>(cartesianXyPoints(c.xs, c.ys));
+    f.chart->updateVisibleSeries();
+    series->updateRange();
+    EXPECT_EQ(*series->xRange(), c.x);
+    EXPECT_EQ(*series->yRange(), c.y);
+    EXPECT_EQ(f.x->boundValuesRange(), c.x);
+    EXPECT_EQ(f.y->boundValuesRange(), c.y);
+  }
+}
+
 TEST(KRCartesianSeriesTest, EmptySeriesKeepsNoRangeAndStringXIsIndexed) {
   CartesianFixture f;
   auto empty = f.add<KRXyDataSeries>({});

@@ -11,6 +11,7 @@
 
 #include "engine/axes/KRCategoryAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
+#include "engine/axes/KRRangeAxisBase.h"
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartLegend.h"
@@ -173,6 +174,40 @@ TEST_F(KRPolarSeriesChartTest, PolarAreaAndLineWithMarkersAndLabels) {
     const Point p = pointInWindow(*lineSeries, i);
     EXPECT_TRUE(polarChartIsGreen(image->pixelAtPoint({p.x + 2, p.y}))) << i;
   }
+}
+
+TEST_F(KRPolarSeriesChartTest, TheRadialRangeBoundsTheSeries) {
+  // The radial axis shows 5 to 10: a value below sits at the centre, not across it, and a
+  // value beyond draws no farther than the outer ring.
+  const auto degrees = useCompassAxes(45);
+  auto radial = std::static_pointer_cast<KRRangeAxisBase>(chart->secondaryAxis());
+  radial->setMinimum(Value::number(5));
+  radial->setMaximum(Value::number(10));
+  auto series = addSeries<KRPolarSeries>({2, 8, 30, 8, 30, 8, 8, 8}, KRPolarChartDrawType::Line,
+                                         Color::rgba(1, 0, 0), "Line", degrees);
+  series->setLineWidth(2);
+  loop->runUntilIdle();
+  auto image = window->snapshot();
+  ASSERT_TRUE(image);
+  image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/polar_chart_radial_bounds.png");
+
+  const Point c = centreInWindow(*series);
+  const Point low = pointInWindow(*series, 0);
+  EXPECT_NEAR(low.x, c.x, 1e-6);
+  EXPECT_NEAR(low.y, c.y, 1e-6);
+  const double ring = chart->secondaryAxis()->desiredSize().height;
+  ASSERT_GT(ring, 60);
+  int inside = 0, outside = 0;
+  for (int py = 0; py < image->pixelHeight(); ++py) {
+    for (int px = 0; px < image->pixelWidth(); ++px) {
+      if (!polarChartIsRed(image->pixelAt(px, py))) continue;
+      const double scale = image->scale();
+      const double d = std::hypot((px + 0.5) / scale - c.x, (py + 0.5) / scale - c.y);
+      ++(d <= ring + 2 ? inside : outside);
+    }
+  }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(KRPolarSeriesChartTest, RadarAreaOnACategoryAxis) {

@@ -77,9 +77,14 @@ TEST_F(LabelFixture, DefaultsOfALabel) {
   EXPECT_EQ(label.font()->pointSize(), Label::kDefaultFontSize);
   label.setFont(nullptr);
   label.setTextColor(nullptr);
-  EXPECT_TRUE(label.font());
+  // No font is the font text is measured in when given none, not a size of its own.
+  EXPECT_EQ(label.font(), text::Font::defaultFont());
   EXPECT_EQ(label.textColor(), cg::Color::blackColor());
   EXPECT_EQ(label.sizeThatFits({100, 100}), Size(0, 0));
+  label.setText("Legend");
+  const Size measured = text::measureText("Legend", nullptr);
+  EXPECT_EQ(label.sizeThatFits({100, 100}),
+            Size(std::ceil(measured.width), std::ceil(measured.height)));
 
   // A label is not hit, so a touch goes to what is behind it.
   auto holder = std::make_shared<View>(Rect(0, 0, 100, 100));

@@ -1,0 +1,232 @@
+// The tooltip: show and hide timing with pop and fade under the virtual clock,
+// placement on columns and bars, edges and offsets, wrapping, custom views,
+// bad durations, and pictures of the bubble in every label position.
+#include "engine/behaviors/KRChartTooltipBehavior.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/behaviors/KRChartTooltip.h"
+#include "engine/chart/KRChart.h"
+#include "engine/series/KRBarSeries.h"
+#include "engine/series/KRColumnSeries.h"
+#include "engine/series/KRLineSeries.h"
+#include "platform/graphics/Color.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextDrawing.h"
+#include "tests/engine/behaviors/BehaviorTestSupport.h"
+#include "tests/support/PixelProbes.h"
+
+namespace kr {
+namespace {
+
+using plat::cg::Point;
+using plat::cg::Rect;
+using testing::BehaviorChart;
+
+class TooltipTest : public ::testing::Test {
+ protected:
+  TooltipTest() {
+    f.chart->addChartBehavior(tooltip);
+    f.delegate->implemented = {
+        KRChartDelegate::kChartWillShowTooltip, KRChartDelegate::kChartDidShowTooltip,
+        KRChartDelegate::kChartWillHideTooltip, KRChartDelegate::kChartDidHideTooltip};
+  }
+  std::shared_ptr<KRColumnSeries> addColumns() {
+    auto series = f.add<KRColumnSeries>({3, 7, 5, 6}, plat::cg::Color::rgba(0.1, 0.5, 0.1));
+    series->setEnableTooltip(true);
+    f.loop->runUntilIdle();
+    return series;
+  }
+  // A point inside column i, a little below its top.
+  Point inColumn(const KRSeries& series, std::int64_t i) {
+    const Point top = f.pointOf(series, i);
+    return {top.x, top.y + 8};
+  }
+  std::shared_ptr<plat::ui::View> shown() const { return f.chart->tooltipView(); }
+
+  BehaviorChart f;
+  std::shared_ptr<KRChartTooltipBehavior> tooltip = std::make_shared<KRChartTooltipBehavior>();
+};
+
+TEST_F(TooltipTest, ATapPopsTheBubbleUpAndItHidesAfterItsDuration) {
+  auto columns = addColumns();
+  f.touches().tap(inColumn(*columns, 1));
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(tooltip->actualMessage(), "7");
+  EXPECT_EQ(f.delegate->log, std::vector<std::string>{"willShow"});
+  f.loop->advance(0.15);
+  EXPECT_EQ(f.delegate->log.back(), "didShow");
+  f.loop->advance(1.8);
+  EXPECT_TRUE(shown());
+  f.loop->advance(0.1);
+  EXPECT_EQ(f.delegate->log.back(), "willHide");
+  EXPECT_TRUE(shown());  // popping down
+  f.loop->advance(0.15);
+  EXPECT_EQ(f.delegate->log.back(), "didHide");
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(tooltip->dataPointIndex(), -1);
+}
+
+TEST_F(TooltipTest, AnotherTapReplacesTheBubbleWithoutHideEvents) {
+  auto columns = addColumns();
+  tooltip->setDuration(std::numeric_limits<double>::infinity());
+  f.touches().tap(inColumn(*columns, 1));
+  f.loop->advance(10);
+  ASSERT_TRUE(shown());
+  const auto first = shown();
+  f.touches().wait(1).tap(inColumn(*columns, 3));
+  EXPECT_NE(shown(), first);
+  EXPECT_EQ(tooltip->actualMessage(), "6");
+  for (const auto& line : f.delegate->log)
+    EXPECT_NE(line.substr(0, 8), "willHide");
+  // A tap beside every point removes it.
+  f.touches().wait(1).tap({f.plot().minX() + 3, f.plot().minY() + 3});
+  EXPECT_FALSE(shown());
+}
+
+TEST_F(TooltipTest, WithoutAnimationNoDidEventsAreRaised) {
+  auto columns = addColumns();
+  tooltip->setAnimation(KRChartTooltipAnimation::None);
+  f.touches().tap(inColumn(*columns, 2));
+  f.loop->advance(3);
+  EXPECT_EQ(f.delegate->log, (std::vector<std::string>{"willShow", "willHide"}));
+  EXPECT_FALSE(shown());
+}
+
+TEST_F(TooltipTest, BadDurationsHideAtTheNextTurnOrAreRefused) {
+  auto columns = addColumns();
+  tooltip->setDuration(std::nan(""));
+  EXPECT_EQ(tooltip->duration(), KRChartTooltipBehavior::kDefaultDuration);
+  for (const double duration : {0.0, -5.0}) {
+    SCOPED_TRACE(duration);
+    tooltip->setDuration(duration);
+    tooltip->setAnimation(KRChartTooltipAnimation::Fade);
+    f.touches().wait(1).tap(inColumn(*columns, 1));
+    f.loop->advance(1);
+    EXPECT_FALSE(shown());
+  }
+}
+
+TEST_F(TooltipTest, AColumnBubbleSitsCentredAboveTheColumnWithItsPointerDown) {
+  auto columns = addColumns();
+  f.touches().tap(inColumn(*columns, 2));
+  f.loop->advance(0.5);  // the pop settles back to the identity transform
+  ASSERT_TRUE(shown());
+  const Point top = f.pointOf(*columns, 2);
+  EXPECT_NEAR(tooltip->actualPreferredLocation().x, top.x, 0.5);
+  EXPECT_EQ(tooltip->actualPosition(), 0);
+  const Rect frame = shown()->frame();
+  const plat::cg::Size content = tooltip->size();
+  EXPECT_NEAR(frame.size.width, content.width + 0.6, 1e-3);
+  EXPECT_NEAR(frame.size.height, content.height + 8.6, 1e-3);
+  EXPECT_NEAR(frame.midX(), top.x, 0.5);
+  EXPECT_NEAR(frame.maxY(), top.y + 0.6, 1e-3);  // the border grows the box downward
+
+  // With offsetX 10 the bubble lands 20 points further right.
+  tooltip->setOffsetX(10);
+  f.touches().wait(1).tap(inColumn(*columns, 2));
+  f.loop->advance(0.5);
+  EXPECT_NEAR(shown()->frame().midX(), top.x + 20, 0.5);
+}
+
+TEST_F(TooltipTest, APointAtTheTopFlipsTheBubbleBelowIt) {
+  auto line = f.add<KRLineSeries>({3, 9, 5}, plat::cg::Color::redColor());
+  line->setEnableTooltip(true);
+  f.loop->runUntilIdle();
+  const Point peak = f.pointOf(*line, 1);
+  f.touches().tap({peak.x, peak.y + 1});
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(tooltip->actualPosition(), 2);
+  EXPECT_GE(shown()->frame().minY(), peak.y - 1);
+}
+
+TEST_F(TooltipTest, ABarBubbleMovesItsAnchorToTheBarsEdge) {
+  auto bars = f.add<KRBarSeries>({3, 7, 5}, plat::cg::Color::blueColor());
+  bars->setEnableTooltip(true);
+  f.loop->runUntilIdle();
+  const Point end = f.pointOf(*bars, 1);
+  // Inside the bar, a little left of its end.
+  f.touches().tap({end.x - 20, end.y});
+  ASSERT_TRUE(shown());
+  const Rect bar = tooltip->getBarRect();
+  EXPECT_NEAR(tooltip->actualPreferredLocation().y, bar.minY(), 1);
+  EXPECT_NEAR(tooltip->actualPreferredLocation().x, bar.midX(), 1);
+}
+
+TEST_F(TooltipTest, LongTextsWrapAtTheClipWidthOrTheMaximumWidth) {
+  f.chart->setFrame({0, 0, 160, 320});
+  auto columns = addColumns();
+  tooltip->setLabelFormatter(nullptr);
+  f.chart->setDelegate(nullptr);
+  f.touches().tap(inColumn(*columns, 1));
+  ASSERT_TRUE(shown());
+  // A custom view instead of a text takes its own size.
+  auto custom = std::make_shared<plat::ui::View>(Rect(0, 0, 40, 20));
+  tooltip->showWithView({80, 100}, custom, false);
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(tooltip->size().width, 46);
+  EXPECT_EQ(tooltip->size().height, 26);
+  EXPECT_EQ(static_cast<KRChartTooltip&>(*shown()).customView(), custom);
+
+  tooltip->setActualMessage(std::string(200, 'w') + " " + std::string(200, 'w'));
+  auto wrapping = std::make_shared<KRChartTooltip>();
+  f.chart->setTooltipView(wrapping);
+  EXPECT_LE(tooltip->sizeOfContent().width, f.chart->chartClipRect().size.width - 20 + 6 + 1);
+  tooltip->setMaximumWidth(100);
+  tooltip->setActualMessage(std::string("one two three four five six seven eight nine"));
+  EXPECT_LE(tooltip->sizeOfContent().width, 100 + 6 + 1);
+  EXPECT_GT(tooltip->sizeOfContent().height,
+            2 * plat::text::Font::named("Helvetica neue", 13)->lineHeight());
+}
+
+TEST_F(TooltipTest, TheBubbleShowsInEveryLabelPosition) {
+  auto columns = addColumns();
+  const char* names[] = {"top", "left", "bottom", "right"};
+  for (std::int64_t position = 0; position < 4; ++position) {
+    SCOPED_TRACE(names[position]);
+    tooltip->setPosition(position);
+    tooltip->setAnimation(KRChartTooltipAnimation::None);
+    tooltip->setDuration(std::numeric_limits<double>::infinity());
+    tooltip->setBackgroundColor(plat::cg::Color::rgba(0.9, 0.2, 0.1));
+    f.touches().wait(1).tap(inColumn(*columns, 2));
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(tooltip->actualPosition(), position);
+    auto image = f.snapshot();
+    ASSERT_TRUE(image);
+    image->writePng(
+        testing::behaviorOutputPath(std::string("tooltip_") + names[position] + ".png"));
+    const Rect frame = shown()->frame();
+    const Rect box = tooltip->contentFrame().offsetBy(frame.minX(), frame.minY());
+    const auto c = test_support::rgbOf(image->pixelAtPoint({box.minX() + 2, box.midY()}));
+    EXPECT_GT(c.r, 180);
+    EXPECT_LT(c.g, 120);
+    // The pointer lies between the box and the anchor, on the side of the position.
+    const Point a = tooltip->actualPreferredLocation();
+    const Point nose = position == 0   ? Point{a.x, a.y - 3}
+                       : position == 1 ? Point{a.x - 3, a.y}
+                       : position == 2 ? Point{a.x, a.y + 3}
+                                       : Point{a.x + 3, a.y};
+    EXPECT_GT(test_support::rgbOf(image->pixelAtPoint(nose)).r, 150);
+  }
+}
+
+TEST(TooltipEdgeTest, WithoutAChartEveryShowOnlyClearsTheState) {
+  auto tooltip = std::make_shared<KRChartTooltipBehavior>();
+  tooltip->show({10, 10}, true);
+  tooltip->showWithView({10, 10}, std::make_shared<plat::ui::View>(), true);
+  tooltip->hide(true);
+  EXPECT_EQ(tooltip->dataPointIndex(), -1);
+  auto view = KRChartTooltip::makeWithText("plain");
+  view->setText(std::string("changed"));
+  EXPECT_EQ(view->text(), "changed");
+  EXPECT_FALSE(tooltip->actualMessage());
+}
+
+}  // namespace
+}  // namespace kr

@@ -1,0 +1,204 @@
+#include "model/chart/KrChart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "model/chart/RangeAxisBase.h"
+#include "model/series/CartesianSeries.h"
+#include "model/series/ChartZoomPanBehavior.h"
+#include "model/series/TechnicalIndicator.h"
+#include "tests/support/RecordingPlatformService.h"
+
+namespace {
+
+using namespace Kestrune::KrChart::XForms;
+using kr_test::Recorded;
+using Names = std::vector<std::string>;
+
+template <class Mirror>
+std::vector<xf::RefObject*> Items(const Mirror& mirror) {
+  std::vector<xf::RefObject*> items;
+  for (const auto& item : mirror->Items())
+    items.push_back(item.get());
+  return items;
+}
+
+TEST(KrChartTest, ANewChart) {
+  auto chart = std::make_shared<KrChart>();
+  EXPECT_EQ(Recorded(chart->PendingChanges()),
+            (Names{"<marker>", "ColorModel", "Series", "ChartBehaviors", "TechnicalIndicators",
+                   "Title"}));
+  EXPECT_EQ(Recorded(chart->ColorModel()->PendingChanges()),
+            (Names{"<marker>", "CustomColors", "Palette"}));
+  EXPECT_EQ(chart->ColorModel()->Palette(), ChartColorPalette::Metro);
+  EXPECT_NE(chart->Title(), nullptr);
+  EXPECT_EQ(chart->Legend(), nullptr);
+  EXPECT_EQ(chart->PrimaryAxis(), nullptr);
+  EXPECT_TRUE(chart->SideBySideSeriesPlacement());
+  EXPECT_EQ(chart->Series()->Count(), 0);
+  EXPECT_EQ(chart->SeriesMirror()->Count(), 0);
+  EXPECT_EQ(chart->Series()->Owner(), chart.get());
+}
+
+TEST(KrChartTest, MirrorsFollowTheCollectionsByIndexAndKeepWhatAClearRemoved) {
+  auto chart = std::make_shared<KrChart>();
+  auto a = std::make_shared<LineSeries>(), b = std::make_shared<LineSeries>(),
+       c = std::make_shared<LineSeries>();
+  for (const auto& s : {a, b, c})
+    chart->Series()->Add(s);
+  EXPECT_EQ(Items(chart->SeriesMirror()), (std::vector<xf::RefObject*>{a.get(), b.get(), c.get()}));
+  chart->Series()->Move(2, 0);
+  EXPECT_EQ(Items(chart->SeriesMirror()), (std::vector<xf::RefObject*>{c.get(), a.get(), b.get()}));
+  chart->Series()->Clear();
+  EXPECT_EQ(chart->SeriesMirror()->Count(), 3);
+
+  auto replacement = std::make_shared<ChartSeriesCollection>();
+  replacement->Add(b);
+  auto old = chart->Series();
+  chart->SetSeries(replacement);
+  EXPECT_EQ(Items(chart->SeriesMirror()), (std::vector<xf::RefObject*>{b.get()}));
+  EXPECT_EQ(old->Owner(), chart.get());
+  old->Add(a);  // no longer followed
+  EXPECT_EQ(chart->SeriesMirror()->Count(), 1);
+
+  auto sma = std::make_shared<SMAIndicator>();
+  chart->TechnicalIndicators()->Add(sma);
+  chart->TechnicalIndicators()->Set(0, std::make_shared<EMAIndicator>());
+  EXPECT_NE(chart->TechnicalIndicatorsMirror()->At(0), sma);
+
+  chart->SetSeries(nullptr);
+  chart->SetTechnicalIndicators(nullptr);
+  chart->SetChartBehaviors(nullptr);
+  chart->SetBindingContext(xf::Object::From(1));  // null collections are skipped
+  chart->Dispose();
+}
+
+TEST(KrChartTest, BindingContextsReachChildrenAndItemsWithoutOne) {
+  auto chart = std::make_shared<KrChart>();
+  chart->SetBindingContext(xf::Object::From(std::string("vm")));
+  auto plain = std::make_shared<ColumnSeries>();
+  auto own = std::make_shared<ColumnSeries>();
+  own->SetBindingContext(xf::Object::From(std::string("own")));
+  chart->Series()->Add(plain);
+  chart->Series()->Add(own);
+  EXPECT_EQ(plain->BindingContext().ToString(), "vm");
+  EXPECT_EQ(own->BindingContext().ToString(), "own");
+  auto axis = std::make_shared<NumericalAxis>();
+  chart->SetSecondaryAxis(axis);
+  EXPECT_EQ(axis->BindingContext().ToString(), "vm");
+  EXPECT_EQ(axis->LabelStyle()->BindingContext().ToString(), "vm");
+  chart->SetBindingContext(xf::Object::From(std::string("next")));
+  EXPECT_EQ(own->BindingContext().ToString(), "next");
+  EXPECT_EQ(chart->Title()->BindingContext().ToString(), "next");
+}
+
+TEST(KrChartTest, MeasureDependsOnTheParent) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<xf::Layout>()> parent;
+    xf::Size expected;
+  };
+  const Case cases[] = {
+      {"vertical stack", [] { return std::make_shared<xf::StackLayout>(); }, {320, 0}},
+      {"horizontal stack",
+       [] {
+         auto s = std::make_shared<xf::StackLayout>();
+         s->SetOrientation(xf::StackOrientation::Horizontal);
+         return s;
+       },
+       {0, 200}},
+      {"vertical scroll", [] { return std::make_shared<xf::ScrollView>(); }, {320, 0}},
+      {"horizontal scroll",
+       [] {
+         auto s = std::make_shared<xf::ScrollView>();
+         s->SetOrientation(xf::ScrollOrientation::Horizontal);
+         return s;
+       },
+       {0, 200}},
+      {"no parent", [] { return std::shared_ptr<xf::Layout>(); }, {320, 200}},
+  };
+  for (const auto& c : cases) {
+    auto chart = std::make_shared<KrChart>();
+    auto parent = c.parent();
+    if (parent) parent->Add(chart);
+    const auto size = chart->Measure(320, 200);
+    EXPECT_EQ(size.Request, c.expected) << c.name;
+    EXPECT_EQ(size.Minimum, c.expected) << c.name;
+  }
+  auto chart = std::make_shared<KrChart>();
+  chart->SetWidthRequest(100);
+  chart->SetHeightRequest(50);
+  EXPECT_EQ(chart->Measure(std::numeric_limits<double>::infinity(), 200).Request,
+            (xf::Size{100, 50}));
+  EXPECT_EQ(chart->Measure(NAN, NAN).Request, (xf::Size{100, 50}));
+}
+
+TEST(KrChartTest, TenEventsRaisedByNameWithTheChartAsSender) {
+  kr_test::RecordingServices services;
+  auto chart = std::make_shared<KrChart>();
+  Names raised;
+  chart->ZoomStarting.Add([&](xf::RefObject& sender, ChartZoomStartEventArgs& e) {
+    EXPECT_EQ(&sender, chart.get());
+    e.Cancel = true;
+    raised.push_back("ZoomStarting");
+  });
+  chart->SelectionChanged.Add(
+      [&](xf::RefObject&, ChartSelectionEventArgs&) { raised.push_back("SelectionChanged"); });
+  const xf::Type* type = xf::TypeRegistry::TypeOf(*chart);
+  const char* raises[] = {"RaisePanStarting",           "RaiseZoomStarting",
+                          "RaiseZoomChanging",          "RaiseZoomed",
+                          "RaiseSelectionZoomStarting", "RaiseSelectionZoomChanging",
+                          "RaiseSelectionZoomed",       "RaiseZoomReset",
+                          "RaiseSelectionChanging",     "RaiseSelectionChanged"};
+  for (const char* name : raises)
+    EXPECT_NE(type->GetMethod(name, true), nullptr) << name;
+  auto zoomArgs = std::make_shared<ChartZoomStartEventArgs>();
+  type->GetMethod("RaiseZoomStarting", true)->Invoker(chart.get(), {xf::Object(zoomArgs)});
+  chart->RaiseSelectionChanged(std::make_shared<ChartSelectionEventArgs>());
+  chart->RaisePanStarting(std::make_shared<ChartPanEventArgs>());  // no handlers: nothing
+  EXPECT_EQ(raised, (Names{"ZoomStarting", "SelectionChanged"}));
+  EXPECT_TRUE(zoomArgs->Cancel);
+  EXPECT_TRUE(services.hooks->calls.empty());
+
+  SetPlatformId(xf::Device::Android);
+  chart->SetNativePeer(xf::Object::From(std::string("native")));
+  auto key = chart->Zoomed.Add([](xf::RefObject&, ChartZoomEventArgs&) {});
+  chart->Zoomed.Remove(key);
+  EXPECT_EQ(services.hooks->calls, (Names{"HookChartZoomStarting", "HookChartSelectionChanged",
+                                          "HookChartZoomed", "UnhookChartZoomed"}));
+}
+
+TEST(KrChartTest, PlatformOperationsAndDisposal) {
+  kr_test::RecordingServices services;
+  std::vector<std::string> log;
+  auto chart = std::make_shared<KrChart>();
+  chart->SaveAsImage("chart.jpg");
+  EXPECT_TRUE(services.platform->calls.empty());
+  EXPECT_EQ(chart->GetNativeView().ToString(), "native view");
+  auto axis = std::make_shared<NumericalAxis>();
+  chart->ConvertAxisValue(*axis, 2);
+  chart->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("chart", &log));
+  chart->ConvertAxisPoint(*axis, 3, 4);
+  chart->SaveAsImage("chart.jpg");
+  EXPECT_EQ(services.platform->calls,
+            (Names{"ConvertViewToNative()", "ConvertChartValue(null,2)",
+                   "ConvertChartPoint(chart,3,4)", "SaveChartAsImage(chart.jpg,chart)"}));
+
+  chart->Title()->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("title", &log));
+  chart->SetPrimaryAxis(axis);
+  axis->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("axis", &log));
+  auto series = std::make_shared<LineSeries>();
+  series->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("series", &log));
+  chart->Series()->Add(series);
+  auto behavior = std::make_shared<ChartZoomPanBehavior>();
+  behavior->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("behavior", &log));
+  chart->ChartBehaviors()->Add(behavior);
+  // The renderer calls Dispose by name; the chart's own peer is the renderer's to release.
+  xf::TypeRegistry::TypeOf(*chart)->GetMethod("Dispose", true)->Invoker(chart.get(), {});
+  EXPECT_EQ(log, (Names{"title", "axis", "series", "behavior"}));
+  EXPECT_FALSE(chart->NativePeer().IsNull());
+}
+
+}  // namespace
