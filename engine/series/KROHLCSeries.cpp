@@ -122,6 +122,10 @@ void KROHLCSeries::markAtIndex(std::int64_t index, ValueKind kind, double& x, do
   y = p.y;
 }
 
+void KROHLCSeries::positionsAtIndexWithXAndY(std::int64_t index, double& x, double& y) const {
+  markAtIndex(index, kHigh, x, y);
+}
+
 void KROHLCSeries::labelMarkAtIndex(std::int64_t index, std::size_t kind, double& x,
                                     double& y) const {
   markAtIndex(index, static_cast<ValueKind>(kind), x, y);

@@ -40,6 +40,8 @@ class KROHLCSeries : public KRFinancialSeries {
   // segment's animation is off.
   std::shared_ptr<plat::ca::Animation> animationForSegment(KRChartSegment& segment) override;
 
+  // A point's position: its high mark at the centre of its slot.
+  void positionsAtIndexWithXAndY(std::int64_t index, double& x, double& y) const override;
   // Layer points of a point's marks (the label anchors): NaN for both when
   // the point has no drawn figure.
   void positionsAtIndexWithXAndOpen(std::int64_t index, double& x, double& y) const;

@@ -28,6 +28,10 @@ class KRRangeSeries : public KRMultiValueSeries {
   float sumOfHighValues() const { return sumOfValues(kHigh); }
   float sumOfLowValues() const { return sumOfValues(kLow); }
 
+  // A point's position: its high mark.
+  void positionsAtIndexWithXAndY(std::int64_t index, double& x, double& y) const override {
+    positionsAtIndexWithXAndHigh(index, x, y);
+  }
   // Layer points of a point's high and low mark; NaN for both when the point
   // is not drawn (the kinds answer; NaN here).
   virtual void positionsAtIndexWithXAndHigh(std::int64_t index, double& x, double& y) const;
