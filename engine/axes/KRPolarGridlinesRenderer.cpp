@@ -110,14 +110,23 @@ void KRPolarGridlinesRenderer::drawRadarGridLinesInContext(plat::cg::Context& co
   if (!angular) return;
   const auto& labels = angular->visibleLabels();
   const std::size_t count = labels.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto& from = *labels[i];
-    const auto& to = *labels[(i + 1) % count];
-    context.setStrokeColor(style.lineColor());
-    strokeGridSegment(
-        context, angular->pointForRadiusAndAngle(radius, KRPolarAngleToScreenRadians(from.angle())),
-        angular->pointForRadiusAndAngle(radius, KRPolarAngleToScreenRadians(to.angle())));
+  if (count == 0) return;
+  // The ring's sides as the subpaths of one path: one stroke a ring, not one a side.
+  context.setStrokeColor(style.lineColor());
+  context.beginPath();
+  plat::cg::Point first =
+      angular->pointForRadiusAndAngle(radius, KRPolarAngleToScreenRadians(labels[0]->angle()));
+  plat::cg::Point from = first;
+  for (std::size_t i = 1; i <= count; ++i) {
+    const plat::cg::Point to = i == count
+                                   ? first
+                                   : angular->pointForRadiusAndAngle(
+                                         radius, KRPolarAngleToScreenRadians(labels[i]->angle()));
+    context.moveTo(from);
+    context.lineTo(to);
+    from = to;
   }
+  context.strokePath();
 }
 
 bool KRPolarGridlinesRenderer::isPolarSeries() const {

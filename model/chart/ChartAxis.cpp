@@ -128,6 +128,15 @@ const bool ChartAxisRegistered = [] {
       .Method("RaiseLabelCreated", &ChartAxis::RaiseLabelCreated, false)
       .Method("RaiseActualRangeChanged", &ChartAxis::RaiseActualRangeChanged, false)
       .Method("SetNativePeer", &ChartAxis::SetNativePeer, false);
+  // The renderer fills and reads the payloads by name.
+  xf::TypeRegistry::Class<ChartAxisLabel>("ChartAxisLabel")
+      .Property("Content", &ChartAxisLabel::Content, &ChartAxisLabel::SetContent)
+      .Property("Position", &ChartAxisLabel::Position, &ChartAxisLabel::SetPosition);
+  xf::TypeRegistry::Class<ChartAxisRangeEventArgs>("ChartAxisRangeEventArgs")
+      .Field("ActualMinimum", &ChartAxisRangeEventArgs::ActualMinimum)
+      .Field("ActualMaximum", &ChartAxisRangeEventArgs::ActualMaximum)
+      .Field("VisibleMinimum", &ChartAxisRangeEventArgs::VisibleMinimum)
+      .Field("VisibleMaximum", &ChartAxisRangeEventArgs::VisibleMaximum);
   return true;
 }();
 }  // namespace

@@ -8,8 +8,8 @@ void ChartBehavior::SetChart(const std::shared_ptr<KrChart>& chart) {
   auto current = chart_.lock();
   if (current && current != chart) {
     if (auto behaviors = current->ChartBehaviors()) {
-      auto self = std::dynamic_pointer_cast<ChartBehavior>(shared_from_this());
-      behaviors->Remove(self);
+      auto self = std::dynamic_pointer_cast<ChartBehavior>(weak_from_this().lock());
+      if (self) behaviors->Remove(self);
     }
   }
   chart_ = chart;

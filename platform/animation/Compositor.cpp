@@ -101,7 +101,7 @@ void Compositor::renderLayer(const Layer& layer, cg::Context& context, double me
   }
   if (layer.masksToBounds_) context.clipToRect(bounds);
   layer.renderVectorContent(context);
-  if (!layer.sublayers_.empty()) {
+  if (layer.sublayers_.size() > layer.vacantSlots_) {
     for (const Layer* sublayer : layer.sublayersInDrawingOrder()) {
       renderLayer(*sublayer, context, mediaTime, true);
     }

@@ -191,7 +191,7 @@ Layer::Layer() = default;
 
 Layer::~Layer() {
   for (auto& sublayer : sublayers_) {
-    if (sublayer->superlayerRaw_ == this) {
+    if (sublayer && sublayer->superlayerRaw_ == this) {
       sublayer->superlayerRaw_ = nullptr;
       sublayer->superlayer_.reset();
     }
@@ -209,8 +209,21 @@ Layer::~Layer() {
   }
 }
 
+const std::vector<std::shared_ptr<Layer>>& Layer::sublayers() const {
+  closeVacantSlots();
+  return sublayers_;
+}
+
+void Layer::closeVacantSlots() const {
+  if (vacantSlots_ == 0) return;
+  std::erase(sublayers_, nullptr);
+  for (std::size_t i = 0; i < sublayers_.size(); ++i)
+    sublayers_[i]->slot_ = i;
+  vacantSlots_ = 0;
+}
+
 void Layer::addSublayer(const std::shared_ptr<Layer>& layer) {
-  insertSublayer(layer, sublayers_.size());
+  insertSublayer(layer, static_cast<std::size_t>(-1));
 }
 
 void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index) {
@@ -220,35 +233,46 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t inde
 
 void Layer::insertSublayerBelow(const std::shared_ptr<Layer>& layer, const Layer* sibling) {
   if (!layer || layer.get() == sibling) return;
-  auto it = std::find_if(sublayers_.begin(), sublayers_.end(),
-                         [sibling](const auto& l) { return l.get() == sibling; });
-  std::size_t index = it == sublayers_.end() ? sublayers_.size() : it - sublayers_.begin();
-  insertSublayer(layer, index);
+  closeVacantSlots();
+  const bool found = sibling && sibling->superlayerRaw_ == this;
+  insertSublayer(layer, found ? sibling->slot_ : sublayers_.size());
 }
 
 void Layer::insertSublayerAbove(const std::shared_ptr<Layer>& layer, const Layer* sibling) {
   if (!layer || layer.get() == sibling) return;
-  auto it = std::find_if(sublayers_.begin(), sublayers_.end(),
-                         [sibling](const auto& l) { return l.get() == sibling; });
-  std::size_t index = it == sublayers_.end() ? sublayers_.size() : it - sublayers_.begin() + 1;
-  insertSublayer(layer, index);
+  closeVacantSlots();
+  const bool found = sibling && sibling->superlayerRaw_ == this;
+  insertSublayer(layer, found ? sibling->slot_ + 1 : sublayers_.size());
 }
 
 void Layer::attach(const std::shared_ptr<Layer>& layer, std::size_t index) {
   std::shared_ptr<Layer> keep = layer;
   KR_DCHECK(!layer->superlayerRaw_ || layer->superlayer_.lock().get() == layer->superlayerRaw_);
+  const bool append = index >= sublayers_.size() - vacantSlots_;
   if (layer->superlayerRaw_ == this) {
-    auto it = std::find(sublayers_.begin(), sublayers_.end(), layer);
-    const std::size_t old = it - sublayers_.begin();
-    sublayers_.erase(it);
+    closeVacantSlots();
+    const std::size_t old = layer->slot_;
+    sublayers_.erase(sublayers_.begin() + static_cast<std::ptrdiff_t>(old));
+    for (std::size_t i = old; i < sublayers_.size(); ++i)
+      sublayers_[i]->slot_ = i;
     if (old < index) --index;
   } else if (layer->superlayerRaw_) {
     layer->detachFromSuperlayer();
   }
-  index = std::min(index, sublayers_.size());
-  sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+  if (append) {
+    // Appending leaves the vacant slots where they are: no renumbering.
+    layer->slot_ = sublayers_.size();
+    sublayers_.push_back(std::move(keep));
+  } else {
+    closeVacantSlots();
+    index = std::min(index, sublayers_.size());
+    sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(keep));
+    for (std::size_t i = index; i < sublayers_.size(); ++i)
+      sublayers_[i]->slot_ = i;
+  }
   layer->superlayer_ = weak_from_this();
   layer->superlayerRaw_ = this;
+  KR_DCHECK(sublayers_[layer->slot_] == layer);
   if (layer->needsDisplay_ || layer->descendantNeedsDisplay_) {
     layer->propagateNeedsDisplay();
     ns::RunLoop::main().wakeUp();
@@ -260,13 +284,18 @@ void Layer::detachFromSuperlayer() {
   Layer* parent = superlayerRaw_;
   if (!parent) return;
   parent->setNeedsComposite();
-  auto it = std::find_if(parent->sublayers_.begin(), parent->sublayers_.end(),
-                         [this](const auto& l) { return l.get() == this; });
-  KR_DCHECK(it != parent->sublayers_.end());
+  KR_DCHECK(slot_ < parent->sublayers_.size() && parent->sublayers_[slot_].get() == this);
   KR_DCHECK(superlayer_.lock().get() == parent);
   superlayer_.reset();
   superlayerRaw_ = nullptr;
-  if (it != parent->sublayers_.end()) parent->sublayers_.erase(it);
+  if (slot_ < parent->sublayers_.size() && parent->sublayers_[slot_].get() == this) {
+    parent->sublayers_[slot_].reset();
+    if (slot_ + 1 == parent->sublayers_.size()) {
+      parent->sublayers_.pop_back();
+    } else {
+      ++parent->vacantSlots_;
+    }
+  }
 }
 
 void Layer::removeFromSuperlayer() {
@@ -278,8 +307,9 @@ void Layer::removeFromSuperlayer() {
 
 void Layer::stopAnimationsInSubtree() {
   removeAllAnimations();
-  for (const auto& sublayer : sublayers_)
-    sublayer->stopAnimationsInSubtree();
+  for (const auto& sublayer : sublayers_) {
+    if (sublayer) sublayer->stopAnimationsInSubtree();
+  }
 }
 
 bool Layer::isSublayerOf(const Layer& ancestor) const {
@@ -291,9 +321,10 @@ bool Layer::isSublayerOf(const Layer& ancestor) const {
 
 std::vector<Layer*> Layer::sublayersInDrawingOrder() const {
   std::vector<Layer*> order;
-  order.reserve(sublayers_.size());
+  order.reserve(sublayers_.size() - vacantSlots_);
   bool sorted = true;
   for (const auto& l : sublayers_) {
+    if (!l) continue;
     if (!order.empty() && l->geometry_.zPosition < order.back()->geometry_.zPosition)
       sorted = false;
     order.push_back(l.get());
@@ -466,7 +497,8 @@ void Layer::displayIfNeeded() {
   descendantNeedsDisplay_ = false;
   const auto sublayers = sublayers_;
   for (const auto& sublayer : sublayers) {
-    if (sublayer->needsDisplay_ || sublayer->descendantNeedsDisplay_) sublayer->displayIfNeeded();
+    if (sublayer && (sublayer->needsDisplay_ || sublayer->descendantNeedsDisplay_))
+      sublayer->displayIfNeeded();
   }
 }
 
@@ -540,10 +572,18 @@ void Layer::display() {
       applyingPresentation_ = false;
     }
   }
-  backing_ = image;
-  contents_ = image;
   contentsRect_ = b;
-  contentsInk_ = image->inkExtent().offsetBy(b.origin.x, b.origin.y);
+  const cg::Rect ink = image->inkExtent();
+  contentsInk_ = ink.offsetBy(b.origin.x, b.origin.y);
+  if (ink.isEmpty()) {
+    // Nothing to show: keep no image (a layer that draws nothing costs no memory, and its next
+    // drawing starts from a fresh, already clear one).
+    backing_.reset();
+    contents_.reset();
+  } else {
+    backing_ = image;
+    contents_ = image;
+  }
   setNeedsComposite();
 }
 

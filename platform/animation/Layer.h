@@ -103,7 +103,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // ---- Tree ----
 
   std::shared_ptr<Layer> superlayer() const { return superlayer_.lock(); }
-  const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
+  const std::vector<std::shared_ptr<Layer>>& sublayers() const;
   // Appends the layer (on top among equal z positions), taking it from its previous superlayer. A
   // null layer, this layer or one of its ancestors is ignored (it would make a cycle).
   void addSublayer(const std::shared_ptr<Layer>& layer);
@@ -194,8 +194,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void displayIfNeeded();
   // Draws this layer's content now, into an image of the bounds size at the contents scale. A layer
   // with empty bounds (or wider or taller than kMaxContentPoints) keeps no content and draws
-  // nothing. While an animation of a property that needs display runs, the drawing sees the
-  // animated value, afterwards the model value again.
+  // nothing; a drawing that leaves every pixel clear keeps no content either. While an animation of
+  // a property that needs display runs, the drawing sees the animated value, afterwards the model
+  // value again.
   void display();
   // The content itself, in bounds coordinates. The base asks the delegate.
   virtual void drawInContext(cg::Context& context);
@@ -257,6 +258,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
 
   void attach(const std::shared_ptr<Layer>& layer, std::size_t index);
   void detachFromSuperlayer();
+  void closeVacantSlots() const;
   void propagateNeedsDisplay();
   void stopAnimationsInSubtree();
   void stopAnimation(AttachedAnimation& attached, bool finished);
@@ -279,7 +281,11 @@ class Layer : public std::enable_shared_from_this<Layer> {
 
   std::weak_ptr<Layer> superlayer_;
   Layer* superlayerRaw_ = nullptr;  // valid while superlayer_ is: the parent clears it
-  std::vector<std::shared_ptr<Layer>> sublayers_;
+  // Removal leaves a null slot behind (constant time: many animation layers leave in one frame);
+  // the slots close up, in order, before anything reads the list by position.
+  mutable std::vector<std::shared_ptr<Layer>> sublayers_;
+  mutable std::size_t vacantSlots_ = 0;
+  mutable std::size_t slot_ = 0;  // this layer's index in its superlayer's sublayers_
 
   bool needsDisplay_ = false;
   bool descendantNeedsDisplay_ = false;

@@ -200,9 +200,19 @@ Rect Image::inkExtent() const {
   auto row = [&](int y) {
     return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
   };
+  // Blocks of pixels OR-ed together without an early exit inside the block, which the compiler
+  // turns into vector code: most of a layer's image is usually empty, and all of it is read.
   auto rowEmpty = [&](int y) {
+    constexpr int kBlock = 64;
     const std::uint32_t* r = row(y);
-    for (int x = 0; x < w; ++x) {
+    int x = 0;
+    for (; x + kBlock <= w; x += kBlock) {
+      std::uint32_t any = 0;
+      for (int k = 0; k < kBlock; ++k)
+        any |= r[x + k];
+      if (any) return false;
+    }
+    for (; x < w; ++x) {
       if (r[x]) return false;
     }
     return true;

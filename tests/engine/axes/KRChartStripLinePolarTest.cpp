@@ -13,6 +13,7 @@
 #include "engine/axes/KRChartDateTimeStripLine.h"
 #include "engine/axes/KRChartNumericalStripLine.h"
 #include "engine/axes/KRNumericalAxis.h"
+#include "engine/axes/KRStripLineLabelStyle.h"
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartAreaType.h"
 #include "engine/series/KRPolarSeries.h"

@@ -18,6 +18,7 @@
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRAreaSegment.h"
 #include "engine/series/KRAreaSeries.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "platform/animation/Animation.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"

@@ -4,7 +4,9 @@
 
 #include "tests/support/NonFinite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -53,6 +55,72 @@ TEST_F(LayerTest, SublayerOrderInsertionAndReAdding) {
   EXPECT_EQ(root->sublayers(), (std::vector<std::shared_ptr<Layer>>{y, w, x, z}));
   root->insertSublayer(x, 99);  // past the end appends
   EXPECT_EQ(root->sublayers().back(), x);
+}
+
+// Removals leave gaps that close up later; a run of mixed tree edits against a plain list shows
+// that order and membership stay exact whether or not the list was read in between.
+TEST_F(LayerTest, TreeEditsKeepTheOrderOfAPlainList) {
+  auto root = Layer::layer(), other = Layer::layer();
+  std::vector<std::shared_ptr<Layer>> pool(40), model;
+  for (auto& l : pool)
+    l = Layer::layer();
+  auto position = [&](const std::shared_ptr<Layer>& l) {
+    return std::find(model.begin(), model.end(), l) - model.begin();
+  };
+  std::uint32_t seed = 7;
+  auto next = [&](std::size_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::size_t>((seed >> 8) % n);
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const auto& layer = pool[next(pool.size())];
+    const auto& sibling = pool[next(pool.size())];
+    const std::size_t op = next(6);
+    const bool member = layer->superlayer() == root;
+    if (op == 0 || op == 1) {
+      if (member) model.erase(model.begin() + position(layer));
+      root->addSublayer(layer);
+      model.push_back(layer);
+    } else if (op == 2) {
+      const std::size_t index = next(model.size() + 2);
+      std::size_t at = index;
+      if (member) {
+        const std::size_t old = position(layer);
+        model.erase(model.begin() + old);
+        if (old < at) --at;
+      }
+      root->insertSublayer(layer, index);
+      model.insert(model.begin() + std::min(at, model.size()), layer);
+    } else if (op == 3 && layer != sibling) {
+      if (member) model.erase(model.begin() + position(layer));
+      const bool found = sibling->superlayer() == root;
+      const bool above = next(2) == 1;
+      root->insertSublayerAbove(layer, nullptr);  // appends, then moves next to the sibling
+      model.push_back(layer);
+      if (found) {
+        model.pop_back();
+        if (above) {
+          root->insertSublayerAbove(layer, sibling.get());
+        } else {
+          root->insertSublayerBelow(layer, sibling.get());
+        }
+        model.insert(model.begin() + position(sibling) + (above ? 1 : 0), layer);
+      }
+    } else if (op == 4) {
+      if (member) model.erase(model.begin() + position(layer));
+      layer->removeFromSuperlayer();
+    } else if (op == 5) {
+      if (member) model.erase(model.begin() + position(layer));
+      other->addSublayer(layer);
+    }
+    std::vector<Layer*> expected;
+    for (const auto& l : model)
+      expected.push_back(l.get());
+    ASSERT_EQ(root->sublayersInDrawingOrder(), expected) << "step " << step;
+    if (step % 7 == 0) {
+      ASSERT_EQ(root->sublayers(), model) << "step " << step;
+    }
+  }
 }
 
 TEST_F(LayerTest, CyclesAndNullLayersAreIgnored) {
@@ -250,7 +318,8 @@ TEST_F(LayerTest, DelegateDrawsTheLayersThatNeedDisplayAndIsHeldWeakly) {
   EXPECT_TRUE(weak.expired());
   a->setNeedsDisplay();
   a->displayIfNeeded();
-  EXPECT_TRUE(a->contents());
+  EXPECT_FALSE(a->needsDisplay());
+  EXPECT_FALSE(a->contents());  // nothing drawn: no image kept
 }
 
 TEST_F(LayerTest, ContentIsDrawnAtTheContentsScaleInBoundsCoordinates) {
