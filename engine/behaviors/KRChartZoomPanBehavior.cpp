@@ -18,6 +18,7 @@
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/View.h"
 
 namespace kr {
 
