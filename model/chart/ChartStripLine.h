@@ -51,8 +51,6 @@ class ChartNumericalStripLine : public ChartStripLine {
   KR_PROPERTY(double, RepeatUntil);
 };
 
-using OptionalDateTime = std::optional<xf::DateTime>;
-
 class ChartDateTimeStripLine : public ChartStripLine {
  public:
   KR_PROPERTY(OptionalDateTime, Start);

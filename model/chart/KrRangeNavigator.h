@@ -12,6 +12,8 @@
 
 namespace Kestrune::KrChart::XForms {
 
+using OptionalDateTime = std::optional<xf::DateTime>;
+
 class KrChart;
 
 enum class RangeNavigatorIntervals {

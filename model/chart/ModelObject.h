@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/forms/BindableObject.h"
+#include "platform/forms/DateTime.h"
 #include "platform/forms/Device.h"
 #include "platform/forms/Event.h"
 #include "platform/forms/TypeRegistry.h"
@@ -17,6 +19,7 @@ class DataTemplate;
 namespace Kestrune::KrChart::XForms {
 
 using DataTemplatePtr = std::shared_ptr<xf::DataTemplate>;
+using OptionalDateTime = std::optional<xf::DateTime>;
 
 // The first entry of every PendingChanges list; never the name of a property.
 inline constexpr std::string_view PendingChangesMarker = "<PendingChangesMarker>";
