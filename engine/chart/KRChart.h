@@ -268,13 +268,13 @@ class KRChart : public plat::ui::View,
 
   // ---- Visible series, groups, sums, conversions ------------------------------------------
   void updateVisibleSeries();
-  void updateSideBySideSeries();
+  void updateSideBySideSeries() override;
   void updateLegendItemSource();
   // After a width change of a side-by-side series: every series rebuilds.
   void updateSeriesWithoutDatapoinChange() override;
   float calculatePercentageForStackedseriesDatapoint(
       const std::vector<std::shared_ptr<KRSeries>>& series, float yValue, std::int32_t index,
-      bool computeSum);
+      bool computeSum) override;
   float percentageYValueInIndex(float yValue, std::int32_t index) const override;
   double coefficientForValueWithAxis(double value, const KRAxis& axis) const;
   double valueForCoefficientWithAxis(double coefficient, const KRAxis& axis) const;

@@ -112,6 +112,13 @@ class KRChartHost {
   virtual double previousEnd() const = 0;
   virtual void setPreviousEnd(double end) = 0;
   virtual void updateSeriesWithoutDatapoinChange() = 0;
+  // Rebuilds the side-by-side groups (a stacked series' grouping label changed).
+  virtual void updateSideBySideSeries() = 0;
+  // The 100 % share of a stacked value at a point index among the group's
+  // series; computeSum asks for the sums of that index first.
+  virtual float calculatePercentageForStackedseriesDatapoint(
+      const std::vector<std::shared_ptr<KRSeries>>& series, float yValue, std::int32_t index,
+      bool computeSum) = 0;
   virtual float percentageYValueInIndex(float yValue, std::int32_t index) const = 0;
 
   // ---- Value conversions ------------------------------------------------------------------

@@ -68,8 +68,9 @@ class KRAreaSegment : public KRChartSegment {
   void drawStrokeInContext(plat::cg::Context& context, std::size_t count, std::size_t start) const;
   // Moves to visible point start and lines to start + 1 ... count - 1; every y
   // moved down by half the border width when isStroke.
-  void drawAreaInPath(plat::cg::Path& path, std::size_t count, std::size_t start,
-                      bool isStroke) const;
+  // The spline area draws curves instead.
+  virtual void drawAreaInPath(plat::cg::Path& path, std::size_t count, std::size_t start,
+                              bool isStroke) const;
 
   // Fill and border straight into the context (runs of 2 or more points). The
   // border of an open polar or radar figure runs from the centre along the run

@@ -170,39 +170,43 @@ void KRCartesianSeries::updateRange() {
 
   // Without any finite x the range stays unset; padding it would move the
   // unset markers and make them count as values.
-  const bool hasX = xRangeHoldsValues().value_or(false);
-  if (isSideBySide() && hasX) {
-    double w = 1;
-    if (auto chart = this->chart()) w = chart->sideBySideMinWidth();
-    if (!std::isfinite(w)) w = 1;
-    const auto axis = actualXAxis();
-    const double half = w / 2;
-    if (axis && dynamic_cast<const KRCategoryAxis*>(axis.get())) {
-      minX_ -= half;
-      maxX_ += half;
-    } else if (const auto* dates = dynamic_cast<const KRDateTimeAxis*>(axis.get())) {
-      // Slots wider than a millisecond get half a slot of room on each side,
-      // narrower ones a whole slot; exactly one millisecond gets none.
-      if (dates->rangePadding() != KRAxisRangePadding::None) {
-        if (half > 0.0005) {
-          minX_ -= half;
-          maxX_ += half;
-        } else if (half < 0.0005) {
-          minX_ -= w;
-          maxX_ += w;
-        }
-      }
-    } else if (const auto* numerical = dynamic_cast<const KRNumericalAxis*>(axis.get());
-               numerical && !dynamic_cast<const KRLogarithmicAxis*>(axis.get())) {
-      if (numerical->rangePadding() != KRAxisRangePadding::None) {
-        minX_ -= half;
-        maxX_ += half;
-      }
-    }
-  }
+  if (isSideBySide() && xRangeHoldsValues().value_or(false)) padSideBySideXRange();
 
   setXRange(KRDoubleRange(minX_, maxX_));
   setYRange(KRDoubleRange(minY_, maxY_));
+}
+
+void KRCartesianSeries::padSideBySideXRange() {
+  // Without any finite x the range stays unset; padding it would move the
+  // unset markers and make them count as values.
+  if (minX_ == KRDoubleRange::kUnsetEnd && maxX_ == KRDoubleRange::kUnsetStart) return;
+  double w = 1;
+  if (auto chart = this->chart()) w = chart->sideBySideMinWidth();
+  if (!std::isfinite(w)) w = 1;
+  const auto axis = actualXAxis();
+  const double half = w / 2;
+  if (axis && dynamic_cast<const KRCategoryAxis*>(axis.get())) {
+    minX_ -= half;
+    maxX_ += half;
+  } else if (const auto* dates = dynamic_cast<const KRDateTimeAxis*>(axis.get())) {
+    // Slots wider than a millisecond get half a slot of room on each side,
+    // narrower ones a whole slot; exactly one millisecond gets none.
+    if (dates->rangePadding() != KRAxisRangePadding::None) {
+      if (half > 0.0005) {
+        minX_ -= half;
+        maxX_ += half;
+      } else if (half < 0.0005) {
+        minX_ -= w;
+        maxX_ += w;
+      }
+    }
+  } else if (const auto* numerical = dynamic_cast<const KRNumericalAxis*>(axis.get());
+             numerical && !dynamic_cast<const KRLogarithmicAxis*>(axis.get())) {
+    if (numerical->rangePadding() != KRAxisRangePadding::None) {
+      minX_ -= half;
+      maxX_ += half;
+    }
+  }
 }
 
 void KRCartesianSeries::reloadData() {
@@ -217,6 +221,15 @@ void KRCartesianSeries::refreshSideBySide() {
     if (!series || !series->isSideBySide() || series->dataPointCount() == 0) continue;
     series->setNeedToCreateSegments(true);
     series->setNeedToUpdateRange(true);
+  }
+}
+
+void KRCartesianSeries::relaySideBySideSlots() {
+  if (auto chart = this->chart()) {
+    chart->updateSeriesWithoutDatapoinChange();
+  } else if (dataPointCount() > 0) {
+    setNeedToCreateSegments(true);
+    setNeedToUpdateRange(true);
   }
 }
 
@@ -441,6 +454,26 @@ std::shared_ptr<plat::ca::Animation> KRCartesianSeries::revealAnimationForSegmen
   const auto xAxis = actualXAxis();
   return KRRevealAnimation(*segment.animationLayer(), segment.segmentBounds(), isActualTransposed(),
                            xAxis && xAxis->isInversed(), segment.animationDuration());
+}
+
+std::shared_ptr<plat::ca::Animation> KRCartesianSeries::scaleAnimationForSegment(
+    KRChartSegment& segment) const {
+  const double duration = segment.animationDuration();
+  auto scale = plat::ca::BasicAnimation::animationWithKeyPath(
+      std::string(isActualTransposed() ? plat::ca::LayerKeys::kTransformScaleX
+                                       : plat::ca::LayerKeys::kTransformScaleY));
+  scale->setFromValue(0.0);
+  scale->setToValue(1.0);
+  scale->setTimingFunction(plat::ca::TimingFunction::linear());
+  scale->setDuration(duration);
+  scale->setFillMode(plat::ca::FillMode::Both);
+  auto group = plat::ca::AnimationGroup::animation();
+  group->setAnimations({scale});
+  group->setTimingFunction(plat::ca::TimingFunction::easeInEaseOut());
+  group->setRemovedOnCompletion(false);
+  group->setFillMode(plat::ca::FillMode::Both);
+  group->setDuration(duration);
+  return group;
 }
 
 }  // namespace kr

@@ -43,6 +43,11 @@ class KRCartesianSeries : public KRSeries {
   // grows from the start of the x axis to its end (either axis direction,
   // transposed or not), easing in and out.
   std::shared_ptr<plat::ca::Animation> revealAnimationForSegment(KRChartSegment& segment) const;
+  // The grow shared by the range column and financial kinds: one scale from 0
+  // to 1 along the value direction ("transform.scale.y", or ".x" when the
+  // series isActualTransposed), so each figure grows from the middle of its
+  // own bounds.
+  std::shared_ptr<plat::ca::Animation> scaleAnimationForSegment(KRChartSegment& segment) const;
   // cartesian set.
   KRSeriesKindTraits kindTraits() const override;
 
@@ -96,6 +101,10 @@ class KRCartesianSeries : public KRSeries {
   // Every visible side-by-side series with points rebuilds its segments and
   // range at the next layout pass.
   void refreshSideBySide();
+  // After a width or spacing change of a side-by-side series: every
+  // side-by-side slot is laid out again at the next layout pass (a new slot
+  // for this series moves the slots of the series laid out after it).
+  void relaySideBySideSlots();
   // Merges this series' smallest non-zero x distance into the chart's
   // sideBySideMinWidth (1 for an indexed or fewer-than-two-point series). A
   // stored value at or below 1 is replaced, one above 1 only shrinks.
@@ -141,6 +150,14 @@ class KRCartesianSeries : public KRSeries {
   std::shared_ptr<KRChartDataPoint> findNearestDataPointInLocation(plat::cg::Point location) const;
   // As findNearestDataPointInLocation, answering the point's index; -1 for none.
   std::int64_t findNearestDataPointIndexInLocation(plat::cg::Point location) const;
+
+ protected:
+  // Widens minX_ / maxX_ so that the outer side-by-side slots fit: half the
+  // chart's sideBySideMinWidth on each side on a category axis and on a
+  // numerical axis with padding; on a date-time axis with padding half of it
+  // above a millisecond, the whole width below, none at exactly one. Nothing
+  // while the x extremes are still unset.
+  void padSideBySideXRange();
 
  private:
   std::shared_ptr<KRAxis> xAxis_;

@@ -102,7 +102,7 @@ std::shared_ptr<plat::ca::Animation> KRColumnSeriesBase::animationForSegment(
     KRChartSegment& segment) {
   auto none = KRXyDataSeries::animationForSegment(segment);
   if (!segment.enableAnimation()) return none;
-  auto grow = KRGrowAnimation(*segment.animationLayer(), segment.segmentBounds(), baselinePoint(),
+  auto grow = KRGrowAnimation(*segment.animationLayer(), segment.segmentBounds(), valuePoint(0),
                               isActualTransposed(), segment.animationDuration());
   return grow ? grow : none;
 }
@@ -122,16 +122,10 @@ void KRColumnSeriesBase::applyBorderToSegments() {
 }
 
 void KRColumnSeriesBase::notifyObserverForKey(std::string_view key) {
-  if (key == kWidthKey || key == kSpacingKey) {
-    // A spacing change, as a width change, moves the slots of the series laid
-    // out after this one: recomputing only this series' slot would start it
-    // at whatever slot the last layout pass ended with.
-    if (auto owner = chart()) {
-      owner->updateSeriesWithoutDatapoinChange();
-    } else if (dataPointCount() > 0) {
-      setNeedToCreateSegments(true);
-      setNeedToUpdateRange(true);
-    }
+  if (key == kSpacingKey && movesSegmentsOnSpacingChange()) {
+    placeSegmentsInSlot();
+  } else if (key == kWidthKey || key == kSpacingKey) {
+    relaySideBySideSlots();
   } else if (key == kBorderColorKey || key == kBorderWidthKey) {
     applyBorderToSegments();
   } else {
@@ -150,9 +144,33 @@ double KRColumnSeriesBase::valueAtIndex(std::int64_t index) const {
   return std::isnan(y) ? kColumnNaN : static_cast<double>(static_cast<float>(y));
 }
 
-double KRColumnSeriesBase::baselinePoint() const {
+double KRColumnSeriesBase::valuePoint(double value) const {
   const auto axis = actualYAxis();
-  return axis ? axis->pointForValue(0) : kColumnNaN;
+  return axis && std::isfinite(value) ? axis->pointForValue(value) : kColumnNaN;
+}
+
+double KRColumnSeriesBase::valueBaseAtIndex(std::int64_t index) const {
+  (void)index;
+  return 0;
+}
+
+bool KRColumnSeriesBase::isConnectorInner(KRDataMarkerLabelPosition position) const {
+  return position == KRDataMarkerLabelPosition::Inner;
+}
+
+void KRColumnSeriesBase::placeSegmentsInSlot() {
+  sbs_ = sbsInfoAndSegmentWidth(spacing_, width_);
+  const auto& list = segments();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const double x = xPositionAtIndex(static_cast<std::int64_t>(i));
+    if (auto* column = dynamic_cast<KRColumnSegment*>(list[i].get())) {
+      column->setX1(x + sbs_->start());
+      column->setX2(x + sbs_->end());
+    } else if (auto* bar = dynamic_cast<KRBarSegment*>(list[i].get())) {
+      bar->setX1(x + sbs_->start());
+      bar->setX2(x + sbs_->end());
+    }
+  }
 }
 
 void KRColumnSeriesBase::positionsAtIndexWithXAndY(std::int64_t index, double& x, double& y) const {
@@ -163,17 +181,17 @@ void KRColumnSeriesBase::positionsAtIndexWithXAndY(std::int64_t index, double& x
   }
   const KRDoubleRange slot = sbs_.value_or(KRDoubleRange());
   const double centre = xPositionAtIndex(index) + (slot.start() + slot.end()) / 2;
-  const plat::cg::Point p = transformVisiblePointForXValueAndYValue(centre, valueAtIndex(index));
+  const plat::cg::Point p = transformVisiblePointForXValueAndYValue(centre, valueEndAtIndex(index));
   x = isBarKind() ? p.y : p.x;
   y = isBarKind() ? p.x : p.y;
   // The value coordinate: horizontal for a transposed series.
   double& value = isActualTransposed() ? x : y;
   switch (dataMarkerPosition_) {
     case KRColumnDataMarkerPosition::Center:
-      value = (value + baselinePoint()) / 2;
+      value = (value + valuePoint(valueBaseAtIndex(index))) / 2;
       break;
     case KRColumnDataMarkerPosition::Bottom:
-      value = baselinePoint();
+      value = valuePoint(valueBaseAtIndex(index));
       break;
     default:
       break;
@@ -181,14 +199,16 @@ void KRColumnSeriesBase::positionsAtIndexWithXAndY(std::int64_t index, double& x
 }
 
 double KRColumnSeriesBase::calculateDataMarkerLabelPositionAtIndex(std::int64_t index) const {
-  const double value = valueAtIndex(index);
+  const double end = valueEndAtIndex(index);
+  const double base = valueBaseAtIndex(index);
+  if (std::isnan(end)) return kColumnNaN;
   switch (dataMarkerPosition_) {
     case KRColumnDataMarkerPosition::Center:
-      return value / 2;
+      return base + (end - base) / 2;
     case KRColumnDataMarkerPosition::Bottom:
-      return std::isnan(value) ? value : 0.0;
+      return base;
     default:
-      return value;
+      return end;
   }
 }
 
@@ -244,7 +264,8 @@ KRColumnSeriesBase::calculateConnectorLinePositionWithCenterXCenterYIndexSizeAnd
   const auto& style = marker->labelStyle();
   const double length = connector ? connector->connectorHeight() : 0.0;
   const bool bottom = dataMarkerPosition_ == KRColumnDataMarkerPosition::Bottom;
-  const bool inner = style && style->labelPosition() == KRDataMarkerLabelPosition::Inner;
+  const bool inner =
+      isConnectorInner(style ? style->labelPosition() : KRDataMarkerLabelPosition::Auto);
   double sign = bottom == inner ? 1.0 : -1.0;
   if (valueAtIndex(index) < 0) sign = -sign;
   const double c = length * std::cos(angle);

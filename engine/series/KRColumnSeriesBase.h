@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/series/KRXyDataSeries.h"
 
 namespace kr {
@@ -111,6 +112,24 @@ class KRColumnSeriesBase : public KRXyDataSeries {
       double x, double y, std::int64_t index, plat::cg::Size size, float angle) override;
 
  protected:
+  // The value the rectangle of point i reaches and the value it stands on, in
+  // data units: the y reading (single precision; NaN when missing or out of
+  // range) and 0. The stacked kinds answer their stack.
+  virtual double valueEndAtIndex(std::int64_t index) const { return valueAtIndex(index); }
+  virtual double valueBaseAtIndex(std::int64_t index) const;
+  // Whether the connector treats the label position as inner: Inner only; the
+  // stacked kinds also count an automatic or centred label as inner.
+  virtual bool isConnectorInner(KRDataMarkerLabelPosition position) const;
+  // A spacing change moves the existing segments in place within this
+  // series' new slot (the stacked kinds, whose slot starts from their group's
+  // index) instead of laying every side-by-side slot out again.
+  virtual bool movesSegmentsOnSpacingChange() const { return false; }
+  // The slot again from the current width and spacing, every segment's x
+  // edges moved into it.
+  void placeSegmentsInSlot();
+  // The y reading at single precision; NaN when missing or out of range.
+  double valueAtIndex(std::int64_t index) const;
+
   // A new segment of the kind for point `index` at x (data units, the index
   // for an indexed series) with the y reading (NaN when missing).
   virtual std::shared_ptr<KRChartSegment> createRectangleSegmentWithXYIndex(double x, double y,
@@ -128,10 +147,9 @@ class KRColumnSeriesBase : public KRXyDataSeries {
   // The label's top-left corner on one side of the anchor.
   plat::cg::Point labelOrigin(double cx, double cy, std::int64_t index, plat::cg::Size size,
                               bool outer);
-  // The y reading at single precision; NaN when missing or out of range.
-  double valueAtIndex(std::int64_t index) const;
-  // The baseline in layer points along the y axis; NaN without a y axis.
-  double baselinePoint() const;
+  // The value's position in layer points along the y axis; NaN without a y
+  // axis.
+  double valuePoint(double value) const;
   void applyBorderToSegments();
 
   float width_ = 0.8f;

@@ -71,13 +71,22 @@ void KRLineSegment::drawSegment(plat::cg::Context& context) {
   if (!std::isfinite(width) || width <= 0) return;
   auto color = getColorWithAlpha(this->color());
   if (!color) return;
+  plat::cg::Path piece;
+  if (!appendPieceToPath(piece)) return;
   context.setStrokeColor(std::move(color));
   context.setLineWidth(width);
   context.beginPath();
-  context.moveTo(startPoint_);
-  context.lineTo(endPoint_);
+  context.addPath(piece);
   KRSetLineDash(context, dashes_);
   context.strokePath();
+}
+
+bool KRLineSegment::appendPieceToPath(plat::cg::Path& path) const {
+  if (!lineSegmentFinitePoint(startPoint_) || !lineSegmentFinitePoint(endPoint_)) return false;
+  path.moveTo(startPoint_);
+  if (isStep() && lineSegmentFinitePoint(midPoint_)) path.lineTo(midPoint_);
+  path.lineTo(endPoint_);
+  return true;
 }
 
 std::int64_t KRLineSegment::hitTest(plat::cg::Point location) {
@@ -119,11 +128,7 @@ std::shared_ptr<const plat::cg::Path> KRLineSegment::pathForSegment() {
   const auto& layer = actualAnimationLayer();
   if (!enableAnimation() || !layer) return nullptr;
   auto path = std::make_shared<plat::cg::Path>();
-  if (lineSegmentFinitePoint(startPoint_) && lineSegmentFinitePoint(endPoint_)) {
-    path->moveTo(startPoint_);
-    if (isStep() && lineSegmentFinitePoint(midPoint_)) path->lineTo(midPoint_);
-    path->lineTo(endPoint_);
-  }
+  appendPieceToPath(*path);
   layer->setStrokeColor(getColorWithAlpha(color()));
   const double width = ownerLineWidth();
   layer->setLineWidth(std::isfinite(width) && width > 0 ? width : 0);

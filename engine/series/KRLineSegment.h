@@ -7,6 +7,10 @@
 #include "engine/series/KRChartSegment.h"
 #include "platform/graphics/Geometry.h"
 
+namespace plat::cg {
+class Path;
+}  // namespace plat::cg
+
 namespace plat::ns {
 class Array;
 }  // namespace plat::ns
@@ -81,6 +85,10 @@ class KRLineSegment : public KRChartSegment {
   static bool segmentPointHitTest(plat::cg::Point segmentPoint, plat::cg::Point location);
 
  protected:
+  // The piece of the last draw in layer points: a move to the start, then
+  // lines (through the step corner) to the end. False when an end is not
+  // finite (nothing is added).
+  virtual bool appendPieceToPath(plat::cg::Path& path) const;
   // The owner's width and dashes; 0 and none without an owner.
   double ownerLineWidth() const;
   std::shared_ptr<const plat::ns::Array> ownerDashes() const;

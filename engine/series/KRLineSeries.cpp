@@ -126,6 +126,18 @@ void KRLineSeries::notifyObserverForKey(std::string_view key) {
   KRXyDataSeries::notifyObserverForKey(key);
 }
 
+void KRLineSeries::appendHitPiece(plat::cg::Path& path, const KRLineSegment& line) const {
+  const plat::cg::Point p1 = transformVisiblePointForXValueAndYValue(line.x1(), line.y1());
+  const plat::cg::Point p2 = transformVisiblePointForXValueAndYValue(line.x2(), line.y2());
+  if (!std::isfinite(p1.x) || !std::isfinite(p1.y) || !std::isfinite(p2.x) ||
+      !std::isfinite(p2.y)) {
+    return;
+  }
+  path.moveTo(p1);
+  if (drawsSteps()) path.lineTo(transformVisiblePointForXValueAndYValue(line.x2(), line.y1()));
+  path.lineTo(p2);
+}
+
 std::int64_t KRLineSeries::dataPointIndexAtPoint(plat::cg::Point location) {
   const auto& xs = xValues();
   const auto& ys = yValues();
@@ -185,17 +197,8 @@ bool KRLineSeries::isSeriesContainsPoint(plat::cg::Point location) {
   if (chosen.empty()) return false;
 
   plat::cg::Path area;
-  for (const auto* line : chosen) {
-    const plat::cg::Point p1 = transformVisiblePointForXValueAndYValue(line->x1(), line->y1());
-    const plat::cg::Point p2 = transformVisiblePointForXValueAndYValue(line->x2(), line->y2());
-    if (!std::isfinite(p1.x) || !std::isfinite(p1.y) || !std::isfinite(p2.x) ||
-        !std::isfinite(p2.y)) {
-      continue;
-    }
-    area.moveTo(p1);
-    if (drawsSteps()) area.lineTo(transformVisiblePointForXValueAndYValue(line->x2(), line->y1()));
-    area.lineTo(p2);
-  }
+  for (const auto* line : chosen)
+    appendHitPiece(area, *line);
   if (area.isEmpty()) return false;
   const double x = chart->valueForPointWithAxis(location, *xAxis);
   const double y = chart->valueForPointWithAxis(location, *yAxis);

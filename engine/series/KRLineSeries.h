@@ -8,6 +8,10 @@
 #include "engine/series/KRLineSegment.h"
 #include "engine/series/KRXyDataSeries.h"
 
+namespace plat::cg {
+class Path;
+}  // namespace plat::cg
+
 namespace plat::ns {
 class Array;
 }  // namespace plat::ns
@@ -81,6 +85,9 @@ class KRLineSeries : public KRXyDataSeries, public KRLineSegmentOwner {
  protected:
   // The stroke hit area runs through the step corner.
   virtual bool drawsSteps() const { return false; }
+  // The piece of a segment the tooltip's stroke test covers, in layer points
+  // fresh from the segment's data (nothing when an end is not finite).
+  virtual void appendHitPiece(plat::cg::Path& path, const KRLineSegment& line) const;
 
  private:
   double lineWidth_ = 2;

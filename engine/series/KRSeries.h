@@ -543,6 +543,11 @@ class KRSeries : public plat::ns::Object,
   // side without values keeps minimum FLT_MAX and maximum FLT_MIN. Also sets
   // the flags of xRangeHoldsValues and yRangeHoldsValues.
   void computeSeededExtremes();
+  // For kinds that compute their extremes themselves.
+  void setRangesHoldValues(bool x, bool y) {
+    xRangeHoldsValues_ = x;
+    yRangeHoldsValues_ = y;
+  }
 
   // Working values of the range computations, kept between calls.
   double minX_ = 0;

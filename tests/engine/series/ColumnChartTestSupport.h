@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/axes/KRCategoryAxis.h"
@@ -34,6 +35,34 @@ struct RectangleChart {
 
   explicit RectangleChart(const std::vector<std::vector<double>>& ys, bool categoryX = false,
                           bool load = true) {
+    std::vector<std::vector<std::shared_ptr<KRChartDataPoint>>> lists;
+    for (const auto& list : ys) {
+      std::vector<std::shared_ptr<KRChartDataPoint>> points;
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        points.push_back(point(xValueAt(i, categoryX), std::isnan(list[i])
+                                                           ? plat::ns::Value::null()
+                                                           : plat::ns::Value::number(list[i])));
+      }
+      lists.push_back(std::move(points));
+    }
+    setUp(std::move(lists), categoryX, load);
+  }
+
+  // One series of kind S per list of points (a kind with several values per
+  // point: range, financial).
+  RectangleChart(std::in_place_t, std::vector<std::vector<std::shared_ptr<KRChartDataPoint>>> lists,
+                 bool categoryX = false, bool load = true) {
+    setUp(std::move(lists), categoryX, load);
+  }
+
+  // x of point i: 1, 2, 3, ...; or "A", "B", ... on a category axis.
+  static plat::ns::Value xValueAt(std::size_t i, bool categoryX) {
+    return categoryX ? plat::ns::Value::string(std::string(1, static_cast<char>('A' + i)))
+                     : plat::ns::Value::number(static_cast<double>(i + 1));
+  }
+
+  void setUp(std::vector<std::vector<std::shared_ptr<KRChartDataPoint>>> lists, bool categoryX,
+             bool load) {
     if (categoryX) {
       x = KRCategoryAxis::make();
     } else {
@@ -42,21 +71,11 @@ struct RectangleChart {
     chart->setBackgroundColor(plat::cg::Color::whiteColor());
     chart->setPrimaryAxis(x);
     chart->setSecondaryAxis(y);
-    for (const auto& list : ys) {
+    for (auto& points : lists) {
       auto s = std::make_shared<S>();
       series.push_back(s);
       source->seriesList.push_back(s);
-      std::vector<std::shared_ptr<KRChartDataPoint>> points;
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        // On a category axis the x values are the category names "A", "B", ...
-        plat::ns::Value xValue =
-            categoryX ? plat::ns::Value::string(std::string(1, static_cast<char>('A' + i)))
-                      : plat::ns::Value::number(static_cast<double>(i + 1));
-        points.push_back(point(std::move(xValue), std::isnan(list[i])
-                                                      ? plat::ns::Value::null()
-                                                      : plat::ns::Value::number(list[i])));
-      }
-      source->points.push_back(points);
+      source->points.push_back(std::move(points));
     }
     window->addSubview(chart);
     window->makeKeyAndVisible();

@@ -22,15 +22,27 @@
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/series/KRAreaSeries.h"
 #include "engine/series/KRBarSeries.h"
 #include "engine/series/KRBubbleSeries.h"
 #include "engine/series/KRColumnSeries.h"
+#include "engine/series/KRFastLineSeries.h"
+#include "engine/series/KRFinancialSeries.h"
 #include "engine/series/KRLineSeries.h"
+#include "engine/series/KROHLCSeries.h"
 #include "engine/series/KRPolarRadarSeriesBase.h"
 #include "engine/series/KRPolarSeries.h"
 #include "engine/series/KRRadarSeries.h"
+#include "engine/series/KRRangeAreaSeries.h"
+#include "engine/series/KRRangeColumnSeries.h"
 #include "engine/series/KRScatterSeries.h"
+#include "engine/series/KRSplineAreaSeries.h"
+#include "engine/series/KRSplineSeries.h"
+#include "engine/series/KRStackingAreaSeries.h"
+#include "engine/series/KRStackingBarSeries.h"
+#include "engine/series/KRStackingColumnSeries.h"
+#include "engine/series/KRStepAreaSeries.h"
 #include "engine/series/KRStepLineSeries.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
@@ -69,6 +81,8 @@ const std::vector<double> kGallerySecondSize = {3, 2, 6, 4, 5, 2};
 // Series fills, and the marker colours drawn over them.
 constexpr GalleryRgb kGalleryFill[2] = {{214, 60, 40}, {40, 150, 70}};
 constexpr GalleryRgb kGalleryMarker[2] = {{20, 40, 200}, {230, 170, 0}};
+// Bear figures of the financial kinds.
+constexpr GalleryRgb kGalleryBear[2] = {{120, 30, 20}, {20, 80, 40}};
 // Label text on a label background of a series colour.
 constexpr GalleryRgb kGalleryText = {245, 245, 245};
 
@@ -93,10 +107,15 @@ Value galleryX(GalleryAxis axis, std::size_t i) {
   return Value::date(kJanuary2024 + monthStartDays[i] * 86400);
 }
 
+// What a kind's points carry besides x.
+enum class GalleryValues { Y, Sized, HighLow, OpenHighLowClose };
+
 struct GalleryKind {
   const char* name;
   std::function<std::shared_ptr<KRCartesianSeries>()> make;
-  bool sized;
+  GalleryValues values = GalleryValues::Y;
+  // The second series' fifth value is negated (stacks below 0).
+  bool negativeSecond = false;
 };
 
 template <class S>
@@ -131,17 +150,68 @@ std::shared_ptr<KRCartesianSeries> makeBubbleKind() {
   return series;
 }
 
+template <class S>
+std::shared_ptr<KRCartesianSeries> makeKind() {
+  return std::make_shared<S>();
+}
+
+template <class S>
+std::shared_ptr<KRCartesianSeries> makeBorderlessKind() {
+  auto series = std::make_shared<S>();
+  series->setBorderWidth(0);
+  return series;
+}
+
 const std::vector<GalleryKind>& galleryKinds() {
+  using V = GalleryValues;
   static const std::vector<GalleryKind> kinds = {
-      {"Line", makeLineKind<KRLineSeries>, false},
-      {"Step line", makeLineKind<KRStepLineSeries>, false},
-      {"Area", [] { return std::make_shared<KRAreaSeries>(); }, false},
-      {"Column", makeColumnKind<KRColumnSeries>, false},
-      {"Bar", makeColumnKind<KRBarSeries>, false},
-      {"Scatter", makeScatterKind, false},
-      {"Bubble", makeBubbleKind, true},
+      {"Line", makeLineKind<KRLineSeries>},
+      {"Step line", makeLineKind<KRStepLineSeries>},
+      {"Spline", makeLineKind<KRSplineSeries>},
+      {"Fast line", makeLineKind<KRFastLineSeries>},
+      {"Area", makeKind<KRAreaSeries>},
+      {"Spline area", makeKind<KRSplineAreaSeries>},
+      {"Step area", makeKind<KRStepAreaSeries>},
+      {"Column", makeColumnKind<KRColumnSeries>},
+      {"Bar", makeColumnKind<KRBarSeries>},
+      {"Stacked column", makeColumnKind<KRStackingColumnSeries>, V::Y, true},
+      {"100 % stacked column", makeColumnKind<KRStackingColumn100Series>, V::Y, true},
+      {"Stacked bar", makeColumnKind<KRStackingBarSeries>, V::Y, true},
+      {"100 % stacked bar", makeColumnKind<KRStackingBar100Series>, V::Y, true},
+      {"Stacked area", makeKind<KRStackingAreaSeries>, V::Y, true},
+      {"100 % stacked area", makeKind<KRStackingArea100Series>, V::Y, true},
+      {"Range area", makeKind<KRRangeAreaSeries>, V::HighLow},
+      {"Range column", makeBorderlessKind<KRRangeColumnSeries>, V::HighLow},
+      {"OHLC", makeLineKind<KROHLCSeries>, V::OpenHighLowClose},
+      {"Candle", makeKind<KRCandleSeries>, V::OpenHighLowClose},
+      {"Scatter", makeScatterKind},
+      {"Bubble", makeBubbleKind, V::Sized},
   };
   return kinds;
+}
+
+// A point of the kind at x with the gallery value y (NaN: missing): a range
+// of y +- 2; a figure around y, rising at even and falling at odd indexes.
+std::shared_ptr<KRChartDataPoint> galleryPoint(const GalleryKind& kind, Value x, double y,
+                                               double size, std::size_t i) {
+  auto number = [](double v) { return std::isnan(v) ? Value::null() : Value::number(v); };
+  switch (kind.values) {
+    case GalleryValues::Sized:
+      return KRChartDataPoint::makeWithXValueYValueAndSize(std::move(x), number(y),
+                                                           Value::number(size));
+    case GalleryValues::HighLow:
+      return KRChartDataPoint::makeWithXValueHighAndLow(std::move(x), number(y + 2),
+                                                        Value::number(y - 2));
+    case GalleryValues::OpenHighLowClose: {
+      const double step = i % 2 == 0 ? 1 : -1;
+      return KRChartDataPoint::makeWithXValueOpenHighLowAndClose(
+          std::move(x), Value::number(y - step), Value::number(y + 2), Value::number(y - 2),
+          number(y + step));
+    }
+    case GalleryValues::Y:
+      break;
+  }
+  return testing::point(std::move(x), number(y));
 }
 
 // A gallery chart in its own window, fed by a fake data source and rendered
@@ -230,14 +300,19 @@ class GalleryChart : public GalleryWindow {
       auto series = kind.make();
       style(*series, s);
       series->setIsTransposed(transposed);
+      if (auto* financial = dynamic_cast<KRFinancialSeries*>(series.get())) {
+        // Bull in the series' colour, bear in a darker one of its own.
+        series->setColor(nullptr);
+        financial->setBullFillColor(galleryColor(kGalleryFill[s]));
+        financial->setBearFillColor(galleryColor(kGalleryBear[s]));
+        // Four labels a point: beyond their marks, clear of the markers.
+        series->dataMarker()->labelStyle()->setLabelPosition(KRDataMarkerLabelPosition::Outer);
+      }
       std::vector<std::shared_ptr<KRChartDataPoint>> points;
       for (std::size_t i = 0; i < ys[s]->size(); ++i) {
-        const double y = (*ys[s])[i];
-        Value yValue = std::isnan(y) ? Value::null() : Value::number(y);
-        points.push_back(
-            kind.sized ? KRChartDataPoint::makeWithXValueYValueAndSize(
-                             galleryX(axis, i), std::move(yValue), Value::number((*sizes[s])[i]))
-                       : testing::point(galleryX(axis, i), std::move(yValue)));
+        double y = (*ys[s])[i];
+        if (kind.negativeSecond && s == 1 && i == 4) y = -y;
+        points.push_back(galleryPoint(kind, galleryX(axis, i), y, (*sizes[s])[i], i));
       }
       series_.push_back(series);
       add(series, std::move(points));
@@ -307,7 +382,7 @@ void probeGalleryChart(const GalleryChart& g) {
   EXPECT_EQ(testing::galleryCount(image, strip, kGalleryFill[0]), 0);
   // Side-by-side slots: the two series' rectangles of one x value lie apart
   // across the x direction.
-  if (g.series()[0]->isSideBySide()) {
+  if (g.series()[0]->isSideBySide() && !g.series()[0]->isStacked()) {
     const Point a = g.pointInWindow(0, 0), b = g.pointInWindow(1, 0);
     if (g.series()[0]->isActualTransposed()) {
       EXPECT_GT(a.y - b.y, 8);

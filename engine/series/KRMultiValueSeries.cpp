@@ -1,0 +1,337 @@
+#include "engine/series/KRMultiValueSeries.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/axes/KRAxis.h"
+#include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartHost.h"
+#include "engine/core/KRConnectorLineStyle.h"
+#include "engine/core/KRDataMarkerView.h"
+#include "engine/core/KRGeometry.h"
+#include "platform/foundation/Formatter.h"
+#include "platform/foundation/Value.h"
+#include "platform/graphics/Context.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextDrawing.h"
+
+namespace kr {
+
+namespace {
+
+constexpr double kMultiValueNaN = std::numeric_limits<double>::quiet_NaN();
+
+double multiValueReading(const plat::ns::Value& value) {
+  return plat::ns::isMissingNumber(value) ? kMultiValueNaN : value.doubleValue();
+}
+
+}  // namespace
+
+KRMultiValueSeries::~KRMultiValueSeries() = default;
+
+void KRMultiValueSeries::readValueLists() {
+  const std::size_t kinds = valueKindCount();
+  values_.assign(kinds, {});
+  const auto& points = dataPoints();
+  for (std::size_t k = 0; k < kinds; ++k) {
+    auto& list = values_[k];
+    list.reserve(points.size());
+    for (const auto& point : points)
+      list.push_back(multiValueReading(valueOfPoint(*point, k)));
+  }
+}
+
+void KRMultiValueSeries::generatePoints() {
+  KRCartesianSeries::generatePoints();
+  readValueLists();
+}
+
+void KRMultiValueSeries::generateDatePoints() {
+  KRCartesianSeries::generateDatePoints();
+  readValueLists();
+}
+
+bool KRMultiValueSeries::insertDataPointAtIndex(std::int64_t index) {
+  if (!KRCartesianSeries::insertDataPointAtIndex(index)) return false;
+  const auto point = dataPointAtIndex(index);
+  if (values_.size() != valueKindCount()) values_.assign(valueKindCount(), {});
+  for (std::size_t k = 0; k < values_.size(); ++k) {
+    auto& list = values_[k];
+    const auto at = static_cast<std::size_t>(index);
+    // A list out of step (never loaded) is read again whole.
+    if (list.size() + 1 != dataPointCount() || at > list.size()) {
+      readValueLists();
+      return true;
+    }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at),
+                point ? multiValueReading(valueOfPoint(*point, k)) : kMultiValueNaN);
+  }
+  return true;
+}
+
+bool KRMultiValueSeries::removeDataPointAtIndex(std::int64_t index) {
+  if (!KRCartesianSeries::removeDataPointAtIndex(index)) return false;
+  for (auto& list : values_) {
+    if (index >= 0 && static_cast<std::size_t>(index) < list.size()) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+  }
+  return true;
+}
+
+void KRMultiValueSeries::updateRange() {
+  minX_ = minY_ = KRDoubleRange::kUnsetEnd;
+  maxX_ = maxY_ = KRDoubleRange::kUnsetStart;
+  bool foundX = false;
+  bool foundY = false;
+  if (isIndexed()) {
+    minX_ = 0;
+    maxX_ = static_cast<double>(dataPointCount()) - 1;
+    foundX = dataPointCount() > 0;
+  } else {
+    for (double x : xValues()) {
+      if (!std::isfinite(x)) continue;
+      if (x < minX_) minX_ = x;
+      if (x > maxX_) maxX_ = x;
+      foundX = true;
+    }
+  }
+  for (const auto& list : values_) {
+    for (double value : list) {
+      const double y = KRSeriesFloatY(value);
+      if (std::isnan(y)) continue;
+      if (y < minY_) minY_ = y;
+      if (y > maxY_) maxY_ = y;
+      foundY = true;
+    }
+  }
+  setRangesHoldValues(foundX, foundY);
+  if (isSideBySide() && foundX) padSideBySideXRange();
+  setXRange(KRDoubleRange(minX_, maxX_));
+  setYRange(KRDoubleRange(minY_, maxY_));
+}
+
+const std::vector<double>& KRMultiValueSeries::valuesOfKind(std::size_t kind) const {
+  static const std::vector<double> none;
+  return kind < values_.size() ? values_[kind] : none;
+}
+
+double KRMultiValueSeries::valueAt(std::size_t kind, std::int64_t index) const {
+  const auto& list = valuesOfKind(kind);
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return kMultiValueNaN;
+  return list[static_cast<std::size_t>(index)];
+}
+
+bool KRMultiValueSeries::isPointCompleteAtIndex(std::int64_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= dataPointCount()) return false;
+  for (std::size_t k = 0; k < valueKindCount(); ++k) {
+    if (std::isnan(KRSeriesFloatY(valueAt(k, index)))) return false;
+  }
+  return true;
+}
+
+float KRMultiValueSeries::sumOfValues(std::size_t kind) const {
+  float sum = 0;
+  for (double value : valuesOfKind(kind)) {
+    const double y = KRSeriesFloatY(value);
+    if (y > 0) sum += static_cast<float>(y);
+  }
+  return sum;
+}
+
+std::string KRMultiValueSeries::valueText(const plat::ns::Value& value,
+                                          const std::shared_ptr<plat::ns::Formatter>& formatter) {
+  if (formatter) {
+    if (auto text = formatter->stringFromNumber(value.doubleValue())) return *text;
+    return {};
+  }
+  return value.stringValue();
+}
+
+// ---- Labels ---------------------------------------------------------------------------------
+
+namespace {
+
+// Makes the context current for text drawing while it lives.
+class MultiValueContextScope {
+ public:
+  explicit MultiValueContextScope(plat::cg::Context& context) { plat::cg::Context::push(&context); }
+  ~MultiValueContextScope() { plat::cg::Context::pop(); }
+  MultiValueContextScope(const MultiValueContextScope&) = delete;
+  MultiValueContextScope& operator=(const MultiValueContextScope&) = delete;
+};
+
+}  // namespace
+
+KRMultiValueSeries::LabelAllowance KRMultiValueSeries::labelAllowance() const {
+  LabelAllowance a;
+  const auto& marker = dataMarker();
+  const auto& style = marker->labelStyle();
+  const auto& connector = marker->connectorLineStyle();
+  if (style && (!connector || connector->connectorHeight() <= 0)) a.padding = style->labelPadding();
+  if (style && !isCustomView()) {
+    a.vertical = (style->margin().top + style->margin().bottom) / 2;
+    a.horizontal = (style->margin().left + style->margin().right) / 2;
+    a.border = style->borderWidth() / 2.0;
+  }
+  return a;
+}
+
+plat::cg::Rect KRMultiValueSeries::alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(
+    double x, double y, std::int64_t index, plat::cg::Size size) {
+  (void)index;
+  return {x, y, size.width, size.height};
+}
+
+plat::cg::Point KRMultiValueSeries::labelConnectorEnd(double x, double y, std::int64_t index,
+                                                      std::size_t kind, float angle) const {
+  (void)index;
+  (void)kind;
+  const auto& connector = dataMarker()->connectorLineStyle();
+  const double h = connector ? connector->connectorHeight() : 0.0;
+  return {x + h * std::cos(angle), y + h * std::sin(angle)};
+}
+
+void KRMultiValueSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
+  auto self = weak_from_this().lock();
+  MultiValueContextScope current(context);
+  setIsCustomView(false);
+  removeDataMarkerViewsFromSuperView();
+
+  const auto marker = dataMarker();
+  const auto style = marker->labelStyle();
+  const auto connector = marker->connectorLineStyle();
+  const bool percentage = marker->labelContent() == KRDataMarkerLabelContent::Percentage;
+  const auto formatter = style ? style->labelFormatter() : nullptr;
+  const auto font = style ? style->font() : nullptr;
+  const auto position = style ? style->labelPosition() : KRDataMarkerLabelPosition::Auto;
+  const int labelAngle = style ? style->angle() : 0;
+  const double connectorHeight = connector ? connector->connectorHeight() : 0.0;
+
+  auto chart = this->chart();
+  auto delegate = chart ? chart->delegate() : nullptr;
+  const bool asksView =
+      delegate &&
+      delegate->respondsTo(KRChartDelegate::kChartViewForDataMarkerLabelAtDataPointIndexInSeries);
+  const bool asksSeriesText =
+      delegate &&
+      delegate->respondsTo(
+          KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries);
+  const bool asksText =
+      delegate &&
+      delegate->respondsTo(KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndex);
+
+  const auto xAxis = actualXAxis();
+  const auto yAxis = actualYAxis();
+  if (!xAxis || !yAxis || !xAxis->visibleRange() || !yAxis->visibleRange()) return;
+  const KRDoubleRange xVisible = *xAxis->visibleRange();
+  const KRDoubleRange yVisible = *yAxis->visibleRange();
+  const bool notZoomed = xAxis->zoomFactor() >= 1 && yAxis->zoomFactor() >= 1;
+  const double layerWidth = layerFrame().size.width;
+  const double layerHeight = layerFrame().size.height;
+  const auto kinds = labelKinds();
+
+  for (std::int64_t i = 0; i < static_cast<std::int64_t>(dataPointCount()); ++i) {
+    if (!isPointCompleteAtIndex(i)) continue;
+    const double x = xAt(i);
+    if (!std::isfinite(x) || !xVisible.inside(x)) continue;
+    const auto point = dataPointAtIndex(i);
+    if (!point) continue;
+    for (const std::size_t kind : kinds) {
+      const double value = valueAt(kind, i);
+      if (!yVisible.inside(value)) continue;
+      double markX = 0, markY = 0;
+      labelMarkAtIndex(i, kind, markX, markY);
+      if (!std::isfinite(markX) || !std::isfinite(markY)) continue;
+      const plat::ns::Value& object = valueOfPoint(*point, kind);
+      const double content =
+          labelContentAtValueWithTotalValue(value, percentage ? sumOfValues(kind) : 0.0);
+      std::string text;
+      if (std::isfinite(content)) {
+        text = formattedDataMarkerLabel(
+            percentage
+                ? plat::ns::numberText(content)
+                : valueText(formatter ? plat::ns::Value::number(content) : object, formatter));
+      }
+      std::shared_ptr<plat::ui::View> view;
+      if (asksView) {
+        view = delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(chart->hostChart(),
+                                                                             text, i, *this);
+        setIsCustomView(view != nullptr);
+      }
+      if (!view) {
+        if (asksSeriesText) {
+          text = delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
+              chart->hostChart(), text, i, *this);
+        } else if (asksText) {
+          text = delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndex(chart->hostChart(),
+                                                                                 text, i);
+        }
+      }
+      // The delegate may have reloaded the series meanwhile.
+      if (static_cast<std::size_t>(i) >= dataPointCount()) return;
+      const plat::cg::Size size =
+          view ? view->frame().size : plat::text::measureText(text, font.get());
+
+      plat::cg::Rect box;
+      if (marker->showLabel() && (view || !text.empty())) {
+        const plat::cg::ColorRef pointColor = colorForSegmentIndex(i);
+        double anchorX = markX, anchorY = markY;
+        if (connectorHeight > 0) {
+          plat::cg::ColorRef lineColor = connector->lineColor();
+          if (!lineColor) {
+            lineColor = marker->useSeriesPalette() ? pointColor : plat::cg::Color::clearColor();
+          }
+          const float angle = (connector->connectorRotationAngle() / -360.0f + 1.0f) * 6.28f;
+          plat::cg::Point end = labelConnectorEnd(markX, markY, i, kind, angle);
+          if (position == KRDataMarkerLabelPosition::Auto && notZoomed) {
+            end = setConnectorLineAutoPositionWithXY(end.x, end.y);
+          }
+          drawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex(context, markX, markY, end.x,
+                                                                  end.y, lineColor, i);
+          anchorX = end.x;
+          anchorY = end.y;
+        }
+        plat::cg::Point corner = labelCorner(anchorX, anchorY, i, kind, size, position);
+        if (position == KRDataMarkerLabelPosition::Auto && layerWidth > 0 && layerHeight > 0) {
+          corner = fitLabelCorner(corner, anchorX, anchorY, i, kind, size);
+        }
+        const double offsetX = style ? style->offsetX() : 0.0;
+        const double offsetY = style ? style->offsetY() : 0.0;
+        box = alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(corner.x + offsetX,
+                                                                      corner.y + offsetY, i, size);
+      }
+      if (marker->showMarker()) {
+        drawMarkerInContextWithCenterXAndCenterYForIndex(context, markX, markY, i);
+      }
+      if (!marker->showLabel() || box.size.width <= 0) continue;
+      if (view) {
+        view->setFrame(box);
+        markerRenderingView()->addSubview(view);
+        continue;
+      }
+      context.save();
+      plat::cg::ColorRef fill = style ? style->backgroundColor() : nullptr;
+      plat::cg::ColorRef border = style ? style->borderColor() : nullptr;
+      if (fill || border || marker->useSeriesPalette()) {
+        if (!fill) {
+          fill =
+              marker->useSeriesPalette() ? colorForSegmentIndex(i) : plat::cg::Color::clearColor();
+        }
+        if (!border) border = plat::cg::Color::clearColor();
+      }
+      if (labelAngle != 0) {
+        const plat::cg::Point shift = rotationShift(size, labelAngle);
+        rotateDataMarkerLabelWithContextHorizontalDifferenceVerticalDifferenceLabelRectAndLabelSize(
+            context, shift.x, shift.y, box, size);
+      }
+      marker->drawLabelBackgroundInContextInRectColorBorderColor(context, box, fill, border);
+      drawLabelInContextWithCenterXAndCenterYForIndex(text, context, box.origin.x, box.origin.y, i);
+      context.restore();
+    }
+  }
+}
+
+}  // namespace kr

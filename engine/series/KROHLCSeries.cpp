@@ -1,0 +1,182 @@
+#include "engine/series/KROHLCSeries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/axes/KRAxis.h"
+#include "engine/core/KRChartHost.h"
+#include "engine/series/KRFinancialSegment.h"
+#include "platform/animation/Animation.h"
+
+namespace kr {
+
+namespace {
+
+constexpr double kOhlcNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+KROHLCSeries::KROHLCSeries() = default;
+KROHLCSeries::~KROHLCSeries() = default;
+
+void KROHLCSeries::setLineWidth(double width) {
+  if (std::isnan(width) || width == lineWidth_) return;
+  willChangeValueForKey(kLineWidthKey);
+  lineWidth_ = width;
+  if (auto owner = chart()) owner->setRequiredSeriesRefresh(true);
+  didChangeValueForKey(kLineWidthKey);
+}
+
+std::shared_ptr<KRChartSegment> KROHLCSeries::createSegmentInstance() {
+  return std::make_shared<KRFinancialSegment>();
+}
+
+void KROHLCSeries::colourSegment(KRFinancialSegment& segment, std::int64_t index) const {
+  segment.setColor(
+      getInteriorColorIndex(isBearAtIndex(index) ? bearFillColor() : bullFillColor(), index));
+}
+
+void KROHLCSeries::createSegments() {
+  const KRDoubleRange slot = computeSideBySideInfo();
+  const double centreOffset = (slot.start() + slot.end()) / 2;
+  const auto xAxis = actualXAxis();
+  // On an inversed x axis the open tick keeps its side of the bar on screen.
+  const bool inversed = xAxis && xAxis->isInversed();
+  const double openOffset = inversed ? slot.end() : slot.start();
+  const double closeOffset = inversed ? slot.start() : slot.end();
+  const bool candles = drawsCandles();
+  const auto count = static_cast<std::int64_t>(dataPointCount());
+  auto& list = segments();
+  list.reserve(list.size() + static_cast<std::size_t>(count));
+  for (std::int64_t i = 0; i < count; ++i) {
+    auto segment = std::dynamic_pointer_cast<KRFinancialSegment>(createSegmentInstance());
+    if (!segment) continue;
+    const double x = xPositionAtIndex(i);
+    const bool complete = isPointCompleteAtIndex(i) && std::isfinite(x);
+    if (complete) {
+      const double centre = x + centreOffset;
+      const double o = static_cast<float>(valueAt(kOpen, i));
+      const double h = static_cast<float>(valueAt(kHigh, i));
+      const double l = static_cast<float>(valueAt(kLow, i));
+      const double k = static_cast<float>(valueAt(kClose, i));
+      segment->setHigh({centre, candles ? std::max({o, h, l, k}) : h});
+      segment->setLow({centre, candles ? std::min({o, h, l, k}) : l});
+      segment->setOpenStart({x + openOffset, o});
+      segment->setOpenEnd({centre, o});
+      segment->setCloseStart({centre, k});
+      segment->setCloseEnd({x + closeOffset, k});
+    }
+    segment->setEmpty(!complete);
+    segment->setAlpha(alpha());
+    segment->setSeries(weak_from_this());
+    segment->setIndex(i);
+    colourSegment(*segment, i);
+    list.push_back(std::move(segment));
+  }
+}
+
+void KROHLCSeries::resetColorForSeries() {
+  const auto& list = segments();
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    if (auto* segment = dynamic_cast<KRFinancialSegment*>(list[k].get())) {
+      colourSegment(*segment, static_cast<std::int64_t>(k));
+    }
+  }
+}
+
+std::shared_ptr<plat::ca::Animation> KROHLCSeries::animationForSegment(KRChartSegment& segment) {
+  if (!segment.enableAnimation()) return KRFinancialSeries::animationForSegment(segment);
+  return scaleAnimationForSegment(segment);
+}
+
+const KRFinancialSegment* KROHLCSeries::drawnSegmentAtIndex(std::int64_t index) const {
+  const auto& list = segments();
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+  const auto* segment = dynamic_cast<const KRFinancialSegment*>(list[index].get());
+  return segment && !segment->isEmpty() ? segment : nullptr;
+}
+
+void KROHLCSeries::markAtIndex(std::int64_t index, ValueKind kind, double& x, double& y) const {
+  x = y = kOhlcNaN;
+  const KRFinancialSegment* segment = drawnSegmentAtIndex(index);
+  if (!segment) return;
+  plat::cg::Point mark;
+  switch (kind) {
+    case kOpen:
+      // A candle marks its open and close at the slot centre.
+      mark = drawsCandles() ? segment->openEnd() : segment->openStart();
+      break;
+    case kClose:
+      mark = drawsCandles() ? segment->closeStart() : segment->closeEnd();
+      break;
+    case kHigh:
+      mark = segment->high();
+      break;
+    default:
+      mark = segment->low();
+      break;
+  }
+  const plat::cg::Point p = transformVisiblePointForXValueAndYValue(mark.x, mark.y);
+  x = p.x;
+  y = p.y;
+}
+
+void KROHLCSeries::positionsAtIndexWithXAndY(std::int64_t index, double& x, double& y) const {
+  markAtIndex(index, kHigh, x, y);
+}
+
+void KROHLCSeries::labelMarkAtIndex(std::int64_t index, std::size_t kind, double& x,
+                                    double& y) const {
+  markAtIndex(index, static_cast<ValueKind>(kind), x, y);
+}
+
+void KROHLCSeries::positionsAtIndexWithXAndOpen(std::int64_t index, double& x, double& y) const {
+  markAtIndex(index, kOpen, x, y);
+}
+
+void KROHLCSeries::positionsAtIndexWithXAndClose(std::int64_t index, double& x, double& y) const {
+  markAtIndex(index, kClose, x, y);
+}
+
+void KROHLCSeries::positionsAtIndexWithXAndHigh(std::int64_t index, double& x, double& y) const {
+  markAtIndex(index, kHigh, x, y);
+}
+
+void KROHLCSeries::positionsAtIndexWithXAndLow(std::int64_t index, double& x, double& y) const {
+  markAtIndex(index, kLow, x, y);
+}
+
+// ---- Candles --------------------------------------------------------------------------------
+
+KRCandleSeries::KRCandleSeries() : borderColor_(plat::cg::Color::clearColor()) {}
+KRCandleSeries::~KRCandleSeries() = default;
+
+void KRCandleSeries::setBorderWidth(double width) {
+  if (!std::isfinite(width) || width == borderWidth_) return;
+  borderWidth_ = width;
+  notifyObserverForKey(kBorderWidthKey);
+}
+
+void KRCandleSeries::setBorderColor(plat::cg::ColorRef color) {
+  if (color == borderColor_) return;
+  borderColor_ = std::move(color);
+  notifyObserverForKey(kBorderColorKey);
+}
+
+std::shared_ptr<KRChartSegment> KRCandleSeries::createSegmentInstance() {
+  return std::make_shared<KRCandleSegment>();
+}
+
+void KRCandleSeries::colourSegment(KRFinancialSegment& segment, std::int64_t index) const {
+  const plat::cg::ColorRef interior =
+      getInteriorColorIndex(isBearAtIndex(index) ? bearFillColor() : bullFillColor(), index);
+  if (auto* candle = dynamic_cast<KRCandleSegment*>(&segment)) {
+    candle->setCandleBorderColor(borderColor_ == plat::cg::Color::clearColor() ? interior
+                                                                               : borderColor_);
+  }
+  const bool falling = !segment.isEmpty() && segment.openStart().y > segment.closeEnd().y;
+  segment.setColor(falling ? plat::cg::Color::whiteColor() : interior);
+}
+
+}  // namespace kr

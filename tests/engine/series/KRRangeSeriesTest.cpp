@@ -1,0 +1,208 @@
+#include "engine/series/KRRangeSeries.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/chart/KRLegendIcon.h"
+#include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRConnectorLineStyle.h"
+#include "engine/core/KRDrawing.h"
+#include "engine/series/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRColumnSegment.h"
+#include "engine/series/KRRangeAreaSeries.h"
+#include "engine/series/KRRangeColumnSeries.h"
+#include "tests/engine/series/ColumnChartTestSupport.h"
+#include "tests/support/NonFinite.h"
+
+namespace kr {
+namespace {
+
+using plat::cg::Color;
+using plat::cg::Point;
+using plat::ns::Value;
+using test_support::kNaN;
+using PointList = std::vector<std::shared_ptr<KRChartDataPoint>>;
+using RangeAreas = testing::RectangleChart<KRRangeAreaSeries>;
+using RangeColumns = testing::RectangleChart<KRRangeColumnSeries>;
+
+// (high, low) pairs at x = 1, 2, ... (or "A", "B", ...); NaN stands for the
+// null object.
+PointList rangePoints(const std::vector<std::pair<double, double>>& values,
+                      bool categoryX = false) {
+  auto value = [](double v) { return std::isnan(v) ? Value::null() : Value::number(v); };
+  PointList list;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    list.push_back(KRChartDataPoint::makeWithXValueHighAndLow(
+        RangeAreas::xValueAt(i, categoryX), value(values[i].first), value(values[i].second)));
+  }
+  return list;
+}
+
+TEST(KRRangeSeriesTest, DefaultsAndLegendGlyphs) {
+  auto area = std::make_shared<KRRangeAreaSeries>();
+  EXPECT_FLOAT_EQ(area->alpha(), 0.6f);
+  EXPECT_EQ(area->borderWidth(), 2);
+  EXPECT_EQ(area->borderColor(), Color::clearColor());
+  EXPECT_FALSE(area->isSideBySide());
+  EXPECT_EQ(KRLegendIcon::drawFunctionForSeriesKind(*area), &KRDrawAreaIcon);
+  auto column = std::make_shared<KRRangeColumnSeries>();
+  EXPECT_TRUE(column->isSideBySide());
+  EXPECT_FLOAT_EQ(column->width(), 0.8f);
+  EXPECT_EQ(KRLegendIcon::drawFunctionForSeriesKind(*column), &KRDrawRectangle);
+  // The tooltip text, none with a missing value.
+  const auto points = rangePoints({{5, 2}, {kNaN, 2}});
+  EXPECT_EQ(area->tooltipLabelAtDataPointLabelFormatter(*points[0], nullptr), "High : 5\rLow : 2");
+  EXPECT_FALSE(area->tooltipLabelAtDataPointLabelFormatter(*points[1], nullptr));
+}
+
+TEST(KRRangeSeriesTest, AreaRunsSplitAtAnyMissingValue) {
+  RangeAreas f(std::in_place, {rangePoints({{5, 1}, {6, 2}, {kNaN, 3}, {7, 4}, {8, 5}})});
+  f.render("range_area_runs");
+  const auto& s = *f.series[0];
+  ASSERT_EQ(s.segments().size(), 2u);
+  const auto second = std::dynamic_pointer_cast<KRRangeAreaSegment>(s.segments()[1]);
+  EXPECT_EQ(second->index(), 1);
+  EXPECT_EQ(second->xValues(), (std::vector<double>{4, 5}));
+  EXPECT_EQ(second->lowValues(), (std::vector<double>{4, 5}));
+  // The low value of the incomplete point still counts in the range; the
+  // range area is not padded.
+  EXPECT_EQ(*s.yRange(), KRDoubleRange(1, 8));
+  EXPECT_EQ(*s.xRange(), KRDoubleRange(1, 5));
+}
+
+TEST(KRRangeSeriesTest, AreaHitsMarksAndTheBand) {
+  RangeAreas f(std::in_place, {rangePoints({{20, 10}, {30, 12}, {25, 5}})});
+  f.render();
+  auto& s = *f.series[0];
+  const Point origin = s.layerFrame().origin;
+  double hx = 0, hy = 0;
+  s.positionsAtIndexWithXAndHigh(1, hx, hy);
+  EXPECT_EQ(s.dataPointIndexAtPoint({hx + origin.x, hy + 10 + origin.y}), 1);
+  // Inside the band, between points 1 and 2 but nearer 2.
+  const Point inside = s.transformVisiblePointForXValueAndYValue(2.7, 15);
+  const Point location{inside.x + origin.x, inside.y + origin.y};
+  EXPECT_EQ(s.dataPointIndexAtPoint(location), 4);
+  EXPECT_TRUE(s.isSeriesContainsPoint(location));
+  EXPECT_EQ(s.tooltipDataPointIndex(), 2);
+  // Above the band it is not in the series.
+  const Point above = s.transformVisiblePointForXValueAndYValue(2.7, 40);
+  EXPECT_FALSE(s.isSeriesContainsPoint({above.x + origin.x, above.y + origin.y}));
+}
+
+TEST(KRRangeSeriesTest, ColumnsSpanTheirSlotFromLowToHigh) {
+  RangeColumns f(std::in_place, {rangePoints({{5, 1}, {kNaN, 2}, {8, 3}})});
+  f.render("range_columns");
+  auto& s = *f.series[0];
+  ASSERT_EQ(s.segments().size(), 3u);
+  const auto first = f.segment<KRColumnSegment>(0, 0);
+  EXPECT_NEAR(first->x1(), 0.6, 1e-6);
+  EXPECT_NEAR(first->x2(), 1.4, 1e-6);
+  EXPECT_EQ(first->y1(), 5);
+  EXPECT_EQ(first->y2(), 1);
+  EXPECT_TRUE(f.segment<KRColumnSegment>(0, 1)->isEmpty());
+  // The next point's marks come from its own segment.
+  double x = 0, y = 0;
+  s.positionsAtIndexWithXAndHigh(1, x, y);
+  EXPECT_TRUE(std::isnan(x));
+  s.positionsAtIndexWithXAndLow(2, x, y);
+  EXPECT_NEAR(y, f.y->pointForValue(3), 1e-6);
+  EXPECT_NEAR(x, s.transformVisiblePointForXValueAndYValue(3, 0).x, 1e-6);
+  // Spacing keeps the middle of the slot, laid out again.
+  s.setSpacing(0.5);
+  f.render();
+  EXPECT_NEAR(f.segment<KRColumnSegment>(0, 0)->x1(), 0.8, 1e-6);
+  EXPECT_NEAR(f.segment<KRColumnSegment>(0, 0)->x2(), 1.2, 1e-6);
+}
+
+TEST(KRRangeSeriesTest, RangesFromTheirSeeds) {
+  RangeColumns f(std::in_place,
+                 {rangePoints({{-1, -5}, {-2, -3}}, true), rangePoints({{kNaN, kNaN}}, true)},
+                 true);
+  f.render();
+  // All negative: the maximum stays at FLT_MIN; no value: unset.
+  EXPECT_EQ(f.series[0]->yRange()->end(), static_cast<double>(FLT_MIN));
+  EXPECT_EQ(f.series[0]->yRange()->start(), -5);
+  EXPECT_TRUE(f.series[1]->yRange()->isUnset());
+  // A side-by-side series on a category axis: half a slot each side.
+  EXPECT_EQ(*f.series[0]->xRange(), KRDoubleRange(-0.5, 1.5));
+}
+
+TEST(KRRangeSeriesTest, ColumnsGrowFromTheMiddleAndAreasWipeIn) {
+  RangeColumns columns(std::in_place, {rangePoints({{8, 2}})}, false, false);
+  columns.series[0]->setEnableAnimation(true);
+  columns.chart->setDataSource(columns.source);
+  columns.render();
+  const auto layer = columns.segment<KRColumnSegment>(0, 0)->actualAnimationLayer();
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->anchorPoint(), Point(0.5, 0.5));
+  EXPECT_NEAR(layer->presentation().transform.d, 0, 1e-9);
+
+  RangeAreas areas(std::in_place, {rangePoints({{8, 2}, {9, 3}})}, false, false);
+  areas.series[0]->setEnableAnimation(true);
+  areas.series[0]->setAnimationDuration(1);
+  areas.chart->setDataSource(areas.source);
+  areas.render();
+  const auto band = areas.series[0]->segments().at(0)->actualAnimationLayer();
+  ASSERT_TRUE(band);
+  EXPECT_NEAR(band->presentation().bounds.size.width, 0, 1e-9);
+  plat::ns::RunLoop::main().advance(2);
+  plat::ns::RunLoop::main().runUntilIdle();
+  areas.render();
+  EXPECT_FALSE(areas.series[0]->segments().at(0)->actualAnimationLayer());
+}
+
+}  // namespace
+}  // namespace kr
+
+namespace kr {
+namespace {
+
+// Opens the label placement of the range family to the test.
+class LabelledRangeArea : public KRRangeAreaSeries {
+ public:
+  using KRRangeSeries::labelConnectorEnd;
+  using KRRangeSeries::labelCorner;
+};
+
+TEST(KRRangeSeriesLabelTest, HighAndLowLabelsByPositionAndOrder) {
+  testing::RectangleChart<LabelledRangeArea> f(std::in_place,
+                                               {rangePoints({{20, 10}, {10, 20}, {30, kNaN}})});
+  f.render();
+  auto& s = *f.series[0];
+  const plat::cg::Size size{20, 10};
+  using P = KRDataMarkerLabelPosition;
+  struct Case {
+    P position;
+    std::int64_t index;
+    std::size_t kind;
+    bool above;
+  };
+  // Auto: the high label above its mark, the low label below; Inner the
+  // reverse; a reversed point swaps them.
+  const Case cases[] = {{P::Auto, 0, KRRangeSeries::kHigh, true},
+                        {P::Auto, 0, KRRangeSeries::kLow, false},
+                        {P::Inner, 0, KRRangeSeries::kHigh, false},
+                        {P::Inner, 0, KRRangeSeries::kLow, true},
+                        {P::Auto, 1, KRRangeSeries::kHigh, false}};
+  for (const auto& c : cases) {
+    const Point corner = s.labelCorner(100, 100, c.index, c.kind, size, c.position);
+    EXPECT_EQ(corner.y < 100 - size.height / 2, c.above)
+        << static_cast<int>(c.position) << " " << c.index << " " << c.kind;
+    EXPECT_EQ(corner.x, 90);
+  }
+  EXPECT_EQ(s.labelCorner(100, 100, 0, KRRangeSeries::kLow, size, P::Center), Point(90, 95));
+  // With the default rotation the high label's connector rises, the low
+  // label's falls.
+  s.dataMarker()->connectorLineStyle()->setConnectorHeight(10);
+  const float angle = (90 / -360.0f + 1.0f) * 6.28f;
+  EXPECT_NEAR(s.labelConnectorEnd(100, 100, 0, KRRangeSeries::kHigh, angle).y, 90, 0.1);
+  EXPECT_NEAR(s.labelConnectorEnd(100, 100, 0, KRRangeSeries::kLow, angle).y, 110, 0.1);
+}
+
+}  // namespace
+}  // namespace kr
