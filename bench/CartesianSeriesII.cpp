@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
@@ -41,14 +42,7 @@
 
 namespace {
 
-double peakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) * 1024;
-  }
-  return 0;
-}
+using bench::peakResidentBytes;
 
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;

@@ -25,6 +25,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/chart/KRChart.h"
@@ -45,21 +46,14 @@
 
 namespace {
 
+using bench::peakResidentBytes;
+
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double peakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) * 1024;
-  }
-  return 0;
 }
 
 class Source : public kr::KRChartDataSource {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
@@ -31,15 +32,7 @@
 
 namespace {
 
-// The process' peak resident size in bytes (VmHWM), 0 when unknown.
-double peakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) * 1024;
-  }
-  return 0;
-}
+using bench::peakResidentBytes;
 
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;

@@ -471,8 +471,8 @@ void KRChartZoomPanBehavior::touchesBegan(
   KRChartBehavior::touchesBegan(touches, event);
 }
 
-void KRChartZoomPanBehavior::touchesEnded(
-    const std::vector<std::shared_ptr<plat::ui::Touch>>& touches, plat::ui::Event* event) {
+// A finger lifted or cancelled: auto-scrolling axes stop tracking the touch.
+void KRChartZoomPanBehavior::endAutoScrollTouch() {
   if (const auto chart = this->chart()) {
     for (const auto& axis : zoomPanAxes(*chart)) {
       if (!zoomPanHasAutoScrolling(*axis)) continue;
@@ -480,18 +480,17 @@ void KRChartZoomPanBehavior::touchesEnded(
       if (zoomPanAnySeriesNeedsDeltaRefresh(*axis)) axis->setIsScrolling(false);
     }
   }
+}
+
+void KRChartZoomPanBehavior::touchesEnded(
+    const std::vector<std::shared_ptr<plat::ui::Touch>>& touches, plat::ui::Event* event) {
+  endAutoScrollTouch();
   KRChartBehavior::touchesEnded(touches, event);
 }
 
 void KRChartZoomPanBehavior::touchesCancelled(
     const std::vector<std::shared_ptr<plat::ui::Touch>>& touches, plat::ui::Event* event) {
-  if (const auto chart = this->chart()) {
-    for (const auto& axis : zoomPanAxes(*chart)) {
-      if (!zoomPanHasAutoScrolling(*axis)) continue;
-      axis->setIsTouchDown(false);
-      if (zoomPanAnySeriesNeedsDeltaRefresh(*axis)) axis->setIsScrolling(false);
-    }
-  }
+  endAutoScrollTouch();
   KRChartBehavior::touchesCancelled(touches, event);
 }
 

@@ -188,6 +188,7 @@ class KRChartZoomPanBehavior : public KRChartBehavior, public KRKeyObserver {
   const KRChartSelectionZoomingInfo& rectChanging() const { return *rectChanging_; }
 
  private:
+  void endAutoScrollTouch();
   // The fraction (0 to 1 from the window's start) of the axis' visible window
   // at the location.
   double originOfLocation(plat::cg::Point location, const KRAxis& axis) const;

@@ -349,11 +349,9 @@ void KRChart::insertDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
                                                        std::int64_t indicatorIndex) {
   // The data source may let the chart go while it answers.
   const auto self = sharedChart();
-  if (indicatorIndex < 0 || static_cast<std::uint64_t>(indicatorIndex) >= indicators_.size()) {
-    return;
-  }
-  const auto indicator = indicators_[static_cast<std::size_t>(indicatorIndex)];
-  if (!indicator->insertDataPointAtIndex(pointIndex)) return;
+  // A negative index wraps past the end and finds nothing.
+  const auto indicator = indicatorAtIndex(static_cast<std::size_t>(indicatorIndex));
+  if (!indicator || !indicator->insertDataPointAtIndex(pointIndex)) return;
   isUpdatedDataPoint_ = true;
 }
 
@@ -361,11 +359,9 @@ void KRChart::removeDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
                                                        std::int64_t indicatorIndex) {
   // The data source may let the chart go while it answers.
   const auto self = sharedChart();
-  if (indicatorIndex < 0 || static_cast<std::uint64_t>(indicatorIndex) >= indicators_.size()) {
-    return;
-  }
-  const auto indicator = indicators_[static_cast<std::size_t>(indicatorIndex)];
-  if (!indicator->removeDataPointAtIndex(pointIndex)) return;
+  // A negative index wraps past the end and finds nothing.
+  const auto indicator = indicatorAtIndex(static_cast<std::size_t>(indicatorIndex));
+  if (!indicator || !indicator->removeDataPointAtIndex(pointIndex)) return;
   isUpdatedDataPoint_ = true;
 }
 
