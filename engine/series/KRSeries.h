@@ -15,6 +15,8 @@
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendTypes.h"
 #include "engine/core/KRSeriesDataType.h"
+#include "engine/series/KRSeriesKindTraits.h"
+#include "engine/series/KRSeriesLabels.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
@@ -48,45 +50,6 @@ class KRChartDataPoint;
 class KRChartDelegate;
 class KRChartSegment;
 class KRDataMarkerView;
-
-// What the series base and the chart need to know of a series kind, where the
-// shared algorithms branch on a kind. Each kind answers its own traits from
-// kindTraits() in its own files; the base series (an accumulation chart's plain
-// series) answers all false.
-struct KRSeriesKindTraits {
-  // Data changes rebuild the chart's legend (one entry per point).
-  bool accumulation = false;
-  // Drawn against a horizontal and a vertical axis.
-  bool cartesian = false;
-  // Drawn against polar axes; never painted in the selection colour.
-  bool polarRadar = false;
-  // Segments run in reverse point order, so the colour of position k is that
-  // of point count - 1 - k.
-  bool reversedSegments = false;
-  // Labels go above or below by the local shape of the line
-  // (isTopWithLabelIndex).
-  bool lineFamily = false;
-  // The connector starts at the hook's point and the label sits at its far end.
-  bool scatterOrBubble = false;
-  // The connector is never clamped into the layer.
-  bool bubble = false;
-  // An automatic label is centred on its point.
-  bool centredAutoLabel = false;
-  // An automatic label is not fitted into the layer.
-  bool pie = false;
-  // An automatic label takes the inner hook.
-  bool stackedAutoLabel = false;
-  // An automatic label that does not fit outside its column or bar
-  // (vertically, or horizontally when the series isActualTransposed) moves
-  // inside through the inner hook.
-  bool column = false;
-  bool bar = false;
-  // Data changes reload the indicators, which read their values from it.
-  bool financial = false;
-  // The height of the kind's marker shape, which a label clamped at the top
-  // edge (without connector) also clears by half. 0 for kinds without one.
-  double scatterHeight = 0;
-};
 
 // The base of every series kind: a plain object (not a view) that the chart
 // owns in its series list and drives from its layout pass. It keeps its own copy
@@ -497,9 +460,15 @@ class KRSeries : public plat::ns::Object,
       double x, double y, std::int64_t index, plat::cg::Size size, float angle);
   // Clamps the point into the layer.
   plat::cg::Point setConnectorLineAutoPositionWithXY(double x, double y) const;
-  // The label box for a centre.
-  virtual plat::cg::Rect alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(
-      double x, double y, std::int64_t index, plat::cg::Size size);
+  // Where the label of point `index` goes for a centre: KRPlaceLabel with the
+  // series' label styles, its kind's traits and its inner and outer hooks. The
+  // kinds that place their labels themselves override it.
+  virtual KRLabelPlacement labelPlacementAt(double x, double y, std::int64_t index,
+                                            plat::cg::Size size);
+  // The box of labelPlacementAt.
+  plat::cg::Rect alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(double x, double y,
+                                                                         std::int64_t index,
+                                                                         plat::cg::Size size);
   // Box origins on the inner and outer side of the point; (x, y) in the base.
   virtual plat::cg::Point calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(
       double x, double y, std::int64_t index, plat::cg::Size size);
@@ -521,9 +490,6 @@ class KRSeries : public plat::ns::Object,
   virtual void drawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex(
       plat::cg::Context& context, double x1, double y1, double x2, double y2,
       const plat::cg::ColorRef& lineColor, std::int64_t index);
-  // Placement state of the current label (read when rotating).
-  bool isInner() const { return isInner_; }
-  bool isCenter() const { return isCenter_; }
 
  protected:
   // Connects the colour model, the data marker and the layers to this series
@@ -532,9 +498,6 @@ class KRSeries : public plat::ns::Object,
 
   // The chart has a selection behaviour.
   bool chartHasSelectionBehavior() const;
-
-  void setIsInner(bool value) { isInner_ = value; }
-  void setIsCenter(bool value) { isCenter_ = value; }
 
   // The extremes the cartesian and polar ranges start from, into minX_ ...
   // maxY_: x over 0 ... count - 1 when indexed, else from the smallest to the
@@ -616,18 +579,6 @@ class KRSeries : public plat::ns::Object,
   bool isCustomView_ = false;
 
   bool willRaiseSelectionEvent_ = false;
-  bool isInner_ = false;
-  bool isCenter_ = false;
-};
-
-// Makes the context the current one for text drawing while it lives: the
-// label passes draw their texts through the current context.
-class KRCurrentContextScope {
- public:
-  explicit KRCurrentContextScope(plat::cg::Context& context);
-  ~KRCurrentContextScope();
-  KRCurrentContextScope(const KRCurrentContextScope&) = delete;
-  KRCurrentContextScope& operator=(const KRCurrentContextScope&) = delete;
 };
 
 // A y value as the segments draw it: at single precision, NaN when it is
