@@ -41,10 +41,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // to the data source's protocol).
 constexpr std::int64_t kMaxDataPointCount = std::numeric_limits<std::int32_t>::max();
 
-bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
 void prepareSurface(plat::ca::Layer& layer) {
   layer.setNeedsDisplayOnBoundsChange(true);
   layer.setContentsScale(plat::ui::Screen::main().scale());
@@ -782,99 +778,165 @@ void KRSeries::didChangeValueForKey(std::string_view key) {
   notifyObserverForKey(key);
 }
 
+namespace {
+
+using SeriesKeyWork = KRSeries::KeyWork;
+
+constexpr KRSeries::KeyRoute kSeriesKeyRoutes[] = {
+    {KRSeries::kBorderColorKey, SeriesKeyWork::Recolor},
+    {KRSeries::kBorderWidthKey, SeriesKeyWork::Recolor},
+    {KRSeries::kBullFillColorKey, SeriesKeyWork::Recolor},
+    {KRSeries::kBearFillColorKey, SeriesKeyWork::Recolor},
+    {KRSeries::kAlphaKey, SeriesKeyWork::Alpha},
+    {KRSeries::kColorKey, SeriesKeyWork::Color},
+    {KRChartColorModel::kPaletteKey, SeriesKeyWork::Color},
+    {KRChartColorModel::kCustomColorsKey, SeriesKeyWork::Color},
+    {KRSeries::kIsTransposedKey, SeriesKeyWork::Axes},
+    {KRSeries::kXAxisKey, SeriesKeyWork::Axes},
+    {KRSeries::kYAxisKey, SeriesKeyWork::Axes},
+    {KRSeries::kVisibleKey, SeriesKeyWork::Visibility},
+    {KRSeries::kLabelKey, SeriesKeyWork::Legend},
+    {KRSeries::kLegendIconKey, SeriesKeyWork::Legend},
+    {KRSeries::kVisibleOnLegendKey, SeriesKeyWork::Legend},
+    {KRSeries::kExplodeAllKey, SeriesKeyWork::Explode},
+    {KRSeries::kExplodeRadiusKey, SeriesKeyWork::Explode},
+    {KRSeries::kDataMarkerPositionKey, SeriesKeyWork::Explode},
+    {KRSeries::kExplodeIndexKey, SeriesKeyWork::Explode},
+    {KRSeries::kStartAngleKey, SeriesKeyWork::Redraw},
+    {KRSeries::kCircularCoefficientKey, SeriesKeyWork::Redraw},
+    {KRSeries::kLabelPositionKey, SeriesKeyWork::Redraw},
+    {KRSeries::kDoughnutCoefficientKey, SeriesKeyWork::Redraw},
+    {KRSeries::kConnectorLineTypeKey, SeriesKeyWork::Redraw},
+    {KRChartDataMarker::kConnectorLineStyleKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kMarkerTypeKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kMarkerWidthKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kMarkerHeightKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kLabelStyleKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kShowLabelKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kShowMarkerKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kLabelContentKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kMarkerBorderColorKey, SeriesKeyWork::MarkerColors},
+    {KRChartDataMarker::kMarkerBorderWidthKey, SeriesKeyWork::MarkerColors},
+    {KRChartDataMarker::kUseSeriesPaletteKey, SeriesKeyWork::MarkerColors},
+    {KRChartDataMarker::kMarkerColorKey, SeriesKeyWork::MarkerColors},
+    {KRSeries::kSelectedDataPointColorKey, SeriesKeyWork::SelectionColor},
+    {KRSeries::kEnableDataPointSelectionKey, SeriesKeyWork::SelectionSwitch},
+    {KRSeries::kEnableTooltipKey, SeriesKeyWork::TooltipSwitch},
+    {KRSeries::kSelectedDataPointIndexKey, SeriesKeyWork::Selection},
+    {KRSeries::kExplodeOnTouchKey, SeriesKeyWork::ExplodeOnTouch},
+    {KRSeries::kSeriesNameKey, SeriesKeyWork::SeriesName},
+};
+
+}  // namespace
+
+std::span<const KRSeries::KeyRoute> KRSeries::keyRoutes() {
+  return kSeriesKeyRoutes;
+}
+
 void KRSeries::notifyObserverForKey(std::string_view key) {
   // The chart may drop the series while it handles a request.
   auto self = weak_from_this().lock();
   auto chart = chart_.lock();
 
-  if (isOneOf(key, {kBorderColorKey, kBorderWidthKey, kBullFillColorKey, kBearFillColorKey})) {
-    requiredSeriesRefresh_ = true;
-    resetColorForSeries();
-    needsDisplay();
-  } else if (key == kAlphaKey) {
-    for (const auto& segment : segments_)
-      segment->setAlpha(alpha_);
-    requiredSeriesRefresh_ = true;
-    needsDisplay();
-  } else if (isOneOf(key, {kColorKey, KRChartColorModel::kPaletteKey,
-                           KRChartColorModel::kCustomColorsKey})) {
-    requiredSeriesRefresh_ = true;
-    resetColorForSeries();
-    needsDisplay();
+  const auto routes = keyRoutes();
+  const auto route =
+      std::find_if(routes.begin(), routes.end(), [key](const KeyRoute& r) { return r.key == key; });
+  if (route == routes.end()) {
     requestChartLayoutAndDisplay();
-    if (chart) chart->setRequiredLegendRefresh(true);
-  } else if (isOneOf(key, {kIsTransposedKey, kXAxisKey, kYAxisKey})) {
-    requiredSeriesRefresh_ = true;
-    requiredMarkerRefresh_ = true;
-    needsDisplay();
-    requestChartLayoutAndDisplay();
-    refreshIndicatorsSeriesProperties();
-  } else if (key == kVisibleKey) {
-    requiredMarkerRefresh_ = true;
-    requiredSeriesRefresh_ = true;
-    if (chart) chart->setRequiredAxisRefresh(true);
-    stopAnimation();
-    needsDisplay();
-    requestChartLayoutAndDisplay();
-    refreshIndicatorsSeriesProperties();
-  } else if (isOneOf(key, {kLabelKey, kLegendIconKey, kVisibleOnLegendKey})) {
-    requiredMarkerRefresh_ = true;
-    requiredSeriesRefresh_ = true;
-    if (chart) chart->setRequiredAxisRefresh(true);
-    needsDisplay();
-    if (chart) chart->setRequiredLegendRefresh(true);
-    requestChartLayoutAndDisplay();
-  } else if (isOneOf(key, {kExplodeAllKey, kExplodeRadiusKey, kDataMarkerPositionKey,
-                           kExplodeIndexKey})) {
-    requiredMarkerRefresh_ = true;
-    requiredSeriesRefresh_ = true;
-    stopAnimation();
-    needsDisplay();
-    requestChartLayoutAndDisplay();
-  } else if (isOneOf(key, {kStartAngleKey, kCircularCoefficientKey, kLabelPositionKey,
-                           kDoughnutCoefficientKey, kConnectorLineTypeKey})) {
-    requiredMarkerRefresh_ = true;
-    requiredSeriesRefresh_ = true;
-    stopAnimation();
-    needsDisplay();
-  } else if (isOneOf(key,
-                     {KRChartDataMarker::kConnectorLineStyleKey, KRChartDataMarker::kMarkerTypeKey,
-                      KRChartDataMarker::kMarkerWidthKey, KRChartDataMarker::kMarkerHeightKey,
-                      KRChartDataMarker::kLabelStyleKey, KRChartDataMarker::kShowLabelKey,
-                      KRChartDataMarker::kShowMarkerKey, KRChartDataMarker::kLabelContentKey})) {
-    requiredSeriesRefresh_ = true;
-    requiredMarkerRefresh_ = true;
-    needsLayoutAndDisplay();
-  } else if (isOneOf(key, {KRChartDataMarker::kMarkerBorderColorKey,
-                           KRChartDataMarker::kMarkerBorderWidthKey,
-                           KRChartDataMarker::kUseSeriesPaletteKey,
-                           KRChartDataMarker::kMarkerColorKey})) {
-    requiredSeriesRefresh_ = false;
-    requiredMarkerRefresh_ = true;
-    needsDisplay();
-  } else if (key == kSelectedDataPointColorKey) {
-    if (chartHasSelectionBehavior()) willRaiseSelectionEvent_ = true;
-    updateOnSelection();
-  } else if (key == kEnableDataPointSelectionKey) {
-    addBehaviorsForSwitches();
-    updateOnSelection();
-  } else if (key == kEnableTooltipKey) {
-    addBehaviorsForSwitches();
-  } else if (key == kSelectedDataPointIndexKey) {
-    stopAnimation();
-    updateOnSelection();
-  } else if (key == kExplodeOnTouchKey) {
-    if (chart) {
+    return;
+  }
+  switch (route->work) {
+    case KeyWork::Recolor:
+      requiredSeriesRefresh_ = true;
+      resetColorForSeries();
+      needsDisplay();
+      break;
+    case KeyWork::Alpha:
+      for (const auto& segment : segments_)
+        segment->setAlpha(alpha_);
+      requiredSeriesRefresh_ = true;
+      needsDisplay();
+      break;
+    case KeyWork::Color:
+      requiredSeriesRefresh_ = true;
+      resetColorForSeries();
+      needsDisplay();
+      requestChartLayoutAndDisplay();
+      if (chart) chart->setRequiredLegendRefresh(true);
+      break;
+    case KeyWork::Axes:
+      requiredSeriesRefresh_ = true;
+      requiredMarkerRefresh_ = true;
+      needsDisplay();
+      requestChartLayoutAndDisplay();
+      refreshIndicatorsSeriesProperties();
+      break;
+    case KeyWork::Visibility:
+      requiredMarkerRefresh_ = true;
+      requiredSeriesRefresh_ = true;
+      if (chart) chart->setRequiredAxisRefresh(true);
+      stopAnimation();
+      needsDisplay();
+      requestChartLayoutAndDisplay();
+      refreshIndicatorsSeriesProperties();
+      break;
+    case KeyWork::Legend:
+      requiredMarkerRefresh_ = true;
+      requiredSeriesRefresh_ = true;
+      if (chart) chart->setRequiredAxisRefresh(true);
+      needsDisplay();
+      if (chart) chart->setRequiredLegendRefresh(true);
+      requestChartLayoutAndDisplay();
+      break;
+    case KeyWork::Explode:
+      requiredMarkerRefresh_ = true;
+      requiredSeriesRefresh_ = true;
+      stopAnimation();
+      needsDisplay();
+      requestChartLayoutAndDisplay();
+      break;
+    case KeyWork::Redraw:
+      requiredMarkerRefresh_ = true;
+      requiredSeriesRefresh_ = true;
+      stopAnimation();
+      needsDisplay();
+      break;
+    case KeyWork::MarkerLayout:
+      requiredSeriesRefresh_ = true;
+      requiredMarkerRefresh_ = true;
+      needsLayoutAndDisplay();
+      break;
+    case KeyWork::MarkerColors:
+      requiredSeriesRefresh_ = false;
+      requiredMarkerRefresh_ = true;
+      needsDisplay();
+      break;
+    case KeyWork::SelectionColor:
+      if (chartHasSelectionBehavior()) willRaiseSelectionEvent_ = true;
+      updateOnSelection();
+      break;
+    case KeyWork::SelectionSwitch:
+      addBehaviorsForSwitches();
+      updateOnSelection();
+      break;
+    case KeyWork::TooltipSwitch:
+      addBehaviorsForSwitches();
+      break;
+    case KeyWork::Selection:
+      stopAnimation();
+      updateOnSelection();
+      break;
+    case KeyWork::ExplodeOnTouch:
+      if (!chart) break;
       if (explodeOnTouch()) {
         chart->addExplodeGesture();
       } else {
         chart->removeExplodeGesture();
       }
-    }
-  } else if (key == kSeriesNameKey) {
-    if (chart) chart->reloadIndicatorsForSeriesName();
-  } else {
-    requestChartLayoutAndDisplay();
+      break;
+    case KeyWork::SeriesName:
+      if (chart) chart->reloadIndicatorsForSeriesName();
+      break;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -406,8 +407,53 @@ class KRSeries : public plat::ns::Object,
 
   void willChangeValueForKey(std::string_view key);
   void didChangeValueForKey(std::string_view key);
-  // Turns a change key (the series' own, its colour model's, its data marker's
-  // and its kinds') into pending-work flags and redraw or layout requests.
+  // The work a change key asks of the series: of its own settings, its colour
+  // model's, its data marker's and those of its kinds that the base handles.
+  // Any other key asks the chart to lay out and redraw.
+  enum class KeyWork {
+    // The segments take their colours again and redraw.
+    Recolor,
+    // The segments take the alpha and redraw.
+    Alpha,
+    // As Recolor, and the chart lays out again and rebuilds its legend.
+    Color,
+    // Segments and markers redraw, the chart lays out, the indicators on the
+    // series read its properties again.
+    Axes,
+    // As Axes, with the animation stopped and the chart's axes measured again.
+    Visibility,
+    // Segments and markers redraw, the chart measures its axes and rebuilds
+    // its legend.
+    Legend,
+    // Segments and markers redraw with the animation stopped, and the chart
+    // lays out.
+    Explode,
+    // Segments and markers redraw with the animation stopped.
+    Redraw,
+    // Segments and markers are laid out and redrawn.
+    MarkerLayout,
+    // Only the markers redraw.
+    MarkerColors,
+    // The selection colour repaints without a selection event.
+    SelectionColor,
+    // The chart gets the behaviours the switches ask for; the selection
+    // repaints.
+    SelectionSwitch,
+    // The chart gets the behaviours the switches ask for.
+    TooltipSwitch,
+    // The animation stops and the selection repaints and is reported.
+    Selection,
+    // The chart adds or removes its explode gesture.
+    ExplodeOnTouch,
+    // The chart binds its indicators by series name again.
+    SeriesName,
+  };
+  struct KeyRoute {
+    std::string_view key;
+    KeyWork work;
+  };
+  static std::span<const KeyRoute> keyRoutes();
+  // Does the work of the key's route (see KeyWork).
   void notifyObserverForKey(std::string_view key) override;
   // After a selection change: recolours and repaints, then reports to the
   // selection behaviour.

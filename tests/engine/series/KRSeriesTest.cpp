@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -472,6 +474,62 @@ TEST(KRSeriesTest, KeysSetTheirFlags) {
     EXPECT_EQ(series->needToAnimateSeries(), !c.stopsAnimation);
     EXPECT_EQ(loaded.chart->requiredAxisRefresh(), c.axisRefresh);
   }
+}
+
+TEST(KRSeriesTest, EveryRoutedKeyDoesTheWorkOfItsRoute) {
+  using W = KRSeries::KeyWork;
+  struct Effect {
+    bool seriesRefresh;
+    bool markerRefresh;
+    bool stopsAnimation;
+    bool axisRefresh;
+    bool legendRefresh;
+  };
+  // Without a selection behaviour, explode gesture or indicator the switches
+  // and the selection change no flag.
+  const std::map<W, Effect> effects = {
+      {W::Recolor, {true, false, false, false, false}},
+      {W::Alpha, {true, false, false, false, false}},
+      {W::Color, {true, false, false, false, true}},
+      {W::Axes, {true, true, false, false, false}},
+      {W::Visibility, {true, true, true, true, false}},
+      {W::Legend, {true, true, false, true, true}},
+      {W::Explode, {true, true, true, false, false}},
+      {W::Redraw, {true, true, true, false, false}},
+      {W::MarkerLayout, {true, true, false, false, false}},
+      {W::MarkerColors, {false, true, false, false, false}},
+      {W::SelectionColor, {false, false, false, false, false}},
+      {W::SelectionSwitch, {false, false, false, false, false}},
+      {W::TooltipSwitch, {false, false, false, false, false}},
+      {W::Selection, {false, false, true, false, false}},
+      {W::ExplodeOnTouch, {false, false, false, false, false}},
+      {W::SeriesName, {false, false, false, false, false}},
+  };
+  auto loaded = loadChart({numberPoints({1, 2})});
+  auto series = loaded.series(0);
+  series->createSegments();
+  std::set<std::string_view> keys;
+  for (const auto& route : KRSeries::keyRoutes()) {
+    SCOPED_TRACE(std::string(route.key));
+    EXPECT_TRUE(keys.insert(route.key).second) << "routed twice";
+    ASSERT_TRUE(effects.count(route.work));
+    const Effect& effect = effects.at(route.work);
+    clearFlags(*series);
+    series->setRequiredSeriesRefresh(route.work == W::MarkerColors);
+    series->setNeedToAnimateSeries(true);
+    loaded.chart->setRequiredAxisRefresh(false);
+    loaded.chart->setRequiredLegendRefresh(false);
+    series->notifyObserverForKey(route.key);
+    EXPECT_EQ(series->requiredSeriesRefresh(), effect.seriesRefresh);
+    EXPECT_EQ(series->requiredMarkerRefresh(), effect.markerRefresh);
+    EXPECT_EQ(series->needToAnimateSeries(), !effect.stopsAnimation);
+    EXPECT_EQ(loaded.chart->requiredAxisRefresh(), effect.axisRefresh);
+    EXPECT_EQ(loaded.chart->requiredLegendRefresh(), effect.legendRefresh);
+  }
+  // A key of no route asks the chart to lay out and redraw every series.
+  clearFlags(*series);
+  series->notifyObserverForKey("title");
+  EXPECT_TRUE(series->requiredSeriesRefresh());
 }
 
 TEST(KRSeriesTest, DataMarkerSettingsReachTheSeries) {
