@@ -15,7 +15,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "tests/engine/core/ChartTestSupport.h"
 #include "tests/engine/navigator/NavigatorTestSupport.h"
 
 namespace kr {

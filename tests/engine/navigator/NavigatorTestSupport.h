@@ -77,7 +77,9 @@ class RecordingNavigatorDelegate : public KRRangeNavigatorDelegate {
 // A navigator of the given frame in a window under a virtual clock, in UTC.
 class NavigatorFixture : public ::testing::Test {
  protected:
-  explicit NavigatorFixture(plat::cg::Rect frame = {0, 0, 320, 100}) {
+  explicit NavigatorFixture(plat::cg::Rect frame = {0, 0, 320, 100},
+                            plat::cg::Rect windowFrame = {0, 0, 400, 240})
+      : window(std::make_shared<plat::ui::Window>(windowFrame)) {
     plat::ns::TimeZone::setDefaultTimeZone(plat::ns::TimeZone::utc());
     navigator = KRDateTimeRangeNavigator::make(frame);
     window->addSubview(navigator);
@@ -103,8 +105,7 @@ class NavigatorFixture : public ::testing::Test {
   }
 
   plat::ns::ScopedVirtualRunLoop loop;
-  std::shared_ptr<plat::ui::Window> window =
-      std::make_shared<plat::ui::Window>(plat::cg::Rect(0, 0, 400, 240));
+  std::shared_ptr<plat::ui::Window> window;
   std::shared_ptr<KRDateTimeRangeNavigator> navigator;
   std::shared_ptr<RecordingNavigatorDelegate> delegate =
       std::make_shared<RecordingNavigatorDelegate>();
