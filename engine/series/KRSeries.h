@@ -339,6 +339,9 @@ class KRSeries : public plat::ns::Object,
 
   const std::vector<std::shared_ptr<KRChartSegment>>& segments() const { return segments_; }
   std::vector<std::shared_ptr<KRChartSegment>>& segments() { return segments_; }
+  // Drops every segment, with the animation layers of those that animate: a segment
+  // dropped mid-animation leaves nothing on screen.
+  void clearSegments();
   // Builds segments from the value lists; nothing in the base. The chart's
   // layout pass empties segments() first.
   virtual void createSegments();
