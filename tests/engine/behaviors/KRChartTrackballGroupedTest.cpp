@@ -323,6 +323,23 @@ TEST_F(TrackballGroupedTest, AGroupedLabelAtTheTopMovesBesideItsWick) {
   EXPECT_LT(first->y(), box.midY());
 }
 
+TEST_F(TrackballGroupedTest, AShowBeforeTheNextLayoutSkipsAPointWithoutItsFigure) {
+  auto candles = addCandles();
+  f.source->points[0].push_back(KRChartDataPoint::makeWithXValueOpenHighLowAndClose(
+      Value::number(7), Value::number(12), Value::number(14), Value::number(11),
+      Value::number(13)));
+  f.chart->insertDataPointAtIndexInSeriesAtIndex(6, 0);
+  ASSERT_EQ(candles->dataPointCount(), 7u);
+  ASSERT_EQ(candles->segments().size(), 6u);
+  trackball->show({f.plot().maxX(), f.plot().midY()});
+  for (const auto& info : *trackball->trackballPointsInfo())
+    EXPECT_LT(info->index(), 6);
+  drawOnce();
+  f.loop->runUntilIdle();  // the layout pass gathers again, with the new figure
+  EXPECT_EQ(trackball->trackballPointsInfo()->size(), 4u);
+  EXPECT_EQ(trackball->trackballPointsInfo()->front()->index(), 6);
+}
+
 TEST(TrackballGroupedPictureTest, ACandleSeriesWithAnIndicator) {
   BehaviorChart f;
   auto trackball = KRChartTrackballBehavior::make();
