@@ -13,6 +13,7 @@
 #include "engine/behaviors/KRChartTooltip.h"
 #include "engine/behaviors/KRChartTooltipBehavior.h"
 #include "engine/chart/KRChart.h"
+#include "engine/series/KRDoughnutSeries.h"
 #include "engine/series/KROHLCSeries.h"
 #include "engine/series/KRPieSegment.h"
 #include "engine/series/KRPieSeries.h"
@@ -49,12 +50,13 @@ class TooltipPlacementTest : public ::testing::Test {
   std::shared_ptr<KRChartTooltip> shown() const {
     return std::dynamic_pointer_cast<KRChartTooltip>(f.chart->tooltipView());
   }
-  // A point at half the radius inside pie slice k.
-  Point inSlice(const KRPieSeries& pie, std::int64_t k) const {
+  // A point inside pie slice k, at the share of its radius.
+  Point inSlice(const KRPieSeries& pie, std::int64_t k, double share = 0.5) const {
     const KRPieSegment* slice = pie.pieSegmentAt(k);
     const double mid = (slice->startAngle() + slice->endAngle()) / 2;
     const Rect frame = pie.layerFrame();
-    const double r = std::min(frame.size.width, frame.size.height) / 2 * 0.8 * 0.5;
+    const double r =
+        std::min(frame.size.width, frame.size.height) / 2 * pie.circularCoefficient() * share;
     return {frame.minX() + pie.center().x + r * std::cos(mid),
             frame.minY() + pie.center().y + r * std::sin(mid)};
   }
@@ -165,6 +167,29 @@ TEST_F(TooltipPlacementTest, APieSlicePointsAtItsRimOnTheSideItsAngleFaces) {
   EXPECT_NEAR(shown()->frame().maxX(), a.x, 1);
   EXPECT_NEAR(shown()->frame().minY(), a.y - 1, 1);
   save("tooltip_pie.png");
+}
+
+TEST_F(TooltipPlacementTest, ADoughnutBubbleAtTheTopEdgeGoesBelowTheMiddleOfTheRing) {
+  // Slice 2 spans 240 to 300 degrees: its rim touches the layer's top.
+  auto doughnut = withTooltips(f.add<KRDoughnutSeries>({3, 1, 1, 1}));
+  doughnut->setCircularCoefficient(1);
+  f.loop->runUntilIdle();
+  f.touches().tap(inSlice(*doughnut, 2, 0.7));
+  ASSERT_TRUE(shown());
+  EXPECT_NEAR(tooltip->angle(), 270, 1e-3);
+  EXPECT_EQ(tooltip->actualPosition(), 2);
+  // The anchor moves to the middle of the ring on the slice's start angle.
+  const Rect frame = doughnut->layerFrame();
+  const double outer = std::min(frame.size.width, frame.size.height) / 2;
+  const double middle = outer * (1 + 0.4) / 2;
+  const double a = 240 * std::numbers::pi / 180;
+  const Point ring{frame.minX() + doughnut->center().x + middle * std::cos(a),
+                   frame.minY() + doughnut->center().y + middle * std::sin(a)};
+  EXPECT_NEAR(tooltip->actualPreferredLocation().x, ring.x, 0.5);
+  EXPECT_NEAR(tooltip->actualPreferredLocation().y, ring.y, 0.5);
+  EXPECT_NEAR(shown()->frame().minY(), ring.y + shown()->pointerLength(), 1);
+  EXPECT_NEAR(shown()->frame().maxX(), ring.x, 1);
+  save("tooltip_doughnut_top_edge.png");
 }
 
 TEST_F(TooltipPlacementTest, APyramidBandPointsAtTheMiddleOfItsTop) {

@@ -323,6 +323,70 @@ TEST_F(TrackballGroupedTest, AGroupedLabelAtTheTopMovesBesideItsWick) {
   EXPECT_LT(first->y(), box.midY());
 }
 
+TEST_F(TrackballGroupedTest, AShowBeforeTheNextLayoutSkipsAPointWithoutItsFigure) {
+  auto candles = addCandles();
+  f.source->points[0].push_back(KRChartDataPoint::makeWithXValueOpenHighLowAndClose(
+      Value::number(7), Value::number(12), Value::number(14), Value::number(11),
+      Value::number(13)));
+  f.chart->insertDataPointAtIndexInSeriesAtIndex(6, 0);
+  ASSERT_EQ(candles->dataPointCount(), 7u);
+  ASSERT_EQ(candles->segments().size(), 6u);
+  trackball->show({f.plot().maxX(), f.plot().midY()});
+  for (const auto& info : *trackball->trackballPointsInfo())
+    EXPECT_LT(info->index(), 6);
+  drawOnce();
+  f.loop->runUntilIdle();  // the layout pass gathers again, with the new figure
+  EXPECT_EQ(trackball->trackballPointsInfo()->size(), 4u);
+  EXPECT_EQ(trackball->trackballPointsInfo()->front()->index(), 6);
+}
+
+// A trackball whose grouped labels are views of the application.
+class GroupedViewTrackball : public KRChartTrackballBehavior {
+ public:
+  std::shared_ptr<plat::ui::View> viewForGroupedTrackballLabel(
+      const KRChartPointInfo::List& infos) override {
+    handed = infos.size();
+    return std::make_shared<plat::ui::View>(Rect(0, 0, 60, 30));
+  }
+  std::size_t handed = 0;
+};
+
+TEST(TrackballGroupedViewTest, AGroupedViewOfTheLastRangeColumnHangsLeftOfTheColumn) {
+  BehaviorChart f;
+  auto trackball = std::make_shared<GroupedViewTrackball>();
+  trackball->setChart(nullptr);
+  f.chart->addChartBehavior(trackball);
+  std::vector<std::vector<double>> ranges;
+  for (int i = 0; i < 12; ++i)
+    ranges.push_back({kGroupedNaN, 6.0 + i % 3, 2.0, kGroupedNaN});
+  auto columns = f.addPrices<KRRangeColumnSeries>(ranges);
+  trackball->show({f.pointOf(*columns, 11).x, f.plot().midY()});
+  EXPECT_EQ(trackball->handed, 2u);  // the group of the high and the low
+  auto image = plat::cg::Image::create({480, 320}, 1, plat::cg::Image::Background::White);
+  plat::cg::Context context(image);
+  plat::cg::Context::push(&context);
+  trackball->drawInContext(context);
+  plat::cg::Context::pop();
+  const auto& first = trackball->actualPointInfos().front();
+  const auto host = first->view();
+  ASSERT_TRUE(host);
+  // The box would leave the plot on the right: it goes left of the column,
+  // the host beside the column's left edge, its nose on the column's middle.
+  const auto* column = dynamic_cast<const KRColumnSegment*>(first->segment().get());
+  ASSERT_TRUE(column);
+  const auto& xAxis = *columns->actualXAxis();
+  const auto& yAxis = *columns->actualYAxis();
+  const double left = f.chart->pointForValueWithAxis(column->x1(), xAxis);
+  const double middle = f.chart->pointForValueWithAxis((column->y1() + column->y2()) / 2, yAxis);
+  EXPECT_EQ(host->actualPosition(), 1);
+  EXPECT_NEAR(host->frame().minX(), left - first->labelBackgroundRect().size.width - 8, 1e-6);
+  EXPECT_NEAR(host->frame().minY(), middle - first->labelBackgroundRect().size.height / 2, 1e-6);
+  EXPECT_NEAR(host->connectorPoint().x, left, 1e-6);
+  EXPECT_NEAR(host->connectorPoint().y, middle, 1e-6);
+  trackball->hide();
+  EXPECT_FALSE(host->superview());
+}
+
 TEST(TrackballGroupedPictureTest, ACandleSeriesWithAnIndicator) {
   BehaviorChart f;
   auto trackball = KRChartTrackballBehavior::make();
