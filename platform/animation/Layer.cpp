@@ -20,6 +20,52 @@ namespace {
 constexpr double kMaxContentPixelsPerSide = 16384;
 constexpr double kMaxContentPixels = 64.0 * 1024 * 1024;
 
+// Clear images that layers drew nothing into, handed to the next layer of the same pixel size: a
+// pan step redraws several layers that show nothing (no strip lines, no markers, no trackball),
+// and a fresh image would cost an allocation and page faults each time. Small and per thread.
+class ClearImagePool {
+ public:
+  static ClearImagePool& local() {
+    thread_local ClearImagePool pool;
+    return pool;
+  }
+
+  std::shared_ptr<cg::Image> take(int pixelWidth, int pixelHeight, double scale) {
+    for (auto it = images_.begin(); it != images_.end(); ++it) {
+      const auto& image = *it;
+      if (image->pixelWidth() == pixelWidth && image->pixelHeight() == pixelHeight &&
+          image->scale() == scale) {
+        auto found = std::move(*it);
+        images_.erase(it);
+        return found;
+      }
+    }
+    return nullptr;
+  }
+
+  // The image must be clear and held by nobody else.
+  void put(std::shared_ptr<cg::Image> image) {
+    if (!image || bytes(*image) > kMaxBytes) return;
+    images_.insert(images_.begin(), std::move(image));
+    double total = 0;
+    for (std::size_t i = 0; i < images_.size(); ++i) {
+      total += bytes(*images_[i]);
+      if (i >= kMaxImages || total > kMaxBytes) {
+        images_.resize(i);
+        break;
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t kMaxImages = 2;
+  static constexpr double kMaxBytes = 32.0 * 1024 * 1024;
+  static double bytes(const cg::Image& image) {
+    return 4.0 * image.pixelWidth() * image.pixelHeight();
+  }
+  std::vector<std::shared_ptr<cg::Image>> images_;
+};
+
 }  // namespace
 
 struct Layer::AttachedAnimation {
@@ -529,7 +575,8 @@ void Layer::display() {
   } else {
     contents_.reset();
     backing_.reset();
-    image = cg::Image::create(b.size, scale);
+    image = ClearImagePool::local().take(pw, ph, scale);
+    if (!image) image = cg::Image::create(b.size, scale);
   }
   if (!image) {
     contentsRect_ = b;
@@ -537,9 +584,12 @@ void Layer::display() {
     return;
   }
 
+  bool painted = false;
   {
+    // All of it: a bounds size that is not whole pixels leaves edge pixels a rectangle only
+    // partly covers.
+    if (image == backing_) image->clear();
     cg::Context context(image);
-    if (image == backing_) context.clearRect(cg::Rect(0, 0, w, h));
     context.translateCTM(-b.origin.x, -b.origin.y);
 
     // The values animations give properties that need display, set through their setters for the
@@ -571,15 +621,18 @@ void Layer::display() {
       }
       applyingPresentation_ = false;
     }
+    painted = context.hasPainted();
   }
   contentsRect_ = b;
-  const cg::Rect ink = image->inkExtent();
+  // The image was clear before the drawing: if nothing was painted it still is.
+  const cg::Rect ink = painted ? image->inkExtent() : cg::Rect{};
   contentsInk_ = ink.offsetBy(b.origin.x, b.origin.y);
   if (ink.isEmpty()) {
-    // Nothing to show: keep no image (a layer that draws nothing costs no memory, and its next
-    // drawing starts from a fresh, already clear one).
+    // Nothing to show: keep no image (a layer that draws nothing costs no memory); the clear image
+    // serves the next layer that draws.
     backing_.reset();
     contents_.reset();
+    if (image.use_count() == 1) ClearImagePool::local().put(std::move(image));
   } else {
     backing_ = image;
     contents_ = image;

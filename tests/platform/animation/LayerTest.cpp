@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -341,6 +343,42 @@ TEST_F(LayerTest, ContentIsDrawnAtTheContentsScaleInBoundsCoordinates) {
   EXPECT_EQ(layer->contents()->pixelHeight(), 40);
   EXPECT_TRUE(testing::pixelNear(*layer->contents(), 1, 1, testing::kBlue));
   EXPECT_TRUE(testing::pixelNear(*layer->contents(), 8, 8, testing::kNone));
+}
+
+// A layer that leaves its image clear hands it on to the next layer of that size: nothing it drew
+// before may show there, not even in the last, partly covered row of pixels.
+TEST_F(LayerTest, AnImageALayerLeftClearServesTheNextLayerClear) {
+  class Painter : public Layer {
+   public:
+    std::function<void(cg::Context&)> paint;
+    void drawInContext(cg::Context& context) override { paint(context); }
+  };
+  const cg::Rect bounds{0, 0, 40, 29.5};
+  auto first = std::make_shared<Painter>();
+  first->setBounds(bounds);
+  first->paint = [&](cg::Context& c) {
+    c.setFillColor(cg::Color::redColor());
+    c.fillRect(bounds);
+  };
+  first->display();
+  ASSERT_TRUE(first->contents());
+  first->paint = [](cg::Context&) {};
+  first->display();
+  EXPECT_FALSE(first->contents());
+
+  auto second = std::make_shared<Painter>();
+  second->setBounds(bounds);
+  second->paint = [](cg::Context& c) {
+    c.setFillColor(cg::Color::blueColor());
+    c.fillRect({0, 0, 2, 2});
+  };
+  second->display();
+  ASSERT_TRUE(second->contents());
+  EXPECT_TRUE(testing::pixelNear(*second->contents(), 1, 1, testing::kBlue));
+  for (int x : {0, 20, 39}) {
+    EXPECT_EQ(second->contents()->pixelAt(x, 29), 0u) << x;
+    EXPECT_EQ(second->contents()->pixelAt(x, 15), 0u) << x;
+  }
 }
 
 TEST_F(LayerTest, EmptyOrHugeBoundsDrawNothingAndKeepNoContent) {
