@@ -91,6 +91,12 @@ void KRSeries::setChart(const std::shared_ptr<KRChartHost>& chart) {
   if (seriesRenderingSurface_->superlayer()) seriesRenderingSurface_->removeFromSuperlayer();
   if (markerRenderingSurface_->superlayer()) markerRenderingSurface_->removeFromSuperlayer();
   if (markerRenderingView_->superview()) markerRenderingView_->removeFromSuperview();
+  // A series belongs to one chart: the chart it leaves for another lets it go, or
+  // both would take its layers back on every layout.
+  if (const auto previous = chart_.lock(); previous && chart && previous != chart) {
+    chart_.reset();
+    previous->seriesDidMoveToAnotherChart(*this);
+  }
   chart_ = chart;
   if (!chart) return;
   chart->addSublayer(seriesRenderingSurface_);
@@ -382,7 +388,7 @@ void KRSeries::reloadData() {
   dataPoints_ = std::move(points);
   dataPointsLoaded_ = true;
 
-  segments_.clear();
+  clearSegments();
   generatePoints();
   if (!dataPoints_.empty()) {
     needToUpdateRange_ = true;
@@ -607,6 +613,13 @@ void KRSeries::removeDataMarkerViewsFromSuperView() {
 
 // ---- Segments -------------------------------------------------------------------------------
 
+void KRSeries::clearSegments() {
+  for (const auto& segment : segments_) {
+    if (segment) segment->dropAnimationLayer();
+  }
+  segments_.clear();
+}
+
 void KRSeries::createSegments() {}
 
 std::shared_ptr<KRChartSegment> KRSeries::createSegmentInstance() {
@@ -643,10 +656,8 @@ void KRSeries::animate() {
 }
 
 void KRSeries::stopAnimation() {
-  for (const auto& segment : segments_) {
-    if (const auto& layer = segment->actualAnimationLayer()) layer->removeFromSuperlayer();
-    segment->setActualAnimationLayer(nullptr);
-  }
+  for (const auto& segment : segments_)
+    segment->dropAnimationLayer();
   needToAnimateSeries_ = false;
   needToStopMarkerAnimation_ = false;
   removeMarkerAnimation();

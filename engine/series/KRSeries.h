@@ -48,6 +48,7 @@ class KRChartDataPoint;
 class KRChartDelegate;
 class KRChartSegment;
 class KRDataMarkerView;
+class KRStackingSeries;
 
 // What the series base and the chart need to know of a series kind, where the
 // shared algorithms branch on a kind. Each kind answers its own traits from
@@ -83,6 +84,9 @@ struct KRSeriesKindTraits {
   bool bar = false;
   // Data changes reload the indicators, which read their values from it.
   bool financial = false;
+  // Points carry a high and a low value instead of one y value (range area,
+  // range column).
+  bool range = false;
   // The height of the kind's marker shape, which a label clamped at the top
   // edge (without connector) also clears by half. 0 for kinds without one.
   double scatterHeight = 0;
@@ -213,6 +217,8 @@ class KRSeries : public plat::ns::Object,
   // The group a stacked series shares its side-by-side slot with; empty for
   // kinds that do not stack.
   virtual std::string stackedGroupLabel() const { return {}; }
+  // The stacks of a stacked kind; none for the kinds that do not stack.
+  virtual const KRStackingSeries* stackingPart() const { return nullptr; }
   // The axes the series brings itself (not the chart's it falls back to),
   // which leave the chart's list with it.
   virtual std::pair<std::shared_ptr<KRAxis>, std::shared_ptr<KRAxis>> ownAxes() const { return {}; }
@@ -333,6 +339,9 @@ class KRSeries : public plat::ns::Object,
 
   const std::vector<std::shared_ptr<KRChartSegment>>& segments() const { return segments_; }
   std::vector<std::shared_ptr<KRChartSegment>>& segments() { return segments_; }
+  // Drops every segment, with the animation layers of those that animate: a segment
+  // dropped mid-animation leaves nothing on screen.
+  void clearSegments();
   // Builds segments from the value lists; nothing in the base. The chart's
   // layout pass empties segments() first.
   virtual void createSegments();
