@@ -401,6 +401,36 @@ TEST_F(LayerTest, EmptyOrHugeBoundsDrawNothingAndKeepNoContent) {
   EXPECT_EQ(delegate->drawn.size(), 1u);
 }
 
+// A huge frame (a chart of 200,000 points a side at scale 2) would take the largest image for
+// every layer: together they stay within a bound, each drawn at a lower scale, none left out.
+TEST_F(LayerTest, HugeLayersTogetherKeepBoundedBackingAtALowerScale) {
+  auto delegate = std::make_shared<RecordingDelegate>();
+  std::vector<std::shared_ptr<Layer>> layers;
+  double bytes = 0;
+  for (int i = 0; i < 8; ++i) {
+    auto layer = Layer::layer();
+    layer->setDelegate(delegate);
+    layer->setBounds({0, 0, 2e5, 2e5});
+    layer->setContentsScale(2);
+    layer->display();
+    ASSERT_TRUE(layer->contents()) << i;
+    const auto& image = *layer->contents();
+    EXPECT_GE(image.pixelWidth(), 256) << i;
+    EXPECT_TRUE(testing::pixelNear(image, image.pixelWidth() / 2.0, image.pixelHeight() / 2.0,
+                                   testing::kRed))
+        << i;
+    bytes += 4.0 * image.pixelWidth() * image.pixelHeight();
+    layers.push_back(layer);
+  }
+  EXPECT_LE(bytes, 260.0 * 1024 * 1024);
+  // Letting one go leaves room for the next at a higher scale again.
+  const double last = layers.back()->contents()->pixelWidth();
+  layers.front().reset();
+  layers.back()->setNeedsDisplay();
+  layers.back()->display();
+  EXPECT_GT(layers.back()->contents()->pixelWidth(), last);
+}
+
 TEST_F(LayerTest, BoundsChangeRedrawsOnlyWhenAskedTo) {
   auto layer = Layer::layer();
   layer->setBounds({0, 0, 10, 10});
