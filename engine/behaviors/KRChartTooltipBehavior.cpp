@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <limits>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -17,9 +19,15 @@
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRBubbleSegment.h"
 #include "engine/series/KRChartSegment.h"
+#include "engine/series/KRCircularSeries.h"
 #include "engine/series/KRColumnSeriesBase.h"
+#include "engine/series/KRPieSegment.h"
+#include "engine/series/KRPieSeries.h"
 #include "engine/series/KRScatterSeries.h"
 #include "engine/series/KRSeries.h"
+#include "engine/series/KRStackingSeries.h"
+#include "engine/series/KRTriangularSegment.h"
+#include "engine/series/KRTriangularSeries.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Context.h"
@@ -250,12 +258,20 @@ void KRChartTooltipBehavior::computeAnchor(const KRSeries& series, std::int64_t 
   }
   const KRSeriesKindTraits traits = series.kindTraits();
   double x = tooltipXPosition(series, *point, index);
-  const double y = point->yValue().doubleValue();
+  double y = point->yValue().doubleValue();
+  isHILOSeries_ = false;
   if (traits.cartesian) {
     if (series.isSideBySide()) {
       if (const auto slot = series.getSideBySideInfo()) {
         x += slot->start() + (slot->end() - slot->start()) * 0.5;
       }
+    }
+    if (traits.range || traits.financial) {
+      isHILOSeries_ = true;
+      const auto xAxis = series.actualXAxis();
+      y = (xAxis && xAxis->isInversed() ? point->low() : point->high()).doubleValue();
+    } else if (const auto* stack = series.stackingPart()) {
+      y = stack->stackedTopYValueAtIndex(index);
     }
     setActualPreferredLocation(transformVisiblePointForXValueYValueAndSeries(x, y, series));
   } else if (traits.polarRadar) {
@@ -263,10 +279,71 @@ void KRChartTooltipBehavior::computeAnchor(const KRSeries& series, std::int64_t 
     const Point origin = series.layerFrame().origin;
     setActualPreferredLocation(
         {static_cast<float>(p.x + origin.x), static_cast<float>(p.y + origin.y)});
+  } else if (traits.accumulation && !traits.pie) {
+    setActualPreferredLocation(getPositionInTriangularSeries(series));
   } else {
-    // The circular and triangular anchors come with those kinds.
-    setActualPreferredLocation(locationInChart_);
+    setActualPreferredLocation(getPositionInCircularSeriesWithSmartLabel(false));
   }
+}
+
+Point KRChartTooltipBehavior::getPositionInTriangularSeries(const KRSeries& series) const {
+  const auto* triangular = dynamic_cast<const KRTriangularSeries*>(&series);
+  const KRTriangularSegment* band =
+      triangular ? triangular->bandAt(series.tooltipDataPointIndex()) : nullptr;
+  if (!band) return locationInChart_;
+  const Rect f = series.layerFrame();
+  double x = f.minX() + f.size.width * 0.5;
+  if (band->isExploded()) x += triangular->explodeOffset();
+  const double y = f.minY() + f.size.height * band->yPosition();
+  if (!std::isfinite(x) || !std::isfinite(y)) return locationInChart_;
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+Point KRChartTooltipBehavior::getPositionInCircularSeriesWithSmartLabel(bool smartLabel) {
+  const auto series = series_.lock();
+  const auto* circular = dynamic_cast<const KRCircularSeries*>(series.get());
+  const std::int64_t index = series ? series->tooltipDataPointIndex() : -1;
+  const KRPieSegment* slice = circular ? circular->pieSegmentAt(index) : nullptr;
+  if (!slice) return locationInChart_;
+  const Rect f = series->layerFrame();
+  double radius = std::min(f.size.width / 2, f.size.height / 2) * circular->circularCoefficient();
+  Point centre = circular->center();
+  const float mid = circular->LabelAngleInSegmentIndex(index);
+  if (!smartLabel) {
+    angle_ = std::fmod(mid * 180 / std::numbers::pi_v<float>, 360.0f);
+    if (angle_ < 0) angle_ += 360;
+  }
+  const float angle = smartLabel ? getAngleForSmartLabel() : mid;
+  const auto* pie = dynamic_cast<const KRPieSeries*>(circular);
+  if (pie && pie->hasRing()) {
+    float outer = 0;
+    float inner = 0;
+    pie->calculateRadiusInnerRadiusAndCenterPointWithExplode(outer, inner, centre,
+                                                             slice->isExploded());
+    radius = smartLabel ? inner + (outer - inner) * 0.5 : outer;
+  } else if (smartLabel) {
+    radius *= 0.5;
+  }
+  // An exploded slice has moved out along its mid angle; so has the ring's.
+  if (slice->isExploded() && !std::isnan(slice->angleOfSlice()) && series->dataPointCount() > 1) {
+    centre.x += circular->explodeRadius() * std::cos(mid);
+    centre.y += circular->explodeRadius() * std::sin(mid);
+  }
+  const double x = centre.x + std::cos(angle) * radius + f.minX();
+  const double y = centre.y + std::sin(angle) * radius + f.minY();
+  if (!std::isfinite(x) || !std::isfinite(y)) return locationInChart_;
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+float KRChartTooltipBehavior::getAngleForSmartLabel() const {
+  const auto series = series_.lock();
+  const auto* circular = dynamic_cast<const KRCircularSeries*>(series.get());
+  const KRPieSegment* slice =
+      circular ? circular->pieSegmentAt(series->tooltipDataPointIndex()) : nullptr;
+  if (!slice) return std::numeric_limits<float>::quiet_NaN();
+  const float a = angle_;
+  if (a > 255 || a <= 55 || (105 < a && a < 135)) return slice->startAngle();
+  return slice->endAngle();
 }
 
 Point KRChartTooltipBehavior::transformVisiblePointForXValueYValueAndSeries(
@@ -496,21 +573,18 @@ Rect KRChartTooltipBehavior::tooltipFrame() {
   const double w = size_.width;
   const double h = size_.height;
   Rect rect(a, size_);
-  switch (position_) {
-    case kTooltipTop:
-      rect.origin = {a.x - w / 2, a.y - h};
-      break;
-    case kTooltipLeft:
-      rect.origin = {a.x - w, a.y - h / 2};
-      break;
-    case kTooltipBottom:
-      rect.origin = {a.x - w / 2, a.y};
-      break;
-    case kTooltipRight:
-      rect.origin = {a.x, a.y - h / 2};
-      break;
-    default:
-      break;
+  const auto current = series_.lock();
+  isCircularSeries_ = current && current->kindTraits().pie;
+  if (isCircularSeries_) {
+    rect = getRectForCircularSeries(rect);
+  } else if (position_ == kTooltipTop) {
+    rect.origin = {a.x - w / 2, a.y - h};
+  } else if (position_ == kTooltipLeft) {
+    rect.origin = {a.x - w, a.y - h / 2};
+  } else if (position_ == kTooltipBottom) {
+    rect.origin = {a.x - w / 2, a.y};
+  } else if (position_ == kTooltipRight) {
+    rect.origin = {a.x, a.y - h / 2};
   }
   if (currentTooltip()) {
     const double p = pointerRoom();
@@ -543,8 +617,10 @@ Rect KRChartTooltipBehavior::tooltipFrame() {
     const KRSeriesKindTraits traits = series->kindTraits();
     const bool showsMarker = series->dataMarker() && series->dataMarker()->showMarker();
     isEllipticalSeries_ = traits.scatterOrBubble || (traits.cartesian && showsMarker);
-    isColumnSeries_ = (traits.column || traits.bar) && series->isActualTransposed();
+    // Columns, bars, range columns and financial figures: every side-by-side kind.
+    isColumnSeries_ = series->isSideBySide() && series->isActualTransposed();
     if (isColumnSeries_) {
+      isHILOSeries_ = false;
       const auto* columns = dynamic_cast<const KRColumnSeriesBase*>(series.get());
       if (columns && tooltipIsSide(actualPosition_)) {
         const auto where = columns->dataMarkerPosition();
@@ -571,8 +647,7 @@ Rect KRChartTooltipBehavior::getBarRect() const {
   const auto series = series_.lock();
   const auto chart = this->chart();
   if (!series || !chart) return {};
-  const KRSeriesKindTraits traits = series->kindTraits();
-  if (!traits.column && !traits.bar) return {};
+  if (!series->isSideBySide()) return {};
   const auto& segments = series->segments();
   if (dataPointIndex_ < 0 || dataPointIndex_ >= static_cast<std::int64_t>(segments.size()) ||
       !segments[static_cast<std::size_t>(dataPointIndex_)]) {
@@ -673,6 +748,8 @@ Rect KRChartTooltipBehavior::arrangeContentInRect(Rect q) {
   if (!chart) return q;
   const auto series = series_.lock();
   if (!series) return commonArrangeRectWithClipRect(q, chart->hostView().frame());
+  if (isCircularSeries_) return arrangeSmartLabelForCircularSeries(q);
+  if (isHILOSeries_ && series->isSideBySide()) return arrangeSmartLabelForHILOSerie(q);
   const Rect k =
       chart->areaType() == KRChartAreaType::Polar ? chart->seriesClipRect() : series->layerFrame();
   isLeftEdgeCross_ = false;
@@ -824,6 +901,206 @@ Rect KRChartTooltipBehavior::arrangeContentInRect(Rect q) {
     }
   }
   return commonArrangeRectWithClipRect(q, k);
+}
+
+Rect KRChartTooltipBehavior::arrangeSmartLabelForHILOSerie(Rect q) {
+  const auto chart = this->chart();
+  const auto series = series_.lock();
+  if (!chart || !series) return q;
+  const bool isBubble = currentTooltip() != nullptr;
+  const Rect k = isBubble ? chart->seriesClipRect() : chart->hostView().frame();
+  const Rect g = getBarRect();
+  double p = pointerRoom();
+  const bool rangeColumn = series->kindTraits().range;
+  const bool financial = series->kindTraits().financial;
+  const double m = k.minY() + 1;
+  const double half = -g.size.height * 0.5;
+  const double third = g.minX() + g.size.width / 3;
+  const double border = 2 * borderWidth_;
+  const double height = size_.height + (q.size.height >= size_.height ? p + border : 0);
+  const double width = size_.width + (q.size.width >= size_.width ? 2 * p + border : 0);
+  // The anchor sits at the box's bottom less the pointer, but no lower than
+  // the middle of the bar's height above its bottom.
+  const auto storeAnchor = [&](double ax, double boxY, double drop) {
+    Point a{ax, boxY + height - p + drop};
+    if (a.y >= g.maxY()) a.y = g.maxY() + half;
+    setActualPreferredLocation(a);
+  };
+  double x = q.minX();
+  double y = q.minY();
+  bool crossed = false;
+  if (q.minX() <= k.minX()) {
+    crossed = true;
+    if (rangeColumn) {
+      x = g.maxX();
+    } else {
+      x = k.minX() + g.size.width / 1.5;
+      p -= 6;
+    }
+    if (q.minY() <= k.minY()) {
+      y = m;
+    } else if (q.minY() + height + 1 >= k.maxY()) {
+      y = k.maxY() - height - 1;
+    } else {
+      y = q.minY() + 15;
+    }
+    actualPosition_ = kTooltipRight;
+    storeAnchor(x, y, 0);
+    isLeftEdgeCross_ = true;
+  } else if (k.maxX() <= q.maxX()) {
+    crossed = true;
+    double ax = g.minX();
+    if (!rangeColumn) {
+      ax = third;
+      p -= 8;
+    }
+    if (q.minY() <= k.minY()) {
+      y = m;
+    } else if (q.minY() + height >= k.maxY()) {
+      y = k.maxY() - height - 1;
+    } else {
+      y = q.minY() + 20;
+    }
+    actualPosition_ = kTooltipLeft;
+    x = ax - width;
+    storeAnchor(ax, y, 0);
+  }
+  if (k.minY() > y) {
+    crossed = true;
+    double ax = rangeColumn ? g.maxX() : g.minX() + g.size.width / 1.5;
+    actualPosition_ = kTooltipRight;
+    isLeftEdgeCross_ = true;
+    x = ax;
+    const bool left = ax + width > k.maxX();
+    if (left) {
+      ax = rangeColumn ? g.minX() : third;
+      actualPosition_ = kTooltipLeft;
+      isLeftEdgeCross_ = false;
+      x = ax - width;
+    }
+    y = m;
+    storeAnchor(left ? ax + p / 2 : ax, y, financial ? 8 : 0);
+  }
+  if (crossed) q = {x, y, width, height};
+  return commonArrangeRectWithClipRect(q, k);
+}
+
+Rect KRChartTooltipBehavior::getRectForCircularSeries(Rect rect) {
+  const auto series = series_.lock();
+  const float a = angle_;
+  const double w = size_.width;
+  const double h = size_.height;
+  const auto* circular = dynamic_cast<const KRCircularSeries*>(series.get());
+  const bool movesOut = circular && circular->dataMarker() &&
+                        circular->dataMarker()->showMarker() &&
+                        circular->dataMarkerPosition() != KRCircularDataMarkerPosition::Inside;
+  const double r = movesOut ? getRadiusOfSegment() : 0;
+  // Stores the anchor moved out by the marker's radius and answers it.
+  const auto moved = [&](double dx, double dy) {
+    if (movesOut) {
+      setActualPreferredLocation(
+          {actualPreferredLocation_.x + dx, actualPreferredLocation_.y + dy});
+    }
+    return actualPreferredLocation_;
+  };
+  if (a >= 345 || a <= 55) {
+    actualPosition_ = kTooltipRight;
+    const Point p = moved(r, 0);
+    const double c = (15 < a && a <= 35) ? 1 : (35 < a && a <= 55) ? 0 : h / 2;
+    const double e = (15 < a && a <= 35) ? 1 : 0;
+    return {p.x, p.y - c, w, h + e};
+  }
+  if (55 < a && a <= 145) {
+    actualPosition_ = kTooltipBottom;
+    const Point p = moved(0, r);
+    if (a <= 75) return {p.x - 2, p.y, w + 2, h};
+    if (a <= 105) return {p.x - w / 2, p.y, w, h};
+    return {p.x - w, p.y - 1, w, h + 1};
+  }
+  if (145 < a && a <= 235) {
+    actualPosition_ = kTooltipLeft;
+    const Point p = moved(-r, 0);
+    if (a <= 165) return {p.x - w, p.y - 2, w, h + 2};
+    if (a <= 195) return {p.x - w, p.y - h / 2, w, h};
+    if (a <= 215) return {p.x - w, p.y - h, w, h};
+    return {p.x - w, p.y - (h - 2), w, h + 2};
+  }
+  if (235 < a && a <= 305) {
+    actualPosition_ = kTooltipTop;
+    const Point p = moved(0, -r);
+    if (a <= 255) return {p.x - w, p.y - h, w, h};
+    if (a <= 285) return {p.x - w / 2, p.y - h, w, h};
+    return {p.x - 2, p.y - h, w + 2, h};
+  }
+  if (305 < a && a < 345) {
+    actualPosition_ = kTooltipRight;
+    const Point p = moved(r, 0);
+    if (a > 325) return {p.x, p.y - (h - 2), w, h + 2};
+    return {p.x - 1, p.y - h, w + 1, h};
+  }
+  // A slice that is not drawn has no angle: the box stays at the anchor.
+  return rect;
+}
+
+Rect KRChartTooltipBehavior::arrangeSmartLabelForCircularSeries(Rect q) {
+  const auto series = series_.lock();
+  if (!series) return q;
+  const Rect k = series->layerFrame();
+  const double p = pointerRoom();
+  const float a = angle_;
+  const Point smart = getPositionInCircularSeriesWithSmartLabel(true);
+  const bool wasTop = actualPosition_ == kTooltipTop;
+  double lift = p;
+  bool crossed = false;
+  if (k.minX() > q.minX()) {
+    crossed = true;
+    setActualPreferredLocation(smart);
+    double d = 0;
+    if (wasTop) {
+      lift = 0;
+      d = 5;
+    } else if ((145 < a && a <= 165) || (195 < a && a <= 235)) {
+      d = size_.width > 40 ? 5 : 0;
+    } else if (105 < a && a <= 145) {
+      lift = 0;
+      d = 5;
+    }
+    q.origin = {smart.x + d, smart.y - (q.size.height + lift)};
+    q.size.height += lift;
+    actualPosition_ = kTooltipTop;
+  } else if (k.maxX() <= q.maxX()) {
+    crossed = true;
+    setActualPreferredLocation(smart);
+    double d = 0;
+    double e = 0;
+    if (wasTop) {
+      d = 5;
+      lift = 0;
+    } else if (325 < a && a <= 345) {
+      d = size_.width > 50 ? 3 : 0;
+      e = 2;
+    } else if (55 < a && a <= 75) {
+      d = 4;
+      lift = 0;
+    } else if (285 <= a && a <= 325) {
+      d = 5;
+    }
+    q.origin = {smart.x - size_.width - d, smart.y - q.size.height - lift + e};
+    q.size.height += lift;
+    actualPosition_ = kTooltipTop;
+  }
+  if (k.minY() > q.minY()) {
+    if (!crossed) setActualPreferredLocation(smart);
+    q.origin = {smart.x - q.size.width + (a > 280 ? 1 : 0), smart.y + lift};
+    q.size.height += lift;
+    actualPosition_ = kTooltipBottom;
+  } else if (k.maxY() <= q.maxY()) {
+    if (!crossed) setActualPreferredLocation(smart);
+    q.origin = {smart.x - q.size.width - 2, smart.y - q.size.height - lift};
+    q.size.height += lift;
+    actualPosition_ = kTooltipTop;
+  }
+  return q;
 }
 
 Rect KRChartTooltipBehavior::commonArrangeRectWithClipRect(Rect q, const Rect& k) {

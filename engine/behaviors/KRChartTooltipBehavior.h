@@ -150,6 +150,28 @@ class KRChartTooltipBehavior : public KRChartBehavior {
                                                                 const KRSeries& series) const;
   plat::cg::Rect getBarRect() const;
   double getRadiusOfSegment() const;
+  // High/low series (range column, financial): the box beside the bar at the
+  // plot's edges.
+  plat::cg::Rect arrangeSmartLabelForHILOSerie(plat::cg::Rect rect);
+  // Circular series: the box above or below the slice's smart-label point at
+  // the layer's edges.
+  plat::cg::Rect arrangeSmartLabelForCircularSeries(plat::cg::Rect rect);
+  // The box of a circular series on the side its label angle faces.
+  plat::cg::Rect getRectForCircularSeries(plat::cg::Rect rect);
+  // The middle of the band of a pyramid or funnel point (moved with an exploded
+  // band), in chart view points.
+  plat::cg::Point getPositionInTriangularSeries(const KRSeries& series) const;
+  // On the slice's mid angle at its rim, or, for a smart label, at half the
+  // radius (the middle of a doughnut's ring) on its start or end angle; sets
+  // the label angle without a smart label. The touch location when the slice
+  // is not drawn.
+  plat::cg::Point getPositionInCircularSeriesWithSmartLabel(bool smartLabel);
+  // The start or end angle of the slice (radians), by the label angle.
+  float getAngleForSmartLabel() const;
+  // The label angle of the current slice, degrees in [0, 360); NaN for none.
+  float angle() const { return angle_; }
+  bool isCircularSeries() const { return isCircularSeries_; }
+  bool isHILOSeries() const { return isHILOSeries_; }
 
   bool gestureRecognizerShouldBegin(plat::ui::GestureRecognizer&) { return true; }
   bool gestureRecognizerShouldReceiveTouch(plat::ui::GestureRecognizer&, plat::ui::Touch&) {
@@ -191,6 +213,9 @@ class KRChartTooltipBehavior : public KRChartBehavior {
   plat::cg::Point locationInChart_;
   bool isEllipticalSeries_ = false;
   bool isColumnSeries_ = false;
+  bool isCircularSeries_ = false;
+  bool isHILOSeries_ = false;
+  float angle_ = 0;
   plat::cg::Rect barRect_;
   bool isLeftEdgeCross_ = false;
 

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/axes/KRAxis.h"
 #include "engine/behaviors/KRChartTrackballBehavior.h"
 #include "engine/behaviors/KRChartTrackballStyles.h"
 #include "engine/core/KRChartHost.h"
 #include "engine/series/KRBubbleSegment.h"
+#include "engine/series/KRColumnSegment.h"
+#include "engine/series/KRFinancialSegment.h"
 #include "engine/series/KRScatterSegment.h"
 #include "engine/series/KRSeries.h"
 
@@ -26,7 +29,15 @@ struct ArrangedShape {
   double radius = 0;
   double scatterWidth = 0;
   double scatterHeight = 0;
+  // A financial series, with its figure when the record has one.
+  bool financial = false;
+  const KRFinancialSegment* figure = nullptr;
+  // A range column, with its column when the record has one.
+  bool rangeColumn = false;
+  const KRColumnSegment* column = nullptr;
 };
+
+enum class ArrangedEdge { Left, Top, Right };
 
 ArrangedShape arrangedShapeOf(const KRChartPointInfo& info) {
   ArrangedShape shape;
@@ -34,6 +45,10 @@ ArrangedShape arrangedShapeOf(const KRChartPointInfo& info) {
   if (!series) return shape;
   const KRSeriesKindTraits traits = series->kindTraits();
   shape.sideBySide = series->isSideBySide();
+  shape.financial = traits.financial;
+  shape.rangeColumn = traits.range && shape.sideBySide;
+  if (shape.financial) shape.figure = dynamic_cast<const KRFinancialSegment*>(info.segment().get());
+  if (shape.rangeColumn) shape.column = dynamic_cast<const KRColumnSegment*>(info.segment().get());
   shape.bubble = traits.bubble;
   shape.scatter = traits.scatterOrBubble && !traits.bubble;
   if (const auto* bubble = dynamic_cast<const KRBubbleSegment*>(info.segment().get())) {
@@ -57,6 +72,112 @@ void arrangedBesideShape(const ArrangedShape& shape, double mw, double mh, doubl
   p.y += down;
   p.x += towardLeft ? -across : across;
   r.origin.x = towardLeft ? p.x - d - r.size.width : p.x + d;
+}
+
+// Places of the data values (a along x, b along y) of a record's series in
+// chart-view points, exchanged for a turned series.
+struct ArrangedAxes {
+  const KRChartHost& chart;
+  const KRSeries& series;
+  std::shared_ptr<KRAxis> xAxis = series.actualXAxis();
+  std::shared_ptr<KRAxis> yAxis = series.actualYAxis();
+
+  double xPixel(double a) const { return xAxis ? chart.pointForValueWithAxis(a, *xAxis) : 0; }
+  double yPixel(double b) const { return yAxis ? chart.pointForValueWithAxis(b, *yAxis) : 0; }
+  Point pixels(double a, double b) const {
+    Point p{xPixel(a), yPixel(b)};
+    if (series.isActualTransposed()) std::swap(p.x, p.y);
+    return p;
+  }
+  bool insideY(double b) const {
+    const auto& range = yAxis ? yAxis->visibleRange() : std::nullopt;
+    return range && range->start() <= b && b <= range->end();
+  }
+};
+
+// Keeps a label beside a range column inside the plot, its connector along.
+void arrangedColumnClamp(const Rect& c, Point& p, Rect& r) {
+  if (r.minY() < c.minY()) {
+    r.origin.y = c.minY();
+    p.y = c.minY();
+  } else if (r.maxY() > c.maxY()) {
+    r.origin.y = c.maxY() - r.size.height;
+    p.y = c.maxY();
+  }
+}
+
+void arrangedFinancialClamp(const Rect& c, Point& p, Rect& r) {
+  if (r.minY() < c.minY()) {
+    if (p.y < c.minY()) p.y = c.minY();
+    r.origin.y = c.minY();
+  } else if (r.maxY() > c.maxY()) {
+    r.origin.y = c.maxY() - r.size.height;
+    p.y = c.maxY();
+  }
+}
+
+// The label of a financial point moves beside the top of its wick, or beside
+// its candle's body when the wick would run through the label.
+void arrangedBesideFigure(const ArrangedAxes& axes, const KRFinancialSegment& figure,
+                          ArrangedEdge edge, const Rect& c, double d, Point& p, Rect& r) {
+  const double w = r.size.width;
+  const double h = r.size.height;
+  const bool toRight = edge != ArrangedEdge::Right;
+  const Point high = axes.pixels(figure.high().x, figure.high().y);
+  p.x = high.x;
+  switch (edge) {
+    case ArrangedEdge::Left:
+      p.y = high.y;
+      arrangedFinancialClamp(c, p, r);
+      r.origin.x = p.x + d;
+      break;
+    case ArrangedEdge::Top:
+      p.y = high.y;
+      r.origin.x = p.x + d;
+      r.origin.y = p.y - h / 2;
+      arrangedFinancialClamp(c, p, r);
+      break;
+    case ArrangedEdge::Right:
+      p.y = high.y - h;
+      r.origin.x = p.x - d - w;
+      r.origin.y = high.y - h / 2;
+      arrangedFinancialClamp(c, p, r);
+      break;
+  }
+  double closeY = axes.yPixel(figure.closeEnd().y);
+  if (dynamic_cast<const KRCandleSegment*>(&figure)) {
+    double openY = axes.yPixel(figure.openStart().y);
+    if (edge != ArrangedEdge::Left && axes.series.isActualTransposed()) std::swap(openY, closeY);
+    const Rect wick = Rect(r.minX(), openY, 1, closeY - p.y).standardized();
+    if (r.intersects(wick)) {
+      const Point body = toRight ? axes.pixels(figure.closeEnd().x, figure.openStart().y)
+                                 : axes.pixels(figure.openStart().x, figure.openStart().y);
+      p.x = body.x;
+      r.origin.x = toRight ? p.x + d : p.x - d - w;
+      r.origin.y = body.y;
+      if (r.minY() < c.minY()) {
+        r.origin.y = c.minY();
+      } else if (r.maxY() > c.maxY()) {
+        r.origin.y = c.maxY() - h;
+      }
+    }
+  }
+  p.y = r.minY() + h / 2;
+  if (c.minY() < closeY && closeY < p.y) p.y = closeY;
+  if (!axes.insideY(figure.closeEnd().y) && !axes.insideY(figure.openStart().y)) {
+    p.x = axes.xPixel(figure.high().x);
+    r.origin.x = toRight ? p.x + d : p.x - d - w;
+  }
+}
+
+// The label of a range column moves beside the middle of the column's side.
+void arrangedBesideColumn(const ArrangedAxes& axes, const KRColumnSegment& column, bool toRight,
+                          const Rect& c, double d, Point& p, Rect& r) {
+  p = axes.pixels(toRight ? column.x2() : column.x1(),
+                  column.y1() + (column.y2() - column.y1()) * 0.5);
+  r.origin.x = toRight ? p.x + d : p.x - d - r.size.width;
+  r.origin.y = p.y - r.size.height / 2;
+  arrangedColumnClamp(c, p, r);
 }
 
 }  // namespace
@@ -87,6 +208,20 @@ void KRChartTrackballBehavior::arrangeSmartLabelsInPointsInfo(const KRChartPoint
           Rect(c.minX(), r.minY(), w, h).containsPoint(p) || p.x <= c.minX() + w / 2;
       if (!needsAnchor || (!shape.sideBySide && !shaped)) {
         r.origin.x = c.minX();
+      } else if (shape.sideBySide && shape.financial) {
+        if (shape.figure) {
+          arrangedBesideFigure(ArrangedAxes{*chart, *info->series()}, *shape.figure,
+                               ArrangedEdge::Left, c, d, p, r);
+        } else {
+          r.origin.x = c.minX();
+        }
+      } else if (shape.rangeColumn) {
+        if (shape.column) {
+          arrangedBesideColumn(ArrangedAxes{*chart, *info->series()}, *shape.column, true, c, d, p,
+                               r);
+        } else {
+          r.origin.x = c.minX();
+        }
       } else if (shape.sideBySide) {
         r.origin.x = p.x + d + mw;
       } else {
@@ -98,6 +233,20 @@ void KRChartTrackballBehavior::arrangeSmartLabelsInPointsInfo(const KRChartPoint
       const bool needsAnchor = Rect(r.minX(), c.minY(), w, h).containsPoint(p) || p.y <= c.minY();
       if (!needsAnchor || (!shape.sideBySide && !shaped)) {
         r.origin.y = c.minY();
+      } else if (shape.sideBySide && shape.financial) {
+        if (shape.figure) {
+          arrangedBesideFigure(ArrangedAxes{*chart, *info->series()}, *shape.figure,
+                               ArrangedEdge::Top, c, d, p, r);
+        } else {
+          r.origin.y = c.minY();
+        }
+      } else if (shape.rangeColumn) {
+        if (shape.column) {
+          arrangedBesideColumn(ArrangedAxes{*chart, *info->series()}, *shape.column, true, c, d, p,
+                               r);
+        } else {
+          r.origin.y = c.minY();
+        }
       } else if (shape.sideBySide) {
         p.y += mh;
         r.origin.y = p.y + d;
@@ -107,9 +256,24 @@ void KRChartTrackballBehavior::arrangeSmartLabelsInPointsInfo(const KRChartPoint
       }
     }
     if (r.maxX() > c.maxX()) {
-      p.x -= mw;
-      r.origin.x = p.x - d - w;
-      if (shape.sideBySide) {
+      if (!shape.financial) {
+        p.x -= mw;
+        r.origin.x = p.x - d - w;
+      }
+      if (shape.sideBySide && shape.financial) {
+        if (shape.figure)
+          arrangedBesideFigure(ArrangedAxes{*chart, *info->series()}, *shape.figure,
+                               ArrangedEdge::Right, c, d, p, r);
+      } else if (shape.rangeColumn) {
+        if (shape.column) {
+          arrangedBesideColumn(ArrangedAxes{*chart, *info->series()}, *shape.column, false, c, d, p,
+                               r);
+          if (r.minX() < c.minX()) {
+            r.origin.x = c.minX();
+            p.x = c.minX();
+          }
+        }
+      } else if (shape.sideBySide) {
         r.origin.y += r.minY() < p.y ? d : -d;
       } else if (shaped) {
         p.x += mw;

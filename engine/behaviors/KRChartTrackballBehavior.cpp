@@ -21,6 +21,7 @@
 #include "engine/core/KRFormatting.h"
 #include "engine/series/KRCartesianSeries.h"
 #include "engine/series/KRChartSegment.h"
+#include "engine/series/KRStackingSeries.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/text/TextDrawing.h"
@@ -324,16 +325,35 @@ void KRChartTrackballBehavior::gatherPointOfSeries(const std::shared_ptr<KRCarte
   } else {
     isAnyContinuesSeries_ = true;
   }
+  const KRSeriesKindTraits traits = series->kindTraits();
+  if (traits.financial || (traits.range && series->isSideBySide())) {
+    addFinancialTrackballPointInfoInXPositionSeriesDataPointXValueAtIndex(px, series, point, v,
+                                                                          index);
+    return;
+  }
+  if (traits.range) {
+    addRangeAreaTrackballPointInfoInXPositionSeriesDataPointXValueAtIndex(px, series, point, v,
+                                                                          index);
+    return;
+  }
   const auto& yObject = point->yValue();
   if (yObject.isNull() || yObject.isNil()) return;
-  const double y = yObject.doubleValue();
+  double y = yObject.doubleValue();
+  // Columns and bars drawn upright (not turned) hang a negative value below the
+  // zero line.
+  const bool upright = (traits.column || traits.bar || series->isStackingSlotKind()) &&
+                       !series->isActualTransposed();
+  if (const auto* stack = series->stackingPart()) {
+    if (std::isnan(y)) return;
+    // A stack not computed yet answers NaN, which drops the point below.
+    y = y < 0 && series->isStackingSlotKind() && upright ? stack->stackedBottomYValueAtIndex(index)
+                                                         : stack->stackedTopYValueAtIndex(index);
+  }
   const auto yAxis = series->actualYAxis();
   const auto& range = yAxis ? yAxis->visibleRange() : std::nullopt;
   if (!range || std::isnan(y) || y < range->start() || y > range->end()) return;
   double py = chart->pointForValueWithAxis(y, *yAxis);
-  const KRSeriesKindTraits traits = series->kindTraits();
-  if (y < 0 &&
-      ((traits.column && !series->isTransposed()) || (traits.bar && series->isTransposed()))) {
+  if (y < 0 && (traits.column || traits.bar) && upright) {
     py = chart->pointForValueWithAxis(0, *yAxis);
   }
   if (series->isActualTransposed()) std::swap(px, py);
@@ -470,36 +490,64 @@ void KRChartTrackballBehavior::validateLabelsPositionForAllSeries(double snapped
     const auto& series = record->series();
     const auto xAxis = series ? series->actualXAxis() : nullptr;
     if (!xAxis) continue;
+    const bool first = q == 0;
+    const bool last = q + 1 == count;
     // Side-by-side band: the slot under the finger keeps its label.
     if (series->isSideBySide() && chart->canPlaceSeriesSideBySide() &&
         labelDisplayMode_ != KRChartTrackballLabelDisplayMode::Grouped) {
       if (const auto slot = series->getSideBySideInfo()) {
         const double a = chart->pointForValueWithAxis(record->xValue() + slot->start(), *xAxis);
         const double b = chart->pointForValueWithAxis(record->xValue() + slot->end(), *xAxis);
-        const bool first = series->sideBySideIndex() == 0;
-        const bool last = series->sideBySideIndex() == xAxis->sbsSeriesCount() - 1;
+        const bool firstSlot = series->sideBySideIndex() == 0;
+        const bool lastSlot = series->sideBySideIndex() == xAxis->sbsSeriesCount() - 1;
         const bool straight = xAxis->isInversed() == transposed;
         const double lo = straight ? a : b;
         const double hi = straight ? b : a;
-        const bool lowEnd = straight ? first : last;
-        const bool highEnd = straight ? last : first;
+        const bool lowEnd = straight ? firstSlot : lastSlot;
+        const bool highEnd = straight ? lastSlot : firstSlot;
         const bool stays = (lo <= m && m < hi) || (m < snapped && lowEnd && m < lo) ||
                            (m > snapped && highEnd && m > hi);
         if (!stays) remove(record);
+      }
+    }
+    // Stack band: the piece under the finger keeps its label.
+    const auto* stack = series->stackingPart();
+    const auto yAxis = series->actualYAxis();
+    if (stack && yAxis) {
+      const double top = stack->stackedTopYValueAtIndex(record->index());
+      const double bottom = stack->stackedBottomYValueAtIndex(record->index());
+      const bool hanging = top < 0 && series->isSideBySide() && !series->isActualTransposed();
+      const double s = hanging ? bottom : top;
+      const double v = hanging ? top : bottom;
+      if (std::isnan(v)) continue;
+      const double pv = chart->pointForValueWithAxis(v, *yAxis);
+      const double pr = trackballValueAlong(*record, transposed);
+      const double near = s < 0 ? pv : pr;
+      const double far = s < 0 ? pr : pv;
+      if (n > far && last) continue;
+      if (yAxis->isInversed() == transposed) {
+        if (!((first && n < far) || (!first && near <= n && n < far))) remove(record);
+      } else {
+        if (n < far && first) continue;
+        const bool lastOrAlone = last || count == 1;
+        if (!((lastOrAlone && n > far) || (!lastOrAlone && far < n && n <= near))) remove(record);
       }
     }
     // Nearest band: each label keeps the band between the midpoints to its neighbours.
     if (labelDisplayMode_ != KRChartTrackballLabelDisplayMode::Nearest) continue;
     const double along = transposed ? record->y() : record->x();
     bool takesPart = true;
-    if (!isAnyContinuesSeries_ && (transposed || chart->canPlaceSeriesSideBySide())) {
-      takesPart = along == snapped;
+    if (isAnyContinuesSeries_) {
+      takesPart = !stack;
+    } else if (transposed || chart->canPlaceSeriesSideBySide()) {
+      takesPart = along == snapped && !stack;
     }
     if (!takesPart) continue;
+    const bool rangeArea = series->kindTraits().range && !series->isSideBySide();
     const double v = trackballValueAlong(*record, transposed);
     if (q + 1 < count) {
       const double next = trackballValueAlong(*sorted[q + 1], transposed);
-      if (next != v && (q > 0 || n >= v)) {
+      if ((next != v && (q > 0 || n >= v)) || rangeArea) {
         if (n >= (v + next) / 2) {
           remove(record);
         } else if (q > 0) {
@@ -512,6 +560,20 @@ void KRChartTrackballBehavior::validateLabelsPositionForAllSeries(double snapped
       if (n < previous || n < (previous + v) / 2) remove(record);
     }
   }
+  // A range-area record that stays brings back its partner, once.
+  if (list.empty()) return;
+  KRChartPointInfo::List partners;
+  for (const auto& kept : list) {
+    const auto& series = kept->series();
+    if (!series || !series->kindTraits().range || series->isSideBySide()) continue;
+    for (const auto& other : sorted) {
+      if (other == kept || other->series() != series) continue;
+      if (std::find(list.begin(), list.end(), other) != list.end()) continue;
+      if (std::find(partners.begin(), partners.end(), other) != partners.end()) continue;
+      partners.push_back(other);
+    }
+  }
+  list.insert(list.end(), partners.begin(), partners.end());
 }
 
 }  // namespace kr

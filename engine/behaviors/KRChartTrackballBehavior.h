@@ -28,6 +28,7 @@ namespace kr {
 class KRAxis;
 class KRCartesianSeries;
 class KRChartDataPoint;
+class KRChartSegment;
 class KRChartTrackballLabelStyle;
 class KRChartTrackballLineStyle;
 class KRChartTrackballMarkerStyle;
@@ -134,6 +135,15 @@ class KRChartTrackballBehavior : public KRChartBehavior, public KRKeyObserver {
   std::shared_ptr<KRChartPointInfo> addChartPointInfoAtIndexSeriesXYSeriesLabelData(
       int index, const std::shared_ptr<KRSeries>& series, double x, double y,
       const std::optional<std::string>& label, const std::shared_ptr<KRChartDataPoint>& data);
+  // The lines of one grouped label of a financial or range-column point (and
+  // of the indicators bound to a financial series), appended to the records.
+  void addFinancialTrackballPointInfoInXPositionSeriesDataPointXValueAtIndex(
+      double xPosition, const std::shared_ptr<KRCartesianSeries>& series,
+      const std::shared_ptr<KRChartDataPoint>& data, double xValue, int index);
+  // Up to two records (high, low) of a range-area point.
+  void addRangeAreaTrackballPointInfoInXPositionSeriesDataPointXValueAtIndex(
+      double xPosition, const std::shared_ptr<KRCartesianSeries>& series,
+      const std::shared_ptr<KRChartDataPoint>& data, double xValue, int index);
   // The snapped position along the x direction; NaN when no record is left.
   double findLeastXValueAndGenerateAxisPointsInfo();
   void validateLabelsPositionForAllSeries(double snapped);
@@ -192,6 +202,17 @@ class KRChartTrackballBehavior : public KRChartBehavior, public KRKeyObserver {
   }
 
  private:
+  // The point a grouped label describes.
+  struct GroupedPoint {
+    std::shared_ptr<KRCartesianSeries> series;
+    std::shared_ptr<KRChartDataPoint> data;
+    std::shared_ptr<KRChartSegment> segment;
+    double xValue = 0;
+    int index = 0;
+  };
+  std::shared_ptr<KRChartPointInfo> appendGroupedRecord(const GroupedPoint& point, double x,
+                                                        double y, std::string text);
+  void addIndicatorTrackballLines(const GroupedPoint& point, double xPosition);
   void wireObservers();
   // The text of a value through the label style's formatter (its plain text
   // without one).

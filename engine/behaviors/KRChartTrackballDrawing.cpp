@@ -16,6 +16,7 @@
 #include "engine/series/KRCartesianSeries.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRColumnSegment.h"
+#include "engine/series/KRFinancialSegment.h"
 #include "engine/series/KRScatterSegment.h"
 #include "platform/graphics/Context.h"
 #include "platform/text/Font.h"
@@ -124,7 +125,10 @@ void KRChartTrackballBehavior::calculateIndividualLabelRects() {
       } else if (series->isSideBySide() || scatterLike) {
         const auto* cartesian = dynamic_cast<const KRCartesianSeries*>(series.get());
         const bool transposedFlag = cartesian && cartesian->isTransposed();
-        const bool staysAbove = traits.column || (traits.bar && transposedFlag);
+        // Upright columns and bars (stacked or not) keep their labels above,
+        // whatever the sign.
+        const bool staysAbove = traits.column || (traits.bar && transposedFlag) ||
+                                (cartesian && cartesian->isStackingSlotKind());
         rect.origin = {p.x - w / 2, (negativeSide && !staysAbove) ? p.y + d : p.y - d - h};
         if (traits.bubble) {
           const double r = trackballBubbleRadius(*info);
@@ -451,7 +455,37 @@ void KRChartTrackballBehavior::drawTrackballGroupedLabelsWithPointsInfoConnector
   const Rect layer = first->series() ? first->series()->layerFrame() : Rect{};
   const bool transposed = first->series() && first->series()->isActualTransposed();
   Rect frame = first->view()->frame();
-  if (position == kTrackballBottom) {
+  Point hostConnector = connector;
+  const auto& series = first->series();
+  const auto chart = this->chart();
+  const auto xAxis = series ? series->actualXAxis() : nullptr;
+  const auto yAxis = series ? series->actualYAxis() : nullptr;
+  const auto* figure = dynamic_cast<const KRFinancialSegment*>(first->segment().get());
+  const auto* column = series && series->kindTraits().range
+                           ? dynamic_cast<const KRColumnSegment*>(first->segment().get())
+                           : nullptr;
+  const auto xPixel = [&](double v) {
+    return chart && xAxis ? chart->pointForValueWithAxis(v, *xAxis) : 0.0;
+  };
+  const auto columnMiddle = [&] {
+    return chart && yAxis ? chart->pointForValueWithAxis((column->y1() + column->y2()) / 2, *yAxis)
+                          : 0.0;
+  };
+  if (position == kTrackballRight) {
+    if (figure) {
+      const double x = xPixel(figure->high().x);
+      if (transposed) {
+        frame = {lb.minX() - n, lb.minY(), layer.size.width, layer.size.height};
+        hostConnector = {connector.x, x};
+      } else {
+        frame = {lb.minX() + lb.size.width / 2, lb.minY(), layer.size.width, layer.size.height};
+        hostConnector = {x, connector.y};
+      }
+    } else if (column) {
+      frame = {xPixel(column->x2()), columnMiddle() - lb.size.height / 2, layer.size.width,
+               layer.size.height};
+    }
+  } else if (position == kTrackballBottom) {
     frame = {lb.minX(), lb.minY() - n, layer.size.width, layer.size.height};
   } else if (position == kTrackballTop) {
     frame = transposed
@@ -459,11 +493,14 @@ void KRChartTrackballBehavior::drawTrackballGroupedLabelsWithPointsInfoConnector
                        layer.size.width, layer.size.height)
                 : Rect(lb.minX(), lb.minY(), layer.size.width, layer.size.height);
   } else if (position == kTrackballLeft) {
-    frame = {lb.minX() - lb.size.width / 2 - 2 * n, lb.minY(), lb.size.width + layer.size.width,
-             layer.size.height};
+    frame = column ? Rect(xPixel(column->x1()) - lb.size.width - 2 * n,
+                          columnMiddle() - lb.size.height / 2, lb.size.width + layer.size.width,
+                          layer.size.height)
+                   : Rect(lb.minX() - lb.size.width / 2 - 2 * n, lb.minY(),
+                          lb.size.width + layer.size.width, layer.size.height);
   }
   first->view()->setPointInfo(first);
-  placeHost(*first, frame, connector, position, fill);
+  placeHost(*first, frame, hostConnector, position, fill);
 }
 
 void KRChartTrackballBehavior::drawTrackballAxisLabels() {

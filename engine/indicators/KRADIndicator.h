@@ -32,6 +32,9 @@ class KRADIndicator : public KRTechnicalIndicator {
   void drawIndicatorContext(plat::cg::Context& context) override;
   // The sum at the data index; not a number beyond the line.
   double getSignalPoints(int index) const override;
+  KRIndicatorTrackballForm trackballForm() const override {
+    return KRIndicatorTrackballForm::Plain;
+  }
 
  private:
   plat::cg::ColorRef signalLineColor_;

@@ -57,6 +57,9 @@ class KRBBIndicator : public KRTechnicalIndicator {
   std::shared_ptr<plat::ns::Array> getSignalArray(int index) const override;
   // period and standardDeviations cut to a whole number.
   std::shared_ptr<plat::ns::Array> getTrackBallArray() const override;
+  KRIndicatorTrackballForm trackballForm() const override {
+    return KRIndicatorTrackballForm::Bands;
+  }
 
   const std::vector<double>& upperBandValues() const { return upperBandValues_; }
   const std::vector<double>& lowerBandValues() const { return lowerBandValues_; }

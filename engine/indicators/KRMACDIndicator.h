@@ -74,6 +74,11 @@ class KRMACDIndicator : public KRTechnicalIndicator {
   std::shared_ptr<plat::ns::Array> getSignalArray(int index) const override;
   // shortPeriod, longPeriod, trigger.
   std::shared_ptr<plat::ns::Array> getTrackBallArray() const override;
+  KRIndicatorTrackballForm trackballForm() const override {
+    if (macdType_ == KRMACDType::Line) return KRIndicatorTrackballForm::MACDLines;
+    if (macdType_ == KRMACDType::Histogram) return KRIndicatorTrackballForm::MACDHistogram;
+    return KRIndicatorTrackballForm::MACDLinesAndHistogram;
+  }
   bool padsXRangeForHistogram() const override { return drawsHistogram(); }
 
   const std::vector<double>& macdPoints() const { return macdPoints_; }

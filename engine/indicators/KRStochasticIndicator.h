@@ -68,6 +68,9 @@ class KRStochasticIndicator : public KRTechnicalIndicator {
   std::shared_ptr<plat::ns::Array> getSignalArray(int index) const override;
   // period, kPeriod, dPeriod.
   std::shared_ptr<plat::ns::Array> getTrackBallArray() const override;
+  KRIndicatorTrackballForm trackballForm() const override {
+    return KRIndicatorTrackballForm::Stochastic;
+  }
 
   const std::vector<double>& stochasticValues() const { return stochasticValues_; }
   const std::vector<double>& periodPoints() const { return periodPoints_; }

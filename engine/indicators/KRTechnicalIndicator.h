@@ -34,6 +34,20 @@ class KRChartHost;
 class KRChartDataPoint;
 class KRTechnicalIndicatorSegment;
 
+// How the trackball words an indicator's values: one value with its period
+// (getSignalPoints, getTrackBallPeriod), one value alone, the three bands, the
+// stochastic's %K and %D, or the MACD's line and signal, histogram or both
+// (getSignalArray and getTrackBallArray).
+enum class KRIndicatorTrackballForm {
+  Period,
+  Plain,
+  Bands,
+  Stochastic,
+  MACDLinesAndHistogram,
+  MACDLines,
+  MACDHistogram,
+};
+
 // The base of the technical indicators. It holds the prices of one indicator
 // (x, high, low, open, close and volume values, one entry per data point, the
 // null object for an absent value), fetched from the chart's data source or
@@ -185,6 +199,9 @@ class KRTechnicalIndicator : public plat::ns::Object,
   virtual int getTrackBallPeriod() const;
   // The periods shown by the trackball; null for none.
   virtual std::shared_ptr<plat::ns::Array> getTrackBallArray() const;
+  virtual KRIndicatorTrackballForm trackballForm() const {
+    return KRIndicatorTrackballForm::Period;
+  }
 
   // ---- Segments ---------------------------------------------------------------------------
   std::vector<std::shared_ptr<KRTechnicalIndicatorSegment>>& segments() { return segments_; }

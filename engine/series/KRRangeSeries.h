@@ -21,6 +21,11 @@ class KRRangeSeries : public KRMultiValueSeries {
   ~KRRangeSeries() override;
 
   std::string className() const override { return "KRRangeSeries"; }
+  KRSeriesKindTraits kindTraits() const override {
+    KRSeriesKindTraits traits = KRMultiValueSeries::kindTraits();
+    traits.range = true;
+    return traits;
+  }
 
   // The double readings of each point's high and low value, NaN where missing.
   const std::vector<double>& highValues() const { return valuesOfKind(kHigh); }

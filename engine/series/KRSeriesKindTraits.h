@@ -36,6 +36,9 @@ struct KRSeriesKindTraits {
   bool bar = false;
   // Data changes reload the indicators, which read their values from it.
   bool financial = false;
+  // Points carry a high and a low value instead of one y value (range area,
+  // range column).
+  bool range = false;
   // The height of the kind's marker shape, which a label clamped at the top
   // edge (without connector) also clears by half. 0 for kinds without one.
   double scatterHeight = 0;

@@ -40,6 +40,7 @@ class KRStackingAreaSeries : public KRAreaSeries, public KRStackingSeries {
   KRSeriesKindTraits kindTraits() const override;
   bool isStacked() const override { return true; }
   std::string stackedGroupLabel() const override { return groupingLabel().value_or(std::string()); }
+  const KRStackingSeries* stackingPart() const override { return this; }
   KRSeries& stackingSeries() override { return *this; }
 
   void reloadData() override;

@@ -24,6 +24,7 @@ class KRStackingColumnSeriesBase : public KRColumnSeriesBase, public KRStackingS
   KRSeriesKindTraits kindTraits() const override;
   bool isStacked() const override { return true; }
   std::string stackedGroupLabel() const override { return groupingLabel().value_or(std::string()); }
+  const KRStackingSeries* stackingPart() const override { return this; }
   KRShapeDrawFunction legendGlyph() const override { return KRDrawRectangle; }
   bool isStackingSlotKind() const override { return true; }
   KRSeries& stackingSeries() override { return *this; }

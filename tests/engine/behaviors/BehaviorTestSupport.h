@@ -20,6 +20,7 @@
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDataSource.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/indicators/KRTechnicalIndicator.h"
 #include "engine/series/KRSeries.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
@@ -30,11 +31,26 @@
 
 namespace kr::testing {
 
-// Hands out its series and their points.
+// Hands out its series and their points, and indicators bound to a series by
+// name (they copy that series' prices).
 class BehaviorDataSource : public KRChartDataSource {
  public:
   std::vector<std::shared_ptr<KRSeries>> seriesList;
   std::vector<std::vector<std::shared_ptr<KRChartDataPoint>>> points;
+  std::vector<std::shared_ptr<KRTechnicalIndicator>> indicators;
+
+  bool respondsTo(std::string_view selector) const override {
+    return selector == kNumberOfIndicatorsInChart;
+  }
+  std::int64_t numberOfIndicatorsInChart(KRChart&) override {
+    return static_cast<std::int64_t>(indicators.size());
+  }
+  std::shared_ptr<KRTechnicalIndicator> chartIndicatorAtIndex(KRChart&,
+                                                              std::int64_t index) override {
+    return index >= 0 && static_cast<std::size_t>(index) < indicators.size()
+               ? indicators[static_cast<std::size_t>(index)]
+               : nullptr;
+  }
 
   std::int64_t numberOfSeriesInChart(KRChart&) override {
     return static_cast<std::int64_t>(seriesList.size());
@@ -166,6 +182,31 @@ class BehaviorChart {
       list.push_back(KRChartDataPoint::makeWithXValueAndYValue(
           plat::ns::Value::number(static_cast<double>(i + 1)),
           std::isnan(ys[i]) ? plat::ns::Value::null() : plat::ns::Value::number(ys[i])));
+    }
+    source->seriesList.push_back(series);
+    source->points.push_back(std::move(list));
+    chart->setDataSource(source);
+    chart->reloadData();
+    loop->runUntilIdle();
+    return series;
+  }
+
+  // Adds a series of kind S with price points (x, open, high, low, close) at
+  // x = 1, 2, ...; NaN: missing.
+  template <class S>
+  std::shared_ptr<S> addPrices(const std::vector<std::vector<double>>& ohlc,
+                               plat::cg::ColorRef color = nullptr) {
+    auto series = std::make_shared<S>();
+    if (color) series->setColor(std::move(color));
+    const auto value = [](double v) {
+      return std::isnan(v) ? plat::ns::Value::null() : plat::ns::Value::number(v);
+    };
+    std::vector<std::shared_ptr<KRChartDataPoint>> list;
+    for (std::size_t i = 0; i < ohlc.size(); ++i) {
+      const auto& p = ohlc[i];
+      list.push_back(KRChartDataPoint::makeWithXValueOpenHighLowCloseAndVolume(
+          plat::ns::Value::number(static_cast<double>(i + 1)), value(p[0]), value(p[1]),
+          value(p[2]), value(p[3]), plat::ns::Value::number(100)));
     }
     source->seriesList.push_back(series);
     source->points.push_back(std::move(list));

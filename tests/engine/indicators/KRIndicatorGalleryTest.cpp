@@ -1,4 +1,4 @@
-// The indicator gallery: each of the ten indicators over one price series, the
+// The indicator gallery: each of the ten indicators over one candle series, the
 // averages and bands on the price axis, the oscillators on a y axis of their
 // own on the opposite side, rendered into one contact sheet
 // (build/test-output/indicator_gallery.png). Each chart is probed: the
@@ -22,6 +22,7 @@
 #include "engine/indicators/KRMovingAverageIndicators.h"
 #include "engine/indicators/KRRSIIndicator.h"
 #include "engine/indicators/KRStochasticIndicator.h"
+#include "engine/series/KROHLCSeries.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
@@ -42,9 +43,10 @@ using testing::GallerySheet;
 constexpr double kIndicatorGalleryWidth = 420;
 constexpr double kIndicatorGalleryHeight = 300;
 constexpr int kIndicatorGalleryPoints = 60;
-// The main line of every indicator, and the price line under it.
+// The main line of every indicator, and the rising and falling candles under it.
 constexpr GalleryRgb kIndicatorGalleryLine = {20, 60, 220};
-constexpr GalleryRgb kIndicatorGalleryPrice = {150, 150, 150};
+constexpr GalleryRgb kIndicatorGalleryBull = {110, 170, 100};
+constexpr GalleryRgb kIndicatorGalleryBear = {210, 100, 90};
 
 plat::cg::ColorRef indicatorGalleryColor(GalleryRgb c) {
   return Color::rgba(c.r / 255.0, c.g / 255.0, c.b / 255.0);
@@ -114,7 +116,7 @@ const std::vector<IndicatorGalleryKind>& indicatorGalleryKinds() {
 
 TEST(KRIndicatorGalleryTest, EveryIndicatorOverItsPriceSeries) {
   plat::ns::ScopedVirtualRunLoop loop;
-  GallerySheet sheet("Technical indicators over a price series", 2,
+  GallerySheet sheet("Technical indicators over a candle series", 2,
                      {kIndicatorGalleryWidth, kIndicatorGalleryHeight});
   for (const auto& kind : indicatorGalleryKinds()) {
     SCOPED_TRACE(kind.name);
@@ -126,10 +128,10 @@ TEST(KRIndicatorGalleryTest, EveryIndicatorOverItsPriceSeries) {
     chart->setPrimaryAxis(KRNumericalAxis::make());
     chart->setSecondaryAxis(KRNumericalAxis::make());
 
-    auto prices = std::make_shared<testing::NamedPriceSeries>();
-    prices->name = "prices";
-    prices->setColor(indicatorGalleryColor(kIndicatorGalleryPrice));
-    prices->setLineWidth(1.5);
+    auto prices = std::make_shared<KRCandleSeries>();
+    prices->setSeriesName("prices");
+    prices->setBullFillColor(indicatorGalleryColor(kIndicatorGalleryBull));
+    prices->setBearFillColor(indicatorGalleryColor(kIndicatorGalleryBear));
     auto indicator = kind.make();
     indicator->setSeriesName("prices");
     if (kind.ownAxis) {
@@ -155,7 +157,7 @@ TEST(KRIndicatorGalleryTest, EveryIndicatorOverItsPriceSeries) {
     // The main line lies inside the plot area.
     const Rect plot = chart->seriesClipRect();
     const auto tally =
-        testing::galleryTally(*image, {kIndicatorGalleryLine, kIndicatorGalleryPrice},
+        testing::galleryTally(*image, {kIndicatorGalleryLine, kIndicatorGalleryBull},
                               [&](Point p) { return plot.insetBy(-2, -2).containsPoint(p); });
     EXPECT_GT(tally[0].in, 40);
     EXPECT_EQ(tally[0].out, 0);

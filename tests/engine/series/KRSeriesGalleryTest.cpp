@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,49 @@ struct GalleryKind {
   GalleryValues values = GalleryValues::Y;
   // The second series' fifth value is negated (stacks below 0).
   bool negativeSecond = false;
+  // Points per series. A dense kind draws its generated waves without markers
+  // or labels; the others draw the six gallery points.
+  std::size_t points = 6;
 };
+
+constexpr std::size_t kGalleryDensePoints = 100000;
+
+// x of point i of n on each axis kind, spread over the six gallery places:
+// 1 to 6; one category a point; January to June 2024.
+Value galleryDenseX(GalleryAxis axis, std::size_t i, std::size_t n) {
+  const double t = static_cast<double>(i) / static_cast<double>(n - 1);
+  constexpr double kJanuary2024 = 1704067200;
+  switch (axis) {
+    case GalleryAxis::Numerical:
+      return Value::number(1 + 5 * t);
+    case GalleryAxis::Category:
+      return Value::string("P" + std::to_string(i + 1));
+    case GalleryAxis::DateTime:
+      break;
+  }
+  return Value::date(kJanuary2024 + t * 152 * 86400);
+}
+
+// The first index of the first dense series' gap, and its length.
+constexpr std::size_t galleryDenseGapStart(std::size_t n) {
+  return n / 2;
+}
+constexpr std::size_t galleryDenseGapLength(std::size_t n) {
+  return n / 25;
+}
+
+// y of point i of n in series s: a slow wave with a fast ripple on it; the
+// first series misses a stretch in its middle.
+double galleryDenseY(int s, std::size_t i, std::size_t n) {
+  if (s == 0 && i >= galleryDenseGapStart(n) &&
+      i < galleryDenseGapStart(n) + galleryDenseGapLength(n)) {
+    return kNaN;
+  }
+  const double t = static_cast<double>(i) / static_cast<double>(n - 1);
+  const double wave = s == 0 ? 6 + 2.5 * std::sin(t * 4 * std::numbers::pi)
+                             : 4 - 2 * std::cos(t * 3 * std::numbers::pi);
+  return wave + 0.08 * std::sin(static_cast<double>(i) * 12.9898);
+}
 
 template <class S>
 std::shared_ptr<KRCartesianSeries> makeLineKind() {
@@ -168,7 +211,8 @@ const std::vector<GalleryKind>& galleryKinds() {
       {"Line", makeLineKind<KRLineSeries>},
       {"Step line", makeLineKind<KRStepLineSeries>},
       {"Spline", makeLineKind<KRSplineSeries>},
-      {"Fast line", makeLineKind<KRFastLineSeries>},
+      {"Fast line, 100,000 points", makeLineKind<KRFastLineSeries>, V::Y, false,
+       kGalleryDensePoints},
       {"Area", makeKind<KRAreaSeries>},
       {"Spline area", makeKind<KRSplineAreaSeries>},
       {"Step area", makeKind<KRStepAreaSeries>},
@@ -296,9 +340,14 @@ class GalleryChart : public GalleryWindow {
     chart_->setSecondaryAxis(KRNumericalAxis::make());
     const std::vector<double>* ys[2] = {&kGalleryFirstY, &kGallerySecondY};
     const std::vector<double>* sizes[2] = {&kGalleryFirstSize, &kGallerySecondSize};
+    points_ = kind.points;
     for (int s = 0; s < 2; ++s) {
       auto series = kind.make();
       style(*series, s);
+      if (dense()) {
+        series->dataMarker()->setShowMarker(false);
+        series->dataMarker()->setShowLabel(false);
+      }
       series->setIsTransposed(transposed);
       if (auto* financial = dynamic_cast<KRFinancialSeries*>(series.get())) {
         // Bull in the series' colour, bear in a darker one of its own.
@@ -309,7 +358,15 @@ class GalleryChart : public GalleryWindow {
         series->dataMarker()->labelStyle()->setLabelPosition(KRDataMarkerLabelPosition::Outer);
       }
       std::vector<std::shared_ptr<KRChartDataPoint>> points;
-      for (std::size_t i = 0; i < ys[s]->size(); ++i) {
+      if (dense()) {
+        points.reserve(points_);
+        for (std::size_t i = 0; i < points_; ++i) {
+          const double y = galleryDenseY(s, i, points_);
+          points.push_back(testing::point(galleryDenseX(axis, i, points_),
+                                          std::isnan(y) ? Value::null() : Value::number(y)));
+        }
+      }
+      for (std::size_t i = 0; !dense() && i < ys[s]->size(); ++i) {
         double y = (*ys[s])[i];
         if (kind.negativeSecond && s == 1 && i == 4) y = -y;
         points.push_back(galleryPoint(kind, galleryX(axis, i), y, (*sizes[s])[i], i));
@@ -321,6 +378,18 @@ class GalleryChart : public GalleryWindow {
   }
 
   const std::vector<std::shared_ptr<KRCartesianSeries>>& series() const { return series_; }
+  std::size_t pointCount() const { return points_; }
+  // Generated waves without markers and labels.
+  bool dense() const { return points_ != 6; }
+  // The present points on either side of the first series' gap.
+  std::int64_t gapBefore() const {
+    return dense() ? static_cast<std::int64_t>(galleryDenseGapStart(points_)) - 1 : 2;
+  }
+  std::int64_t gapAfter() const {
+    return dense() ? static_cast<std::int64_t>(galleryDenseGapStart(points_) +
+                                               galleryDenseGapLength(points_))
+                   : 4;
+  }
   // The plot area in window points.
   Rect plot() const { return chart_->convertRectToView(series_[0]->layerFrame(), nullptr); }
   Point pointInWindow(std::size_t s, std::int64_t i) const {
@@ -329,6 +398,7 @@ class GalleryChart : public GalleryWindow {
 
  private:
   std::vector<std::shared_ptr<KRCartesianSeries>> series_;
+  std::size_t points_ = 6;
 };
 
 // The probes every gallery chart passes.
@@ -347,8 +417,18 @@ void probeGalleryChart(const GalleryChart& g) {
     const auto& series = *g.series()[s];
     EXPECT_GT(tally[s].in, 20);
     EXPECT_EQ(tally[s].out, 0);
-    EXPECT_GT(tally[2 + s].in, 20);
     EXPECT_EQ(tally[2 + s].out, 0);
+    const std::int64_t last = static_cast<std::int64_t>(g.pointCount()) - 1;
+    // x runs to the right, or up the chart when the series is drawn
+    // transposed.
+    const Point first = g.pointInWindow(s, 0), end = g.pointInWindow(s, last);
+    if (series.isActualTransposed()) {
+      EXPECT_GT(first.y - end.y, plot.size.height / 2);
+    } else {
+      EXPECT_GT(end.x - first.x, plot.size.width / 2);
+    }
+    if (g.dense()) continue;
+    EXPECT_GT(tally[2 + s].in, 20);
     // Markers where the series reports its present points (moved inside
     // the plot area where they sit on its edge: the marker layer clips
     // there). A label centred on its point covers the marker; its white
@@ -363,18 +443,10 @@ void probeGalleryChart(const GalleryChart& g) {
                   (centredLabels && testing::galleryNear(image, probe, kGalleryText, 4)))
           << "point " << i;
     }
-    // x runs to the right, or up the chart when the series is drawn
-    // transposed.
-    const Point first = g.pointInWindow(s, 0), last = g.pointInWindow(s, 5);
-    if (series.isActualTransposed()) {
-      EXPECT_GT(first.y - last.y, plot.size.height / 2);
-    } else {
-      EXPECT_GT(last.x - first.x, plot.size.width / 2);
-    }
   }
   // The first series' gap: nothing of its colour across the plot area where
-  // its missing point would be.
-  const Point before = g.pointInWindow(0, 2), after = g.pointInWindow(0, 4);
+  // its missing points would be.
+  const Point before = g.pointInWindow(0, g.gapBefore()), after = g.pointInWindow(0, g.gapAfter());
   const Point gap{(before.x + after.x) / 2, (before.y + after.y) / 2};
   const Rect strip = g.series()[0]->isActualTransposed()
                          ? Rect(plot.minX(), gap.y - 2, plot.size.width, 4)
