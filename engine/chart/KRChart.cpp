@@ -956,9 +956,16 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
     didOrientationChanged();
   }
 
+  // The axes of the other area type redraw only to clear what they showed before the chart
+  // changed type: a pan of a cartesian chart leaves the polar layer alone.
+  const bool polar = areaType_ == KRChartAreaType::Polar;
   for (const auto* layout : {cartesianAxisLayout_.get(), polarAxisLayout_.get()}) {
     if (!layout) continue;
-    if (auto layer = layout->axisLayoutLayer()) layer->setNeedsDisplay();
+    const bool active =
+        polar == (layout == polarAxisLayout_.get()) && areaType_ != KRChartAreaType::Accumulation;
+    if (auto layer = layout->axisLayoutLayer(); layer && (active || layer->contents())) {
+      layer->setNeedsDisplay();
+    }
   }
 
   if (requiredLegendRefresh_) updateLegendItemSource();

@@ -83,7 +83,8 @@ void KRChartSegment::drawSegmentInContext(plat::cg::Context& context) {
   if (empty_) return;
   auto owner = series();
   segmentBounds_ = owner ? owner->seriesRenderingSurface()->bounds() : plat::cg::Rect{};
-  if (!enableAnimation_) {
+  // Inside the series' one animation layer the segment draws as it stands still.
+  if (!enableAnimation_ || (owner && owner->isDrawingSegmentsAnimationLayer())) {
     drawSegment(context);
   } else {
     addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds_, context);

@@ -20,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/engine/series/SeriesTestSupport.h"
+#include "tests/support/PixelProbes.h"
 
 namespace kr {
 namespace {
@@ -33,20 +34,6 @@ std::size_t treeLayerCount(const plat::ca::Layer& layer) {
   std::size_t count = 1;
   for (const auto& sublayer : layer.sublayers())
     if (sublayer) count += treeLayerCount(*sublayer);
-  return count;
-}
-
-// The number of pixels that differ between two pictures of one size (all of them when the sizes
-// differ).
-std::int64_t differingPixelCount(const plat::cg::Image& a, const plat::cg::Image& b) {
-  if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) {
-    return static_cast<std::int64_t>(a.pixelWidth()) * a.pixelHeight() + 1;
-  }
-  std::int64_t count = 0;
-  for (int y = 0; y < a.pixelHeight(); ++y) {
-    for (int x = 0; x < a.pixelWidth(); ++x)
-      count += a.pixelAt(x, y) != b.pixelAt(x, y) ? 1 : 0;
-  }
   return count;
 }
 
@@ -114,7 +101,7 @@ class KRSeriesAnimationDropTest : public ::testing::Test {
     auto picture = changed.window->snapshot();
     ASSERT_TRUE(picture);
     picture->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/animation_drop_" + name + ".png");
-    EXPECT_EQ(differingPixelCount(*picture, fresh), 0) << name;
+    EXPECT_EQ(test_support::differingPixels(*picture, fresh), 0) << name;
   }
 
   plat::ns::ScopedVirtualRunLoop loop;
