@@ -417,6 +417,24 @@ std::size_t KRChart::indexOfIndicator(const KRTechnicalIndicator* indicator) con
   return kNotFound;
 }
 
+void KRChart::seriesDidMoveToAnotherChart(const KRSeries& series) {
+  if (indexOfSeries(&series) == kNotFound) return;
+  if (chartIsCartesianSeries(series)) {
+    auto [x, y] = series.ownAxes();
+    if (x) chartListRemove(axes_, x.get());
+    if (y) chartListRemove(axes_, y.get());
+  }
+  chartListRemove(series_, &series);
+  chartListRemove(visibleSeries_, &series);
+  std::erase_if(seriesSourceIndexes_, [&series](const auto& entry) {
+    const auto held = entry.first.lock();
+    return !held || held.get() == &series;
+  });
+  requiredLegendRefresh_ = true;
+  setNeedsLayout();
+  setNeedsDisplay();
+}
+
 std::int64_t KRChart::dataSourceIndexOfSeries(const KRSeries* series) const {
   if (!series || indexOfSeries(series) == kNotFound) return -1;
   for (const auto& [weak, index] : seriesSourceIndexes_) {
@@ -881,7 +899,7 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
   const auto visible = visibleSeries_;
   for (const auto& series : visible) {
     if (series->needToCreateSegments()) {
-      series->segments().clear();
+      series->clearSegments();
       series->createSegments();
       series->setNeedToCreateSegments(false);
     }
@@ -938,9 +956,16 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
     didOrientationChanged();
   }
 
+  // The axes of the other area type redraw only to clear what they showed before the chart
+  // changed type: a pan of a cartesian chart leaves the polar layer alone.
+  const bool polar = areaType_ == KRChartAreaType::Polar;
   for (const auto* layout : {cartesianAxisLayout_.get(), polarAxisLayout_.get()}) {
     if (!layout) continue;
-    if (auto layer = layout->axisLayoutLayer()) layer->setNeedsDisplay();
+    const bool active =
+        polar == (layout == polarAxisLayout_.get()) && areaType_ != KRChartAreaType::Accumulation;
+    if (auto layer = layout->axisLayoutLayer(); layer && (active || layer->contents())) {
+      layer->setNeedsDisplay();
+    }
   }
 
   if (requiredLegendRefresh_) updateLegendItemSource();

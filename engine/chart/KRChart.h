@@ -110,6 +110,7 @@ class KRChart : public plat::ui::View,
   std::shared_ptr<KRTechnicalIndicator> indicatorAtIndex(std::size_t index) const;
   // kNotFound when the chart does not hold it.
   std::size_t indexOfSeries(const KRSeries* series) const override;
+  void seriesDidMoveToAnotherChart(const KRSeries& series) override;
   std::size_t indexOfIndicator(const KRTechnicalIndicator* indicator) const;
   // The data-source index a series (indicator) was fetched under, which it
   // passes back to the data source for its points; -1 when the chart does not

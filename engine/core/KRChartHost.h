@@ -58,6 +58,9 @@ class KRChartHost {
   // chart does not hold it.
   virtual std::int64_t dataSourceIndexOfSeries(const KRSeries* series) const = 0;
   virtual std::int64_t dataSourceIndexOfIndicator(const KRTechnicalIndicator* indicator) const = 0;
+  // The series has moved to another chart (a series belongs to one chart): this
+  // chart lets it go, with the axes it brought, and lays out without it.
+  virtual void seriesDidMoveToAnotherChart(const KRSeries& series) = 0;
 
   // ---- What is on the chart ---------------------------------------------------------------
   virtual const std::vector<std::shared_ptr<KRSeries>>& series() const = 0;

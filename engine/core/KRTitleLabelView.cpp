@@ -19,8 +19,9 @@ void KRTitleLabelView::update() {
   setBackgroundColor(label_->backgroundColor());
   layer()->setBorderColor(label_->borderColor());
   layer()->setBorderWidth(label_->borderWidth());
+  // The label's setters redraw it when the text or its look changed; the chart updates the
+  // title at every layout, which must not redraw it for nothing.
   setAlpha(label_->opacity());
-  setNeedsDisplay();
 }
 
 }  // namespace kr

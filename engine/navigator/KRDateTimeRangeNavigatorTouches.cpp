@@ -152,6 +152,9 @@ void KRDateTimeRangeNavigator::finishTouchOutside() {
 
 void KRDateTimeRangeNavigator::touchEnd(Point point) {
   const auto keep = self();
+  // A pending deferred notification is replaced by the one below, also when
+  // another finger's touch, which moved no thumb, is the one that ends.
+  const bool notificationPending = timer_ != nullptr;
   invalidateTimer(timer_);
   updateTooltipDisplayMode();
   const bool moved = isTouchMoved_;
@@ -187,7 +190,9 @@ void KRDateTimeRangeNavigator::touchEnd(Point point) {
     }
     needsDisplay();
   }
-  if (isLeftThumbHighlighted_ || isRightThumbHighlighted_) raiseDidChange();
+  if (isLeftThumbHighlighted_ || isRightThumbHighlighted_ || notificationPending) {
+    raiseDidChange();
+  }
   isLeftThumbHighlighted_ = false;
   isRightThumbHighlighted_ = false;
 }

@@ -50,6 +50,8 @@ class KRAreaSeries : public KRXyDataSeries, public KRAreaSegmentOwner {
   std::shared_ptr<KRChartSegment> createSegmentInstance() override;
   // The reveal wipe; none when the segment's animation is off.
   std::shared_ptr<plat::ca::Animation> animationForSegment(KRChartSegment& segment) override;
+  // Every segment takes the same reveal: the series animates as one layer.
+  bool animatesSegmentsInOneLayer() const override { return true; }
   // The cartesian range, the y range taken down to 0 when it starts above 0.
   void updateRange() override;
 

@@ -456,6 +456,13 @@ std::shared_ptr<plat::ca::Animation> KRCartesianSeries::revealAnimationForSegmen
                            xAxis && xAxis->isInversed(), segment.animationDuration());
 }
 
+std::shared_ptr<plat::ca::Animation> KRCartesianSeries::animationForSegmentsLayer(
+    plat::ca::Layer& layer) {
+  const auto xAxis = actualXAxis();
+  return KRRevealAnimation(layer, layer.bounds(), isActualTransposed(),
+                           xAxis && xAxis->isInversed(), animationDuration());
+}
+
 std::shared_ptr<plat::ca::Animation> KRCartesianSeries::scaleAnimationForSegment(
     KRChartSegment& segment) const {
   const double duration = segment.animationDuration();

@@ -43,6 +43,9 @@ class KRCartesianSeries : public KRSeries {
   // grows from the start of the x axis to its end (either axis direction,
   // transposed or not), easing in and out.
   std::shared_ptr<plat::ca::Animation> revealAnimationForSegment(KRChartSegment& segment) const;
+  // The same wipe of the one layer the segments of a kind that animatesSegmentsInOneLayer draw
+  // into, over the series' animation duration.
+  std::shared_ptr<plat::ca::Animation> animationForSegmentsLayer(plat::ca::Layer& layer) override;
   // The grow shared by the range column and financial kinds: one scale from 0
   // to 1 along the value direction ("transform.scale.y", or ".x" when the
   // series isActualTransposed), so each figure grows from the middle of its

@@ -65,6 +65,11 @@ void KRChartSegment::setActualAnimationLayer(std::shared_ptr<KRChartSegmentAnima
   actualAnimationLayer_ = std::move(layer);
 }
 
+void KRChartSegment::dropAnimationLayer() {
+  if (actualAnimationLayer_) actualAnimationLayer_->removeFromSuperlayer();
+  setActualAnimationLayer(nullptr);
+}
+
 void KRChartSegment::drawSegment(plat::cg::Context& context) {
   (void)context;
 }
@@ -78,7 +83,8 @@ void KRChartSegment::drawSegmentInContext(plat::cg::Context& context) {
   if (empty_) return;
   auto owner = series();
   segmentBounds_ = owner ? owner->seriesRenderingSurface()->bounds() : plat::cg::Rect{};
-  if (!enableAnimation_) {
+  // Inside the series' one animation layer the segment draws as it stands still.
+  if (!enableAnimation_ || (owner && owner->isDrawingSegmentsAnimationLayer())) {
     drawSegment(context);
   } else {
     addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds_, context);
@@ -168,9 +174,8 @@ void KRChartSegment::notifyObserverForKey(std::string_view key) {
 void KRChartSegment::animationDidStop(plat::ca::Animation& animation, bool finished) {
   (void)animation;
   (void)finished;
-  if (actualAnimationLayer_) actualAnimationLayer_->removeFromSuperlayer();
   enableAnimation_ = false;
-  setActualAnimationLayer(nullptr);
+  dropAnimationLayer();
   auto owner = series();
   if (!owner) return;
   owner->setNeedToStopMarkerAnimation(false);

@@ -123,6 +123,10 @@ class KRChartSegment : public plat::ns::Object,
   // context and its animation is switched off.
   void addSegmentShapeLayerWithFrameAndSegmentContext(const plat::cg::Rect& frame,
                                                       plat::cg::Context& context);
+  // Takes the animation layer out of the tree and gives it up, so that nothing of a
+  // segment that is dropped or stops animating stays on screen; a late stop of its
+  // animation changes nothing.
+  void dropAnimationLayer();
   // The segment's layer, created on first use and kept in actualAnimationLayer.
   std::shared_ptr<KRChartSegmentAnimationLayer> animationLayer();
   // The series' animationForSegment for this segment (none without a series).

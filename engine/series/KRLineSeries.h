@@ -65,6 +65,8 @@ class KRLineSeries : public KRXyDataSeries, public KRLineSegmentOwner {
                                                                     double y2, std::int64_t index);
   // The reveal wipe; none when the segment's animation is off.
   std::shared_ptr<plat::ca::Animation> animationForSegment(KRChartSegment& segment) override;
+  // Every segment takes the same reveal: the series animates as one layer.
+  bool animatesSegmentsInOneLayer() const override { return true; }
 
   // The x position of a value object: a date's seconds, the number, or the
   // index itself for a string or an indexed series.

@@ -77,6 +77,8 @@ class KRRangeAreaSeries : public KRRangeSeries {
   std::shared_ptr<KRChartSegment> createSegmentInstance() override;
   void createSegments() override;
   std::shared_ptr<plat::ca::Animation> animationForSegment(KRChartSegment& segment) override;
+  // Every segment takes the same reveal: the series animates as one layer.
+  bool animatesSegmentsInOneLayer() const override { return true; }
 
   void positionsAtIndexWithXAndHigh(std::int64_t index, double& x, double& y) const override;
   void positionsAtIndexWithXAndLow(std::int64_t index, double& x, double& y) const override;

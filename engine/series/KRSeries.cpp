@@ -91,6 +91,12 @@ void KRSeries::setChart(const std::shared_ptr<KRChartHost>& chart) {
   if (seriesRenderingSurface_->superlayer()) seriesRenderingSurface_->removeFromSuperlayer();
   if (markerRenderingSurface_->superlayer()) markerRenderingSurface_->removeFromSuperlayer();
   if (markerRenderingView_->superview()) markerRenderingView_->removeFromSuperview();
+  // A series belongs to one chart: the chart it leaves for another lets it go, or
+  // both would take its layers back on every layout.
+  if (const auto previous = chart_.lock(); previous && chart && previous != chart) {
+    chart_.reset();
+    previous->seriesDidMoveToAnotherChart(*this);
+  }
   chart_ = chart;
   if (!chart) return;
   chart->addSublayer(seriesRenderingSurface_);
@@ -382,7 +388,7 @@ void KRSeries::reloadData() {
   dataPoints_ = std::move(points);
   dataPointsLoaded_ = true;
 
-  segments_.clear();
+  clearSegments();
   generatePoints();
   if (!dataPoints_.empty()) {
     needToUpdateRange_ = true;
@@ -607,6 +613,14 @@ void KRSeries::removeDataMarkerViewsFromSuperView() {
 
 // ---- Segments -------------------------------------------------------------------------------
 
+void KRSeries::clearSegments() {
+  for (const auto& segment : segments_) {
+    if (segment) segment->dropAnimationLayer();
+  }
+  dropSegmentsAnimationLayer();
+  segments_.clear();
+}
+
 void KRSeries::createSegments() {}
 
 std::shared_ptr<KRChartSegment> KRSeries::createSegmentInstance() {
@@ -643,10 +657,9 @@ void KRSeries::animate() {
 }
 
 void KRSeries::stopAnimation() {
-  for (const auto& segment : segments_) {
-    if (const auto& layer = segment->actualAnimationLayer()) layer->removeFromSuperlayer();
-    segment->setActualAnimationLayer(nullptr);
-  }
+  for (const auto& segment : segments_)
+    segment->dropAnimationLayer();
+  dropSegmentsAnimationLayer();
   needToAnimateSeries_ = false;
   needToStopMarkerAnimation_ = false;
   removeMarkerAnimation();
@@ -674,11 +687,96 @@ std::shared_ptr<plat::ca::Animation> KRSeries::animationForSegment(KRChartSegmen
   return nullptr;
 }
 
+std::shared_ptr<plat::ca::Animation> KRSeries::animationForSegmentsLayer(plat::ca::Layer& layer) {
+  (void)layer;
+  return nullptr;
+}
+
+// Hands the stop of the segments' one animation to the series, unless the series has attached
+// another one or dropped the layer since.
+class KRSeries::SegmentsAnimationStopForwarder : public plat::ca::AnimationDelegate {
+ public:
+  SegmentsAnimationStopForwarder(std::weak_ptr<KRSeries> series, std::uint64_t generation)
+      : series_(std::move(series)), generation_(generation) {}
+
+  void animationDidStop(plat::ca::Animation& animation, bool finished) override {
+    (void)animation;
+    (void)finished;
+    auto series = series_.lock();
+    if (!series || series->segmentsAnimationGeneration_ != generation_) return;
+    series->segmentsAnimationDidStop();
+  }
+
+ private:
+  std::weak_ptr<KRSeries> series_;
+  std::uint64_t generation_;
+};
+
+bool KRSeries::attachSegmentsAnimationLayer() {
+  if (!animatesSegmentsInOneLayer()) return false;
+  const bool animating = std::any_of(segments_.begin(), segments_.end(), [](const auto& segment) {
+    return segment && !segment->isEmpty() && segment->enableAnimation();
+  });
+  if (!animating) return false;
+  // A redraw while the animation runs starts it again, as it does for a layer per segment.
+  dropSegmentsAnimationLayer();
+  auto layer = plat::ca::Layer::layer();
+  KRSetLayerFrameWithoutAnimation(*layer, seriesRenderingSurface_->bounds());
+  layer->setMasksToBounds(true);
+  layer->setContentsScale(plat::ui::Screen::main().scale());
+  layer->setDelegate(std::static_pointer_cast<plat::ca::LayerDelegate>(shared_from_this()));
+  auto animation = animationForSegmentsLayer(*layer);
+  if (!animation) {
+    for (const auto& segment : segments_) {
+      if (segment) segment->setEnableAnimation(false);
+    }
+    return false;
+  }
+  animation->setDelegate(std::make_shared<SegmentsAnimationStopForwarder>(
+      weak_from_this(), ++segmentsAnimationGeneration_));
+  layer->addAnimation(animation);
+  segmentsAnimationLayer_ = layer;
+  seriesRenderingSurface_->addSublayer(layer);
+  layer->setNeedsDisplay();
+  return true;
+}
+
+void KRSeries::dropSegmentsAnimationLayer() {
+  if (!segmentsAnimationLayer_) return;
+  ++segmentsAnimationGeneration_;
+  const auto layer = std::move(segmentsAnimationLayer_);
+  segmentsAnimationLayer_.reset();
+  layer->removeFromSuperlayer();
+}
+
+void KRSeries::segmentsAnimationDidStop() {
+  for (const auto& segment : segments_) {
+    if (segment) segment->setEnableAnimation(false);
+  }
+  needToStopMarkerAnimation_ = false;
+  needToAnimateSeries_ = false;
+  // At its end the layer shows every segment as the series layer would draw it: it stays as the
+  // series' picture until the series layer draws again, so that a long series is not drawn a
+  // second time when its entry animation ends.
+  ++segmentsAnimationGeneration_;
+  if (segmentsAnimationLayer_) segmentsAnimationLayer_->removeAllAnimations();
+  markerRenderingSurface_->setNeedsDisplay();
+}
+
 // ---- Drawing --------------------------------------------------------------------------------
 
 void KRSeries::drawLayerInContext(plat::ca::Layer& layer, plat::cg::Context& context) {
   if (&layer == seriesRenderingSurface_.get()) {
+    if (!attachSegmentsAnimationLayer()) {
+      dropSegmentsAnimationLayer();
+      drawInContext(context);
+    }
+    return;
+  }
+  if (&layer == segmentsAnimationLayer_.get()) {
+    drawingSegmentsAnimationLayer_ = true;
     drawInContext(context);
+    drawingSegmentsAnimationLayer_ = false;
     return;
   }
   if (needToStopMarkerAnimation_) return;

@@ -339,6 +339,9 @@ class KRSeries : public plat::ns::Object,
 
   const std::vector<std::shared_ptr<KRChartSegment>>& segments() const { return segments_; }
   std::vector<std::shared_ptr<KRChartSegment>>& segments() { return segments_; }
+  // Drops every segment, with the animation layers of those that animate: a segment
+  // dropped mid-animation leaves nothing on screen.
+  void clearSegments();
   // Builds segments from the value lists; nothing in the base. The chart's
   // layout pass empties segments() first.
   virtual void createSegments();
@@ -401,6 +404,20 @@ class KRSeries : public plat::ns::Object,
   void removeMarkerAnimation();
   // None in the base; the kinds supply their animations.
   virtual std::shared_ptr<plat::ca::Animation> animationForSegment(KRChartSegment& segment);
+  // Whether every segment of the kind takes one and the same animation of the whole series
+  // layer (the reveal of the line and area kinds). Such a series draws its segments once into
+  // one animation layer that carries animationForSegmentsLayer, instead of a layer, an
+  // animation and a drawing per segment and frame. False in the base.
+  virtual bool animatesSegmentsInOneLayer() const { return false; }
+  // The animation of that layer (which it may anchor); none in the base.
+  virtual std::shared_ptr<plat::ca::Animation> animationForSegmentsLayer(plat::ca::Layer& layer);
+  // The layer the segments draw into while they animate as one, kept after the animation's
+  // end until the series layer draws again; none otherwise.
+  const std::shared_ptr<plat::ca::Layer>& segmentsAnimationLayer() const {
+    return segmentsAnimationLayer_;
+  }
+  // While the segments draw into their one animation layer: they draw as still.
+  bool isDrawingSegmentsAnimationLayer() const { return drawingSegmentsAnimationLayer_; }
 
   // ---- Drawing ----
 
@@ -567,6 +584,12 @@ class KRSeries : public plat::ns::Object,
   static double readY(const Value& y);
   static KRSeriesDataType dataTypeOfXValue(const Value& x);
   void afterPointChange();
+  class SegmentsAnimationStopForwarder;
+  // Attaches the one animation layer of the segments when some segment animates and the kind
+  // animates them as one; false when the segments draw as usual.
+  bool attachSegmentsAnimationLayer();
+  void dropSegmentsAnimationLayer();
+  void segmentsAnimationDidStop();
   void requestChartLayoutAndDisplay() const;
   void refreshIndicatorsSeriesProperties() const;
   void addBehaviorsForSwitches();
@@ -609,6 +632,10 @@ class KRSeries : public plat::ns::Object,
   bool isSideBySide_ = false;
   bool isStacked_ = false;
   std::vector<std::shared_ptr<KRChartSegment>> segments_;
+  std::shared_ptr<plat::ca::Layer> segmentsAnimationLayer_;
+  // Counts the animations of that layer handed out and dropped: a late stop is ignored.
+  std::uint64_t segmentsAnimationGeneration_ = 0;
+  bool drawingSegmentsAnimationLayer_ = false;
   std::int64_t sideBySideIndex_ = 0;
   std::int64_t stackedIndex_ = 0;
 

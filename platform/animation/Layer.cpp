@@ -20,6 +20,70 @@ namespace {
 constexpr double kMaxContentPixelsPerSide = 16384;
 constexpr double kMaxContentPixels = 64.0 * 1024 * 1024;
 
+// All the backing images layers keep together may take this much: past it a layer draws at a
+// lower scale (never below kMinBackingBytes) rather than a huge chart taking gigabytes, one
+// window-sized image per layer.
+constexpr double kMaxBackingBytes = 256.0 * 1024 * 1024;
+constexpr double kMinBackingBytes = 256.0 * 1024;
+double gBackingBytes = 0;  // layers live on the main thread
+
+double imageBytes(const std::shared_ptr<cg::Image>& image) {
+  return image ? 4.0 * image->pixelWidth() * image->pixelHeight() : 0.0;
+}
+
+// Every change of a layer's backing image goes through here, so the total stays true.
+void setBacking(std::shared_ptr<cg::Image>& slot, std::shared_ptr<cg::Image> image) {
+  gBackingBytes -= imageBytes(slot);
+  slot = std::move(image);
+  gBackingBytes += imageBytes(slot);
+}
+
+// Clear images that layers drew nothing into, handed to the next layer of the same pixel size: a
+// pan step redraws several layers that show nothing (no strip lines, no markers, no trackball),
+// and a fresh image would cost an allocation and page faults each time. Small and per thread.
+class ClearImagePool {
+ public:
+  static ClearImagePool& local() {
+    thread_local ClearImagePool pool;
+    return pool;
+  }
+
+  std::shared_ptr<cg::Image> take(int pixelWidth, int pixelHeight, double scale) {
+    for (auto it = images_.begin(); it != images_.end(); ++it) {
+      const auto& image = *it;
+      if (image->pixelWidth() == pixelWidth && image->pixelHeight() == pixelHeight &&
+          image->scale() == scale) {
+        auto found = std::move(*it);
+        images_.erase(it);
+        return found;
+      }
+    }
+    return nullptr;
+  }
+
+  // The image must be clear and held by nobody else.
+  void put(std::shared_ptr<cg::Image> image) {
+    if (!image || bytes(*image) > kMaxBytes) return;
+    images_.insert(images_.begin(), std::move(image));
+    double total = 0;
+    for (std::size_t i = 0; i < images_.size(); ++i) {
+      total += bytes(*images_[i]);
+      if (i >= kMaxImages || total > kMaxBytes) {
+        images_.resize(i);
+        break;
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t kMaxImages = 2;
+  static constexpr double kMaxBytes = 32.0 * 1024 * 1024;
+  static double bytes(const cg::Image& image) {
+    return 4.0 * image.pixelWidth() * image.pixelHeight();
+  }
+  std::vector<std::shared_ptr<cg::Image>> images_;
+};
+
 }  // namespace
 
 struct Layer::AttachedAnimation {
@@ -190,6 +254,7 @@ bool LayerGeometry::setValue(std::string_view key, const AnimationValue& value) 
 Layer::Layer() = default;
 
 Layer::~Layer() {
+  setBacking(backing_, nullptr);
   for (auto& sublayer : sublayers_) {
     if (sublayer && sublayer->superlayerRaw_ == this) {
       sublayer->superlayerRaw_ = nullptr;
@@ -459,7 +524,7 @@ void Layer::setContents(std::shared_ptr<const cg::Image> image) {
   contents_ = std::move(image);
   contentsRect_.reset();
   contentsInk_.reset();
-  backing_.reset();
+  setBacking(backing_, nullptr);
   setNeedsComposite();
 }
 
@@ -509,7 +574,7 @@ void Layer::display() {
   const double w = b.size.width, h = b.size.height;
   if (!(w > 0 && h > 0) || w > kMaxContentPoints || h > kMaxContentPoints) {
     contents_.reset();
-    backing_.reset();
+    setBacking(backing_, nullptr);
     contentsRect_ = b;
     contentsInk_.reset();
     setNeedsComposite();
@@ -518,6 +583,13 @@ void Layer::display() {
   double scale = contentsScale_;
   scale = std::min({scale, kMaxContentPixelsPerSide / w, kMaxContentPixelsPerSide / h,
                     std::sqrt(kMaxContentPixels / (w * h))});
+  // What the other layers keep leaves this one the rest of the budget (its own image is replaced),
+  // and no layer alone takes more than a quarter of it.
+  const double room = std::max(
+      kMinBackingBytes,
+      std::min(kMaxBackingBytes / 4, kMaxBackingBytes - gBackingBytes + imageBytes(backing_)));
+  const double wanted = 4.0 * std::ceil(w * scale) * std::ceil(h * scale);
+  if (wanted > room) scale *= std::sqrt(room / wanted) * 0.999;
 
   // Reuse the last image when nobody else holds it and it has the right size.
   const int pw = static_cast<int>(std::ceil(w * scale));
@@ -528,8 +600,9 @@ void Layer::display() {
     image = backing_;
   } else {
     contents_.reset();
-    backing_.reset();
-    image = cg::Image::create(b.size, scale);
+    setBacking(backing_, nullptr);
+    image = ClearImagePool::local().take(pw, ph, scale);
+    if (!image) image = cg::Image::create(b.size, scale);
   }
   if (!image) {
     contentsRect_ = b;
@@ -537,9 +610,12 @@ void Layer::display() {
     return;
   }
 
+  bool painted = false;
   {
+    // All of it: a bounds size that is not whole pixels leaves edge pixels a rectangle only
+    // partly covers.
+    if (image == backing_) image->clear();
     cg::Context context(image);
-    if (image == backing_) context.clearRect(cg::Rect(0, 0, w, h));
     context.translateCTM(-b.origin.x, -b.origin.y);
 
     // The values animations give properties that need display, set through their setters for the
@@ -571,17 +647,20 @@ void Layer::display() {
       }
       applyingPresentation_ = false;
     }
+    painted = context.hasPainted();
   }
   contentsRect_ = b;
-  const cg::Rect ink = image->inkExtent();
+  // The image was clear before the drawing: if nothing was painted it still is.
+  const cg::Rect ink = painted ? image->inkExtent() : cg::Rect{};
   contentsInk_ = ink.offsetBy(b.origin.x, b.origin.y);
   if (ink.isEmpty()) {
-    // Nothing to show: keep no image (a layer that draws nothing costs no memory, and its next
-    // drawing starts from a fresh, already clear one).
-    backing_.reset();
+    // Nothing to show: keep no image (a layer that draws nothing costs no memory); the clear image
+    // serves the next layer that draws.
+    setBacking(backing_, nullptr);
     contents_.reset();
+    if (image.use_count() == 1) ClearImagePool::local().put(std::move(image));
   } else {
-    backing_ = image;
+    setBacking(backing_, image);
     contents_ = image;
   }
   setNeedsComposite();

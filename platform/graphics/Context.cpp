@@ -135,6 +135,7 @@ void Context::endTransparencyLayer() {
   stack_.pop_back();
   if (!cr_) return;
   cairo_pop_group_to_source(cr_);
+  painted_ = true;
   cairo_paint_with_alpha(cr_, alpha);
   syncCairoMatrix();
 }
@@ -304,6 +305,7 @@ template <class Op>
 void Context::paintWith(const ColorRef& color, bool underCtm, Op op) {
   const double a = color->alpha() * state_.alpha;
   if (!(a > 0)) return;
+  painted_ = true;
   const cairo_matrix_t ctm = toCairo(state_.ctm);
   if (color->space() != ColorSpaceKind::Pattern) {
     cairo_set_source_rgba(cr_, color->red(), color->green(), color->blue(), a);
@@ -564,6 +566,7 @@ void Context::drawImage(const Image& image, const Rect& rect) {
   const cairo_matrix_t m = toCairo(toImage);
   cairo_pattern_set_matrix(pattern.get(), &m);
   cairo_set_source(cr_, pattern.get());
+  painted_ = true;
   cairo_paint_with_alpha(cr_, state_.alpha);
   cairo_restore(cr_);
   syncCairoMatrix();

@@ -53,7 +53,14 @@ class Context {
 
   // For Pango drawing. Cairo's transform matches ctm() (when invertible);
   // the source is whatever the last paint set: set your own.
-  cairo_t* cairo() const { return cr_; }
+  // Handing out the Cairo context counts as painting (see hasPainted()).
+  cairo_t* cairo() const {
+    painted_ = true;
+    return cr_;
+  }
+  // False while nothing has been painted through this context (clearing does not count): a
+  // target that was clear before is still clear, and need not be scanned for what was drawn.
+  bool hasPainted() const { return painted_; }
   // The image this context draws into, when it was made from one.
   const std::shared_ptr<Image>& image() const { return image_; }
 
@@ -214,6 +221,7 @@ class Context {
   Path scratch_;  // user-space building
   Path device_;   // device-space temporaries
   Path clipped_;  // sanitiser output
+  mutable bool painted_ = false;
 };
 
 }  // namespace plat::cg

@@ -189,6 +189,17 @@ std::uint32_t Image::pixelAtPoint(Point p) const {
   return pixelAt(static_cast<int>(x), static_cast<int>(y));
 }
 
+void Image::clear() {
+  if (isEmpty()) return;
+  cairo_surface_flush(surface());
+  unsigned char* data = cairo_image_surface_get_data(surface());
+  if (!data) return;
+  std::memset(data, 0,
+              static_cast<std::size_t>(cairo_image_surface_get_stride(surface())) *
+                  static_cast<std::size_t>(height_));
+  cairo_surface_mark_dirty(surface());
+}
+
 Rect Image::inkExtent() const {
   if (isEmpty()) return {};
   cairo_surface_flush(surface());
@@ -224,21 +235,40 @@ Rect Image::inkExtent() const {
   int bottom = h - 1;
   while (bottom > top && rowEmpty(bottom))
     --bottom;
+  // The sides in blocks too: a layer whose ink lies along two edges (axes) has rows that are empty
+  // but for a few pixels at one end, and each of them is read up to the other side's edge so far.
+  constexpr int kSideBlock = 32;
+  auto blockClear = [](const std::uint32_t* p) {
+    std::uint32_t any = 0;
+    for (int k = 0; k < kSideBlock; ++k)
+      any |= p[k];
+    return any == 0;
+  };
+  // The first pixel with ink in [from, to), or `to`.
+  auto firstInk = [&](const std::uint32_t* r, int from, int to) {
+    int x = from;
+    while (x + kSideBlock <= to && blockClear(r + x))
+      x += kSideBlock;
+    for (; x < to; ++x) {
+      if (r[x]) return x;
+    }
+    return to;
+  };
+  // The last pixel with ink in [from, to), or `from - 1`.
+  auto lastInk = [&](const std::uint32_t* r, int from, int to) {
+    int x = to;
+    while (x - kSideBlock >= from && blockClear(r + x - kSideBlock))
+      x -= kSideBlock;
+    for (--x; x >= from; --x) {
+      if (r[x]) return x;
+    }
+    return from - 1;
+  };
   int left = w, right = -1;
   for (int y = top; y <= bottom; ++y) {
     const std::uint32_t* r = row(y);
-    for (int x = 0; x < left; ++x) {
-      if (r[x]) {
-        left = x;
-        break;
-      }
-    }
-    for (int x = w - 1; x > right; --x) {
-      if (r[x]) {
-        right = x;
-        break;
-      }
-    }
+    left = firstInk(r, 0, left);
+    right = std::max(right, lastInk(r, std::max(right + 1, 0), w));
   }
   return {left / scale_, top / scale_, (right - left + 1) / scale_, (bottom - top + 1) / scale_};
 }

@@ -63,6 +63,9 @@ class Image {
   // The underlying Cairo image surface (ARGB32), owned by the image.
   cairo_surface_t* surface() const { return surface_.get(); }
 
+  // Makes every pixel fully transparent, edge pixels included.
+  void clear();
+
   // The part of the image that holds any pixel that is not fully transparent, in points; an empty
   // rectangle when there is none. One pass over the pixels at most.
   Rect inkExtent() const;

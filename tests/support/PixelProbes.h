@@ -50,4 +50,18 @@ plat::cg::Rect pixelBox(const plat::cg::Image& image, const plat::cg::Rect& r, T
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
+// The number of pixels that differ between two pictures (all of them, plus one, when their
+// sizes differ).
+inline std::int64_t differingPixels(const plat::cg::Image& a, const plat::cg::Image& b) {
+  if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) {
+    return static_cast<std::int64_t>(a.pixelWidth()) * a.pixelHeight() + 1;
+  }
+  std::int64_t count = 0;
+  for (int y = 0; y < a.pixelHeight(); ++y) {
+    for (int x = 0; x < a.pixelWidth(); ++x)
+      count += a.pixelAt(x, y) != b.pixelAt(x, y) ? 1 : 0;
+  }
+  return count;
+}
+
 }  // namespace test_support

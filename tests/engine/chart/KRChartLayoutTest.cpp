@@ -302,6 +302,55 @@ TEST_F(KRChartLayoutTest, PolarAndPieAreas) {
   EXPECT_EQ(pie->layerFrame(), chart->chartClipRect());
 }
 
+TEST_F(KRChartLayoutTest, APanStepRedrawsWhatMovedButNotTheTitleOrTheOtherAreasAxes) {
+  const auto x = KRNumericalAxis::make();
+  chart->setPrimaryAxis(x);
+  chart->setSecondaryAxis(KRNumericalAxis::make());
+  const auto& title = chart->title();
+  title->setText("Readings");
+  auto series = TestSeries::make("A");
+  source->series = {series};
+  source->setPoints(0, {{0, 5}, {10, 50}, {20, 10}});
+  chart->setDataSource(source);
+  x->setZoomFactor(0.5f);
+  layout();
+  const auto& titleLayer = chart->titleAliasView()->layer();
+  ASSERT_TRUE(titleLayer->contents());
+
+  x->setZoomPosition(0.25f);
+  window->layoutTree();
+  EXPECT_TRUE(chart->cartesianAxisLayout()->axisLayoutLayer()->needsDisplay());
+  EXPECT_TRUE(series->seriesRenderingSurface()->needsDisplay());
+  EXPECT_FALSE(titleLayer->needsDisplay());
+  EXPECT_FALSE(chart->polarAxisLayout()->axisLayoutLayer()->needsDisplay());
+  layout();
+
+  title->setText("Other readings");
+  window->layoutTree();
+  EXPECT_TRUE(titleLayer->needsDisplay());
+}
+
+TEST_F(KRChartLayoutTest, AxesOfTheAreaLeftBehindAreCleared) {
+  chart->setPrimaryAxis(KRNumericalAxis::make());
+  chart->setSecondaryAxis(KRNumericalAxis::make());
+  source->series = {TestSeries::makePolar("polar")};
+  source->setPoints(0, {{0, 5}, {10, 50}});
+  chart->setDataSource(source);
+  layout();
+  const auto& polarLayer = chart->polarAxisLayout()->axisLayoutLayer();
+  ASSERT_TRUE(polarLayer->contents());
+
+  chart->setPrimaryAxis(KRNumericalAxis::make());
+  chart->setSecondaryAxis(KRNumericalAxis::make());
+  source->series = {TestSeries::make("A")};
+  source->setPoints(0, {{0, 5}, {10, 50}});
+  chart->reloadData();
+  layout();
+  EXPECT_EQ(chart->areaType(), KRChartAreaType::Cartesian);
+  EXPECT_FALSE(polarLayer->contents());
+  EXPECT_TRUE(chart->cartesianAxisLayout()->axisLayoutLayer()->contents());
+}
+
 TEST_F(KRChartLayoutTest, AdornmentLayerStaysOnTopAndFillsTheView) {
   layout();
   const auto& sublayers = chart->layer()->sublayers();

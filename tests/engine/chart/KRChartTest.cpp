@@ -13,6 +13,7 @@
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartLegend.h"
+#include "engine/series/KRLineSeries.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -132,6 +133,44 @@ TEST_F(KRChartTest, TheSameSeriesTwiceIsListedAndReloadedOnce) {
   EXPECT_EQ(a->chart(), chart);
   EXPECT_EQ(takeLog(),
             (std::vector<std::string>{"numberOfSeries", "series 0", "count 0", "series 1"}));
+}
+
+// A series belongs to one chart: the chart that takes it last holds it (and its layers), the
+// other lets it go, and neither takes the layers back on its layouts (which would never end).
+TEST_F(KRChartTest, ASeriesHandedToASecondChartLeavesTheFirst) {
+  auto shared = std::make_shared<KRLineSeries>();
+  auto other = std::make_shared<KRLineSeries>();
+  source->series = {shared, other};
+  source->setPoints(0, {{1, 1}, {2, 3}});
+  source->setPoints(1, {{1, 2}, {2, 1}});
+  window->makeKeyAndVisible();
+  chart->setDataSource(source);
+  loop->runUntilIdle();
+
+  auto second = KRChart::make(Rect(0, 200, 300, 200));
+  window->addSubview(second);
+  second->setDataSource(source);
+  EXPECT_TRUE(loop->runUntilIdle());
+  EXPECT_EQ(shared->chart(), second);
+  EXPECT_EQ(chart->series(), (std::vector<std::shared_ptr<KRSeries>>{}));
+  ASSERT_EQ(second->series().size(), 2u);
+  EXPECT_TRUE(shared->seriesRenderingSurface()->isSublayerOf(*second->layer()));
+  EXPECT_EQ(chart->indexOfSeries(shared.get()), KRChartHost::kNotFound);
+  EXPECT_EQ(shared->seriesIndexForDataSource(), 0);
+
+  // Layouts of either chart leave the series where it is, and the run loop comes to rest.
+  chart->setNeedsLayout();
+  second->setNeedsLayout();
+  EXPECT_TRUE(loop->runUntilIdle());
+  EXPECT_TRUE(shared->seriesRenderingSurface()->isSublayerOf(*second->layer()));
+  EXPECT_TRUE(shared->markerRenderingSurface()->isSublayerOf(*second->layer()));
+
+  // Reloading the first chart takes both back from the second.
+  chart->reloadData();
+  EXPECT_TRUE(loop->runUntilIdle());
+  EXPECT_EQ(chart->series().size(), 2u);
+  EXPECT_TRUE(second->series().empty());
+  EXPECT_TRUE(shared->seriesRenderingSurface()->isSublayerOf(*chart->layer()));
 }
 
 TEST_F(KRChartTest, FlagsFollowWhetherASeriesHasPoints) {

@@ -193,6 +193,7 @@ TEST_F(KRDateTimeRangeNavigatorScalesTest, DegenerateSpansAndFramesLayOutWithout
       {"widest dates", Date(-1e13), Date(1e13), {0, 0, 320, 100}},
       {"under a second", Date(100), Date(100.5), {0, 0, 320, 100}},
       {"equal at the end of time", Date(1e13), Date(1e13), {0, 0, 320, 100}},
+      {"minimum after the maximum", utcDate(2030, 1, 1), utcDate(2029, 1, 1), {0, 0, 320, 100}},
       {"negative frame", utcDate(2021, 1, 1), utcDate(2022, 1, 1), {0, 0, -50, -20}},
       {"narrower than the thumbs", utcDate(2021, 1, 1), utcDate(2022, 1, 1), {0, 0, 8, 100}},
   };

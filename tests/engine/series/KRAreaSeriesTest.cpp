@@ -355,11 +355,11 @@ TEST_F(KRAreaSeriesChartTest, RevealRunsToItsEndThenMarkersAppear) {
   chart->reloadData();
   loop->runUntilIdle();
 
+  // Both runs (with their borders) wipe in together in the series' one animation layer.
   ASSERT_EQ(series->segments().size(), 2u);
-  for (const auto& segment : series->segments()) {
-    ASSERT_TRUE(segment->actualAnimationLayer());
-    EXPECT_EQ(segment->actualAnimationLayer()->sublayers().size(), 1u);  // the border
-  }
+  ASSERT_TRUE(series->segmentsAnimationLayer());
+  for (const auto& segment : series->segments())
+    EXPECT_FALSE(segment->actualAnimationLayer());
   loop->advance(0.5);
   auto image = window->snapshot();
   image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/area_chart_reveal_mid.png");
@@ -369,10 +369,11 @@ TEST_F(KRAreaSeriesChartTest, RevealRunsToItsEndThenMarkersAppear) {
 
   loop->advance(2);
   loop->runUntilIdle();
-  for (const auto& segment : series->segments()) {
-    EXPECT_FALSE(segment->actualAnimationLayer());
+  // The layer's last frame stays as the series' picture until the series draws again.
+  ASSERT_TRUE(series->segmentsAnimationLayer());
+  EXPECT_FALSE(series->segmentsAnimationLayer()->hasAnimations());
+  for (const auto& segment : series->segments())
     EXPECT_FALSE(segment->enableAnimation());
-  }
   loop->advance(5);
   loop->runUntilIdle();
   image = window->snapshot();

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/axes/KRAxisLabel.h"
@@ -26,10 +27,24 @@
 #include "engine/series/KRBarSeries.h"
 #include "engine/series/KRBubbleSeries.h"
 #include "engine/series/KRColumnSeries.h"
+#include "engine/series/KRDoughnutSeries.h"
+#include "engine/series/KRFastLineSeries.h"
+#include "engine/series/KRFunnelSeries.h"
 #include "engine/series/KRLineSeries.h"
+#include "engine/series/KROHLCSeries.h"
+#include "engine/series/KRPieSeries.h"
 #include "engine/series/KRPolarSeries.h"
+#include "engine/series/KRPyramidSeries.h"
 #include "engine/series/KRRadarSeries.h"
+#include "engine/series/KRRangeAreaSeries.h"
+#include "engine/series/KRRangeColumnSeries.h"
 #include "engine/series/KRScatterSeries.h"
+#include "engine/series/KRSplineAreaSeries.h"
+#include "engine/series/KRSplineSeries.h"
+#include "engine/series/KRStackingAreaSeries.h"
+#include "engine/series/KRStackingBarSeries.h"
+#include "engine/series/KRStackingColumnSeries.h"
+#include "engine/series/KRStepAreaSeries.h"
 #include "engine/series/KRStepLineSeries.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
@@ -55,6 +70,8 @@ struct SweepKind {
   const char* name;
   std::function<std::shared_ptr<KRSeries>()> make;
   bool polar = false;
+  // Drawn without axes: tried on one axis kind only.
+  bool accumulation = false;
 };
 
 template <class S>
@@ -84,6 +101,24 @@ const std::vector<SweepKind>& sweepKinds() {
       {"bubble", makeRandomSweepSeries<KRBubbleSeries>},
       {"polar", makeSweepSeries<KRPolarSeries>, true},
       {"radar", makeSweepSeries<KRRadarSeries>, true},
+      {"spline", makeSweepSeries<KRSplineSeries>},
+      {"fast line", makeSweepSeries<KRFastLineSeries>},
+      {"spline area", makeSweepSeries<KRSplineAreaSeries>},
+      {"step area", makeSweepSeries<KRStepAreaSeries>},
+      {"stacked column", makeSweepSeries<KRStackingColumnSeries>},
+      {"stacked column 100", makeSweepSeries<KRStackingColumn100Series>},
+      {"stacked bar", makeSweepSeries<KRStackingBarSeries>},
+      {"stacked bar 100", makeSweepSeries<KRStackingBar100Series>},
+      {"stacked area", makeSweepSeries<KRStackingAreaSeries>},
+      {"stacked area 100", makeSweepSeries<KRStackingArea100Series>},
+      {"range column", makeSweepSeries<KRRangeColumnSeries>},
+      {"range area", makeSweepSeries<KRRangeAreaSeries>},
+      {"OHLC", makeSweepSeries<KROHLCSeries>},
+      {"candle", makeSweepSeries<KRCandleSeries>},
+      {"pie", makeSweepSeries<KRPieSeries>, false, true},
+      {"doughnut", makeSweepSeries<KRDoughnutSeries>, false, true},
+      {"pyramid", makeSweepSeries<KRPyramidSeries>, false, true},
+      {"funnel", makeSweepSeries<KRFunnelSeries>, false, true},
   };
   return kinds;
 }
@@ -229,10 +264,17 @@ class KRBadInputSweepTest : public ::testing::Test {
     auto source = std::make_shared<testing::FakeDataSource>();
     auto series = kind.make();
     std::vector<std::shared_ptr<KRChartDataPoint>> points;
-    for (std::size_t i = 0; i < input.xs.size(); ++i) {
+    const std::size_t inputCount = input.xs.size();
+    for (std::size_t i = 0; i < inputCount; ++i) {
       const Value& size = input.sizes.empty() ? Value() : input.sizes[i % input.sizes.size()];
-      points.push_back(
-          KRChartDataPoint::makeWithXValueYValueAndSize(input.xs[i], input.ys[i], size));
+      auto point = KRChartDataPoint::makeWithXValueYValueAndSize(input.xs[i], input.ys[i], size);
+      // The range and financial kinds read their values from the same bad y values, shifted so
+      // that each point mixes them.
+      point->setHigh(input.ys[i]);
+      point->setLow(input.ys[(i + 1) % inputCount]);
+      point->setOpen(input.ys[(i + 2) % inputCount]);
+      point->setClose(input.ys[(i + 3) % inputCount]);
+      points.push_back(std::move(point));
     }
     source->seriesList.push_back(series);
     source->points.push_back(points);
@@ -270,11 +312,13 @@ class KRBadInputSweepTest : public ::testing::Test {
 TEST_F(KRBadInputSweepTest, EverySeriesKindOnEveryAxisKindWithTheWorstInputs) {
   bool firstCartesian = true, firstPolar = true;
   for (const auto& kind : sweepKinds()) {
-    bool& first = kind.polar ? firstPolar : firstCartesian;
-    const bool familyFirst = first;
-    first = false;
+    // The axis settings alone are tried with the first kind of each family that has axes.
+    bool familyFirst = false;
+    if (!kind.accumulation)
+      familyFirst = std::exchange(kind.polar ? firstPolar : firstCartesian, false);
     for (const auto& axis : sweepAxes()) {
       if (kind.polar && !axis.polarToo) continue;
+      if (kind.accumulation && &axis != &sweepAxes().front()) continue;
       for (const auto& input : sweepInputs()) {
         if (input.axesOnly && !familyFirst) continue;
         SCOPED_TRACE(std::string(kind.name) + " on a " + axis.name + " axis: " + input.name);

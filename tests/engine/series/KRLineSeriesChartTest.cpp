@@ -13,6 +13,7 @@
 #include "engine/chart/KRLegendCell.h"
 #include "engine/chart/KRLegendIcon.h"
 #include "engine/chart/KRLegendView.h"
+#include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartLegend.h"
 #include "engine/core/KRChartTitle.h"
@@ -227,12 +228,12 @@ TEST_F(KRLineSeriesChartTest, RevealRunsToItsEndThenMarkersAppear) {
   chart->reloadData();
   loop->runUntilIdle();
 
-  // Mid-animation: the segment layers grow from the left, markers wait.
+  // Mid-animation: the series' one animation layer grows from the left, markers wait.
   ASSERT_TRUE(series->needToStopMarkerAnimation());
-  int animating = 0;
+  ASSERT_TRUE(series->segmentsAnimationLayer());
+  EXPECT_TRUE(series->segmentsAnimationLayer()->isSublayerOf(*series->seriesRenderingSurface()));
   for (const auto& segment : series->segments())
-    animating += segment->actualAnimationLayer() ? 1 : 0;
-  EXPECT_EQ(animating, 3);
+    EXPECT_FALSE(segment->actualAnimationLayer());
   loop->advance(0.5);
   auto image = window->snapshot();
   image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/line_chart_reveal_mid.png");
@@ -242,10 +243,11 @@ TEST_F(KRLineSeriesChartTest, RevealRunsToItsEndThenMarkersAppear) {
 
   loop->advance(2);
   loop->runUntilIdle();
-  for (const auto& segment : series->segments()) {
-    EXPECT_FALSE(segment->actualAnimationLayer());
+  // The layer's last frame stays as the series' picture until the series draws again.
+  ASSERT_TRUE(series->segmentsAnimationLayer());
+  EXPECT_FALSE(series->segmentsAnimationLayer()->hasAnimations());
+  for (const auto& segment : series->segments())
     EXPECT_FALSE(segment->enableAnimation());
-  }
   EXPECT_FALSE(series->needToStopMarkerAnimation());
   loop->advance(5);
   loop->runUntilIdle();
@@ -256,6 +258,13 @@ TEST_F(KRLineSeriesChartTest, RevealRunsToItsEndThenMarkersAppear) {
   }
   const Point a = pointInWindow(*series, 2);
   EXPECT_TRUE(lineChartRedNear(*image, {(a.x + last.x) / 2, (a.y + last.y) / 2}, 1));
+
+  // The next drawing of the series layer takes over with the same picture (but for the rounding
+  // of a pixel or two that the extra compositing step gives).
+  series->needsDisplay();
+  loop->runUntilIdle();
+  EXPECT_FALSE(series->segmentsAnimationLayer());
+  EXPECT_LE(test_support::differingPixels(*window->snapshot(), *image), 4);
 }
 
 TEST_F(KRLineSeriesChartTest, RevealDirectionFollowsTranspositionAndInversion) {

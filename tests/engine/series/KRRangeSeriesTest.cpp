@@ -147,13 +147,16 @@ TEST(KRRangeSeriesTest, ColumnsGrowFromTheMiddleAndAreasWipeIn) {
   areas.series[0]->setAnimationDuration(1);
   areas.chart->setDataSource(areas.source);
   areas.render();
-  const auto band = areas.series[0]->segments().at(0)->actualAnimationLayer();
+  // The bands wipe in together, in the series' one animation layer.
+  const auto band = areas.series[0]->segmentsAnimationLayer();
   ASSERT_TRUE(band);
+  EXPECT_FALSE(areas.series[0]->segments().at(0)->actualAnimationLayer());
   EXPECT_NEAR(band->presentation().bounds.size.width, 0, 1e-9);
   plat::ns::RunLoop::main().advance(2);
   plat::ns::RunLoop::main().runUntilIdle();
   areas.render();
-  EXPECT_FALSE(areas.series[0]->segments().at(0)->actualAnimationLayer());
+  EXPECT_FALSE(band->hasAnimations());
+  EXPECT_FALSE(areas.series[0]->segments().at(0)->enableAnimation());
 }
 
 }  // namespace

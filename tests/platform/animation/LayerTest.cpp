@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -343,6 +345,42 @@ TEST_F(LayerTest, ContentIsDrawnAtTheContentsScaleInBoundsCoordinates) {
   EXPECT_TRUE(testing::pixelNear(*layer->contents(), 8, 8, testing::kNone));
 }
 
+// A layer that leaves its image clear hands it on to the next layer of that size: nothing it drew
+// before may show there, not even in the last, partly covered row of pixels.
+TEST_F(LayerTest, AnImageALayerLeftClearServesTheNextLayerClear) {
+  class Painter : public Layer {
+   public:
+    std::function<void(cg::Context&)> paint;
+    void drawInContext(cg::Context& context) override { paint(context); }
+  };
+  const cg::Rect bounds{0, 0, 40, 29.5};
+  auto first = std::make_shared<Painter>();
+  first->setBounds(bounds);
+  first->paint = [&](cg::Context& c) {
+    c.setFillColor(cg::Color::redColor());
+    c.fillRect(bounds);
+  };
+  first->display();
+  ASSERT_TRUE(first->contents());
+  first->paint = [](cg::Context&) {};
+  first->display();
+  EXPECT_FALSE(first->contents());
+
+  auto second = std::make_shared<Painter>();
+  second->setBounds(bounds);
+  second->paint = [](cg::Context& c) {
+    c.setFillColor(cg::Color::blueColor());
+    c.fillRect({0, 0, 2, 2});
+  };
+  second->display();
+  ASSERT_TRUE(second->contents());
+  EXPECT_TRUE(testing::pixelNear(*second->contents(), 1, 1, testing::kBlue));
+  for (int x : {0, 20, 39}) {
+    EXPECT_EQ(second->contents()->pixelAt(x, 29), 0u) << x;
+    EXPECT_EQ(second->contents()->pixelAt(x, 15), 0u) << x;
+  }
+}
+
 TEST_F(LayerTest, EmptyOrHugeBoundsDrawNothingAndKeepNoContent) {
   auto delegate = std::make_shared<RecordingDelegate>();
   auto layer = Layer::layer();
@@ -361,6 +399,36 @@ TEST_F(LayerTest, EmptyOrHugeBoundsDrawNothingAndKeepNoContent) {
   ASSERT_TRUE(layer->contents());
   EXPECT_LE(layer->contents()->pixelWidth(), 16384);
   EXPECT_EQ(delegate->drawn.size(), 1u);
+}
+
+// A huge frame (a chart of 200,000 points a side at scale 2) would take the largest image for
+// every layer: together they stay within a bound, each drawn at a lower scale, none left out.
+TEST_F(LayerTest, HugeLayersTogetherKeepBoundedBackingAtALowerScale) {
+  auto delegate = std::make_shared<RecordingDelegate>();
+  std::vector<std::shared_ptr<Layer>> layers;
+  double bytes = 0;
+  for (int i = 0; i < 8; ++i) {
+    auto layer = Layer::layer();
+    layer->setDelegate(delegate);
+    layer->setBounds({0, 0, 2e5, 2e5});
+    layer->setContentsScale(2);
+    layer->display();
+    ASSERT_TRUE(layer->contents()) << i;
+    const auto& image = *layer->contents();
+    EXPECT_GE(image.pixelWidth(), 256) << i;
+    EXPECT_TRUE(testing::pixelNear(image, image.pixelWidth() / 2.0, image.pixelHeight() / 2.0,
+                                   testing::kRed))
+        << i;
+    bytes += 4.0 * image.pixelWidth() * image.pixelHeight();
+    layers.push_back(layer);
+  }
+  EXPECT_LE(bytes, 260.0 * 1024 * 1024);
+  // Letting one go leaves room for the next at a higher scale again.
+  const double last = layers.back()->contents()->pixelWidth();
+  layers.front().reset();
+  layers.back()->setNeedsDisplay();
+  layers.back()->display();
+  EXPECT_GT(layers.back()->contents()->pixelWidth(), last);
 }
 
 TEST_F(LayerTest, BoundsChangeRedrawsOnlyWhenAskedTo) {

@@ -5,8 +5,10 @@
 
 #include "tests/support/NonFinite.h"
 
+#include <functional>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Image.h"
@@ -415,6 +417,50 @@ TEST(ContextTest, ClearRectAndMakeImage) {
   EXPECT_EQ(snapshot->pixelAtPoint({7, 7}), 0xff000000u);
   c.fillRect({0, 0, 10, 10});
   EXPECT_EQ(snapshot->pixelAtPoint({2, 2}), 0u);  // a copy
+}
+
+TEST(ContextTest, HasPaintedOnlyOnceSomethingReachedTheTarget) {
+  struct Case {
+    const char* what;
+    std::function<void(Context&)> draw;
+    bool painted;
+  };
+  const Case cases[] = {
+      {"nothing", [](Context&) {}, false},
+      {"clear",
+       [](Context& c) {
+         c.clearRect({0, 0, 10, 10});
+       },
+       false},
+      {"transparent fill",
+       [](Context& c) {
+         c.setFillColor(Color::clearColor());
+         c.fillRect({0, 0, 10, 10});
+       },
+       false},
+      {"empty path stroke", [](Context& c) { c.strokePath(); }, false},
+      {"fill",
+       [](Context& c) {
+         c.fillRect({0, 0, 1, 1});
+       },
+       true},
+      {"stroke",
+       [](Context& c) {
+         c.strokeRect({2, 2, 4, 4});
+       },
+       true},
+      {"image",
+       [](Context& c) {
+         c.drawImage(*Image::createPixels(1, 1), {0, 0, 1, 1});
+       },
+       true},
+      {"Cairo handed out", [](Context& c) { (void)c.cairo(); }, true},
+  };
+  for (const auto& test : cases) {
+    Context c(Image::createPixels(10, 10));
+    test.draw(c);
+    EXPECT_EQ(c.hasPainted(), test.painted) << test.what;
+  }
 }
 
 }  // namespace

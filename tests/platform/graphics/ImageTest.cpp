@@ -4,6 +4,9 @@
 
 #include "tests/support/NonFinite.h"
 
+#include <cairo.h>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -128,6 +131,23 @@ TEST(ImageTest, InkExtentCoversEveryVisiblePixelInPoints) {
   }
   EXPECT_EQ(image->inkExtent(), Rect(3, 2, 14.5, 7));
   EXPECT_TRUE(Image::create({0, 5})->inkExtent().isEmpty());
+}
+
+// The scan skips clear runs in blocks: ink at either end of a row, on a block edge or in a short
+// tail must still be found, and ink in an earlier row must not hide ink further out in a later one.
+TEST(ImageTest, InkExtentFindsSinglePixelsAtEveryColumn) {
+  for (int width : {1, 31, 32, 33, 100}) {
+    for (int x = 0; x < width; ++x) {
+      auto image = Image::createPixels(width, 3);
+      auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image->surface()));
+      const int stride = cairo_image_surface_get_stride(image->surface()) / 4;
+      data[x] = 0x01000000;                             // row 0
+      data[2 * stride + (width - 1 - x)] = 0xff0000ff;  // row 2, mirrored
+      cairo_surface_mark_dirty(image->surface());
+      const int lo = std::min(x, width - 1 - x), hi = std::max(x, width - 1 - x);
+      EXPECT_EQ(image->inkExtent(), Rect(lo, 0, hi - lo + 1, 3)) << width << " " << x;
+    }
+  }
 }
 
 }  // namespace
