@@ -895,7 +895,39 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
 
   updateVisibleSeries();
   updateSideBySideSeries();
+  prepareSeriesForLayout();
+  prepareIndicatorsForLayout();
+  setNeedsDisplay();
+  noteOrientation();
+  redrawAxisLayoutLayers();
+  if (requiredLegendRefresh_) updateLegendItemSource();
 
+  const Size size = frame().size;
+  const plat::cg::EdgeInsets& insets = edgeInsets_;
+  chartClipRect_ = {insets.left, insets.top, std::max(0.0, size.width - insets.left - insets.right),
+                    std::max(0.0, size.height - insets.top - insets.bottom)};
+  const Rect viewBounds{0, 0, size.width, size.height};
+  // Decided before the legend is measured: a top legend with items takes the
+  // gap below the title.
+  const bool topLegendWithItems = legend_ && legend_->isVisible() &&
+                                  legend_->dockPosition() == KRLegendDockPosition::Top &&
+                                  !legendItems_.empty();
+  placeTitleBand(topLegendWithItems);
+  placeOutsideLegend(topLegendWithItems);
+  const Rect plot = placeAxes(viewBounds);
+  placeInsideLegend();
+  placeSeriesAndIndicatorFrames(plot);
+  placeStripLines();
+
+  if (isUpdatedDataPoint_) {
+    for (const auto& behavior : std::vector(behaviors_))
+      behavior->didUpdateDataPoints();
+    isUpdatedDataPoint_ = false;
+  }
+  placeAdornmentLayer(viewBounds);
+}
+
+void KRChart::prepareSeriesForLayout() {
   const auto visible = visibleSeries_;
   for (const auto& series : visible) {
     if (series->needToCreateSegments()) {
@@ -926,7 +958,9 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
     }
     series->needsDisplay();
   }
+}
 
+void KRChart::prepareIndicatorsForLayout() {
   const auto indicators = indicators_;
   for (const auto& indicator : indicators) {
     if (indicator->needToCreateSegments()) {
@@ -947,15 +981,17 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
       }
     }
   }
+}
 
-  setNeedsDisplay();
-
+void KRChart::noteOrientation() {
   const int orientation = static_cast<int>(plat::ui::Screen::main().orientation());
   if (orientation != deviceOrientation_) {
     deviceOrientation_ = orientation;
     didOrientationChanged();
   }
+}
 
+void KRChart::redrawAxisLayoutLayers() {
   // The axes of the other area type redraw only to clear what they showed before the chart
   // changed type: a pan of a cartesian chart leaves the polar layer alone.
   const bool polar = areaType_ == KRChartAreaType::Polar;
@@ -967,14 +1003,14 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
       layer->setNeedsDisplay();
     }
   }
+}
 
-  if (requiredLegendRefresh_) updateLegendItemSource();
+void KRChart::takeFromTopOfChartClipRect(double height) {
+  chartClipRect_.origin.y += height;
+  chartClipRect_.size.height = std::max(0.0, chartClipRect_.size.height - height);
+}
 
-  const Size size = frame().size;
-  const plat::cg::EdgeInsets& insets = edgeInsets_;
-  chartClipRect_ = {insets.left, insets.top, std::max(0.0, size.width - insets.left - insets.right),
-                    std::max(0.0, size.height - insets.top - insets.bottom)};
-
+void KRChart::placeTitleBand(bool topLegendWithItems) {
   titleBackgroundRect_ = measureChartTitle(chartClipRect_);
   if (titleAliasView_) {
     const Rect& band = titleBackgroundRect_;
@@ -986,25 +1022,19 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
          std::max(0.0, band.size.height - titleInsets.top - titleInsets.bottom)});
     if (auto* view = dynamic_cast<KRTitleLabelView*>(titleAliasView_.get())) view->update();
   }
-  chartClipRect_.origin.y += titleBackgroundRect_.size.height;
-  chartClipRect_.size.height =
-      std::max(0.0, chartClipRect_.size.height - titleBackgroundRect_.size.height);
-
-  const bool topLegendWithItems = legend_ && legend_->isVisible() &&
-                                  legend_->dockPosition() == KRLegendDockPosition::Top &&
-                                  !legendItems_.empty();
+  takeFromTopOfChartClipRect(titleBackgroundRect_.size.height);
   if (title_ && !title_->text().empty() && !topLegendWithItems) {
-    chartClipRect_.origin.y += kTitleGap;
-    chartClipRect_.size.height = std::max(0.0, chartClipRect_.size.height - kTitleGap);
+    takeFromTopOfChartClipRect(kTitleGap);
   }
-  measureLegend();
-  if (topLegendWithItems) {
-    chartClipRect_.origin.y += kTopLegendGap;
-    chartClipRect_.size.height = std::max(0.0, chartClipRect_.size.height - kTopLegendGap);
-  }
+}
 
+void KRChart::placeOutsideLegend(bool topLegendWithItems) {
+  measureLegend();
+  if (topLegendWithItems) takeFromTopOfChartClipRect(kTopLegendGap);
+}
+
+Rect KRChart::placeAxes(const Rect& viewBounds) {
   Rect plot = chartClipRect_;
-  const Rect viewBounds{0, 0, size.width, size.height};
   if (areaType_ == KRChartAreaType::Polar) {
     if (polarAxisLayout_) {
       if (auto layer = polarAxisLayout_->axisLayoutLayer()) {
@@ -1028,34 +1058,38 @@ void KRChart::layoutSublayersOfLayer(plat::ca::Layer& /*layer*/) {
     seriesClipRect_ = plot;
     if (stripLinesLayer_) KRSetLayerFrameWithoutAnimation(*stripLinesLayer_, plot);
   }
+  return plot;
+}
 
+void KRChart::placeInsideLegend() {
   // A legend placed inside lies over the plot area, so it is measured once the
   // plot area is known; it takes no room. Only an outside legend consumes the
   // refresh flag, so the items of an inside one are rebuilt at every pass and
   // its view is laid out again to show them.
-  if (legend_ && legend_->isVisible() && legend_->placement() == KRLegendPlacement::Inside) {
-    if (auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get())) {
-      legendView->measure(chartClipRect_);
-    }
-    if (requiredLegendRefresh_ && legendView_) legendView_->setNeedsLayout();
+  if (!legend_ || !legend_->isVisible() || legend_->placement() != KRLegendPlacement::Inside) {
+    return;
   }
+  if (auto* legendView = dynamic_cast<KRLegendViewInterface*>(legendView_.get())) {
+    legendView->measure(chartClipRect_);
+  }
+  if (requiredLegendRefresh_ && legendView_) legendView_->setNeedsLayout();
+}
 
+void KRChart::placeSeriesAndIndicatorFrames(const Rect& plot) {
   for (const auto& series : std::vector(visibleSeries_)) {
     series->setLayerFrame(series->isVisible() ? plot : Rect{});
   }
   for (const auto& indicator : std::vector(indicators_)) {
     indicator->setLayerFrame(indicator->visible() ? plot : Rect{});
   }
+}
 
+void KRChart::placeStripLines() {
   updateStripLines();
   if (stripLinesLayer_) stripLinesLayer_->setNeedsDisplay();
+}
 
-  if (isUpdatedDataPoint_) {
-    for (const auto& behavior : std::vector(behaviors_))
-      behavior->didUpdateDataPoints();
-    isUpdatedDataPoint_ = false;
-  }
-
+void KRChart::placeAdornmentLayer(const Rect& viewBounds) {
   const auto& sublayers = this->layer()->sublayers();
   if (adornmentLayer_ && (sublayers.empty() || sublayers.back() != adornmentLayer_)) {
     if (hasSublayer(adornmentLayer_.get())) adornmentLayer_->removeFromSuperlayer();

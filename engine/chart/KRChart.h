@@ -358,6 +358,33 @@ class KRChart : public plat::ui::View,
   bool hasSublayer(const plat::ca::Layer* layer) const;
   bool hasSubview(const plat::ui::View* view) const;
 
+  // The steps of the layout pass, in their order.
+  // Visible series make their segments, animation layers and ranges as pending, and have their
+  // marker layer and view in the chart; the same for the indicators.
+  void prepareSeriesForLayout();
+  void prepareIndicatorsForLayout();
+  // Tells the behaviours of a changed device orientation.
+  void noteOrientation();
+  // The active area type's axis layer redraws, the other one only to clear what it showed.
+  void redrawAxisLayoutLayers();
+  // The title band at the top of the clip rectangle, with the title view in it, and the gap
+  // below it (unless a top legend with items follows).
+  void placeTitleBand(bool topLegendWithItems);
+  // An outside legend takes its side of the clip rectangle; a top one with items a gap too.
+  void placeOutsideLegend(bool topLegendWithItems);
+  // The axis layout of the area type measures the axes in the clip rectangle; answers the plot
+  // area (the clip rectangle for polar and accumulation charts).
+  plat::cg::Rect placeAxes(const plat::cg::Rect& viewBounds);
+  // An inside legend lies over the plot area and takes no room.
+  void placeInsideLegend();
+  // The series and indicator layers cover the plot area; hidden ones get an empty frame.
+  void placeSeriesAndIndicatorFrames(const plat::cg::Rect& plot);
+  void placeStripLines();
+  // The adornment layer on top of every other layer, over the whole view.
+  void placeAdornmentLayer(const plat::cg::Rect& viewBounds);
+  // Moves the clip rectangle's top edge down (its height stays at least 0).
+  void takeFromTopOfChartClipRect(double height);
+
   std::weak_ptr<KRChartDataSource> dataSource_;
   std::weak_ptr<KRChartDelegate> delegate_;
   std::shared_ptr<KRAxis> primaryAxis_;

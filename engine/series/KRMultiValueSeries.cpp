@@ -152,19 +152,6 @@ std::string KRMultiValueSeries::valueText(const plat::ns::Value& value,
 
 // ---- Labels ---------------------------------------------------------------------------------
 
-namespace {
-
-// Makes the context current for text drawing while it lives.
-class MultiValueContextScope {
- public:
-  explicit MultiValueContextScope(plat::cg::Context& context) { plat::cg::Context::push(&context); }
-  ~MultiValueContextScope() { plat::cg::Context::pop(); }
-  MultiValueContextScope(const MultiValueContextScope&) = delete;
-  MultiValueContextScope& operator=(const MultiValueContextScope&) = delete;
-};
-
-}  // namespace
-
 KRMultiValueSeries::LabelAllowance KRMultiValueSeries::labelAllowance() const {
   LabelAllowance a;
   const auto& marker = dataMarker();
@@ -179,10 +166,12 @@ KRMultiValueSeries::LabelAllowance KRMultiValueSeries::labelAllowance() const {
   return a;
 }
 
-plat::cg::Rect KRMultiValueSeries::alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(
-    double x, double y, std::int64_t index, plat::cg::Size size) {
+KRLabelPlacement KRMultiValueSeries::labelPlacementAt(double x, double y, std::int64_t index,
+                                                      plat::cg::Size size) {
   (void)index;
-  return {x, y, size.width, size.height};
+  KRLabelPlacement placement;
+  placement.box = {x, y, size.width, size.height};
+  return placement;
 }
 
 plat::cg::Point KRMultiValueSeries::labelConnectorEnd(double x, double y, std::int64_t index,
@@ -196,7 +185,7 @@ plat::cg::Point KRMultiValueSeries::labelConnectorEnd(double x, double y, std::i
 
 void KRMultiValueSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
   auto self = weak_from_this().lock();
-  MultiValueContextScope current(context);
+  KRCurrentContextScope current(context);
   setIsCustomView(false);
   removeDataMarkerViewsFromSuperView();
 

@@ -66,8 +66,8 @@ class KRMultiValueSeries : public KRCartesianSeries {
   // no marker and no label.
   void drawMarkerAndLabelInContext(plat::cg::Context& context) override;
   // The box as given: the families place it themselves.
-  plat::cg::Rect alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(
-      double x, double y, std::int64_t index, plat::cg::Size size) override;
+  KRLabelPlacement labelPlacementAt(double x, double y, std::int64_t index,
+                                    plat::cg::Size size) override;
 
  protected:
   // The value kinds in the order the range reads them.

@@ -61,7 +61,7 @@ plat::cg::Point KRRangeSeries::labelCorner(double x, double y, std::int64_t inde
   const bool transposed = isActualTransposed();
   plat::cg::Point corner{x - size.width / 2, y - size.height / 2};
   if (position == KRDataMarkerLabelPosition::Center) {
-    setIsCenter(true);
+    labelCentre_ = true;
     return corner;
   }
   // Whether the label goes beyond the mark (above, or right when
@@ -70,10 +70,10 @@ plat::cg::Point KRRangeSeries::labelCorner(double x, double y, std::int64_t inde
   if (position == KRDataMarkerLabelPosition::Inner) {
     beyond =
         isHigh ? !(transposed ? high >= low : high > low) : (transposed ? high >= low : high > low);
-    setIsInner(isHigh ? high > low : high <= low);
+    labelInner_ = isHigh ? high > low : high <= low;
   } else {
     beyond = isHigh ? high > low : !(high > low);
-    setIsInner(isHigh ? high <= low : high > low);
+    labelInner_ = isHigh ? high <= low : high > low;
   }
   if (transposed) {
     corner.x = beyond ? labelRightOf(x, a) : labelLeftOf(x, size, a);
@@ -100,10 +100,10 @@ plat::cg::Point KRRangeSeries::fitLabelCorner(plat::cg::Point corner, double x, 
   }
   if (corner.y - a.border - a.vertical < 0) {
     corner.y = a.vertical + a.border + a.padding;
-    setIsInner(true);
+    labelInner_ = true;
   } else if (corner.y + size.height + a.border + a.vertical > height) {
     corner.y = height - size.height - a.border - a.vertical - a.padding;
-    setIsInner(true);
+    labelInner_ = true;
   }
   if (corner.x - a.border - a.horizontal < 0) {
     corner.x = a.horizontal + a.border + a.padding;
@@ -118,10 +118,9 @@ plat::cg::Point KRRangeSeries::rotationShift(plat::cg::Size size, int angle) {
   const double dh = static_cast<float>((rotated.width - size.width) / 2);
   const double dv = static_cast<float>((rotated.height - size.height) / 2);
   plat::cg::Point shift{dh, -dv};
-  if (isInner()) shift = {-dh, dv};
-  if (isCenter()) shift = {0, 0};
-  setIsInner(false);
-  setIsCenter(false);
+  if (labelInner_) shift = {-dh, dv};
+  if (labelCentre_) shift = {0, 0};
+  labelInner_ = labelCentre_ = false;
   return shift;
 }
 

@@ -64,6 +64,11 @@ class KRRangeSeries : public KRMultiValueSeries {
   std::size_t valueKindCount() const override { return 2; }
   const plat::ns::Value& valueOfPoint(const KRChartDataPoint& point,
                                       std::size_t kind) const override;
+
+ private:
+  // On which side the last label box lies, for the rotation of that label.
+  bool labelInner_ = false;
+  bool labelCentre_ = false;
 };
 
 }  // namespace kr

@@ -41,10 +41,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // to the data source's protocol).
 constexpr std::int64_t kMaxDataPointCount = std::numeric_limits<std::int32_t>::max();
 
-bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
 void prepareSurface(plat::ca::Layer& layer) {
   layer.setNeedsDisplayOnBoundsChange(true);
   layer.setContentsScale(plat::ui::Screen::main().scale());
@@ -614,8 +610,11 @@ void KRSeries::removeDataMarkerViewsFromSuperView() {
 // ---- Segments -------------------------------------------------------------------------------
 
 void KRSeries::clearSegments() {
-  for (const auto& segment : segments_) {
-    if (segment) segment->dropAnimationLayer();
+  if (segmentAnimationLayersGiven_) {
+    for (const auto& segment : segments_) {
+      if (segment) segment->dropAnimationLayer();
+    }
+    segmentAnimationLayersGiven_ = false;
   }
   dropSegmentsAnimationLayer();
   segments_.clear();
@@ -657,9 +656,14 @@ void KRSeries::animate() {
 }
 
 void KRSeries::stopAnimation() {
-  for (const auto& segment : segments_)
-    segment->dropAnimationLayer();
   dropSegmentsAnimationLayer();
+  // Only when a segment was given a layer does the walk over every segment happen: an edit of a
+  // long series stops the animation at every point.
+  if (segmentAnimationLayersGiven_) {
+    for (const auto& segment : segments_)
+      segment->dropAnimationLayer();
+    segmentAnimationLayersGiven_ = false;
+  }
   needToAnimateSeries_ = false;
   needToStopMarkerAnimation_ = false;
   removeMarkerAnimation();
@@ -880,99 +884,165 @@ void KRSeries::didChangeValueForKey(std::string_view key) {
   notifyObserverForKey(key);
 }
 
+namespace {
+
+using SeriesKeyWork = KRSeries::KeyWork;
+
+constexpr KRSeries::KeyRoute kSeriesKeyRoutes[] = {
+    {KRSeries::kBorderColorKey, SeriesKeyWork::Recolor},
+    {KRSeries::kBorderWidthKey, SeriesKeyWork::Recolor},
+    {KRSeries::kBullFillColorKey, SeriesKeyWork::Recolor},
+    {KRSeries::kBearFillColorKey, SeriesKeyWork::Recolor},
+    {KRSeries::kAlphaKey, SeriesKeyWork::Alpha},
+    {KRSeries::kColorKey, SeriesKeyWork::Color},
+    {KRChartColorModel::kPaletteKey, SeriesKeyWork::Color},
+    {KRChartColorModel::kCustomColorsKey, SeriesKeyWork::Color},
+    {KRSeries::kIsTransposedKey, SeriesKeyWork::Axes},
+    {KRSeries::kXAxisKey, SeriesKeyWork::Axes},
+    {KRSeries::kYAxisKey, SeriesKeyWork::Axes},
+    {KRSeries::kVisibleKey, SeriesKeyWork::Visibility},
+    {KRSeries::kLabelKey, SeriesKeyWork::Legend},
+    {KRSeries::kLegendIconKey, SeriesKeyWork::Legend},
+    {KRSeries::kVisibleOnLegendKey, SeriesKeyWork::Legend},
+    {KRSeries::kExplodeAllKey, SeriesKeyWork::Explode},
+    {KRSeries::kExplodeRadiusKey, SeriesKeyWork::Explode},
+    {KRSeries::kDataMarkerPositionKey, SeriesKeyWork::Explode},
+    {KRSeries::kExplodeIndexKey, SeriesKeyWork::Explode},
+    {KRSeries::kStartAngleKey, SeriesKeyWork::Redraw},
+    {KRSeries::kCircularCoefficientKey, SeriesKeyWork::Redraw},
+    {KRSeries::kLabelPositionKey, SeriesKeyWork::Redraw},
+    {KRSeries::kDoughnutCoefficientKey, SeriesKeyWork::Redraw},
+    {KRSeries::kConnectorLineTypeKey, SeriesKeyWork::Redraw},
+    {KRChartDataMarker::kConnectorLineStyleKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kMarkerTypeKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kMarkerWidthKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kMarkerHeightKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kLabelStyleKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kShowLabelKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kShowMarkerKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kLabelContentKey, SeriesKeyWork::MarkerLayout},
+    {KRChartDataMarker::kMarkerBorderColorKey, SeriesKeyWork::MarkerColors},
+    {KRChartDataMarker::kMarkerBorderWidthKey, SeriesKeyWork::MarkerColors},
+    {KRChartDataMarker::kUseSeriesPaletteKey, SeriesKeyWork::MarkerColors},
+    {KRChartDataMarker::kMarkerColorKey, SeriesKeyWork::MarkerColors},
+    {KRSeries::kSelectedDataPointColorKey, SeriesKeyWork::SelectionColor},
+    {KRSeries::kEnableDataPointSelectionKey, SeriesKeyWork::SelectionSwitch},
+    {KRSeries::kEnableTooltipKey, SeriesKeyWork::TooltipSwitch},
+    {KRSeries::kSelectedDataPointIndexKey, SeriesKeyWork::Selection},
+    {KRSeries::kExplodeOnTouchKey, SeriesKeyWork::ExplodeOnTouch},
+    {KRSeries::kSeriesNameKey, SeriesKeyWork::SeriesName},
+};
+
+}  // namespace
+
+std::span<const KRSeries::KeyRoute> KRSeries::keyRoutes() {
+  return kSeriesKeyRoutes;
+}
+
 void KRSeries::notifyObserverForKey(std::string_view key) {
   // The chart may drop the series while it handles a request.
   auto self = weak_from_this().lock();
   auto chart = chart_.lock();
 
-  if (isOneOf(key, {kBorderColorKey, kBorderWidthKey, kBullFillColorKey, kBearFillColorKey})) {
-    requiredSeriesRefresh_ = true;
-    resetColorForSeries();
-    needsDisplay();
-  } else if (key == kAlphaKey) {
-    for (const auto& segment : segments_)
-      segment->setAlpha(alpha_);
-    requiredSeriesRefresh_ = true;
-    needsDisplay();
-  } else if (isOneOf(key, {kColorKey, KRChartColorModel::kPaletteKey,
-                           KRChartColorModel::kCustomColorsKey})) {
-    requiredSeriesRefresh_ = true;
-    resetColorForSeries();
-    needsDisplay();
+  const auto routes = keyRoutes();
+  const auto route =
+      std::find_if(routes.begin(), routes.end(), [key](const KeyRoute& r) { return r.key == key; });
+  if (route == routes.end()) {
     requestChartLayoutAndDisplay();
-    if (chart) chart->setRequiredLegendRefresh(true);
-  } else if (isOneOf(key, {kIsTransposedKey, kXAxisKey, kYAxisKey})) {
-    requiredSeriesRefresh_ = true;
-    requiredMarkerRefresh_ = true;
-    needsDisplay();
-    requestChartLayoutAndDisplay();
-    refreshIndicatorsSeriesProperties();
-  } else if (key == kVisibleKey) {
-    requiredMarkerRefresh_ = true;
-    requiredSeriesRefresh_ = true;
-    if (chart) chart->setRequiredAxisRefresh(true);
-    stopAnimation();
-    needsDisplay();
-    requestChartLayoutAndDisplay();
-    refreshIndicatorsSeriesProperties();
-  } else if (isOneOf(key, {kLabelKey, kLegendIconKey, kVisibleOnLegendKey})) {
-    requiredMarkerRefresh_ = true;
-    requiredSeriesRefresh_ = true;
-    if (chart) chart->setRequiredAxisRefresh(true);
-    needsDisplay();
-    if (chart) chart->setRequiredLegendRefresh(true);
-    requestChartLayoutAndDisplay();
-  } else if (isOneOf(key, {kExplodeAllKey, kExplodeRadiusKey, kDataMarkerPositionKey,
-                           kExplodeIndexKey})) {
-    requiredMarkerRefresh_ = true;
-    requiredSeriesRefresh_ = true;
-    stopAnimation();
-    needsDisplay();
-    requestChartLayoutAndDisplay();
-  } else if (isOneOf(key, {kStartAngleKey, kCircularCoefficientKey, kLabelPositionKey,
-                           kDoughnutCoefficientKey, kConnectorLineTypeKey})) {
-    requiredMarkerRefresh_ = true;
-    requiredSeriesRefresh_ = true;
-    stopAnimation();
-    needsDisplay();
-  } else if (isOneOf(key,
-                     {KRChartDataMarker::kConnectorLineStyleKey, KRChartDataMarker::kMarkerTypeKey,
-                      KRChartDataMarker::kMarkerWidthKey, KRChartDataMarker::kMarkerHeightKey,
-                      KRChartDataMarker::kLabelStyleKey, KRChartDataMarker::kShowLabelKey,
-                      KRChartDataMarker::kShowMarkerKey, KRChartDataMarker::kLabelContentKey})) {
-    requiredSeriesRefresh_ = true;
-    requiredMarkerRefresh_ = true;
-    needsLayoutAndDisplay();
-  } else if (isOneOf(key, {KRChartDataMarker::kMarkerBorderColorKey,
-                           KRChartDataMarker::kMarkerBorderWidthKey,
-                           KRChartDataMarker::kUseSeriesPaletteKey,
-                           KRChartDataMarker::kMarkerColorKey})) {
-    requiredSeriesRefresh_ = false;
-    requiredMarkerRefresh_ = true;
-    needsDisplay();
-  } else if (key == kSelectedDataPointColorKey) {
-    if (chartHasSelectionBehavior()) willRaiseSelectionEvent_ = true;
-    updateOnSelection();
-  } else if (key == kEnableDataPointSelectionKey) {
-    addBehaviorsForSwitches();
-    updateOnSelection();
-  } else if (key == kEnableTooltipKey) {
-    addBehaviorsForSwitches();
-  } else if (key == kSelectedDataPointIndexKey) {
-    stopAnimation();
-    updateOnSelection();
-  } else if (key == kExplodeOnTouchKey) {
-    if (chart) {
+    return;
+  }
+  switch (route->work) {
+    case KeyWork::Recolor:
+      requiredSeriesRefresh_ = true;
+      resetColorForSeries();
+      needsDisplay();
+      break;
+    case KeyWork::Alpha:
+      for (const auto& segment : segments_)
+        segment->setAlpha(alpha_);
+      requiredSeriesRefresh_ = true;
+      needsDisplay();
+      break;
+    case KeyWork::Color:
+      requiredSeriesRefresh_ = true;
+      resetColorForSeries();
+      needsDisplay();
+      requestChartLayoutAndDisplay();
+      if (chart) chart->setRequiredLegendRefresh(true);
+      break;
+    case KeyWork::Axes:
+      requiredSeriesRefresh_ = true;
+      requiredMarkerRefresh_ = true;
+      needsDisplay();
+      requestChartLayoutAndDisplay();
+      refreshIndicatorsSeriesProperties();
+      break;
+    case KeyWork::Visibility:
+      requiredMarkerRefresh_ = true;
+      requiredSeriesRefresh_ = true;
+      if (chart) chart->setRequiredAxisRefresh(true);
+      stopAnimation();
+      needsDisplay();
+      requestChartLayoutAndDisplay();
+      refreshIndicatorsSeriesProperties();
+      break;
+    case KeyWork::Legend:
+      requiredMarkerRefresh_ = true;
+      requiredSeriesRefresh_ = true;
+      if (chart) chart->setRequiredAxisRefresh(true);
+      needsDisplay();
+      if (chart) chart->setRequiredLegendRefresh(true);
+      requestChartLayoutAndDisplay();
+      break;
+    case KeyWork::Explode:
+      requiredMarkerRefresh_ = true;
+      requiredSeriesRefresh_ = true;
+      stopAnimation();
+      needsDisplay();
+      requestChartLayoutAndDisplay();
+      break;
+    case KeyWork::Redraw:
+      requiredMarkerRefresh_ = true;
+      requiredSeriesRefresh_ = true;
+      stopAnimation();
+      needsDisplay();
+      break;
+    case KeyWork::MarkerLayout:
+      requiredSeriesRefresh_ = true;
+      requiredMarkerRefresh_ = true;
+      needsLayoutAndDisplay();
+      break;
+    case KeyWork::MarkerColors:
+      requiredSeriesRefresh_ = false;
+      requiredMarkerRefresh_ = true;
+      needsDisplay();
+      break;
+    case KeyWork::SelectionColor:
+      if (chartHasSelectionBehavior()) willRaiseSelectionEvent_ = true;
+      updateOnSelection();
+      break;
+    case KeyWork::SelectionSwitch:
+      addBehaviorsForSwitches();
+      updateOnSelection();
+      break;
+    case KeyWork::TooltipSwitch:
+      addBehaviorsForSwitches();
+      break;
+    case KeyWork::Selection:
+      stopAnimation();
+      updateOnSelection();
+      break;
+    case KeyWork::ExplodeOnTouch:
+      if (!chart) break;
       if (explodeOnTouch()) {
         chart->addExplodeGesture();
       } else {
         chart->removeExplodeGesture();
       }
-    }
-  } else if (key == kSeriesNameKey) {
-    if (chart) chart->reloadIndicatorsForSeriesName();
-  } else {
-    requestChartLayoutAndDisplay();
+      break;
+    case KeyWork::SeriesName:
+      if (chart) chart->reloadIndicatorsForSeriesName();
+      break;
   }
 }
 
@@ -990,461 +1060,6 @@ void KRSeries::updateOnSelection() {
     return;
   }
   chart->seriesDidRaiseSelection(*this, selectedDataPointIndex_, previousSelectedDataPointIndex_);
-}
-
-// ---- Data-marker labels ---------------------------------------------------------------------
-
-double KRSeries::calculateDataMarkerLabelPositionAtIndex(std::int64_t index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= yValues_.size()) return kNaN;
-  return yValues_[static_cast<std::size_t>(index)];
-}
-
-float KRSeries::sumOfYValues() const {
-  float sum = 0;
-  for (double y : yValues_) {
-    if (std::isnan(y)) continue;
-    const auto value = static_cast<float>(y);
-    if (value > 0) sum += value;
-  }
-  return sum;
-}
-
-double KRSeries::labelContentAtValueWithTotalValue(double value, double total) const {
-  if (dataMarker_->labelContent() != KRDataMarkerLabelContent::Percentage) return value;
-  const float share =
-      std::floor(static_cast<float>(value) / static_cast<float>(total) * 100.0f * 100.0f + 0.5f) /
-      100.0f;
-  return std::isfinite(share) ? share : kNaN;
-}
-
-std::string KRSeries::formattedDataMarkerLabel(const std::string& text) const {
-  if (dataMarker_->labelContent() == KRDataMarkerLabelContent::Percentage) return text + "%";
-  return text;
-}
-
-std::string KRSeries::dataMarkerLabelText(double value, double total) const {
-  const double content = labelContentAtValueWithTotalValue(value, total);
-  if (!std::isfinite(content)) return {};
-  const auto& style = dataMarker_->labelStyle();
-  const auto& formatter = style ? style->labelFormatter() : nullptr;
-  return formattedDataMarkerLabel(formatter
-                                      ? formatter->stringFromNumber(content).value_or(std::string())
-                                      : plat::ns::numberText(content));
-}
-
-std::pair<plat::cg::ColorRef, plat::cg::ColorRef> KRSeries::dataMarkerLabelBackground(
-    const plat::cg::ColorRef& pointColor) const {
-  const auto& style = dataMarker_->labelStyle();
-  plat::cg::ColorRef fill = style ? style->backgroundColor() : nullptr;
-  plat::cg::ColorRef border = style ? style->borderColor() : nullptr;
-  const bool palette = dataMarker_->useSeriesPalette();
-  if (fill || border || palette) {
-    if (!fill) fill = palette ? pointColor : plat::cg::Color::clearColor();
-    if (!border) border = plat::cg::Color::clearColor();
-  }
-  return {fill, border};
-}
-
-KRSeries::DataMarkerLabelCallbacks KRSeries::dataMarkerLabelCallbacks() const {
-  DataMarkerLabelCallbacks callbacks;
-  callbacks.chart = chart_.lock();
-  callbacks.delegate = callbacks.chart ? callbacks.chart->delegate() : nullptr;
-  const auto& delegate = callbacks.delegate;
-  if (!delegate) return callbacks;
-  callbacks.view =
-      delegate->respondsTo(KRChartDelegate::kChartViewForDataMarkerLabelAtDataPointIndexInSeries);
-  callbacks.textInSeries = delegate->respondsTo(
-      KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries);
-  callbacks.text =
-      delegate->respondsTo(KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndex);
-  return callbacks;
-}
-
-std::shared_ptr<plat::ui::View> KRSeries::dataMarkerLabelView(
-    const DataMarkerLabelCallbacks& callbacks, const std::string& text, std::int64_t index) {
-  if (!callbacks.view) return nullptr;
-  return callbacks.delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(
-      callbacks.chart->hostChart(), text, index, *this);
-}
-
-std::string KRSeries::dataMarkerLabelDelegateText(const DataMarkerLabelCallbacks& callbacks,
-                                                  std::string text, std::int64_t index) {
-  if (callbacks.textInSeries) {
-    return callbacks.delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
-        callbacks.chart->hostChart(), text, index, *this);
-  }
-  if (callbacks.text) {
-    return callbacks.delegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndex(
-        callbacks.chart->hostChart(), text, index);
-  }
-  return text;
-}
-
-plat::cg::Point KRSeries::calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(
-    double x, double y, std::int64_t index, plat::cg::Size size, float angle) {
-  (void)index;
-  (void)size;
-  const auto& connector = dataMarker_->connectorLineStyle();
-  const double height = connector ? connector->connectorHeight() : 0.0;
-  return {x + height * std::cos(angle), y + height * std::sin(angle)};
-}
-
-plat::cg::Point KRSeries::setConnectorLineAutoPositionWithXY(double x, double y) const {
-  const double width = layerFrame_.size.width;
-  const double height = layerFrame_.size.height;
-  return {std::clamp(x, 0.0, std::max(width, 0.0)), std::clamp(y, 0.0, std::max(height, 0.0))};
-}
-
-plat::cg::Point KRSeries::calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(
-    double x, double y, std::int64_t index, plat::cg::Size size) {
-  (void)index;
-  (void)size;
-  return {x, y};
-}
-
-plat::cg::Point KRSeries::calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(
-    double x, double y, std::int64_t index, plat::cg::Size size) {
-  (void)index;
-  (void)size;
-  return {x, y};
-}
-
-bool KRSeries::isTopWithLabelIndex(std::int64_t index) const {
-  const auto count = static_cast<std::int64_t>(yValues_.size());
-  if (count < 2 || index < 0 || index >= count) return false;
-  const auto at = [this](std::int64_t i) { return yValues_[static_cast<std::size_t>(i)]; };
-  const double y = at(index);
-  if (index == 0) {
-    const double next = at(1);
-    return std::isnan(next) || y > next;
-  }
-  if (index == count - 1) {
-    const double previous = at(index - 1);
-    return std::isnan(previous) || y > previous;
-  }
-  const double previous = at(index - 1);
-  const double next = at(index + 1);
-  const bool previousMissing = std::isnan(previous);
-  const bool nextMissing = std::isnan(next);
-  if (previousMissing && nextMissing) return true;
-  if (previousMissing) return y >= next;
-  if (nextMissing) return y >= previous;
-  return y > (previous + next) / 2;
-}
-
-plat::cg::Rect KRSeries::alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(
-    double cx, double cy, std::int64_t index, plat::cg::Size size) {
-  const auto& style = dataMarker_->labelStyle();
-  const auto& connector = dataMarker_->connectorLineStyle();
-  const double connectorHeight = connector ? connector->connectorHeight() : 0.0;
-  const double pad = (connectorHeight <= 0 && style) ? style->labelPadding() : 0.0;
-  double mV = 0;
-  double mH = 0;
-  double b = 0;
-  if (!isCustomView_ && style) {
-    mV = (style->margin().top + style->margin().bottom) / 2;
-    mH = (style->margin().left + style->margin().right) / 2;
-    b = style->borderWidth() / 2.0;
-  }
-  const double w = size.width;
-  const double h = size.height;
-  const double t = index >= 0 && static_cast<std::size_t>(index) < yValues_.size()
-                       ? yValues_[static_cast<std::size_t>(index)]
-                       : kNaN;
-  const int angle = style ? style->angle() : 0;
-  const plat::cg::Size rotated = KRRotatedSize(w, h, angle);
-
-  const double centredX = cx - w / 2;
-  const double centredY = cy - h / 2;
-  const double above = cy - h - b - mV - pad;
-  const double below = cy + b + mV + pad;
-  const double left = cx - w - b - mH - pad;
-  const double right = cx + b + mH + pad;
-
-  const KRSeriesKindTraits traits = kindTraits();
-  const bool transposed = isActualTransposed();
-  const auto position = style ? style->labelPosition() : KRDataMarkerLabelPosition::Auto;
-  double x = cx;
-  double y = cy;
-
-  const auto placeOuter = [&] {
-    if (traits.lineFamily) {
-      const bool top = isTopWithLabelIndex(index);
-      isInner_ = !top;
-      if (!transposed) {
-        x = centredX;
-        y = top ? above : below;
-      } else {
-        y = centredY;
-        x = top ? right : left;
-      }
-    } else {
-      const plat::cg::Point origin =
-          calculateDataMarkerOuterPositionWithCenterXCenterYLabelIndexLabelSize(cx, cy, index,
-                                                                                size);
-      x = origin.x;
-      y = origin.y;
-      isInner_ = t < 0;
-    }
-  };
-  const auto placeInnerHook = [&] {
-    const plat::cg::Point origin =
-        calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(cx, cy, index, size);
-    x = origin.x;
-    y = origin.y;
-    isInner_ = t >= 0;
-  };
-
-  switch (position) {
-    case KRDataMarkerLabelPosition::Center:
-      isCenter_ = true;
-      return {centredX, centredY, w, h};
-    case KRDataMarkerLabelPosition::Inner:
-      if (traits.lineFamily) {
-        const bool top = isTopWithLabelIndex(index);
-        isInner_ = top;
-        if (!transposed) {
-          x = centredX;
-          y = top ? below : above;
-        } else {
-          y = centredY;
-          x = top ? left : right;
-        }
-      } else {
-        placeInnerHook();
-      }
-      return {x, y, w, h};
-    case KRDataMarkerLabelPosition::Auto:
-      break;
-    default:  // Outer, and any value outside the enumeration.
-      placeOuter();
-      return {x, y, w, h};
-  }
-
-  if (traits.stackedAutoLabel) {
-    placeInnerHook();
-  } else if (traits.centredAutoLabel) {
-    x = centredX;
-    y = centredY;
-    isCenter_ = true;
-  } else {
-    placeOuter();
-  }
-  if (traits.pie) return {x, y, w, h};
-
-  const double layerWidth = layerFrame_.size.width;
-  const double layerHeight = layerFrame_.size.height;
-  if (traits.column || traits.bar) {
-    const bool horizontal = transposed;
-    const double dh = static_cast<float>(rotated.height - h);
-    const double dw = static_cast<float>((rotated.width - w) / 2);
-    if (!horizontal &&
-        (y - b - mV - pad / 2 - dh < 0 || y + h + b + mV + pad / 2 + dh > layerHeight)) {
-      placeInnerHook();
-    }
-    if (horizontal &&
-        (x - b - mH - pad / 2 - dw < 0 || x + w + b + mH + pad / 2 + dw > layerWidth)) {
-      placeInnerHook();
-    }
-  }
-  if (y - b - mV < 0) {
-    y = pad + b + mV;
-    if (connectorHeight <= 0) y += traits.scatterHeight / 2;
-    isInner_ = true;
-  } else if (y + h + b + mV > layerHeight) {
-    y = layerHeight - h - b - mV - pad;
-  }
-  if (x - b - mH < 0) {
-    x = pad + b + mH;
-  } else if (x + w + b + mH > layerWidth) {
-    x = layerWidth - w - b - mH - pad;
-  }
-  return {x, y, w, h};
-}
-
-void KRSeries::
-    rotateDataMarkerLabelWithContextHorizontalDifferenceVerticalDifferenceLabelRectAndLabelSize(
-        plat::cg::Context& context, double dx, double dy, const plat::cg::Rect& labelRect,
-        plat::cg::Size labelSize) {
-  const auto& style = dataMarker_->labelStyle();
-  const int angle = style ? style->angle() : 0;
-  const double centreX = labelRect.origin.x + labelSize.width / 2;
-  const double centreY = labelRect.origin.y + labelSize.height / 2;
-  if (isActualTransposed()) {
-    context.translateCTM(centreX + dx, centreY);
-  } else {
-    context.translateCTM(centreX, centreY + dy);
-  }
-  context.rotateCTM(KRDegreesToRadians(angle));
-  context.translateCTM(-centreX, -centreY);
-}
-
-void KRSeries::drawMarkerInContextWithCenterXAndCenterYForIndex(plat::cg::Context& context,
-                                                                double x, double y,
-                                                                std::int64_t index) {
-  (void)index;
-  dataMarker_->drawMarkerInContextWithCenterXAndCenterY(context, x, y);
-}
-
-void KRSeries::drawLabelInContextWithCenterXAndCenterYForIndex(const std::string& text,
-                                                               plat::cg::Context& context, double x,
-                                                               double y, std::int64_t index) {
-  (void)index;
-  dataMarker_->drawLabelInContextWithXAndY(text, context, x, y);
-}
-
-void KRSeries::drawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex(
-    plat::cg::Context& context, double x1, double y1, double x2, double y2,
-    const plat::cg::ColorRef& lineColor, std::int64_t index) {
-  (void)index;
-  dataMarker_->drawConnectorLineInContextWithX1Y1X2Y2LineColor(context, x1, y1, x2, y2, lineColor);
-}
-
-void KRSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {
-  auto self = weak_from_this().lock();
-  KRCurrentContextScope currentContext(context);
-  isCustomView_ = false;
-  removeDataMarkerViewsFromSuperView();
-
-  const auto marker = dataMarker_;
-  const auto style = marker->labelStyle();
-  const auto connector = marker->connectorLineStyle();
-  const bool percentage = marker->labelContent() == KRDataMarkerLabelContent::Percentage;
-  const double total = percentage ? sumOfYValues() : 0.0;
-  const auto font = style ? style->font() : nullptr;
-
-  const DataMarkerLabelCallbacks callbacks = dataMarkerLabelCallbacks();
-
-  // A series without axes (an accumulation series) has no visible window to
-  // test against: all its points count as visible.
-  const auto xAxis = actualXAxis();
-  const auto yAxis = actualYAxis();
-  const bool testsX = xAxis && xAxis->visibleRange().has_value();
-  const bool testsY = yAxis && yAxis->visibleRange().has_value();
-  const KRDoubleRange xVisible = testsX ? *xAxis->visibleRange() : KRDoubleRange();
-  const KRDoubleRange yVisible = testsY ? *yAxis->visibleRange() : KRDoubleRange();
-  const bool notZoomed =
-      (!xAxis || xAxis->zoomFactor() >= 1) && (!yAxis || yAxis->zoomFactor() >= 1);
-
-  const KRSeriesKindTraits traits = kindTraits();
-  const bool indexed = isIndexed();
-  const double connectorHeight = connector ? connector->connectorHeight() : 0.0;
-  const auto labelPosition = style ? style->labelPosition() : KRDataMarkerLabelPosition::Auto;
-  const int labelAngle = style ? style->angle() : 0;
-  const double offsetX = style ? style->offsetX() : 0.0;
-  const double offsetY = style ? style->offsetY() : 0.0;
-
-  for (std::size_t i = 0; i < xValues_.size() && i < yValues_.size(); ++i) {
-    const auto index = static_cast<std::int64_t>(i);
-    const double yValue = yValues_[i];
-    if (std::isnan(yValue)) continue;
-    const double x = indexed ? static_cast<double>(i) : xValues_[i];
-    const double yPosition = calculateDataMarkerLabelPositionAtIndex(index);
-    if (!std::isfinite(x) || std::isnan(yPosition)) continue;
-    if (testsX && !xVisible.inside(x)) continue;
-    if (testsY && !yVisible.inside(yPosition)) continue;
-
-    double anchorX = 0;
-    double anchorY = 0;
-    positionsAtIndexWithXAndY(index, anchorX, anchorY);
-    if (!std::isfinite(anchorX) || !std::isfinite(anchorY)) continue;
-
-    // A share that is not finite (a zero total) gets no text, hence no label.
-    std::string text = dataMarkerLabelText(yValue, total);
-    const std::shared_ptr<plat::ui::View> labelView = dataMarkerLabelView(callbacks, text, index);
-    if (labelView) {
-      isCustomView_ = true;
-    } else {
-      text = dataMarkerLabelDelegateText(callbacks, std::move(text), index);
-    }
-    // The delegate may have reloaded the series meanwhile.
-    if (i >= xValues_.size() || i >= yValues_.size()) break;
-    if (text.empty()) continue;
-
-    const plat::cg::Size size =
-        labelView ? labelView->frame().size : plat::text::measureText(text, font.get());
-
-    plat::cg::ColorRef pointColor;
-    plat::cg::Rect box;
-    if (marker->showLabel()) {
-      pointColor = colorForSegmentIndex(index);
-      if (enableDataPointSelection_ && index == selectedDataPointIndex_) {
-        pointColor = selectedDataPointColor_;
-      }
-      double centreX = anchorX;
-      double centreY = anchorY;
-      if (connectorHeight > 0) {
-        plat::cg::ColorRef lineColor = connector->lineColor();
-        if (!lineColor) {
-          lineColor = marker->useSeriesPalette() ? pointColor : plat::cg::Color::clearColor();
-        }
-        const float angle = (connector->connectorRotationAngle() / -360.0f + 1.0f) * 6.28f;
-        const bool clampEnds = labelPosition == KRDataMarkerLabelPosition::Auto && notZoomed;
-        plat::cg::Point end = calculateConnectorLinePositionWithCenterXCenterYIndexSizeAndAngle(
-            anchorX, anchorY, index, size, angle);
-        if (clampEnds && !traits.bubble) end = setConnectorLineAutoPositionWithXY(end.x, end.y);
-        if (traits.scatterOrBubble) {
-          plat::cg::Point farEnd(end.x + connectorHeight * std::cos(angle),
-                                 end.y + connectorHeight * std::sin(angle));
-          if (clampEnds) farEnd = setConnectorLineAutoPositionWithXY(farEnd.x, farEnd.y);
-          drawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex(context, end.x, end.y, farEnd.x,
-                                                                  farEnd.y, lineColor, index);
-          centreX = farEnd.x;
-          centreY = farEnd.y;
-        } else {
-          drawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex(context, anchorX, anchorY, end.x,
-                                                                  end.y, lineColor, index);
-          centreX = end.x;
-          centreY = end.y;
-        }
-      }
-      box = alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(centreX + offsetX,
-                                                                    centreY + offsetY, index, size);
-    }
-
-    if (marker->showMarker()) {
-      drawMarkerInContextWithCenterXAndCenterYForIndex(context, anchorX, anchorY, index);
-    }
-
-    if (!marker->showLabel()) continue;
-    if (labelView) {
-      labelView->setFrame(box);
-      markerRenderingView_->addSubview(labelView);
-      continue;
-    }
-    context.save();
-    const auto [fill, border] = dataMarkerLabelBackground(pointColor);
-    if (labelAngle != 0) {
-      const plat::cg::Size rotated = KRRotatedSize(size.width, size.height, labelAngle);
-      const double dx = static_cast<float>((rotated.width - size.width) / 2);
-      const double dy = static_cast<float>((rotated.height - size.height) / 2);
-      double horizontal = dx;
-      double vertical = -dy;
-      if (isInner_) {
-        horizontal = -dx;
-        vertical = dy;
-      } else if (isCenter_) {
-        horizontal = 0;
-        vertical = 0;
-      }
-      rotateDataMarkerLabelWithContextHorizontalDifferenceVerticalDifferenceLabelRectAndLabelSize(
-          context, horizontal, vertical, box, size);
-      isInner_ = false;
-      isCenter_ = false;
-    }
-    marker->drawLabelBackgroundInContextInRectColorBorderColor(context, box, fill, border);
-    drawLabelInContextWithCenterXAndCenterYForIndex(text, context, box.origin.x, box.origin.y,
-                                                    index);
-    context.restore();
-  }
-}
-
-KRCurrentContextScope::KRCurrentContextScope(plat::cg::Context& context) {
-  plat::cg::Context::push(&context);
-}
-
-KRCurrentContextScope::~KRCurrentContextScope() {
-  plat::cg::Context::pop();
 }
 
 // ---- Free functions -------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,8 @@
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRLegendTypes.h"
 #include "engine/core/KRSeriesDataType.h"
+#include "engine/series/KRSeriesKindTraits.h"
+#include "engine/series/KRSeriesLabels.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
@@ -49,48 +52,6 @@ class KRChartDelegate;
 class KRChartSegment;
 class KRDataMarkerView;
 class KRStackingSeries;
-
-// What the series base and the chart need to know of a series kind, where the
-// shared algorithms branch on a kind. Each kind answers its own traits from
-// kindTraits() in its own files; the base series (an accumulation chart's plain
-// series) answers all false.
-struct KRSeriesKindTraits {
-  // Data changes rebuild the chart's legend (one entry per point).
-  bool accumulation = false;
-  // Drawn against a horizontal and a vertical axis.
-  bool cartesian = false;
-  // Drawn against polar axes; never painted in the selection colour.
-  bool polarRadar = false;
-  // Segments run in reverse point order, so the colour of position k is that
-  // of point count - 1 - k.
-  bool reversedSegments = false;
-  // Labels go above or below by the local shape of the line
-  // (isTopWithLabelIndex).
-  bool lineFamily = false;
-  // The connector starts at the hook's point and the label sits at its far end.
-  bool scatterOrBubble = false;
-  // The connector is never clamped into the layer.
-  bool bubble = false;
-  // An automatic label is centred on its point.
-  bool centredAutoLabel = false;
-  // An automatic label is not fitted into the layer.
-  bool pie = false;
-  // An automatic label takes the inner hook.
-  bool stackedAutoLabel = false;
-  // An automatic label that does not fit outside its column or bar
-  // (vertically, or horizontally when the series isActualTransposed) moves
-  // inside through the inner hook.
-  bool column = false;
-  bool bar = false;
-  // Data changes reload the indicators, which read their values from it.
-  bool financial = false;
-  // Points carry a high and a low value instead of one y value (range area,
-  // range column).
-  bool range = false;
-  // The height of the kind's marker shape, which a label clamped at the top
-  // edge (without connector) also clears by half. 0 for kinds without one.
-  double scatterHeight = 0;
-};
 
 // The base of every series kind: a plain object (not a view) that the chart
 // owns in its series list and drives from its layout pass. It keeps its own copy
@@ -342,6 +303,9 @@ class KRSeries : public plat::ns::Object,
   // Drops every segment, with the animation layers of those that animate: a segment
   // dropped mid-animation leaves nothing on screen.
   void clearSegments();
+  // A segment of the series made itself an animation layer: the next stop or drop
+  // of the segments' animations walks the segments.
+  void segmentDidMakeAnimationLayer() { segmentAnimationLayersGiven_ = true; }
   // Builds segments from the value lists; nothing in the base. The chart's
   // layout pass empties segments() first.
   virtual void createSegments();
@@ -466,8 +430,53 @@ class KRSeries : public plat::ns::Object,
 
   void willChangeValueForKey(std::string_view key);
   void didChangeValueForKey(std::string_view key);
-  // Turns a change key (the series' own, its colour model's, its data marker's
-  // and its kinds') into pending-work flags and redraw or layout requests.
+  // The work a change key asks of the series: of its own settings, its colour
+  // model's, its data marker's and those of its kinds that the base handles.
+  // Any other key asks the chart to lay out and redraw.
+  enum class KeyWork {
+    // The segments take their colours again and redraw.
+    Recolor,
+    // The segments take the alpha and redraw.
+    Alpha,
+    // As Recolor, and the chart lays out again and rebuilds its legend.
+    Color,
+    // Segments and markers redraw, the chart lays out, the indicators on the
+    // series read its properties again.
+    Axes,
+    // As Axes, with the animation stopped and the chart's axes measured again.
+    Visibility,
+    // Segments and markers redraw, the chart measures its axes and rebuilds
+    // its legend.
+    Legend,
+    // Segments and markers redraw with the animation stopped, and the chart
+    // lays out.
+    Explode,
+    // Segments and markers redraw with the animation stopped.
+    Redraw,
+    // Segments and markers are laid out and redrawn.
+    MarkerLayout,
+    // Only the markers redraw.
+    MarkerColors,
+    // The selection colour repaints without a selection event.
+    SelectionColor,
+    // The chart gets the behaviours the switches ask for; the selection
+    // repaints.
+    SelectionSwitch,
+    // The chart gets the behaviours the switches ask for.
+    TooltipSwitch,
+    // The animation stops and the selection repaints and is reported.
+    Selection,
+    // The chart adds or removes its explode gesture.
+    ExplodeOnTouch,
+    // The chart binds its indicators by series name again.
+    SeriesName,
+  };
+  struct KeyRoute {
+    std::string_view key;
+    KeyWork work;
+  };
+  static std::span<const KeyRoute> keyRoutes();
+  // Does the work of the key's route (see KeyWork).
   void notifyObserverForKey(std::string_view key) override;
   // After a selection change: recolours and repaints, then reports to the
   // selection behaviour.
@@ -520,9 +529,15 @@ class KRSeries : public plat::ns::Object,
       double x, double y, std::int64_t index, plat::cg::Size size, float angle);
   // Clamps the point into the layer.
   plat::cg::Point setConnectorLineAutoPositionWithXY(double x, double y) const;
-  // The label box for a centre.
-  virtual plat::cg::Rect alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(
-      double x, double y, std::int64_t index, plat::cg::Size size);
+  // Where the label of point `index` goes for a centre: KRPlaceLabel with the
+  // series' label styles, its kind's traits and its inner and outer hooks. The
+  // kinds that place their labels themselves override it.
+  virtual KRLabelPlacement labelPlacementAt(double x, double y, std::int64_t index,
+                                            plat::cg::Size size);
+  // The box of labelPlacementAt.
+  plat::cg::Rect alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(double x, double y,
+                                                                         std::int64_t index,
+                                                                         plat::cg::Size size);
   // Box origins on the inner and outer side of the point; (x, y) in the base.
   virtual plat::cg::Point calculateDataMarkerInnerPositionWithCenterXCenterYLabelIndexLabelSize(
       double x, double y, std::int64_t index, plat::cg::Size size);
@@ -544,9 +559,6 @@ class KRSeries : public plat::ns::Object,
   virtual void drawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex(
       plat::cg::Context& context, double x1, double y1, double x2, double y2,
       const plat::cg::ColorRef& lineColor, std::int64_t index);
-  // Placement state of the current label (read when rotating).
-  bool isInner() const { return isInner_; }
-  bool isCenter() const { return isCenter_; }
 
  protected:
   // Connects the colour model, the data marker and the layers to this series
@@ -555,9 +567,6 @@ class KRSeries : public plat::ns::Object,
 
   // The chart has a selection behaviour.
   bool chartHasSelectionBehavior() const;
-
-  void setIsInner(bool value) { isInner_ = value; }
-  void setIsCenter(bool value) { isCenter_ = value; }
 
   // The extremes the cartesian and polar ranges start from, into minX_ ...
   // maxY_: x over 0 ... count - 1 when indexed, else from the smallest to the
@@ -636,6 +645,7 @@ class KRSeries : public plat::ns::Object,
   // Counts the animations of that layer handed out and dropped: a late stop is ignored.
   std::uint64_t segmentsAnimationGeneration_ = 0;
   bool drawingSegmentsAnimationLayer_ = false;
+  bool segmentAnimationLayersGiven_ = false;
   std::int64_t sideBySideIndex_ = 0;
   std::int64_t stackedIndex_ = 0;
 
@@ -649,18 +659,6 @@ class KRSeries : public plat::ns::Object,
   bool isCustomView_ = false;
 
   bool willRaiseSelectionEvent_ = false;
-  bool isInner_ = false;
-  bool isCenter_ = false;
-};
-
-// Makes the context the current one for text drawing while it lives: the
-// label passes draw their texts through the current context.
-class KRCurrentContextScope {
- public:
-  explicit KRCurrentContextScope(plat::cg::Context& context);
-  ~KRCurrentContextScope();
-  KRCurrentContextScope(const KRCurrentContextScope&) = delete;
-  KRCurrentContextScope& operator=(const KRCurrentContextScope&) = delete;
 };
 
 // A y value as the segments draw it: at single precision, NaN when it is

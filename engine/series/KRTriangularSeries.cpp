@@ -101,14 +101,17 @@ void KRTriangularSeries::drawInContext(plat::cg::Context& context) {
   markerRenderingSurface()->setNeedsDisplay();
 }
 
-plat::cg::Rect KRTriangularSeries::alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(
-    double x, double y, std::int64_t index, plat::cg::Size size) {
+KRLabelPlacement KRTriangularSeries::labelPlacementAt(double x, double y, std::int64_t index,
+                                                      plat::cg::Size size) {
   (void)index;
   const auto& style = dataMarker()->labelStyle();
   const auto position = style ? style->labelPosition() : KRDataMarkerLabelPosition::Auto;
   const bool centred =
       position == KRDataMarkerLabelPosition::Auto || position == KRDataMarkerLabelPosition::Center;
-  return {x - size.width / 2, centred ? y - size.height / 2 : y, size.width, size.height};
+  KRLabelPlacement placement;
+  placement.box = {x - size.width / 2, centred ? y - size.height / 2 : y, size.width, size.height};
+  placement.centre = centred;
+  return placement;
 }
 
 void KRTriangularSeries::drawMarkerAndLabelInContext(plat::cg::Context& context) {

@@ -67,8 +67,8 @@ class KRTriangularSeries : public KRAccumulationSeries {
   void drawMarkerAndLabelInContext(plat::cg::Context& context) override;
   // The label box centred on x, and centred on y for the automatic and centre
   // positions, else starting at y.
-  plat::cg::Rect alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(
-      double x, double y, std::int64_t index, plat::cg::Size size) override;
+  KRLabelPlacement labelPlacementAt(double x, double y, std::int64_t index,
+                                    plat::cg::Size size) override;
 
  private:
   double borderWidth_ = 2;

@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -474,6 +476,62 @@ TEST(KRSeriesTest, KeysSetTheirFlags) {
   }
 }
 
+TEST(KRSeriesTest, EveryRoutedKeyDoesTheWorkOfItsRoute) {
+  using W = KRSeries::KeyWork;
+  struct Effect {
+    bool seriesRefresh;
+    bool markerRefresh;
+    bool stopsAnimation;
+    bool axisRefresh;
+    bool legendRefresh;
+  };
+  // Without a selection behaviour, explode gesture or indicator the switches
+  // and the selection change no flag.
+  const std::map<W, Effect> effects = {
+      {W::Recolor, {true, false, false, false, false}},
+      {W::Alpha, {true, false, false, false, false}},
+      {W::Color, {true, false, false, false, true}},
+      {W::Axes, {true, true, false, false, false}},
+      {W::Visibility, {true, true, true, true, false}},
+      {W::Legend, {true, true, false, true, true}},
+      {W::Explode, {true, true, true, false, false}},
+      {W::Redraw, {true, true, true, false, false}},
+      {W::MarkerLayout, {true, true, false, false, false}},
+      {W::MarkerColors, {false, true, false, false, false}},
+      {W::SelectionColor, {false, false, false, false, false}},
+      {W::SelectionSwitch, {false, false, false, false, false}},
+      {W::TooltipSwitch, {false, false, false, false, false}},
+      {W::Selection, {false, false, true, false, false}},
+      {W::ExplodeOnTouch, {false, false, false, false, false}},
+      {W::SeriesName, {false, false, false, false, false}},
+  };
+  auto loaded = loadChart({numberPoints({1, 2})});
+  auto series = loaded.series(0);
+  series->createSegments();
+  std::set<std::string_view> keys;
+  for (const auto& route : KRSeries::keyRoutes()) {
+    SCOPED_TRACE(std::string(route.key));
+    EXPECT_TRUE(keys.insert(route.key).second) << "routed twice";
+    ASSERT_TRUE(effects.count(route.work));
+    const Effect& effect = effects.at(route.work);
+    clearFlags(*series);
+    series->setRequiredSeriesRefresh(route.work == W::MarkerColors);
+    series->setNeedToAnimateSeries(true);
+    loaded.chart->setRequiredAxisRefresh(false);
+    loaded.chart->setRequiredLegendRefresh(false);
+    series->notifyObserverForKey(route.key);
+    EXPECT_EQ(series->requiredSeriesRefresh(), effect.seriesRefresh);
+    EXPECT_EQ(series->requiredMarkerRefresh(), effect.markerRefresh);
+    EXPECT_EQ(series->needToAnimateSeries(), !effect.stopsAnimation);
+    EXPECT_EQ(loaded.chart->requiredAxisRefresh(), effect.axisRefresh);
+    EXPECT_EQ(loaded.chart->requiredLegendRefresh(), effect.legendRefresh);
+  }
+  // A key of no route asks the chart to lay out and redraw every series.
+  clearFlags(*series);
+  series->notifyObserverForKey("title");
+  EXPECT_TRUE(series->requiredSeriesRefresh());
+}
+
 TEST(KRSeriesTest, DataMarkerSettingsReachTheSeries) {
   auto series = std::make_shared<TestSeries>();
   series->dataMarker()->setShowMarker(true);
@@ -602,96 +660,111 @@ TEST(KRSeriesTest, IsTopComparesWithTheNeighbours) {
 TEST(KRSeriesTest, LineLabelsGoAbovePeaksAndBelowValleys) {
   auto loaded = loadChart({numberPoints({5, 9, 6, 2, 4})});
   auto series = loaded.series(0);
+  KRLabelPlacement placed;
+  const auto place = [&](double x, double y, std::int64_t index, Size size) {
+    placed = series->labelPlacementAt(x, y, index, size);
+    return placed.box;
+  };
   series->traits.lineFamily = true;
   series->setLayerFrame({0, 0, 300, 200});
   const Size size{20, 12};
-  Rect box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(100, 100, 1, size);
+  Rect box = place(100, 100, 1, size);
   EXPECT_EQ(box.origin, (Point{90, 82.5}));
-  EXPECT_FALSE(series->isInner());
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(100, 100, 3, size);
+  EXPECT_FALSE(placed.inner);
+  box = place(100, 100, 3, size);
   EXPECT_EQ(box.origin, (Point{90, 105.5}));
-  EXPECT_TRUE(series->isInner());
+  EXPECT_TRUE(placed.inner);
 
   // Inner swaps the sides; transposed series place left and right.
   series->dataMarker()->labelStyle()->setLabelPosition(KRDataMarkerLabelPosition::Inner);
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(100, 100, 1, size);
+  box = place(100, 100, 1, size);
   EXPECT_EQ(box.origin, (Point{90, 105.5}));
   series->transposed = true;
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(100, 100, 1, size);
+  box = place(100, 100, 1, size);
   EXPECT_EQ(box.origin, (Point{100 - 20 - 0.5 - 3 - 3, 94}));
   series->dataMarker()->labelStyle()->setLabelPosition(KRDataMarkerLabelPosition::Outer);
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(100, 100, 1, size);
+  box = place(100, 100, 1, size);
   EXPECT_EQ(box.origin, (Point{100 + 0.5 + 3 + 3, 94}));
   series->dataMarker()->labelStyle()->setLabelPosition(KRDataMarkerLabelPosition::Center);
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(100, 100, 1, size);
+  box = place(100, 100, 1, size);
   EXPECT_EQ(box, (Rect{90, 94, 20, 12}));
-  EXPECT_TRUE(series->isCenter());
+  EXPECT_TRUE(placed.centre);
 }
 
 TEST(KRSeriesTest, AutomaticLabelsAreClampedIntoTheLayer) {
   auto loaded = loadChart({numberPoints({5, 9, 6})});
   auto series = loaded.series(0);
+  KRLabelPlacement placed;
+  const auto place = [&](double x, double y, std::int64_t index, Size size) {
+    placed = series->labelPlacementAt(x, y, index, size);
+    return placed.box;
+  };
   series->traits.lineFamily = true;
   series->setLayerFrame({0, 0, 300, 200});
   const Size size{20, 12};
   // A peak at the top edge: pushed down to pad + b + mV and counted as inner.
-  Rect box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(150, 5, 1, size);
+  Rect box = place(150, 5, 1, size);
   EXPECT_EQ(box.origin.y, 3 + 0.5 + 2);
-  EXPECT_TRUE(series->isInner());
+  EXPECT_TRUE(placed.inner);
   // Near the left, right and bottom edges.
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(2, 100, 1, size);
+  box = place(2, 100, 1, size);
   EXPECT_EQ(box.origin.x, 3 + 0.5 + 3);
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(298, 100, 1, size);
+  box = place(298, 100, 1, size);
   EXPECT_EQ(box.origin.x, 300 - 20 - 0.5 - 3 - 3);
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(150, 199, 0, size);
+  box = place(150, 199, 0, size);
   EXPECT_EQ(box.origin.y, 200 - 12 - 0.5 - 2 - 3);
   // Outer placement is not fitted.
   series->dataMarker()->labelStyle()->setLabelPosition(KRDataMarkerLabelPosition::Outer);
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(150, 5, 1, size);
+  box = place(150, 5, 1, size);
   EXPECT_LT(box.origin.y, 0);
   // Values outside the enumeration place like Outer.
   series->dataMarker()->labelStyle()->setLabelPosition(static_cast<KRDataMarkerLabelPosition>(9));
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(150, 5, 1, size);
+  box = place(150, 5, 1, size);
   EXPECT_LT(box.origin.y, 0);
 }
 
 TEST(KRSeriesTest, AutomaticPlacementByKind) {
   auto loaded = loadChart({numberPoints({5, -3})});
   auto series = loaded.series(0);
+  KRLabelPlacement placed;
+  const auto place = [&](double x, double y, std::int64_t index, Size size) {
+    placed = series->labelPlacementAt(x, y, index, size);
+    return placed.box;
+  };
   series->setLayerFrame({0, 0, 300, 200});
   const Size size{20, 12};
   // Other kinds: the outer hook; isInner for negative values.
-  Rect box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(100, 100, 0, size);
+  Rect box = place(100, 100, 0, size);
   EXPECT_EQ(box.origin, (Point{95, 70}));
-  EXPECT_FALSE(series->isInner());
-  series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(100, 100, 1, size);
-  EXPECT_TRUE(series->isInner());
+  EXPECT_FALSE(placed.inner);
+  place(100, 100, 1, size);
+  EXPECT_TRUE(placed.inner);
   // Stacked kinds: the inner hook.
   series->traits.stackedAutoLabel = true;
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(100, 100, 0, size);
+  box = place(100, 100, 0, size);
   EXPECT_EQ(box.origin, (Point{95, 120}));
-  EXPECT_TRUE(series->isInner());
+  EXPECT_TRUE(placed.inner);
   // Centred kinds (a pie is not fitted).
   series->traits = {};
   series->traits.centredAutoLabel = true;
   series->traits.pie = true;
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(-50, 100, 0, size);
+  box = place(-50, 100, 0, size);
   EXPECT_EQ(box.origin, (Point{-60, 94}));
   // A column label that does not fit above its column moves inside.
   series->traits = {};
   series->traits.column = true;
   series->outerOffset = {-10, -20};
   series->innerOffset = {-10, 10};
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(100, 15, 0, size);
+  box = place(100, 15, 0, size);
   EXPECT_EQ(box.origin, (Point{90, 25}));
-  EXPECT_TRUE(series->isInner());
+  EXPECT_TRUE(placed.inner);
   // A transposed bar sticking out on the right moves inside.
   series->traits = {};
   series->traits.bar = true;
   series->transposed = true;
   series->outerOffset = {10, -6};
   series->innerOffset = {-40, -6};
-  box = series->alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(290, 100, 0, size);
+  box = place(290, 100, 0, size);
   EXPECT_EQ(box.origin, (Point{250, 94}));
 }
 
