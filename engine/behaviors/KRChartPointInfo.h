@@ -84,7 +84,9 @@ class KRChartPointInfo : public KRChartKeyNotification {
   void setSbsEnd(double value) { sbsEnd_ = value; }
   const std::shared_ptr<KRChartTrackballView>& view() const { return view_; }
   void setView(std::shared_ptr<KRChartTrackballView> view);
-  // The records of the point's grouped label; shared by the group's records.
+  // The records of the point's grouped label, shared by the group's records
+  // until the trackball gathers again (the list holds them, so it is let go
+  // then).
   const std::shared_ptr<List>& groupedInfo() const { return groupedInfo_; }
   void setGroupedInfo(std::shared_ptr<List> info) { groupedInfo_ = std::move(info); }
   const std::shared_ptr<plat::ui::View>& customView() const { return customView_; }

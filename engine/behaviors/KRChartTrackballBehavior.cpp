@@ -62,6 +62,20 @@ KRChartTrackballBehavior::KRChartTrackballBehavior()
 
 KRChartTrackballBehavior::~KRChartTrackballBehavior() {
   removeTrackballViewsFromSuperView();
+  forgetGroups();
+}
+
+void KRChartTrackballBehavior::forgetGroups() {
+  // A group list holds the records that hold it, also those the filters took
+  // out of the record list: every cycle is broken when the records are given up.
+  for (const auto& group : groupLists_) {
+    for (const auto& info : *group) {
+      if (info) info->setGroupedInfo(nullptr);
+    }
+  }
+  groupLists_.clear();
+  actualPointInfos_.clear();
+  financialTrackballPointInfos_.clear();
 }
 
 std::shared_ptr<KRChartTrackballBehavior> KRChartTrackballBehavior::make() {
@@ -255,6 +269,7 @@ std::string KRChartTrackballBehavior::formattedValue(const plat::ns::Value& valu
 void KRChartTrackballBehavior::updateTrackballInLocation(Point location) {
   locationInChart_ = location;
   removeTrackballViewsFromSuperView();
+  forgetGroups();
   trackballPointInfos_ = std::make_shared<KRChartPointInfo::List>();
   axisPointInfos_ = std::make_shared<KRChartPointInfo::List>();
   isAnySideBySideSeries_ = false;

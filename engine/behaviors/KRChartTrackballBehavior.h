@@ -213,6 +213,8 @@ class KRChartTrackballBehavior : public KRChartBehavior, public KRKeyObserver {
   std::shared_ptr<KRChartPointInfo> appendGroupedRecord(const GroupedPoint& point, double x,
                                                         double y, std::string text);
   void addIndicatorTrackballLines(const GroupedPoint& point, double xPosition);
+  // Clears the group lists of the last records, which hold those records.
+  void forgetGroups();
   void wireObservers();
   // The text of a value through the label style's formatter (its plain text
   // without one).
@@ -246,6 +248,8 @@ class KRChartTrackballBehavior : public KRChartBehavior, public KRKeyObserver {
   std::shared_ptr<KRChartPointInfo::List> axisPointInfos_;
   KRChartPointInfo::List actualPointInfos_;
   std::vector<KRChartPointInfo::List> financialTrackballPointInfos_;
+  // The group lists of the last gathering.
+  std::vector<std::shared_ptr<KRChartPointInfo::List>> groupLists_;
   plat::cg::ColorRef actualBackgroundColor_;
 
   std::shared_ptr<KRBehaviorGestureBridge<KRChartTrackballBehavior>> bridge_;

@@ -103,6 +103,7 @@ void KRChartTrackballBehavior::
   // visit: a custom grouped label expects the group's records.
   for (const auto& info : *group)
     info->setGroupedInfo(group);
+  groupLists_.push_back(std::move(group));
 }
 
 void KRChartTrackballBehavior::addIndicatorTrackballLines(const GroupedPoint& point,

@@ -598,6 +598,7 @@ void KRDateTimeRangeNavigator::needsDisplayThumb() {
 }
 
 void KRDateTimeRangeNavigator::needsDisplayLabels() {
+  // The delegate may let the navigator go while it answers.
   const auto keep = self();
   const auto give = [&](KRRangeNavigatorLabelLayer& layer, const std::vector<double>& positions,
                         const std::vector<Date>& dates, const KRRangeNavigatorLabelList& labels,

@@ -76,16 +76,16 @@ plat::ns::Random& KRBubbleSeries::random() const {
 
 void KRBubbleSeries::calculateMaximumSizeValue() {
   double maximum = 0;
-  for (const auto& size : sizeValues_) {
-    const double magnitude = std::fabs(usableBubbleSize(size));
+  for (const double size : sizeValues_) {
+    const double magnitude = std::fabs(size);
     // NaN never compares greater.
     if (magnitude > maximum) maximum = magnitude;
   }
   maximumSizeValue_ = maximum;
 }
 
-double KRBubbleSeries::radiusForSize(const plat::ns::Value& size) const {
-  const double value = usableBubbleSize(size);
+double KRBubbleSeries::radiusForSize(double size) const {
+  const double value = size;
   if (std::isnan(value) || maximumSizeValue_ == 0) return std::nan("");
   const double minR = plat::cg::finiteOrZero(minimumRadius_);
   const double maxR = plat::cg::finiteOrZero(maximumRadius_);
@@ -98,7 +98,7 @@ void KRBubbleSeries::syncSizeValues() {
   sizeValues_.clear();
   sizeValues_.reserve(points.size());
   for (const auto& point : points)
-    sizeValues_.push_back(point->size());
+    sizeValues_.push_back(usableBubbleSize(point->size()));
 }
 
 // ---- Loading --------------------------------------------------------------------------------
@@ -114,7 +114,8 @@ bool KRBubbleSeries::insertDataPointAtIndex(std::int64_t index) {
   const auto at = static_cast<std::size_t>(index);
   const auto& points = dataPoints();
   if (at < points.size() && sizeValues_.size() + 1 == points.size()) {
-    sizeValues_.insert(sizeValues_.begin() + static_cast<std::ptrdiff_t>(at), points[at]->size());
+    sizeValues_.insert(sizeValues_.begin() + static_cast<std::ptrdiff_t>(at),
+                       usableBubbleSize(points[at]->size()));
   }
   // A reload inside the data source's answer rebuilt everything; re-read then.
   syncSizeValues();
@@ -147,7 +148,7 @@ void KRBubbleSeries::createSegments() {
 }
 
 std::shared_ptr<KRBubbleSegment> KRBubbleSeries::createBubbleSegmentWithXYSizeIndex(
-    double x, double y, const plat::ns::Value& size, std::int64_t index) {
+    double x, double y, double size, std::int64_t index) {
   auto segment = std::make_shared<KRBubbleSegment>();
   segment->setX(x);
   segment->setBorderColor(borderColor_);

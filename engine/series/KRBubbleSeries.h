@@ -65,15 +65,16 @@ class KRBubbleSeries : public KRXyDataSeries {
 
   // ---- Sizes ----
 
-  // One size object per point, as the data source gave it (the null object
-  // for none).
-  const std::vector<plat::ns::Value>& sizeValues() const { return sizeValues_; }
+  // One size per point, read from the point's size object: its number, NaN
+  // where it is missing or not a number. Plain numbers, so that editing a long
+  // series moves no objects.
+  const std::vector<double>& sizeValues() const { return sizeValues_; }
   // The largest absolute usable size at the last segment creation; 0 for none.
   double maximumSizeValue() const { return maximumSizeValue_; }
   void calculateMaximumSizeValue();
   // The radius of a size with the current radius settings, or NaN when the
   // size is missing or there is no maximum size to scale by.
-  double radiusForSize(const plat::ns::Value& size) const;
+  double radiusForSize(double size) const;
 
   // ---- Loading (the base's steps, keeping the sizes in step) ----
 
@@ -88,7 +89,7 @@ class KRBubbleSeries : public KRXyDataSeries {
   // A configured segment for point `index` at (x, y) in data units with its
   // size; empty when x, y or the size is missing or nothing scales the size.
   std::shared_ptr<KRBubbleSegment> createBubbleSegmentWithXYSizeIndex(double x, double y,
-                                                                      const plat::ns::Value& size,
+                                                                      double size,
                                                                       std::int64_t index);
   std::shared_ptr<KRChartSegment> createSegmentInstance() override;
 
@@ -132,7 +133,7 @@ class KRBubbleSeries : public KRXyDataSeries {
   double maximumRadius_ = 30;
   double borderWidth_ = 2;
   plat::cg::ColorRef borderColor_;
-  std::vector<plat::ns::Value> sizeValues_;
+  std::vector<double> sizeValues_;
   double maximumSizeValue_ = 0;
   std::shared_ptr<plat::ns::Random> random_;
 };

@@ -147,8 +147,13 @@ void KRCartesianSeries::setIsTransposed(bool transposed) {
 
 plat::cg::Point KRCartesianSeries::transformVisiblePointForXValueAndYValue(double x,
                                                                            double y) const {
-  const auto xAxis = actualXAxis();
-  const auto yAxis = actualYAxis();
+  // Runs for both ends of every segment at every draw: the axes are borrowed, not counted.
+  const KRAxis* xAxis = xAxis_.get();
+  const KRAxis* yAxis = yAxis_.get();
+  std::shared_ptr<KRChartHost> chart;
+  if (!xAxis || !yAxis) chart = this->chart();
+  if (chart && !xAxis) xAxis = chart->primaryAxis().get();
+  if (chart && !yAxis) yAxis = chart->secondaryAxis().get();
   const double px = xAxis ? xAxis->pointForValue(x) : 0;
   const double py = yAxis ? yAxis->pointForValue(y) : 0;
   if (isTransposed_) return {py, px};

@@ -63,6 +63,9 @@ void KRChartSegment::setActualAnimationLayer(std::shared_ptr<KRChartSegmentAnima
   // Whatever ran on the layer given up no longer speaks for this segment.
   ++animationGeneration_;
   actualAnimationLayer_ = std::move(layer);
+  if (actualAnimationLayer_) {
+    if (const auto owner = series()) owner->segmentDidMakeAnimationLayer();
+  }
 }
 
 void KRChartSegment::dropAnimationLayer() {
@@ -124,6 +127,7 @@ void KRChartSegment::addSegmentShapeLayerWithFrameAndSegmentContext(const plat::
 std::shared_ptr<KRChartSegmentAnimationLayer> KRChartSegment::animationLayer() {
   if (!actualAnimationLayer_) {
     actualAnimationLayer_ = KRChartSegmentAnimationLayer::layer();
+    if (const auto owner = series()) owner->segmentDidMakeAnimationLayer();
   }
   return actualAnimationLayer_;
 }

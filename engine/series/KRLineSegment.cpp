@@ -71,7 +71,9 @@ void KRLineSegment::drawSegment(plat::cg::Context& context) {
   if (!std::isfinite(width) || width <= 0) return;
   auto color = getColorWithAlpha(this->color());
   if (!color) return;
-  plat::cg::Path piece;
+  // One path for the pieces of every segment: a million segments make no million allocations.
+  thread_local plat::cg::Path piece;
+  piece.clear();
   if (!appendPieceToPath(piece)) return;
   context.setStrokeColor(std::move(color));
   context.setLineWidth(width);

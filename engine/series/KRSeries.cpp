@@ -614,8 +614,11 @@ void KRSeries::removeDataMarkerViewsFromSuperView() {
 // ---- Segments -------------------------------------------------------------------------------
 
 void KRSeries::clearSegments() {
-  for (const auto& segment : segments_) {
-    if (segment) segment->dropAnimationLayer();
+  if (segmentAnimationLayersGiven_) {
+    for (const auto& segment : segments_) {
+      if (segment) segment->dropAnimationLayer();
+    }
+    segmentAnimationLayersGiven_ = false;
   }
   dropSegmentsAnimationLayer();
   segments_.clear();
@@ -657,9 +660,14 @@ void KRSeries::animate() {
 }
 
 void KRSeries::stopAnimation() {
-  for (const auto& segment : segments_)
-    segment->dropAnimationLayer();
   dropSegmentsAnimationLayer();
+  // Only when a segment was given a layer does the walk over every segment happen: an edit of a
+  // long series stops the animation at every point.
+  if (segmentAnimationLayersGiven_) {
+    for (const auto& segment : segments_)
+      segment->dropAnimationLayer();
+    segmentAnimationLayersGiven_ = false;
+  }
   needToAnimateSeries_ = false;
   needToStopMarkerAnimation_ = false;
   removeMarkerAnimation();

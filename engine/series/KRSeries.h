@@ -308,6 +308,9 @@ class KRSeries : public plat::ns::Object,
   // Drops every segment, with the animation layers of those that animate: a segment
   // dropped mid-animation leaves nothing on screen.
   void clearSegments();
+  // A segment of the series made itself an animation layer: the next stop or drop
+  // of the segments' animations walks the segments.
+  void segmentDidMakeAnimationLayer() { segmentAnimationLayersGiven_ = true; }
   // Builds segments from the value lists; nothing in the base. The chart's
   // layout pass empties segments() first.
   virtual void createSegments();
@@ -647,6 +650,7 @@ class KRSeries : public plat::ns::Object,
   // Counts the animations of that layer handed out and dropped: a late stop is ignored.
   std::uint64_t segmentsAnimationGeneration_ = 0;
   bool drawingSegmentsAnimationLayer_ = false;
+  bool segmentAnimationLayersGiven_ = false;
   std::int64_t sideBySideIndex_ = 0;
   std::int64_t stackedIndex_ = 0;
 

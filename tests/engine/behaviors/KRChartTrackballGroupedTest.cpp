@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/behaviors/KRChartPointInfo.h"
 #include "engine/behaviors/KRChartTrackballBehavior.h"

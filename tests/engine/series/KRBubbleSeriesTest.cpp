@@ -183,8 +183,8 @@ TEST(KRBubbleSeriesTest, InsertAndRemoveKeepTheSizesInStep) {
   list.insert(list.begin(), bubblePoint(-1, 1, Value::number(8)));
   ASSERT_TRUE(f.series->insertDataPointAtIndex(0));
   ASSERT_EQ(f.series->sizeValues().size(), 3u);
-  EXPECT_EQ(f.series->sizeValues()[0].doubleValue(), 8);
-  EXPECT_EQ(f.series->sizeValues()[1].doubleValue(), 2);
+  EXPECT_EQ(f.series->sizeValues()[0], 8);
+  EXPECT_EQ(f.series->sizeValues()[1], 2);
   EXPECT_TRUE(f.series->needToCreateSegments());
   f.rebuild();
   EXPECT_EQ(f.radii(), (std::vector<double>{30, 15, 20}));
