@@ -1,5 +1,6 @@
 #include "engine/series/KRMultiValueSeries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,7 @@
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerView.h"
 #include "engine/core/KRGeometry.h"
+#include "platform/foundation/Check.h"
 #include "platform/foundation/Formatter.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Context.h"
@@ -46,11 +48,21 @@ void KRMultiValueSeries::readValueLists() {
 void KRMultiValueSeries::generatePoints() {
   KRCartesianSeries::generatePoints();
   readValueLists();
+  KR_DCHECK(valueListsMatchPoints());
 }
 
 void KRMultiValueSeries::generateDatePoints() {
   KRCartesianSeries::generateDatePoints();
   readValueLists();
+  KR_DCHECK(valueListsMatchPoints());
+}
+
+bool KRMultiValueSeries::valueListsMatchPoints() const {
+  if (!KRCartesianSeries::valueListsMatchPoints() || values_.size() != valueKindCount()) {
+    return false;
+  }
+  return std::all_of(values_.begin(), values_.end(),
+                     [this](const auto& list) { return list.size() == dataPointCount(); });
 }
 
 bool KRMultiValueSeries::insertDataPointAtIndex(std::int64_t index) {
@@ -68,6 +80,7 @@ bool KRMultiValueSeries::insertDataPointAtIndex(std::int64_t index) {
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at),
                 point ? multiValueReading(valueOfPoint(*point, k)) : kMultiValueNaN);
   }
+  KR_DCHECK(valueListsMatchPoints());
   return true;
 }
 
@@ -78,6 +91,7 @@ bool KRMultiValueSeries::removeDataPointAtIndex(std::int64_t index) {
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
     }
   }
+  KR_DCHECK(valueListsMatchPoints());
   return true;
 }
 

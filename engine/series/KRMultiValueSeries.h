@@ -52,6 +52,8 @@ class KRMultiValueSeries : public KRCartesianSeries {
 
   // ---- Values ----
 
+  // The base's lists and one list per value kind, all one per point.
+  bool valueListsMatchPoints() const;
   // Whether every value of point i is present (false out of range).
   bool isPointCompleteAtIndex(std::int64_t index) const;
   // Sum of the positive entries of a value list at single precision.

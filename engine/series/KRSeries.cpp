@@ -24,6 +24,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/TimingFunction.h"
 #include "platform/foundation/Array.h"
+#include "platform/foundation/Check.h"
 #include "platform/foundation/Formatter.h"
 #include "platform/graphics/Context.h"
 #include "platform/text/Font.h"
@@ -386,6 +387,7 @@ void KRSeries::reloadData() {
 
   clearSegments();
   generatePoints();
+  KR_DCHECK(valueListsMatchPoints());
   if (!dataPoints_.empty()) {
     needToUpdateRange_ = true;
     needToCreateSegments_ = true;
@@ -426,6 +428,7 @@ bool KRSeries::insertDataPointAtIndex(std::int64_t index) {
     xValues_.insert(xValues_.begin() + static_cast<std::ptrdiff_t>(at), readX(point->xValue()));
   }
   yValues_.insert(yValues_.begin() + static_cast<std::ptrdiff_t>(at), readY(point->yValue()));
+  KR_DCHECK(valueListsMatchPoints());
   insertSegmentForDataPointAtIndex(index);
   afterPointChange();
   return true;
@@ -440,6 +443,7 @@ bool KRSeries::removeDataPointAtIndex(std::int64_t index) {
   dataPoints_.erase(dataPoints_.begin() + at);
   xValues_.erase(xValues_.begin() + at);
   yValues_.erase(yValues_.begin() + at);
+  KR_DCHECK(valueListsMatchPoints());
   removeSegmentForDataPointAtIndex(index);
   afterPointChange();
   return true;

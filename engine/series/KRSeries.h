@@ -239,6 +239,11 @@ class KRSeries : public plat::ns::Object,
   // The x position of a point in data units: its index for an indexed series,
   // else its x reading. NaN out of range.
   double xPositionAtIndex(std::int64_t index) const;
+  // The x and y readings are one per point (see the class comment); checked by
+  // every load, insertion and removal in debug builds.
+  bool valueListsMatchPoints() const {
+    return xValues_.size() == dataPoints_.size() && yValues_.size() == dataPoints_.size();
+  }
 
   // ---- Ranges ----
 
