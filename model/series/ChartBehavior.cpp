@@ -1,6 +1,6 @@
 #include "model/series/ChartBehavior.h"
 
-#include "model/chart/KrChart.h"
+#include "model/control/KrChart.h"
 
 namespace Kestrune::KrChart::XForms {
 
