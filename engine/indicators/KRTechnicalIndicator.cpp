@@ -393,6 +393,7 @@ void KRTechnicalIndicator::createSegments() {}
 void KRTechnicalIndicator::beginComputation(double minY, double maxY) {
   xRange_.reset();
   yRange_.reset();
+  dropAnimationLayers();
   segments_.clear();
   histogramSegments_.clear();
   xPoints_.clear();
@@ -620,12 +621,20 @@ void KRTechnicalIndicator::animate() {
 }
 
 void KRTechnicalIndicator::stopAnimation() {
-  for (const auto& segment : segments_) {
-    if (!segment) continue;
-    if (const auto& layer = segment->actualAnimationLayer()) layer->removeFromSuperlayer();
-    segment->setActualAnimationLayer(nullptr);
-  }
+  dropAnimationLayers();
   needToAnimateIndicator_ = false;
+}
+
+// A segment's animation layer hangs in the rendering surface, not under the segment: a segment
+// dropped or stopped mid-animation must take it along, or the old picture stays on screen.
+void KRTechnicalIndicator::dropAnimationLayers() {
+  for (auto* list : {&segments_, &histogramSegments_}) {
+    for (const auto& segment : *list) {
+      if (!segment) continue;
+      if (const auto& layer = segment->actualAnimationLayer()) layer->removeFromSuperlayer();
+      segment->setActualAnimationLayer(nullptr);
+    }
+  }
 }
 
 // ---- Surface --------------------------------------------------------------------------------

@@ -302,6 +302,7 @@ class KRTechnicalIndicator : public plat::ns::Object,
   std::vector<double>& mutableYPoints() { return yPoints_; }
 
  private:
+  void dropAnimationLayers();
   class SurfaceDelegate;
 
   // The index the data source knows the indicator by.

@@ -129,12 +129,42 @@ TEST_F(KRTechnicalIndicatorTest, AnimationSwitches) {
   EXPECT_EQ(line->animationDuration(), 2.5);
 
   auto layer = KRChartIndicatorAnimationLayer::layer();
+  auto columnLayer = KRChartIndicatorAnimationLayer::layer();
   indicator->indicatorRenderingSurface()->addSublayer(layer);
+  indicator->indicatorRenderingSurface()->addSublayer(columnLayer);
   line->setActualAnimationLayer(layer);
+  column->setActualAnimationLayer(columnLayer);
   indicator->stopAnimation();
   EXPECT_FALSE(layer->superlayer());
+  EXPECT_FALSE(columnLayer->superlayer());
   EXPECT_FALSE(line->actualAnimationLayer());
+  EXPECT_FALSE(column->actualAnimationLayer());
   EXPECT_FALSE(indicator->canAnimate());
+}
+
+// A recomputation in the middle of the entry animation (new prices, a new period) drops the old
+// segments; their animation layers must leave the surface with them.
+TEST_F(KRTechnicalIndicatorTest, ARecomputationTakesTheOldAnimationLayersAlong) {
+  struct Recomputing : KRTechnicalIndicator {
+    using KRTechnicalIndicator::beginComputation;
+  };
+  auto recomputing = std::make_shared<Recomputing>();
+  const auto& surface = *recomputing->indicatorRenderingSurface();
+  for (int round = 0; round < 100; ++round) {
+    auto line = std::make_shared<KRTechnicalIndicatorSegment>();
+    auto column = std::make_shared<KRTechnicalIndicatorSegment>();
+    for (const auto& segment : {line, column}) {
+      auto layer = KRChartIndicatorAnimationLayer::layer();
+      recomputing->indicatorRenderingSurface()->addSublayer(layer);
+      segment->setActualAnimationLayer(layer);
+    }
+    recomputing->segments().push_back(line);
+    recomputing->histogramSegments().push_back(column);
+    recomputing->beginComputation(0, 1);
+  }
+  EXPECT_TRUE(surface.sublayers().empty());
+  EXPECT_TRUE(recomputing->segments().empty());
+  EXPECT_TRUE(recomputing->histogramSegments().empty());
 }
 
 TEST_F(KRTechnicalIndicatorTest, MinDeltaMergesIntoTheChartsWidth) {
