@@ -1,13 +1,18 @@
 #include "model/series/ChartBehavior.h"
 
-#include "model/chart/KrChart.h"
+#include "model/chart/ChartCollections.h"
 
 namespace Kestrune::KrChart::XForms {
 
-void ChartBehavior::SetChart(const std::shared_ptr<KrChart>& chart) {
+std::shared_ptr<KrChart> ChartBehavior::Chart() const {
+  auto host = chart_.lock();
+  return host ? std::shared_ptr<KrChart>(host, &host->HostChart()) : nullptr;
+}
+
+void ChartBehavior::SetChart(const std::shared_ptr<ChartBehaviorHost>& chart) {
   auto current = chart_.lock();
   if (current && current != chart) {
-    if (auto behaviors = current->ChartBehaviors()) {
+    if (auto behaviors = current->HostedBehaviors()) {
       auto self = std::dynamic_pointer_cast<ChartBehavior>(weak_from_this().lock());
       if (self) behaviors->Remove(self);
     }

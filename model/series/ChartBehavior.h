@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "model/chart/ChartBehaviorHost.h"
 #include "model/chart/ChartPlatformService.h"
 #include "model/chart/ModelObject.h"
 
@@ -77,10 +78,10 @@ class ChartSelectionZoomDeltaEventArgs : public ChartSelectionZoomEventArgs {
 class ChartBehavior : public ModelObject {
  public:
   // The chart whose ChartBehaviors holds this behaviour (held weakly).
-  std::shared_ptr<KrChart> Chart() const { return chart_.lock(); }
+  std::shared_ptr<KrChart> Chart() const;
   // Setting another chart takes the behaviour out of the current chart's collection; it does
   // not add it to the new chart's.
-  void SetChart(const std::shared_ptr<KrChart>& chart);
+  void SetChart(const std::shared_ptr<ChartBehaviorHost>& chart);
   // Forgets the chart without touching its collection.
   void ClearChart() { chart_.reset(); }
 
@@ -96,7 +97,7 @@ class ChartBehavior : public ModelObject {
 
  private:
   friend struct BehaviorMembers;
-  std::weak_ptr<KrChart> chart_;
+  std::weak_ptr<ChartBehaviorHost> chart_;
 };
 
 class ChartSelectionBehavior : public ChartBehavior {};

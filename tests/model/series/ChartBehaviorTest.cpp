@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/chart/KrChart.h"
 #include "model/chart/RangeAxisBase.h"
+#include "model/control/KrChart.h"
 #include "model/series/ChartTrackballBehavior.h"
 #include "model/series/ChartZoomPanBehavior.h"
 #include "tests/support/RecordingPlatformService.h"

@@ -1,4 +1,4 @@
-#include "model/chart/KrChart.h"
+#include "model/control/KrChart.h"
 
 #include <cmath>
 

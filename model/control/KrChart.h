@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "model/chart/ChartBehaviorHost.h"
 #include "model/chart/ChartCollections.h"
 #include "model/chart/ChartColorModel.h"
 #include "model/chart/ChartLegend.h"
@@ -33,7 +34,7 @@ using RangeAxisModelPtr = std::shared_ptr<RangeAxisBase>;
 
 // The chart control of the model: its title, legend, axes and colour model, its series,
 // indicators and behaviours, and the ten interaction events the renderer raises.
-class KrChart : public xf::View, public ChangeRecorder {
+class KrChart : public xf::View, public ChangeRecorder, public ChartBehaviorHost {
  public:
   KrChart();
   ~KrChart() override;
@@ -103,6 +104,9 @@ class KrChart : public xf::View, public ChangeRecorder {
   xf::SizeRequest OnMeasure(double widthConstraint, double heightConstraint) override;
 
  private:
+  KrChart& HostChart() override { return *this; }
+  ChartBehaviorCollectionPtr HostedBehaviors() const override { return ChartBehaviors(); }
+
   static void OnSeriesChanged(xf::BindableObject&, const xf::BindableProperty&, const xf::Object&,
                               const xf::Object&);
   static void OnTechnicalIndicatorsChanged(xf::BindableObject&, const xf::BindableProperty&,

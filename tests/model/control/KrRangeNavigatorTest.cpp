@@ -1,9 +1,9 @@
-#include "model/chart/KrRangeNavigator.h"
+#include "model/control/KrRangeNavigator.h"
 
 #include <gtest/gtest.h>
 
-#include "model/chart/KrChart.h"
 #include "model/chart/RangeAxisBase.h"
+#include "model/control/KrChart.h"
 #include "model/series/CartesianSeries.h"
 #include "tests/support/RecordingPlatformService.h"
 

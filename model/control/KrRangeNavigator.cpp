@@ -1,9 +1,9 @@
-#include "model/chart/KrRangeNavigator.h"
+#include "model/control/KrRangeNavigator.h"
 
 #include <algorithm>
 
-#include "model/chart/KrChart.h"
 #include "model/chart/RangeAxisBase.h"
+#include "model/control/KrChart.h"
 #include "model/series/CartesianSeries.h"
 
 #define KR_PLAIN(Class, Type, Name, Default) KR_DEFINE_PROPERTY(Class, Type, Name, Default, nullptr)
