@@ -40,9 +40,8 @@ void singularValues(const AffineTransform& t, double& smax, double& smin) {
   smin = std::sqrt(std::max(0.0, s / 2 - root));
 }
 
-detail::Box safeBox(cairo_t* cr, double margin) {
-  double x0, y0, x1, y1;
-  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+detail::Box safeBox(const double (&clip)[4], double margin) {
+  const double x0 = clip[0], y0 = clip[1], x1 = clip[2], y1 = clip[3];
   margin = std::min(margin, kMaxMargin);
   return {std::max(x0 - margin, -kCairoLimit), std::max(y0 - margin, -kCairoLimit),
           std::min(x1 + margin, kCairoLimit), std::min(y1 + margin, kCairoLimit)};
@@ -101,6 +100,19 @@ Context* Context::current() {
   return tCurrentStack.empty() ? nullptr : tCurrentStack.back();
 }
 
+const double (&Context::deviceClipExtents())[4] {
+  if (!applied_.clipKnown) {
+    cairo_matrix_t saved;
+    cairo_get_matrix(cr_, &saved);
+    cairo_identity_matrix(cr_);
+    double* c = applied_.clip;
+    cairo_clip_extents(cr_, &c[0], &c[1], &c[2], &c[3]);
+    cairo_set_matrix(cr_, &saved);
+    applied_.clipKnown = true;
+  }
+  return applied_.clip;
+}
+
 void Context::syncCairoMatrix() {
   if (!ready() || !state_.ctmUsable) return;
   const cairo_matrix_t m = toCairo(state_.ctm);
@@ -117,6 +129,7 @@ void Context::restore() {
   state_ = std::move(stack_.back());
   stack_.pop_back();
   if (cr_) cairo_restore(cr_);
+  applied_ = {};
   syncCairoMatrix();
 }
 
@@ -125,6 +138,7 @@ void Context::beginTransparencyLayer() {
   stack_.back().layerAlpha = state_.alpha;
   state_.alpha = 1;
   if (cr_) cairo_push_group(cr_);
+  applied_ = {};
 }
 
 void Context::endTransparencyLayer() {
@@ -135,6 +149,7 @@ void Context::endTransparencyLayer() {
   stack_.pop_back();
   if (!cr_) return;
   cairo_pop_group_to_source(cr_);
+  applied_ = {};
   painted_ = true;
   cairo_paint_with_alpha(cr_, alpha);
   syncCairoMatrix();
@@ -308,7 +323,12 @@ void Context::paintWith(const ColorRef& color, bool underCtm, Op op) {
   painted_ = true;
   const cairo_matrix_t ctm = toCairo(state_.ctm);
   if (color->space() != ColorSpaceKind::Pattern) {
-    cairo_set_source_rgba(cr_, color->red(), color->green(), color->blue(), a);
+    const double rgba[4] = {color->red(), color->green(), color->blue(), a};
+    if (!applied_.sourceKnown || !std::equal(rgba, rgba + 4, applied_.source)) {
+      cairo_set_source_rgba(cr_, rgba[0], rgba[1], rgba[2], rgba[3]);
+      std::copy(rgba, rgba + 4, applied_.source);
+      applied_.sourceKnown = true;
+    }
     if (underCtm) cairo_set_matrix(cr_, &ctm);
     op();
     return;
@@ -324,6 +344,7 @@ void Context::paintWith(const ColorRef& color, bool underCtm, Op op) {
   cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
   const cairo_matrix_t m = toCairo(toTile);
   cairo_pattern_set_matrix(pattern.get(), &m);
+  applied_ = {};
   if (a < 1) cairo_push_group(cr_);
   cairo_set_source(cr_, pattern.get());
   if (underCtm) cairo_set_matrix(cr_, &ctm);
@@ -338,7 +359,7 @@ void Context::paintWith(const ColorRef& color, bool underCtm, Op op) {
 void Context::fillDevicePath(const Path& path, FillRule rule) {
   cairo_identity_matrix(cr_);
   cairo_new_path(cr_);
-  const detail::Box box = safeBox(cr_, kFillMargin);
+  const detail::Box box = safeBox(deviceClipExtents(), kFillMargin);
   if (detail::insideBox(path, box)) {
     detail::emitPath(cr_, path, false, {});
   } else {
@@ -368,7 +389,7 @@ void Context::strokeDevicePath(const Path& path) {
 
   cairo_identity_matrix(cr_);
   cairo_new_path(cr_);
-  const detail::Box box = safeBox(cr_, margin);
+  const detail::Box box = safeBox(deviceClipExtents(), margin);
   const bool square = state_.cap == LineCap::Square;
   const Size x = ctm.apply(Size{1, 0});
   const double xl = std::hypot(x.width, x.height);
@@ -397,19 +418,30 @@ void Context::strokeDevicePath(const Path& path) {
     }
     detail::emitPath(cr_, clipped_, square, capDir);
   }
-  cairo_set_line_width(cr_, width);
-  cairo_set_line_cap(cr_, detail::toCairo(state_.cap));
-  cairo_set_line_join(cr_, detail::toCairo(state_.join));
-  cairo_set_miter_limit(cr_, state_.miterLimit);
+  // Neighbouring strokes of one series share their pen: it reaches Cairo once, not per stroke.
+  Applied& pen = applied_;
+  if (!pen.penKnown || pen.width != width || pen.cap != state_.cap || pen.join != state_.join ||
+      pen.miterLimit != state_.miterLimit) {
+    cairo_set_line_width(cr_, width);
+    cairo_set_line_cap(cr_, detail::toCairo(state_.cap));
+    cairo_set_line_join(cr_, detail::toCairo(state_.join));
+    cairo_set_miter_limit(cr_, state_.miterLimit);
+    pen.width = width;
+    pen.cap = state_.cap;
+    pen.join = state_.join;
+    pen.miterLimit = state_.miterLimit;
+    pen.penKnown = true;
+  }
   if (dashInCairo) {
     cairo_set_dash(cr_, state_.dashes.data(), static_cast<int>(state_.dashes.size()),
                    state_.dashPhase);
-  } else {
+    pen.solidKnown = false;
+  } else if (!pen.solidKnown) {
     cairo_set_dash(cr_, nullptr, 0, 0);
+    pen.solidKnown = true;
   }
   paintWith(state_.stroke, true, [this] { cairo_stroke(cr_); });
   cairo_new_path(cr_);
-  cairo_identity_matrix(cr_);
 }
 
 void Context::paint(DrawingMode mode, const Path& devicePath) {
@@ -444,7 +476,7 @@ void Context::clipDevicePath(const Path& path, FillRule rule) {
   if (!ready()) return;
   cairo_identity_matrix(cr_);
   cairo_new_path(cr_);
-  const detail::Box box = safeBox(cr_, kFillMargin);
+  const detail::Box box = safeBox(deviceClipExtents(), kFillMargin);
   if (detail::insideBox(path, box)) {
     detail::emitPath(cr_, path, false, {});
   } else {
@@ -456,6 +488,7 @@ void Context::clipDevicePath(const Path& path, FillRule rule) {
       cr_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   // An empty path clips everything away.
   cairo_clip(cr_);
+  applied_.clipKnown = false;
   syncCairoMatrix();
 }
 
@@ -507,6 +540,7 @@ void Context::clearRect(const Rect& r) {
   cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
   cairo_paint(cr_);
   cairo_restore(cr_);
+  applied_ = {};
   syncCairoMatrix();
 }
 
@@ -569,6 +603,7 @@ void Context::drawImage(const Image& image, const Rect& rect) {
   painted_ = true;
   cairo_paint_with_alpha(cr_, state_.alpha);
   cairo_restore(cr_);
+  applied_ = {};
   syncCairoMatrix();
 }
 

@@ -53,9 +53,11 @@ class Context {
 
   // For Pango drawing. Cairo's transform matches ctm() (when invertible);
   // the source is whatever the last paint set: set your own.
-  // Handing out the Cairo context counts as painting (see hasPainted()).
+  // Handing out the Cairo context counts as painting (see hasPainted()), and the caller may change
+  // any of Cairo's state.
   cairo_t* cairo() const {
     painted_ = true;
+    applied_ = {};
     return cr_;
   }
   // False while nothing has been painted through this context (clearing does not count): a
@@ -222,6 +224,25 @@ class Context {
   Path device_;   // device-space temporaries
   Path clipped_;  // sanitiser output
   mutable bool painted_ = false;
+
+  // What this context last handed to Cairo, so that a run of strokes with one pen and colour sets
+  // them once. Forgotten whenever Cairo's state may have changed behind it (a restore, a group,
+  // the Cairo context handed out).
+  struct Applied {
+    bool penKnown = false;
+    double width = 0;
+    LineCap cap = LineCap::Butt;
+    LineJoin join = LineJoin::Miter;
+    double miterLimit = 0;
+    bool solidKnown = false;  // no dash pattern is set
+    bool sourceKnown = false;
+    double source[4] = {};  // red, green, blue, alpha of a solid source
+    bool clipKnown = false;
+    double clip[4] = {};  // the clip's device extents: x0, y0, x1, y1
+  };
+  mutable Applied applied_;
+  // Cairo's clip extents in device space.
+  const double (&deviceClipExtents())[4];
 };
 
 }  // namespace plat::cg

@@ -463,5 +463,67 @@ TEST(ContextTest, HasPaintedOnlyOnceSomethingReachedTheTarget) {
   }
 }
 
+// One context hands a pen and colour to Cairo once for a run of strokes: what it remembers must be
+// forgotten wherever Cairo's state changes behind it. Every step sets all it needs, so drawing each
+// step through a fresh context must give the same pixels.
+TEST(ContextTest, StrokesSharingAPenMatchStrokesDrawnOneByOne) {
+  auto stroke = [](Context& c, ColorRef color, double width, std::vector<double> dashes, double y) {
+    c.setStrokeColor(std::move(color));
+    c.setLineWidth(width);
+    c.setLineDash(0, dashes);
+    c.moveTo(5, y);
+    c.lineTo(95, y + 3);
+    c.strokePath();
+  };
+  const std::vector<std::function<void(Context&)>> steps = {
+      [&](Context& c) { stroke(c, Color::redColor(), 3, {}, 5); },
+      [&](Context& c) { stroke(c, Color::redColor(), 3, {}, 12); },
+      [&](Context& c) {
+        stroke(c, Color::redColor(), 5, {4, 2}, 20);
+      },
+      // Inside a save the pen, dash and colour change; the restore takes Cairo back.
+      [&](Context& c) {
+        c.save();
+        c.clipToRect({0, 0, 50, 100});
+        stroke(c, Color::blueColor(), 7, {}, 30);
+        c.restore();
+      },
+      [&](Context& c) { stroke(c, Color::blueColor(), 7, {}, 40); },
+      [&](Context& c) {
+        c.setFillColor(Color::greenColor());
+        c.fillRect({10, 50, 20, 5});
+      },
+      [&](Context& c) { stroke(c, Color::greenColor(), 7, {}, 60); },
+      [&](Context& c) {
+        c.beginTransparencyLayer();
+        stroke(c, Color::redColor()->withAlpha(0.5), 2, {}, 70);
+        c.endTransparencyLayer();
+      },
+      [&](Context& c) { stroke(c, Color::redColor()->withAlpha(0.5), 2, {}, 78); },
+      [&](Context& c) {
+        c.setFillColor(Color::pattern(Image::createPixels(2, 2, 1, Image::Background::White)));
+        c.fillRect({60, 50, 20, 5});
+        stroke(c, Color::blackColor(), 1, {}, 88);
+      },
+  };
+  auto together = Image::createPixels(100, 100);
+  auto apart = Image::createPixels(100, 100);
+  {
+    Context c(together);
+    for (const auto& step : steps)
+      step(c);
+  }
+  for (const auto& step : steps) {
+    Context c(apart);
+    step(c);
+  }
+  int differing = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x)
+      differing += together->pixelAt(x, y) != apart->pixelAt(x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 }  // namespace plat::cg
