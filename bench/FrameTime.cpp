@@ -58,7 +58,9 @@ double msSince(Clock::time_point start) {
 
 class Source : public kr::KRChartDataSource {
  public:
+  // The series takes the screen's scale when it is made: every figure here is at scale 1.
   explicit Source(std::int64_t count) {
+    plat::ui::Screen::main().setScale(1);
     points.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
       const double x = static_cast<double>(i);
@@ -86,7 +88,6 @@ class Source : public kr::KRChartDataSource {
 struct Fixture {
   explicit Fixture(std::int64_t count, bool decorated = true)
       : source(std::make_shared<Source>(count)) {
-    plat::ui::Screen::main().setScale(1);
     window = std::make_shared<plat::ui::Window>(plat::cg::Rect(0, 0, kWidth, kHeight));
     chart = kr::KRChart::make(plat::cg::Rect(0, 0, kWidth, kHeight));
     chart->setBackgroundColor(plat::cg::Color::whiteColor());
@@ -234,16 +235,15 @@ void BM_PanFrame10k(benchmark::State& state) {
     forEachLayer(*f.window->layer(), [&](const plat::ca::Layer& l) {
       if (l.needsDisplay()) marked.push_back(const_cast<plat::ca::Layer*>(&l));
     });
-    if (std::getenv("KR_BENCH_LAYERS") && step == 3) {
-      for (auto* l : marked)
-        std::fprintf(stderr, "displayed: %s %s %.0fx%.0f\n", typeid(*l).name(),
-                     l->delegate() ? typeid(*l->delegate()).name() : "-", l->bounds().size.width,
-                     l->bounds().size.height);
-    }
+    const bool list = std::getenv("KR_BENCH_LAYERS") && step == 3;
     for (auto* l : marked) {
       t = Clock::now();
       l->display();
       const double ms = msSince(t);
+      if (list)
+        std::fprintf(stderr, "displayed: %s %s %.0fx%.0f in %.2f ms\n", typeid(*l).name(),
+                     l->delegate() ? typeid(*l->delegate()).name() : "-", l->bounds().size.width,
+                     l->bounds().size.height, ms);
       display += ms;
       slowest = std::max(slowest, ms);
     }
@@ -275,7 +275,6 @@ void BM_FirstPicture1k(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     plat::ns::ScopedVirtualRunLoop loop;
-    plat::ui::Screen::main().setScale(1);
     auto window = std::make_shared<plat::ui::Window>(plat::cg::Rect(0, 0, kWidth, kHeight));
     auto chart = kr::KRChart::make(plat::cg::Rect(0, 0, kWidth, kHeight));
     chart->setBackgroundColor(plat::cg::Color::whiteColor());
@@ -328,6 +327,14 @@ void BM_BackingMemory(benchmark::State& state) {
     benchmark::DoNotOptimize(backingBytes(*f.window->layer()));
   }
   const double window = 4.0 * kWidth * kHeight;
+  if (std::getenv("KR_BENCH_LAYERS")) {
+    forEachLayer(*f.window->layer(), [&](const plat::ca::Layer& l) {
+      std::fprintf(stderr, "layer: %s %s %.0fx%.0f image %dx%d\n", typeid(l).name(),
+                   l.delegate() ? typeid(*l.delegate()).name() : "-", l.bounds().size.width,
+                   l.bounds().size.height, l.contents() ? l.contents()->pixelWidth() : 0,
+                   l.contents() ? l.contents()->pixelHeight() : 0);
+    });
+  }
   state.counters["backing_MB"] = backingBytes(*f.window->layer()) / 1e6;
   state.counters["window_image_MB"] = window / 1e6;
   state.counters["ratio"] = backingBytes(*f.window->layer()) / window;
