@@ -567,6 +567,21 @@ void Layer::displayIfNeeded() {
   }
 }
 
+double Layer::backingScale() const {
+  const double w = geometry_.bounds.size.width, h = geometry_.bounds.size.height;
+  double scale = contentsScale_;
+  scale = std::min({scale, kMaxContentPixelsPerSide / w, kMaxContentPixelsPerSide / h,
+                    std::sqrt(kMaxContentPixels / (w * h))});
+  // What the other layers keep leaves this one the rest of the budget (its own image is replaced),
+  // and no layer alone takes more than a quarter of it.
+  const double room = std::max(
+      kMinBackingBytes,
+      std::min(kMaxBackingBytes / 4, kMaxBackingBytes - gBackingBytes + imageBytes(backing_)));
+  const double wanted = 4.0 * std::ceil(w * scale) * std::ceil(h * scale);
+  if (wanted > room) scale *= std::sqrt(room / wanted) * 0.999;
+  return scale;
+}
+
 void Layer::display() {
   auto keep = weak_from_this().lock();
   needsDisplay_ = false;
@@ -580,16 +595,7 @@ void Layer::display() {
     setNeedsComposite();
     return;
   }
-  double scale = contentsScale_;
-  scale = std::min({scale, kMaxContentPixelsPerSide / w, kMaxContentPixelsPerSide / h,
-                    std::sqrt(kMaxContentPixels / (w * h))});
-  // What the other layers keep leaves this one the rest of the budget (its own image is replaced),
-  // and no layer alone takes more than a quarter of it.
-  const double room = std::max(
-      kMinBackingBytes,
-      std::min(kMaxBackingBytes / 4, kMaxBackingBytes - gBackingBytes + imageBytes(backing_)));
-  const double wanted = 4.0 * std::ceil(w * scale) * std::ceil(h * scale);
-  if (wanted > room) scale *= std::sqrt(room / wanted) * 0.999;
+  const double scale = backingScale();
 
   // Reuse the last image when nobody else holds it and it has the right size.
   const int pw = static_cast<int>(std::ceil(w * scale));
@@ -649,7 +655,9 @@ void Layer::display() {
     }
     painted = context.hasPainted();
   }
-  contentsRect_ = b;
+  // At the image's own size: the bounds may end inside a pixel, and stretching the whole pixels
+  // over them would resample (blur) the content.
+  contentsRect_ = cg::Rect(b.origin, image->size());
   // The image was clear before the drawing: if nothing was painted it still is.
   const cg::Rect ink = painted ? image->inkExtent() : cg::Rect{};
   contentsInk_ = ink.offsetBy(b.origin.x, b.origin.y);
