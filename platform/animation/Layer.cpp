@@ -38,52 +38,6 @@ void setBacking(std::shared_ptr<cg::Image>& slot, std::shared_ptr<cg::Image> ima
   gBackingBytes += imageBytes(slot);
 }
 
-// Clear images that layers drew nothing into, handed to the next layer of the same pixel size: a
-// pan step redraws several layers that show nothing (no strip lines, no markers, no trackball),
-// and a fresh image would cost an allocation and page faults each time. Small and per thread.
-class ClearImagePool {
- public:
-  static ClearImagePool& local() {
-    thread_local ClearImagePool pool;
-    return pool;
-  }
-
-  std::shared_ptr<cg::Image> take(int pixelWidth, int pixelHeight, double scale) {
-    for (auto it = images_.begin(); it != images_.end(); ++it) {
-      const auto& image = *it;
-      if (image->pixelWidth() == pixelWidth && image->pixelHeight() == pixelHeight &&
-          image->scale() == scale) {
-        auto found = std::move(*it);
-        images_.erase(it);
-        return found;
-      }
-    }
-    return nullptr;
-  }
-
-  // The image must be clear and held by nobody else.
-  void put(std::shared_ptr<cg::Image> image) {
-    if (!image || bytes(*image) > kMaxBytes) return;
-    images_.insert(images_.begin(), std::move(image));
-    double total = 0;
-    for (std::size_t i = 0; i < images_.size(); ++i) {
-      total += bytes(*images_[i]);
-      if (i >= kMaxImages || total > kMaxBytes) {
-        images_.resize(i);
-        break;
-      }
-    }
-  }
-
- private:
-  static constexpr std::size_t kMaxImages = 2;
-  static constexpr double kMaxBytes = 32.0 * 1024 * 1024;
-  static double bytes(const cg::Image& image) {
-    return 4.0 * image.pixelWidth() * image.pixelHeight();
-  }
-  std::vector<std::shared_ptr<cg::Image>> images_;
-};
-
 }  // namespace
 
 struct Layer::AttachedAnimation {
@@ -607,8 +561,8 @@ void Layer::display() {
   } else {
     contents_.reset();
     setBacking(backing_, nullptr);
-    image = ClearImagePool::local().take(pw, ph, scale);
-    if (!image) image = cg::Image::create(b.size, scale);
+    // Pixels a layer released (often in this very pass) come back cleared.
+    image = cg::Image::createPixels(pw, ph, scale);
   }
   if (!image) {
     contentsRect_ = b;
@@ -662,11 +616,11 @@ void Layer::display() {
   const cg::Rect ink = painted ? image->inkExtent() : cg::Rect{};
   contentsInk_ = ink.offsetBy(b.origin.x, b.origin.y);
   if (ink.isEmpty()) {
-    // Nothing to show: keep no image (a layer that draws nothing costs no memory); the clear image
-    // serves the next layer that draws.
+    // Nothing to show: keep no image (a layer that draws nothing costs no memory); the clear
+    // pixels serve the next layer that draws without another clearing.
     setBacking(backing_, nullptr);
     contents_.reset();
-    if (image.use_count() == 1) ClearImagePool::local().put(std::move(image));
+    cg::Image::releaseClear(std::move(image));
   } else {
     setBacking(backing_, image);
     contents_ = image;
