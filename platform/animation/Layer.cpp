@@ -27,8 +27,11 @@ constexpr double kMaxBackingBytes = 256.0 * 1024 * 1024;
 constexpr double kMinBackingBytes = 256.0 * 1024;
 double gBackingBytes = 0;  // layers live on the main thread
 
+double imageBytes(const cg::Image& image) {
+  return 4.0 * image.pixelWidth() * image.pixelHeight();
+}
 double imageBytes(const std::shared_ptr<cg::Image>& image) {
-  return image ? 4.0 * image->pixelWidth() * image->pixelHeight() : 0.0;
+  return image ? imageBytes(*image) : 0.0;
 }
 
 // Every change of a layer's backing image goes through here, so the total stays true.
@@ -36,6 +39,29 @@ void setBacking(std::shared_ptr<cg::Image>& slot, std::shared_ptr<cg::Image> ima
   gBackingBytes -= imageBytes(slot);
   slot = std::move(image);
   gBackingBytes += imageBytes(slot);
+}
+
+// The part of a drawn image that holds ink, copied with a clear pixel around it where there is
+// one (a layer between device pixels is resampled, and its ink's edges blend with the clear pixels
+// beside them as before), when that is much smaller than the image: a marker layer, a legend, a
+// band. Null when keeping the whole is as good.
+struct InkPart {
+  std::shared_ptr<cg::Image> image;
+  cg::Point origin;  // in the drawn image, in points
+};
+InkPart inkPart(const cg::Image& image, const cg::Rect& ink) {
+  constexpr double kMinBytesToTrim = 64 * 1024;
+  const double whole = imageBytes(image);
+  const double s = image.scale();
+  const long x0 = std::max(0L, std::lround(ink.minX() * s) - 1);
+  const long y0 = std::max(0L, std::lround(ink.minY() * s) - 1);
+  const long x1 = std::min<long>(image.pixelWidth(), std::lround(ink.maxX() * s) + 1);
+  const long y1 = std::min<long>(image.pixelHeight(), std::lround(ink.maxY() * s) + 1);
+  const double part = 4.0 * static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+  if (whole < kMinBytesToTrim || part > whole / 2) return {};
+  return {image.copyPixels(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                           static_cast<int>(y1 - y0)),
+          {static_cast<double>(x0) / s, static_cast<double>(y0) / s}};
 }
 
 }  // namespace
@@ -482,6 +508,16 @@ void Layer::setContents(std::shared_ptr<const cg::Image> image) {
   setNeedsComposite();
 }
 
+std::uint32_t Layer::contentsPixelAt(cg::Point p) const {
+  const cg::Rect b = geometry_.bounds;
+  if (!contents_ || contents_->isEmpty() || !p.isFinite() || !b.containsPoint(p)) return 0;
+  if (contentsRect_)
+    return contents_->pixelAtPoint({p.x - contentsRect_->minX(), p.y - contentsRect_->minY()});
+  const cg::Size s = contents_->size();
+  return contents_->pixelAtPoint(
+      {(p.x - b.minX()) * s.width / b.size.width, (p.y - b.minY()) * s.height / b.size.height});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Layer: drawing
 
@@ -621,6 +657,13 @@ void Layer::display() {
     setBacking(backing_, nullptr);
     contents_.reset();
     cg::Image::releaseClear(std::move(image));
+  } else if (auto part = inkPart(*image, ink); part.image) {
+    // Much less than the whole holds ink: keep that part only, placed where it was drawn; the
+    // whole image goes back to the spare pixels for the next drawing of its size.
+    contentsRect_ =
+        cg::Rect({b.origin.x + part.origin.x, b.origin.y + part.origin.y}, part.image->size());
+    setBacking(backing_, std::move(part.image));
+    contents_ = backing_;
   } else {
     setBacking(backing_, image);
     contents_ = image;

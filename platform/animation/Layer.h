@@ -181,6 +181,10 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // bounds). Setting contents replaces what the display pass drew until the next display.
   std::shared_ptr<const cg::Image> contents() const { return contents_; }
   void setContents(std::shared_ptr<const cg::Image> image);
+  // The content's pixel (unpremultiplied 0xAARRGGBB) under a point of the bounds, as the
+  // compositor places it: drawn content where it was drawn (its image may hold only the part
+  // with ink), set contents stretched over the bounds. 0 outside the bounds or the content.
+  std::uint32_t contentsPixelAt(cg::Point p) const;
 
   // ---- Drawing ----
 

@@ -300,6 +300,31 @@ void Image::clear() {
   cairo_surface_mark_dirty(surface());
 }
 
+std::shared_ptr<Image> Image::copyPixels(int x, int y, int w, int h) const {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = static_cast<int>(std::min<long long>(width_, static_cast<long long>(x) + w));
+  const int y1 = static_cast<int>(std::min<long long>(height_, static_cast<long long>(y) + h));
+  if (x1 <= x0 || y1 <= y0) return nullptr;
+  auto copy = createPixels(x1 - x0, y1 - y0, scale_);
+  if (!copy) return nullptr;
+  cairo_surface_flush(surface());
+  cairo_surface_flush(copy->surface());
+  const unsigned char* from = cairo_image_surface_get_data(surface());
+  unsigned char* to = cairo_image_surface_get_data(copy->surface());
+  if (!from || !to) return nullptr;
+  const auto fromStride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface()));
+  const auto toStride = static_cast<std::size_t>(cairo_image_surface_get_stride(copy->surface()));
+  const auto rowBytes = static_cast<std::size_t>(x1 - x0) * 4;
+  for (int row = y0; row < y1; ++row) {
+    std::memcpy(
+        to + static_cast<std::size_t>(row - y0) * toStride,
+        from + static_cast<std::size_t>(row) * fromStride + static_cast<std::size_t>(x0) * 4,
+        rowBytes);
+  }
+  cairo_surface_mark_dirty(copy->surface());
+  return copy;
+}
+
 Rect Image::inkExtent() const {
   if (isEmpty()) return {};
   cairo_surface_flush(surface());

@@ -73,6 +73,10 @@ class Image {
   // Makes every pixel fully transparent, edge pixels included.
   void clear();
 
+  // A new image of a rectangle of this one's pixels (clipped to it), at the same scale; null when
+  // nothing is left or the image cannot be made.
+  std::shared_ptr<Image> copyPixels(int x, int y, int width, int height) const;
+
   // Lets go of an image the caller knows to be clear: when nobody else holds
   // it, its pixels serve the next image of its size without another clearing.
   static void releaseClear(std::shared_ptr<Image>&& image);

@@ -606,5 +606,59 @@ TEST_F(SnapshotTest, DrawingThatChangesTheTreeDuringASnapshotIsSafe) {
   EXPECT_TRUE(pixelNear(*render(), 2, 2, kGreen));
 }
 
+TEST_F(SnapshotTest, ABackingKeptToItsInkCompositesWhereTheWholeOneDid) {
+  // A small mark in a large layer: its backing keeps the mark (and a clear pixel round it) only.
+  class Mark : public LayerDelegate {
+   public:
+    void drawLayerInContext(Layer& layer, cg::Context& context) override {
+      const cg::Point o = layer.bounds().origin;
+      context.setFillColor(cg::Color::redColor());
+      context.fillEllipseInRect({o.x + 30.3, o.y + 20.6, 12.4, 9.2});
+    }
+  };
+  struct Case {
+    const char* name;
+    double scale;
+    cg::Point boundsOrigin;
+  };
+  for (const Case& c :
+       {Case{"scale 1", 1, {}}, Case{"scale 2", 2, {}}, Case{"shifted bounds", 2, {-7, 5.5}}}) {
+    SCOPED_TRACE(c.name);
+    auto root = makeRoot(200, 150);
+    auto mark = std::make_shared<Mark>();
+    auto layer = Layer::layer();
+    layer->setFrame({10, 10, 180, 130});
+    layer->setBounds({c.boundsOrigin, layer->bounds().size});
+    layer->setContentsScale(c.scale);
+    layer->setDelegate(mark);
+    layer->setNeedsDisplay();
+    root->addSublayer(layer);
+    auto image = cg::Image::create(size_, c.scale);
+    cg::Context context(image);
+    Compositor::renderSnapshot(*root_, context, now());
+    compositor_->displayIfNeeded();
+    const auto composited = compositor_->renderImage(size_, c.scale);
+    ASSERT_TRUE(layer->contents());
+    EXPECT_LT(layer->contents()->pixelWidth(), 20 * c.scale);
+    EXPECT_LE(maxChannelDifference(*image, *composited), 2);
+    EXPECT_EQ(layer->contentsPixelAt({c.boundsOrigin.x + 36, c.boundsOrigin.y + 25}), 0xffff0000u);
+    EXPECT_TRUE(pixelNear(*composited, 10 + 36, 10 + 25, kRed));
+  }
+  // Between device pixels the part is resampled as the whole was.
+  auto root = makeRoot(200, 150);
+  auto mark = std::make_shared<Mark>();
+  auto layer = Layer::layer();
+  layer->setFrame({10.5, 10.25, 180, 130});
+  layer->setDelegate(mark);
+  root->addSublayer(layer);
+  layer->setNeedsDisplay();
+  compositor_->displayIfNeeded();
+  const auto composited = compositor_->renderImage(size_, 1);
+  EXPECT_LT(layer->contents()->pixelWidth(), 20);
+  EXPECT_TRUE(pixelNear(*composited, 10.5 + 36, 10.25 + 25, kRed, 8));
+  EXPECT_TRUE(pixelNear(*composited, 10.5 + 28, 10.25 + 25, kWhite));
+  EXPECT_TRUE(pixelNear(*composited, 10.5 + 36, 10.25 + 32, kWhite));
+}
+
 }  // namespace
 }  // namespace plat::ca
