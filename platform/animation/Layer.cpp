@@ -25,6 +25,8 @@ constexpr double kMaxContentPixels = 64.0 * 1024 * 1024;
 // window-sized image per layer.
 constexpr double kMaxBackingBytes = 256.0 * 1024 * 1024;
 constexpr double kMinBackingBytes = 256.0 * 1024;
+// Device positions this close to a pixel edge count as on it.
+constexpr double kPixelTolerance = 1e-6;
 double gBackingBytes = 0;  // layers live on the main thread
 
 double imageBytes(const cg::Image& image) {
@@ -557,6 +559,21 @@ void Layer::displayIfNeeded() {
   }
 }
 
+cg::Point Layer::devicePhase(double scale) const {
+  cg::AffineTransform toRoot;
+  const Layer* root = this;
+  for (; root->superlayerRaw_; root = root->superlayerRaw_)
+    toRoot = cg::AffineTransform::concat(toRoot, root->geometry_.toSuperlayer());
+  if (toRoot.a != 1 || toRoot.b != 0 || toRoot.c != 0 || toRoot.d != 1) return {};
+  const cg::Point o = toRoot.apply(geometry_.bounds.origin);
+  auto phase = [scale](double v) {
+    const double f = v * scale - std::floor(v * scale);
+    return f < kPixelTolerance || f > 1 - kPixelTolerance ? 0.0 : f;
+  };
+  return {phase(o.x - root->geometry_.bounds.origin.x),
+          phase(o.y - root->geometry_.bounds.origin.y)};
+}
+
 double Layer::backingScale() const {
   const double w = geometry_.bounds.size.width, h = geometry_.bounds.size.height;
   double scale = contentsScale_;
@@ -587,9 +604,18 @@ void Layer::display() {
   }
   const double scale = backingScale();
 
+  // The image starts on the device pixel that holds the bounds origin and ends on the one that
+  // holds the far corner: composited where it was drawn, its pixels land one to one.
+  const cg::Point phase = devicePhase(scale);
+  const cg::Point origin{b.origin.x - phase.x / scale, b.origin.y - phase.y / scale};
+  const double spanX = phase.x + w * scale, spanY = phase.y + h * scale;
+  const int pw = std::max(1, static_cast<int>(std::ceil(spanX - kPixelTolerance)));
+  const int ph = std::max(1, static_cast<int>(std::ceil(spanY - kPixelTolerance)));
+  // Edges inside a pixel cut the drawing there; on pixel edges the image's own edges do it.
+  const bool clipsToBounds =
+      phase.x != 0 || phase.y != 0 || pw - spanX > kPixelTolerance || ph - spanY > kPixelTolerance;
+
   // Reuse the last image when nobody else holds it and it has the right size.
-  const int pw = static_cast<int>(std::ceil(w * scale));
-  const int ph = static_cast<int>(std::ceil(h * scale));
   std::shared_ptr<cg::Image> image;
   if (backing_ && backing_.use_count() <= 2 && contents_.get() == backing_.get() &&
       backing_->pixelWidth() == pw && backing_->pixelHeight() == ph && backing_->scale() == scale) {
@@ -612,7 +638,10 @@ void Layer::display() {
     // partly covers.
     if (image == backing_) image->clear();
     cg::Context context(image);
-    context.translateCTM(-b.origin.x, -b.origin.y);
+    context.translateCTM(-origin.x, -origin.y);
+    // Exactly, as drawing straight into the window would be: the compositor then copies the edge
+    // pixels as they are instead of cutting them again.
+    if (clipsToBounds) context.clipToRect(b);
 
     // The values animations give properties that need display, set through their setters for the
     // time of the drawing.
@@ -647,10 +676,11 @@ void Layer::display() {
   }
   // At the image's own size: the bounds may end inside a pixel, and stretching the whole pixels
   // over them would resample (blur) the content.
-  contentsRect_ = cg::Rect(b.origin, image->size());
+  contentsRect_ = cg::Rect(origin, image->size());
+  drawnBounds_ = b;
   // The image was clear before the drawing: if nothing was painted it still is.
   const cg::Rect ink = painted ? image->inkExtent() : cg::Rect{};
-  contentsInk_ = ink.offsetBy(b.origin.x, b.origin.y);
+  contentsInk_ = ink.offsetBy(origin.x, origin.y);
   if (ink.isEmpty()) {
     // Nothing to show: keep no image (a layer that draws nothing costs no memory); the clear
     // pixels serve the next layer that draws without another clearing.
@@ -661,7 +691,7 @@ void Layer::display() {
     // Much less than the whole holds ink: keep that part only, placed where it was drawn; the
     // whole image goes back to the spare pixels for the next drawing of its size.
     contentsRect_ =
-        cg::Rect({b.origin.x + part.origin.x, b.origin.y + part.origin.y}, part.image->size());
+        cg::Rect({origin.x + part.origin.x, origin.y + part.origin.y}, part.image->size());
     setBacking(backing_, std::move(part.image));
     contents_ = backing_;
   } else {
