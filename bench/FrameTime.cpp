@@ -61,6 +61,7 @@ class Source : public kr::KRChartDataSource {
   // The series takes the screen's scale when it is made: every figure here is at scale 1.
   explicit Source(std::int64_t count) {
     plat::ui::Screen::main().setScale(1);
+    series = std::make_shared<kr::KRLineSeries>();
     points.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
       const double x = static_cast<double>(i);
@@ -69,7 +70,7 @@ class Source : public kr::KRChartDataSource {
           plat::ns::Value::number(100 * std::sin(x / 200.0) + 10 * std::sin(x / 7.0))));
     }
   }
-  std::shared_ptr<kr::KRLineSeries> series = std::make_shared<kr::KRLineSeries>();
+  std::shared_ptr<kr::KRLineSeries> series;
   std::vector<std::shared_ptr<kr::KRChartDataPoint>> points;
   std::int64_t numberOfSeriesInChart(kr::KRChart&) override { return 1; }
   std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart&, std::int64_t) override {
