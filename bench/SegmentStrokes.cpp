@@ -14,18 +14,17 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataPoint.h"
-#include "engine/core/KRChartDataSource.h"
 #include "engine/series/KRLineSeries.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Image.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -91,31 +90,14 @@ void BM_ContextSeparateStrokesRawCairo(benchmark::State& state) {
   rawStrokes(state, wave(kPoints, kWidth, kHeight), kWidth, kHeight);
 }
 
-class Source : public kr::KRChartDataSource {
- public:
-  // The series takes the screen's scale when it is made: every figure here is at scale 1.
-  Source() {
-    plat::ui::Screen::main().setScale(1);
-    series = std::make_shared<kr::KRLineSeries>();
-    for (const auto& p : wave(kPoints, kPoints, 200)) {
-      points.push_back(kr::KRChartDataPoint::makeWithXValueAndYValue(plat::ns::Value::number(p.x),
-                                                                     plat::ns::Value::number(p.y)));
-    }
-  }
-  std::shared_ptr<kr::KRLineSeries> series;
+std::vector<std::shared_ptr<kr::KRChartDataPoint>> wavePoints() {
   std::vector<std::shared_ptr<kr::KRChartDataPoint>> points;
-  std::int64_t numberOfSeriesInChart(kr::KRChart&) override { return 1; }
-  std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return series;
+  for (const auto& p : wave(kPoints, kPoints, 200)) {
+    points.push_back(kr::KRChartDataPoint::makeWithXValueAndYValue(plat::ns::Value::number(p.x),
+                                                                   plat::ns::Value::number(p.y)));
   }
-  std::int64_t chartNumberOfDataPointsForSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return static_cast<std::int64_t>(points.size());
-  }
-  std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
-      kr::KRChart&, std::int64_t point, std::int64_t) override {
-    return points[static_cast<std::size_t>(point)];
-  }
-};
+  return points;
+}
 
 struct SeriesChart {
   SeriesChart() {
@@ -128,7 +110,8 @@ struct SeriesChart {
     loop->runUntilIdle();
   }
   plat::ns::ScopedVirtualRunLoop loop;
-  std::shared_ptr<Source> source = std::make_shared<Source>();
+  std::shared_ptr<bench::LineSeriesSource> source =
+      std::make_shared<bench::LineSeriesSource>(wavePoints());
   std::shared_ptr<plat::ui::Window> window;
   std::shared_ptr<kr::KRChart> chart;
 };

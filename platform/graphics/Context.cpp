@@ -406,9 +406,14 @@ void Context::paintWith(const ColorRef& color, bool underCtm, Op op) {
   }
 }
 
-void Context::fillDevicePath(const Path& path, FillRule rule) {
+void Context::beginCairoPath() {
   useIdentityMatrix();
-  cairo_new_path(cr_);
+  if (!applied_.pathEmpty) cairo_new_path(cr_);
+  applied_.pathEmpty = false;
+}
+
+void Context::emitFillPath(const Path& path, FillRule rule) {
+  beginCairoPath();
   const detail::Box box = toBox(safeBox(kFillMargin));
   if (detail::insideBox(path, box)) {
     detail::emitPath(cr_, path, false, {});
@@ -419,8 +424,18 @@ void Context::fillDevicePath(const Path& path, FillRule rule) {
   }
   cairo_set_fill_rule(
       cr_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-  paintWith(state_.fill, false, [this] { cairo_fill(cr_); });
-  cairo_new_path(cr_);
+}
+
+void Context::fillDevicePath(const Path& path, FillRule rule) {
+  emitFillPath(path, rule);
+  bool filled = false;
+  paintWith(state_.fill, false, [&] {
+    cairo_fill(cr_);
+    filled = true;
+  });
+  // Filling consumed the path; nothing painted left it.
+  if (!filled) cairo_new_path(cr_);
+  applied_.pathEmpty = true;
 }
 
 void Context::strokeDevicePath(const Path& path) {
@@ -436,8 +451,7 @@ void Context::strokeDevicePath(const Path& path) {
   const double margin = 64 + half * (std::max(miter, std::numbers::sqrt2) + 1);
 
   const detail::Box box = toBox(safeBox(margin));
-  useIdentityMatrix();
-  cairo_new_path(cr_);
+  beginCairoPath();
   const bool square = state_.cap == LineCap::Square;
   bool dashInCairo = !state_.dashes.empty();
   if (detail::insideBox(path, box)) {
@@ -493,8 +507,13 @@ void Context::strokeDevicePath(const Path& path) {
     cairo_set_dash(cr_, nullptr, 0, 0);
     pen.solidKnown = true;
   }
-  paintWith(state_.stroke, !devicePen, [this] { cairo_stroke(cr_); });
-  cairo_new_path(cr_);
+  bool stroked = false;
+  paintWith(state_.stroke, !devicePen, [&] {
+    cairo_stroke(cr_);
+    stroked = true;
+  });
+  if (!stroked) cairo_new_path(cr_);
+  applied_.pathEmpty = true;
 }
 
 void Context::paint(DrawingMode mode, const Path& devicePath) {
@@ -526,21 +545,11 @@ void Context::drawPath(DrawingMode mode) {
 
 void Context::clipDevicePath(const Path& path, FillRule rule) {
   if (!ready()) return;
-  useIdentityMatrix();
-  cairo_new_path(cr_);
-  const detail::Box box = toBox(safeBox(kFillMargin));
-  if (detail::insideBox(path, box)) {
-    detail::emitPath(cr_, path, false, {});
-  } else {
-    clipped_.clear();
-    detail::clipForFill(path, box, clipped_);
-    detail::emitPath(cr_, clipped_, false, {});
-  }
-  cairo_set_fill_rule(
-      cr_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  emitFillPath(path, rule);
   // An empty path clips everything away.
   cairo_clip(cr_);
   applied_.clipKnown = false;
+  applied_.pathEmpty = true;
 }
 
 void Context::clip(FillRule rule) {

@@ -214,6 +214,10 @@ class Context {
   // leading move (to the current point) is dropped.
   void appendUser(const Path& user, bool continueSubpath);
   void paint(DrawingMode mode, const Path& devicePath);
+  // Cairo's current path emptied, its matrix the identity: ready for a device-space path.
+  void beginCairoPath();
+  // The path, kept within Cairo's range, as Cairo's current path for a fill or clip.
+  void emitFillPath(const Path& devicePath, FillRule rule);
   void fillDevicePath(const Path& devicePath, FillRule rule);
   void strokeDevicePath(const Path& devicePath);
   void clipDevicePath(const Path& devicePath, FillRule rule);
@@ -260,6 +264,7 @@ class Context {
     enum class Matrix : std::uint8_t { Unknown, Identity, Ctm } matrix = Matrix::Unknown;
     bool antialiasKnown = false;
     bool antialias = true;
+    bool pathEmpty = false;  // Cairo's current path
   };
   mutable Applied applied_;
   // Cairo's clip extents in device space.
