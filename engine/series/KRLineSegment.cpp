@@ -129,20 +129,22 @@ void KRLineSegment::strokePiece(plat::cg::Context& context, KRSegmentDrawPass& p
   context.strokePath();
 }
 
-bool KRLineSegment::appendPieceToPath(plat::cg::Path& path) const {
+// Into a path or straight into the context's current path alike.
+template <class Sink>
+bool KRLineSegment::addPiece(Sink& sink) const {
   if (!lineSegmentFinitePoint(startPoint_) || !lineSegmentFinitePoint(endPoint_)) return false;
-  path.moveTo(startPoint_);
-  if (isStep() && lineSegmentFinitePoint(midPoint_)) path.lineTo(midPoint_);
-  path.lineTo(endPoint_);
+  sink.moveTo(startPoint_);
+  if (isStep() && lineSegmentFinitePoint(midPoint_)) sink.lineTo(midPoint_);
+  sink.lineTo(endPoint_);
   return true;
 }
 
+bool KRLineSegment::appendPieceToPath(plat::cg::Path& path) const {
+  return addPiece(path);
+}
+
 bool KRLineSegment::addPieceToContext(plat::cg::Context& context) const {
-  if (!lineSegmentFinitePoint(startPoint_) || !lineSegmentFinitePoint(endPoint_)) return false;
-  context.moveTo(startPoint_);
-  if (isStep() && lineSegmentFinitePoint(midPoint_)) context.lineTo(midPoint_);
-  context.lineTo(endPoint_);
-  return true;
+  return addPiece(context);
 }
 
 std::int64_t KRLineSegment::hitTest(plat::cg::Point location) {

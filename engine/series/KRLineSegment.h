@@ -107,6 +107,9 @@ class KRLineSegment : public KRChartSegment {
   plat::cg::Point transform(double x, double y) const;
 
  private:
+  template <class Sink>
+  bool addPiece(Sink& sink) const;
+
   double x1_ = 0;
   double y1_ = 0;
   double x2_ = 0;

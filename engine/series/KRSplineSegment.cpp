@@ -22,25 +22,23 @@ void KRSplineSegment::placeInLayer(const KRSeries& owner) {
   controlEndPoint_ = owner.transformVisiblePointForXValueAndYValue(cx2_, cy2_);
 }
 
-bool KRSplineSegment::isPieceFinite() const {
+// Into a path or straight into the context's current path alike.
+template <class Sink>
+bool KRSplineSegment::addPiece(Sink& sink) const {
   for (const auto* p : {&startPoint(), &endPoint(), &controlStartPoint_, &controlEndPoint_}) {
     if (!splineSegmentFinite(*p)) return false;
   }
+  sink.moveTo(startPoint());
+  sink.curveTo(controlStartPoint_, controlEndPoint_, endPoint());
   return true;
 }
 
 bool KRSplineSegment::appendPieceToPath(plat::cg::Path& path) const {
-  if (!isPieceFinite()) return false;
-  path.moveTo(startPoint());
-  path.curveTo(controlStartPoint_, controlEndPoint_, endPoint());
-  return true;
+  return addPiece(path);
 }
 
 bool KRSplineSegment::addPieceToContext(plat::cg::Context& context) const {
-  if (!isPieceFinite()) return false;
-  context.moveTo(startPoint());
-  context.curveTo(controlStartPoint_, controlEndPoint_, endPoint());
-  return true;
+  return addPiece(context);
 }
 
 }  // namespace kr

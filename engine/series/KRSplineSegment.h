@@ -35,7 +35,8 @@ class KRSplineSegment : public KRLineSegment {
   bool addPieceToContext(plat::cg::Context& context) const override;
 
  private:
-  bool isPieceFinite() const;
+  template <class Sink>
+  bool addPiece(Sink& sink) const;
 
   double cx1_ = 0;
   double cy1_ = 0;
