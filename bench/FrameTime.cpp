@@ -5,10 +5,10 @@
 //  - the first picture of a 1,000-point chart with title, legend and axes;
 //  - the display of a 1,000,000-point line series, and the peak memory per point;
 //  - the backing memory of a chart (the sum of its layers' backing images) against the window's
-//    own image.
+//    own image, and the released pixels kept for reuse.
 // Targets: pan and first picture at most 2 x raw Cairo (pan under 16 ms), the series display at
 // most 1.3 x raw Cairo, the backing memory at most 3 x the window image. KR_BENCH_LAYERS=1 lists
-// the layers a pan step redisplays.
+// the layers a pan step redisplays, the layers of a chart and how a first snapshot drew each.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -254,6 +254,7 @@ void BM_PanFrame10kRawCairo(benchmark::State& state) {
 
 void BM_FirstPicture1k(benchmark::State& state) {
   auto source = std::make_shared<bench::LineSeriesSource>(sensorPoints(1'000));
+  bool listed = false;
   for (auto _ : state) {
     state.PauseTiming();
     plat::ns::ScopedVirtualRunLoop loop;
@@ -272,6 +273,23 @@ void BM_FirstPicture1k(benchmark::State& state) {
     state.ResumeTiming();
     chart->setDataSource(source);
     benchmark::DoNotOptimize(window->snapshot());
+    state.PauseTiming();
+    // Layers the snapshot drew straight into its image are still marked for display.
+    if (std::getenv("KR_BENCH_LAYERS") && !listed) {
+      listed = true;
+      forEachLayer(*window->layer(), [&](const plat::ca::Layer& l) {
+        const auto f = l.frame();
+        std::fprintf(stderr, "snapshot: %s %s frame %g,%g %gx%g %s\n", typeid(l).name(),
+                     l.delegate() ? typeid(*l.delegate()).name() : "-", f.origin.x, f.origin.y,
+                     f.size.width, f.size.height,
+                     l.needsDisplay() ? "drawn directly"
+                     : l.contents()   ? "backing"
+                                      : "no content");
+      });
+    }
+    window.reset();
+    chart.reset();
+    state.ResumeTiming();
   }
 }
 
@@ -320,6 +338,8 @@ void BM_BackingMemory(benchmark::State& state) {
   state.counters["backing_MB"] = backingBytes(*f.window->layer()) / 1e6;
   state.counters["window_image_MB"] = window / 1e6;
   state.counters["ratio"] = backingBytes(*f.window->layer()) / window;
+  // Released pixels kept for the next image of their size (bounded to a few window images).
+  state.counters["spare_MB"] = static_cast<double>(plat::cg::Image::spareBytes()) / 1e6;
 }
 
 BENCHMARK(BM_PanFrame10k)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -1,6 +1,9 @@
 #include "platform/animation/Compositor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <vector>
 
 #include "platform/animation/AnimationEngine.h"
 #include "platform/animation/Layer.h"
@@ -61,11 +64,100 @@ std::shared_ptr<cg::Image> Compositor::renderImage(cg::Size size, double scale) 
   return image;
 }
 
+struct Compositor::Pass {
+  double mediaTime = 0;
+  // The alpha the tree is rendered with (inside an opacity group it starts at 1 again).
+  double alpha = 1;
+};
+
 void Compositor::renderLayer(const Layer& layer, cg::Context& context, double mediaTime,
                              bool applyGeometry) {
+  renderTree(layer, context, Pass{mediaTime, context.alpha()}, applyGeometry);
+}
+
+void Compositor::renderSnapshot(Layer& root, cg::Context& context, double mediaTime) {
+  const Pass pass{mediaTime, context.alpha()};
+  displayUnlessDrawnDirectly(root, context.ctm(), pass);
+  renderTree(root, context, pass, false);
+}
+
+bool Compositor::drawsDirectly(const Layer& layer, const cg::AffineTransform& device,
+                               double alpha) {
+  if (!layer.needsDisplay_ || !layer.animations_.empty() || layer.hidden_ || alpha != 1)
+    return false;
+  const LayerGeometry& g = layer.geometry_;
+  if (!(g.opacity >= 1) || !g.transform.isIdentity()) return false;
+  const cg::Rect& b = g.bounds;
+  const double w = b.size.width, h = b.size.height;
+  if (!(w > 0 && h > 0) || w > Layer::kMaxContentPoints || h > Layer::kMaxContentPoints)
+    return false;
+  // The backing's pixels would land one to one on device pixels; elsewhere compositing resamples
+  // them, and drawing directly would give a sharper, different picture.
+  const double scale = layer.backingScale();
+  if (device.b != 0 || device.c != 0 || device.a != scale || device.d != scale) return false;
+  const cg::Point origin = device.apply(b.origin);
+  auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+  return whole(origin.x) && whole(origin.y);
+}
+
+void Compositor::displayUnlessDrawnDirectly(Layer& layer, const cg::AffineTransform& device,
+                                            const Pass& pass) {
+  const auto keep = layer.weak_from_this().lock();
+  if (layer.needsDisplay_) {
+    if (drawsDirectly(layer, device, pass.alpha)) {
+      // Stays marked: its ancestors, cleared on the way down, learn of it again.
+      layer.propagateNeedsDisplay();
+    } else {
+      layer.display();
+    }
+  }
+  if (!layer.descendantNeedsDisplay_) return;
+  layer.descendantNeedsDisplay_ = false;
+  const auto sublayers = layer.sublayers_;
+  for (const auto& sublayer : sublayers) {
+    if (!sublayer || !(sublayer->needsDisplay_ || sublayer->descendantNeedsDisplay_)) continue;
+    const LayerGeometry g = sublayer->animations_.empty()
+                                ? sublayer->geometry_
+                                : sublayer->presentationAt(pass.mediaTime);
+    displayUnlessDrawnDirectly(*sublayer, cg::AffineTransform::concat(g.toSuperlayer(), device),
+                               pass);
+  }
+}
+
+void Compositor::drawDirectly(Layer& layer, cg::Context& context, const cg::Rect& bounds) {
+  context.save();
+  context.clipToRect(bounds);
+  {
+    // A context of its own, as the backing's would be: the default state, and whatever the
+    // drawing leaves saved undone when it ends.
+    cg::Context target(context.cairo());
+    layer.drawingDirectly_ = true;
+    layer.drawInContext(target);
+    layer.drawingDirectly_ = false;
+  }
+  context.restore();
+}
+
+namespace {
+
+// The sublayers in drawing order, held: a drawing during a snapshot may take them out of the tree.
+std::vector<std::shared_ptr<Layer>> heldDrawingOrder(const Layer& layer) {
+  std::vector<std::shared_ptr<Layer>> order = layer.sublayers();
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+  return order;
+}
+
+}  // namespace
+
+// L is const Layer for a plain composite, which changes nothing, and Layer for a snapshot, which
+// draws stale content on the way.
+template <class L>
+void Compositor::renderTree(L& layer, cg::Context& context, const Pass& pass, bool applyGeometry) {
+  constexpr bool kSnapshot = !std::is_const_v<L>;
   if (layer.hidden_) return;
   const LayerGeometry g =
-      layer.animations_.empty() ? layer.geometry_ : layer.presentationAt(mediaTime);
+      layer.animations_.empty() ? layer.geometry_ : layer.presentationAt(pass.mediaTime);
   const double opacity = std::clamp(g.opacity, 0.0, 1.0);
   if (!(opacity > 0)) return;
   const cg::Rect bounds = g.bounds.standardized();
@@ -84,7 +176,19 @@ void Compositor::renderLayer(const Layer& layer, cg::Context& context, double me
     context.setFillColor(layer.backgroundColor_);
     context.fillRect(bounds);
   }
-  if (layer.contents_ && !layer.contents_->isEmpty()) {
+  bool drawn = false;
+  if constexpr (kSnapshot) {
+    if (layer.needsDisplay_) {
+      if (drawsDirectly(layer, context.ctm(), context.alpha())) {
+        drawDirectly(layer, context, bounds);
+        drawn = true;
+      } else {
+        // Marked since the first walk, or no longer fit to draw directly.
+        layer.display();
+      }
+    }
+  }
+  if (!drawn && layer.contents_ && !layer.contents_->isEmpty()) {
     // Drawn content stays where it was drawn in bounds space (a changed bounds origin shifts it);
     // set contents fill the bounds. Neither reaches outside the bounds, and only the part that
     // holds visible pixels is composited.
@@ -102,8 +206,12 @@ void Compositor::renderLayer(const Layer& layer, cg::Context& context, double me
   if (layer.masksToBounds_) context.clipToRect(bounds);
   layer.renderVectorContent(context);
   if (layer.sublayers_.size() > layer.vacantSlots_) {
-    for (const Layer* sublayer : layer.sublayersInDrawingOrder()) {
-      renderLayer(*sublayer, context, mediaTime, true);
+    if constexpr (kSnapshot) {
+      for (const auto& sublayer : heldDrawingOrder(layer))
+        renderTree(*sublayer, context, pass, true);
+    } else {
+      for (const Layer* sublayer : layer.sublayersInDrawingOrder())
+        renderTree(*sublayer, context, pass, true);
     }
   }
   const double bw = layer.borderWidth_;

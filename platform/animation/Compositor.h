@@ -57,11 +57,30 @@ class Compositor : public std::enable_shared_from_this<Compositor> {
   static void renderLayer(const Layer& layer, cg::Context& context, double mediaTime,
                           bool applyGeometry = true);
 
+  // Renders a tree, in the root's own bounds space, into a picture that is read once (a
+  // snapshot), drawing what is stale on the way. A layer that needs display, has no animation and
+  // is composited as it stands (no opacity group, no transform, its bounds on whole device pixels
+  // at its backing's scale) draws straight into the context where its backing would have been
+  // composited: the picture is the same but for the rounding of antialiased edges, without a
+  // backing image being made, cleared, scanned and composited. Such a layer stays marked for
+  // display, so the next display pass gives it its backing as before: a snapshot reads the tree
+  // and leaves what later frames show unchanged. Other stale layers are displayed first, in the
+  // display pass's order. A drawing may change the tree while it is rendered.
+  static void renderSnapshot(Layer& root, cg::Context& context, double mediaTime);
+
   explicit Compositor(std::shared_ptr<Layer> root);
 
  private:
   friend class AnimationEngine;
   Layer* treeRoot() const;
+
+  struct Pass;
+  template <class L>
+  static void renderTree(L& layer, cg::Context& context, const Pass& pass, bool applyGeometry);
+  static void displayUnlessDrawnDirectly(Layer& layer, const cg::AffineTransform& device,
+                                         const Pass& pass);
+  static bool drawsDirectly(const Layer& layer, const cg::AffineTransform& device, double alpha);
+  static void drawDirectly(Layer& layer, cg::Context& context, const cg::Rect& bounds);
 
   std::shared_ptr<Layer> root_;
   Handler handler_;

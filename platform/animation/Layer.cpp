@@ -27,8 +27,11 @@ constexpr double kMaxBackingBytes = 256.0 * 1024 * 1024;
 constexpr double kMinBackingBytes = 256.0 * 1024;
 double gBackingBytes = 0;  // layers live on the main thread
 
+double imageBytes(const cg::Image& image) {
+  return 4.0 * image.pixelWidth() * image.pixelHeight();
+}
 double imageBytes(const std::shared_ptr<cg::Image>& image) {
-  return image ? 4.0 * image->pixelWidth() * image->pixelHeight() : 0.0;
+  return image ? imageBytes(*image) : 0.0;
 }
 
 // Every change of a layer's backing image goes through here, so the total stays true.
@@ -38,51 +41,28 @@ void setBacking(std::shared_ptr<cg::Image>& slot, std::shared_ptr<cg::Image> ima
   gBackingBytes += imageBytes(slot);
 }
 
-// Clear images that layers drew nothing into, handed to the next layer of the same pixel size: a
-// pan step redraws several layers that show nothing (no strip lines, no markers, no trackball),
-// and a fresh image would cost an allocation and page faults each time. Small and per thread.
-class ClearImagePool {
- public:
-  static ClearImagePool& local() {
-    thread_local ClearImagePool pool;
-    return pool;
-  }
-
-  std::shared_ptr<cg::Image> take(int pixelWidth, int pixelHeight, double scale) {
-    for (auto it = images_.begin(); it != images_.end(); ++it) {
-      const auto& image = *it;
-      if (image->pixelWidth() == pixelWidth && image->pixelHeight() == pixelHeight &&
-          image->scale() == scale) {
-        auto found = std::move(*it);
-        images_.erase(it);
-        return found;
-      }
-    }
-    return nullptr;
-  }
-
-  // The image must be clear and held by nobody else.
-  void put(std::shared_ptr<cg::Image> image) {
-    if (!image || bytes(*image) > kMaxBytes) return;
-    images_.insert(images_.begin(), std::move(image));
-    double total = 0;
-    for (std::size_t i = 0; i < images_.size(); ++i) {
-      total += bytes(*images_[i]);
-      if (i >= kMaxImages || total > kMaxBytes) {
-        images_.resize(i);
-        break;
-      }
-    }
-  }
-
- private:
-  static constexpr std::size_t kMaxImages = 2;
-  static constexpr double kMaxBytes = 32.0 * 1024 * 1024;
-  static double bytes(const cg::Image& image) {
-    return 4.0 * image.pixelWidth() * image.pixelHeight();
-  }
-  std::vector<std::shared_ptr<cg::Image>> images_;
+// The part of a drawn image that holds ink, copied with a clear pixel around it where there is
+// one (a layer between device pixels is resampled, and its ink's edges blend with the clear pixels
+// beside them as before), when that is much smaller than the image: a marker layer, a legend, a
+// band. Null when keeping the whole is as good.
+struct InkPart {
+  std::shared_ptr<cg::Image> image;
+  cg::Point origin;  // in the drawn image, in points
 };
+InkPart inkPart(const cg::Image& image, const cg::Rect& ink) {
+  constexpr double kMinBytesToTrim = 64 * 1024;
+  const double whole = imageBytes(image);
+  const double s = image.scale();
+  const long x0 = std::max(0L, std::lround(ink.minX() * s) - 1);
+  const long y0 = std::max(0L, std::lround(ink.minY() * s) - 1);
+  const long x1 = std::min<long>(image.pixelWidth(), std::lround(ink.maxX() * s) + 1);
+  const long y1 = std::min<long>(image.pixelHeight(), std::lround(ink.maxY() * s) + 1);
+  const double part = 4.0 * static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+  if (whole < kMinBytesToTrim || part > whole / 2) return {};
+  return {image.copyPixels(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                           static_cast<int>(y1 - y0)),
+          {static_cast<double>(x0) / s, static_cast<double>(y0) / s}};
+}
 
 }  // namespace
 
@@ -528,6 +508,16 @@ void Layer::setContents(std::shared_ptr<const cg::Image> image) {
   setNeedsComposite();
 }
 
+std::uint32_t Layer::contentsPixelAt(cg::Point p) const {
+  const cg::Rect b = geometry_.bounds;
+  if (!contents_ || contents_->isEmpty() || !p.isFinite() || !b.containsPoint(p)) return 0;
+  if (contentsRect_)
+    return contents_->pixelAtPoint({p.x - contentsRect_->minX(), p.y - contentsRect_->minY()});
+  const cg::Size s = contents_->size();
+  return contents_->pixelAtPoint(
+      {(p.x - b.minX()) * s.width / b.size.width, (p.y - b.minY()) * s.height / b.size.height});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Layer: drawing
 
@@ -567,6 +557,21 @@ void Layer::displayIfNeeded() {
   }
 }
 
+double Layer::backingScale() const {
+  const double w = geometry_.bounds.size.width, h = geometry_.bounds.size.height;
+  double scale = contentsScale_;
+  scale = std::min({scale, kMaxContentPixelsPerSide / w, kMaxContentPixelsPerSide / h,
+                    std::sqrt(kMaxContentPixels / (w * h))});
+  // What the other layers keep leaves this one the rest of the budget (its own image is replaced),
+  // and no layer alone takes more than a quarter of it.
+  const double room = std::max(
+      kMinBackingBytes,
+      std::min(kMaxBackingBytes / 4, kMaxBackingBytes - gBackingBytes + imageBytes(backing_)));
+  const double wanted = 4.0 * std::ceil(w * scale) * std::ceil(h * scale);
+  if (wanted > room) scale *= std::sqrt(room / wanted) * 0.999;
+  return scale;
+}
+
 void Layer::display() {
   auto keep = weak_from_this().lock();
   needsDisplay_ = false;
@@ -580,16 +585,7 @@ void Layer::display() {
     setNeedsComposite();
     return;
   }
-  double scale = contentsScale_;
-  scale = std::min({scale, kMaxContentPixelsPerSide / w, kMaxContentPixelsPerSide / h,
-                    std::sqrt(kMaxContentPixels / (w * h))});
-  // What the other layers keep leaves this one the rest of the budget (its own image is replaced),
-  // and no layer alone takes more than a quarter of it.
-  const double room = std::max(
-      kMinBackingBytes,
-      std::min(kMaxBackingBytes / 4, kMaxBackingBytes - gBackingBytes + imageBytes(backing_)));
-  const double wanted = 4.0 * std::ceil(w * scale) * std::ceil(h * scale);
-  if (wanted > room) scale *= std::sqrt(room / wanted) * 0.999;
+  const double scale = backingScale();
 
   // Reuse the last image when nobody else holds it and it has the right size.
   const int pw = static_cast<int>(std::ceil(w * scale));
@@ -601,8 +597,8 @@ void Layer::display() {
   } else {
     contents_.reset();
     setBacking(backing_, nullptr);
-    image = ClearImagePool::local().take(pw, ph, scale);
-    if (!image) image = cg::Image::create(b.size, scale);
+    // Pixels a layer released (often in this very pass) come back cleared.
+    image = cg::Image::createPixels(pw, ph, scale);
   }
   if (!image) {
     contentsRect_ = b;
@@ -649,16 +645,25 @@ void Layer::display() {
     }
     painted = context.hasPainted();
   }
-  contentsRect_ = b;
+  // At the image's own size: the bounds may end inside a pixel, and stretching the whole pixels
+  // over them would resample (blur) the content.
+  contentsRect_ = cg::Rect(b.origin, image->size());
   // The image was clear before the drawing: if nothing was painted it still is.
   const cg::Rect ink = painted ? image->inkExtent() : cg::Rect{};
   contentsInk_ = ink.offsetBy(b.origin.x, b.origin.y);
   if (ink.isEmpty()) {
-    // Nothing to show: keep no image (a layer that draws nothing costs no memory); the clear image
-    // serves the next layer that draws.
+    // Nothing to show: keep no image (a layer that draws nothing costs no memory); the clear
+    // pixels serve the next layer that draws without another clearing.
     setBacking(backing_, nullptr);
     contents_.reset();
-    if (image.use_count() == 1) ClearImagePool::local().put(std::move(image));
+    cg::Image::releaseClear(std::move(image));
+  } else if (auto part = inkPart(*image, ink); part.image) {
+    // Much less than the whole holds ink: keep that part only, placed where it was drawn; the
+    // whole image goes back to the spare pixels for the next drawing of its size.
+    contentsRect_ =
+        cg::Rect({b.origin.x + part.origin.x, b.origin.y + part.origin.y}, part.image->size());
+    setBacking(backing_, std::move(part.image));
+    contents_ = backing_;
   } else {
     setBacking(backing_, image);
     contents_ = image;

@@ -181,6 +181,10 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // bounds). Setting contents replaces what the display pass drew until the next display.
   std::shared_ptr<const cg::Image> contents() const { return contents_; }
   void setContents(std::shared_ptr<const cg::Image> image);
+  // The content's pixel (unpremultiplied 0xAARRGGBB) under a point of the bounds, as the
+  // compositor places it: drawn content where it was drawn (its image may hold only the part
+  // with ink), set contents stretched over the bounds. 0 outside the bounds or the content.
+  std::uint32_t contentsPixelAt(cg::Point p) const;
 
   // ---- Drawing ----
 
@@ -200,6 +204,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void display();
   // The content itself, in bounds coordinates. The base asks the delegate.
   virtual void drawInContext(cg::Context& context);
+  // True while the layer draws straight into a snapshot rather than into its backing (see
+  // Compositor::renderSnapshot): the context's target then holds other layers' pixels too.
+  bool isDrawingDirectly() const { return drawingDirectly_; }
 
   // Composites this layer and its sublayers into the context in this layer's own coordinate space
   // (its position and transform are not applied), with animations at the current media time.
@@ -259,6 +266,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void attach(const std::shared_ptr<Layer>& layer, std::size_t index);
   void detachFromSuperlayer();
   void closeVacantSlots() const;
+  // The scale display() draws the backing at: the contents scale, lowered for huge layers and
+  // when the backing images together exceed their budget.
+  double backingScale() const;
   void propagateNeedsDisplay();
   void stopAnimationsInSubtree();
   void stopAnimation(AttachedAnimation& attached, bool finished);
@@ -291,6 +301,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
   bool descendantNeedsDisplay_ = false;
   bool compositeDirty_ = false;  // meaningful on the root of a tree
   bool applyingPresentation_ = false;
+  bool drawingDirectly_ = false;
 
   std::shared_ptr<const cg::Image> contents_;
   std::shared_ptr<cg::Image> backing_;  // the image the display pass draws into, reused

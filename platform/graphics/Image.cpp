@@ -110,6 +110,76 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   return static_cast<bool>(out);
 }
 
+// Pixels of released images, per thread, the most recently released first. Small images are not
+// kept: the allocator serves them well, and they would push out the window-sized ones.
+class SparePixels {
+ public:
+  static constexpr std::size_t kMinBytes = 256 * 1024;
+  static constexpr std::size_t kMaxBytes = 48 * 1024 * 1024;
+  static constexpr std::size_t kMaxCount = 4;
+
+  // Null while the thread ends (images may be released after the pool is gone).
+  static SparePixels* local() {
+    if (tGone) return nullptr;
+    thread_local SparePixels pool;
+    return &pool;
+  }
+
+  ~SparePixels() {
+    for (const auto& e : entries_)
+      cairo_surface_destroy(e.surface);
+    tGone = true;
+  }
+
+  static std::size_t bytesOf(int w, int h) {
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  }
+
+  // A surface of the pixel size, or null; `clear` tells whether it is known to be clear.
+  cairo_surface_t* take(int w, int h, bool& clear) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->width == w && it->height == h) {
+        cairo_surface_t* s = it->surface;
+        clear = it->clear;
+        bytes_ -= bytesOf(w, h);
+        entries_.erase(it);
+        return s;
+      }
+    }
+    return nullptr;
+  }
+
+  // Takes the caller's reference to the surface.
+  void put(cairo_surface_t* s, int w, int h, bool clear) {
+    const std::size_t size = bytesOf(w, h);
+    if (size < kMinBytes || size > kMaxBytes) {
+      cairo_surface_destroy(s);
+      return;
+    }
+    entries_.insert(entries_.begin(), {s, w, h, clear});
+    bytes_ += size;
+    while (entries_.size() > kMaxCount || bytes_ > kMaxBytes) {
+      bytes_ -= bytesOf(entries_.back().width, entries_.back().height);
+      cairo_surface_destroy(entries_.back().surface);
+      entries_.pop_back();
+    }
+  }
+
+  std::size_t bytes() const { return bytes_; }
+
+ private:
+  struct Entry {
+    cairo_surface_t* surface;
+    int width, height;
+    bool clear;
+  };
+  std::vector<Entry> entries_;
+  std::size_t bytes_ = 0;
+  static thread_local bool tGone;
+};
+
+thread_local bool SparePixels::tGone = false;
+
 }  // namespace
 
 Image::Image(cairo_surface_t* surface, int w, int h, double scale)
@@ -119,14 +189,44 @@ void Image::SurfaceRelease::operator()(cairo_surface_t* surface) const noexcept 
   cairo_surface_destroy(surface);
 }
 
-Image::~Image() = default;
+Image::~Image() {
+  // Only pixels nothing else refers to (a pattern or a Cairo context may still hold them).
+  SparePixels* spare = SparePixels::local();
+  if (spare && surface_ && cairo_surface_get_reference_count(surface_.get()) == 1 &&
+      cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS) {
+    spare->put(surface_.release(), width_, height_, knownClear_);
+  }
+}
+
+void Image::releaseClear(std::shared_ptr<Image>&& image) {
+  if (image && image.use_count() == 1) image->knownClear_ = true;
+  image.reset();
+}
+
+std::size_t Image::spareBytes() {
+  const SparePixels* spare = SparePixels::local();
+  return spare ? spare->bytes() : 0;
+}
 
 std::shared_ptr<Image> Image::createPixels(int w, int h, double scale, Background background) {
   scale = sanitizeScale(scale);
   w = std::max(0, w);
   h = std::max(0, h);
   if (w > kMaxSide || h > kMaxSide) return nullptr;
-  CairoSurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  bool clear = false;
+  SparePixels* spare = SparePixels::local();
+  CairoSurfacePtr s(spare ? spare->take(w, h, clear) : nullptr);
+  if (s) {
+    if (!clear) {
+      cairo_surface_flush(s.get());
+      std::memset(cairo_image_surface_get_data(s.get()), 0,
+                  static_cast<std::size_t>(cairo_image_surface_get_stride(s.get())) *
+                      static_cast<std::size_t>(h));
+    }
+    cairo_surface_mark_dirty(s.get());
+  } else {
+    s.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  }
   if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   if (background == Background::White && w > 0 && h > 0) {
     CairoPtr cr(cairo_create(s.get()));
@@ -198,6 +298,31 @@ void Image::clear() {
               static_cast<std::size_t>(cairo_image_surface_get_stride(surface())) *
                   static_cast<std::size_t>(height_));
   cairo_surface_mark_dirty(surface());
+}
+
+std::shared_ptr<Image> Image::copyPixels(int x, int y, int w, int h) const {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = static_cast<int>(std::min<long long>(width_, static_cast<long long>(x) + w));
+  const int y1 = static_cast<int>(std::min<long long>(height_, static_cast<long long>(y) + h));
+  if (x1 <= x0 || y1 <= y0) return nullptr;
+  auto copy = createPixels(x1 - x0, y1 - y0, scale_);
+  if (!copy) return nullptr;
+  cairo_surface_flush(surface());
+  cairo_surface_flush(copy->surface());
+  const unsigned char* from = cairo_image_surface_get_data(surface());
+  unsigned char* to = cairo_image_surface_get_data(copy->surface());
+  if (!from || !to) return nullptr;
+  const auto fromStride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface()));
+  const auto toStride = static_cast<std::size_t>(cairo_image_surface_get_stride(copy->surface()));
+  const auto rowBytes = static_cast<std::size_t>(x1 - x0) * 4;
+  for (int row = y0; row < y1; ++row) {
+    std::memcpy(
+        to + static_cast<std::size_t>(row - y0) * toStride,
+        from + static_cast<std::size_t>(row) * fromStride + static_cast<std::size_t>(x0) * 4,
+        rowBytes);
+  }
+  cairo_surface_mark_dirty(copy->surface());
+  return copy;
 }
 
 Rect Image::inkExtent() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,6 +26,12 @@ class Image {
   // non-finite or non-positive scale counts as 1. Answers nullptr only when
   // the bitmap cannot be made (larger than 32767 pixels a side or out of
   // memory).
+  //
+  // The pixels of a large image nobody holds any more are kept for the next
+  // image of the same pixel size made on the same thread (cleared first): a
+  // frame's backings and snapshots come and go at one size, and fresh pixels
+  // cost page faults and the kernel's clearing every time. A few images'
+  // worth at most are kept.
   static std::shared_ptr<Image> create(Size pointSize, double scale = 1.0,
                                        Background background = Background::Transparent);
   static std::shared_ptr<Image> createPixels(int pixelWidth, int pixelHeight, double scale = 1.0,
@@ -66,6 +73,16 @@ class Image {
   // Makes every pixel fully transparent, edge pixels included.
   void clear();
 
+  // A new image of a rectangle of this one's pixels (clipped to it), at the same scale; null when
+  // nothing is left or the image cannot be made.
+  std::shared_ptr<Image> copyPixels(int x, int y, int width, int height) const;
+
+  // Lets go of an image the caller knows to be clear: when nobody else holds
+  // it, its pixels serve the next image of its size without another clearing.
+  static void releaseClear(std::shared_ptr<Image>&& image);
+  // The bytes of released pixels this thread keeps for reuse.
+  static std::size_t spareBytes();
+
   // The part of the image that holds any pixel that is not fully transparent, in points; an empty
   // rectangle when there is none. One pass over the pixels at most.
   Rect inkExtent() const;
@@ -81,6 +98,7 @@ class Image {
   int width_ = 0;
   int height_ = 0;
   double scale_ = 1.0;
+  bool knownClear_ = false;  // set when released clear
 };
 
 }  // namespace plat::cg

@@ -506,7 +506,9 @@ void View::drawLayerInContext(ca::Layer& layer, cg::Context& context) {
   cg::Context::push(&context);
   drawRect(bounds_);
   cg::Context::pop();
-  if (&layer != layer_.get()) return;
+  // Drawn into a snapshot, the target holds other layers too; the layer stays marked and learns
+  // at its next display whether it drew anything.
+  if (&layer != layer_.get() || layer.isDrawingDirectly()) return;
   const bool nothing = drawRectWasDefault_ && isClear(context.image().get());
   if (nothing) {
     // Let go of the empty content once the display pass is over.

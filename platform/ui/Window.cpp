@@ -111,15 +111,16 @@ void Window::displayTree() {
 
 std::shared_ptr<cg::Image> Window::snapshot() {
   layoutTree();
-  displayTree();
   const double scale = Screen::main().scale();
   auto image = cg::Image::create(bounds().size, scale);
-  if (!image || image->isEmpty()) return nullptr;
+  if (!image || image->isEmpty()) {
+    displayTree();
+    return nullptr;
+  }
   cg::Context context(image);
   // The window's layer is the root: draw it in its own bounds, not where its frame puts it.
   context.translateCTM(-bounds().origin.x, -bounds().origin.y);
-  ca::Compositor::renderLayer(*layer(), context, ns::RunLoop::main().mediaTime(),
-                              /*applyGeometry=*/false);
+  ca::Compositor::renderSnapshot(*layer(), context, ns::RunLoop::main().mediaTime());
   return image;
 }
 

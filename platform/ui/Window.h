@@ -53,9 +53,10 @@ class Window : public View {
   void displayTree();
   const std::shared_ptr<ca::Compositor>& compositor() const { return compositor_; }
 
-  // Lays out and displays, then renders the whole layer tree into an image of the window's
-  // size at the screen's scale (animations as they stand at the run loop's time). Null for an
-  // empty window.
+  // Lays out, then renders the whole layer tree into an image of the window's size at the
+  // screen's scale (animations as they stand at the run loop's time), drawing stale content on
+  // the way (ca::Compositor::renderSnapshot: layers it draws straight into the image stay marked
+  // for display). Null for an empty window.
   std::shared_ptr<cg::Image> snapshot();
 
   // Asks the run loop the window works on for a turn.

@@ -33,13 +33,24 @@ bool anyPixelNear(const plat::cg::Image& image, plat::cg::Point p, int half, Tes
   return false;
 }
 
-// The box around every pixel in r that passes the test; empty for none.
-template <class Test>
-plat::cg::Rect pixelBox(const plat::cg::Image& image, const plat::cg::Rect& r, Test test) {
+// The pixel under a point of an image, or of a layer's content in its bounds space.
+template <class Source>
+std::uint32_t pixelUnder(const Source& source, plat::cg::Point p) {
+  if constexpr (requires { source.contentsPixelAt(p); }) {
+    return source.contentsPixelAt(p);
+  } else {
+    return source.pixelAtPoint(p);
+  }
+}
+
+// The box around every pixel in r (of an image, or of a layer's content) that passes the test;
+// empty for none.
+template <class Source, class Test>
+plat::cg::Rect pixelBox(const Source& image, const plat::cg::Rect& r, Test test) {
   double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   for (double x = r.minX() + 0.5; x < r.maxX(); x += 1) {
     for (double y = r.minY() + 0.5; y < r.maxY(); y += 1) {
-      if (!test(image.pixelAtPoint({x, y}))) continue;
+      if (!test(pixelUnder(image, {x, y}))) continue;
       minX = std::min(minX, x - 0.5);
       maxX = std::max(maxX, x + 0.5);
       minY = std::min(minY, y - 0.5);

@@ -57,28 +57,28 @@ TEST_F(KRRangeNavigatorLayersTest, LabelBandsTextsAlignmentAndSelection) {
                     std::make_shared<KRRangeNavigatorLabel>("Jul"),
                     std::make_shared<KRRangeNavigatorLabel>("A label far wider than its band")});
   layer->display();
-  const auto image = layer->contents();
-  ASSERT_TRUE(image);
+  ASSERT_TRUE(layer->contents());
+  const auto& content = *layer;
 
   // Only July meets the view range: its text is the selected colour, right
   // aligned inside the margin; June's is plain, left aligned.
-  const Rect june = pixelBox(*image, {0, 0, 100, 20}, layerInkIsDark);
-  const Rect july = pixelBox(*image, {100, 0, 100, 20}, layerInkIsAccent);
+  const Rect june = pixelBox(content, {0, 0, 100, 20}, layerInkIsDark);
+  const Rect july = pixelBox(content, {100, 0, 100, 20}, layerInkIsAccent);
   ASSERT_FALSE(june.isEmpty());
   ASSERT_FALSE(july.isEmpty());
   EXPECT_NEAR(june.minX(), 4, 1.5);
   EXPECT_GT(july.minX(), 170);
   EXPECT_NEAR(july.maxX(), 195, 2.5);
-  EXPECT_TRUE(pixelBox(*image, {0, 0, 100, 20}, layerInkIsAccent).isEmpty());
-  EXPECT_TRUE(pixelBox(*image, {100, 0, 100, 20}, layerInkIsDark).isEmpty());
+  EXPECT_TRUE(pixelBox(content, {0, 0, 100, 20}, layerInkIsAccent).isEmpty());
+  EXPECT_TRUE(pixelBox(content, {100, 0, 100, 20}, layerInkIsDark).isEmpty());
   // The third text is wider than its band: band without text.
-  EXPECT_TRUE(layerInkIsBandGrey(image->pixelAtPoint({250, 10})));
-  EXPECT_TRUE(pixelBox(*image, {201, 1, 98, 18}, layerInkIsDark).isEmpty());
+  EXPECT_TRUE(layerInkIsBandGrey(layer->contentsPixelAt({250, 10})));
+  EXPECT_TRUE(pixelBox(content, {201, 1, 98, 18}, layerInkIsDark).isEmpty());
 
   // A hidden label draws nothing at all; no labels, no content.
   layer->labels()[0]->setIsVisible(false);
   layer->display();
-  EXPECT_FALSE(layerInkIsPainted(layer->contents()->pixelAtPoint({50, 10})));
+  EXPECT_FALSE(layerInkIsPainted(layer->contentsPixelAt({50, 10})));
   layer->setLabels({});
   layer->display();
   EXPECT_FALSE(layer->contents());
@@ -117,19 +117,20 @@ TEST_F(KRRangeNavigatorLayersTest, ThumbAtTheTrackStartHangsIntoTheMarginWithout
   settle();
   auto& thumbs = *navigator->thumbLayer();
   thumbs.display();
-  auto image = thumbs.contents();
-  ASSERT_TRUE(image);
+  ASSERT_TRUE(thumbs.contents());
   const Rect container = navigator->contentContainer()->frame();
   // The grip's left half lies in the margin; above it, no overlay left of the track.
-  EXPECT_TRUE(layerInkIsPainted(image->pixelAtPoint({container.minX() - 5, container.midY()})));
+  EXPECT_TRUE(layerInkIsPainted(thumbs.contentsPixelAt({container.minX() - 5, container.midY()})));
   EXPECT_FALSE(
-      layerInkIsPainted(image->pixelAtPoint({container.minX() - 3, container.minY() + 2})));
+      layerInkIsPainted(thumbs.contentsPixelAt({container.minX() - 3, container.minY() + 2})));
   // Right of the right thumb the overlay covers the content.
   const double right = container.minX() + navigator->rightThumbPosition();
-  EXPECT_TRUE(layerInkIsPainted(image->pixelAtPoint({right + 20, container.minY() + 2})));
+  EXPECT_TRUE(layerInkIsPainted(thumbs.contentsPixelAt({right + 20, container.minY() + 2})));
+  const Point aboveGrip{container.minX() - 5, container.midY() - 10};
+  const std::uint32_t gripPixel = thumbs.contentsPixelAt(aboveGrip);
 
   // An unknown shape draws the grip.
-  const auto grip = image;
+  const auto grip = thumbs.contents();
   navigator->leftThumbStyle()->setShape(7);
   navigator->rightThumbStyle()->setShape(7);
   thumbs.display();
@@ -143,8 +144,7 @@ TEST_F(KRRangeNavigatorLayersTest, ThumbAtTheTrackStartHangsIntoTheMarginWithout
   EXPECT_TRUE(same);
   navigator->leftThumbStyle()->setShape(KRRangeNavigatorThumbShapeDiamond);
   thumbs.display();
-  EXPECT_NE(thumbs.contents()->pixelAtPoint({container.minX() - 5, container.midY() - 10}),
-            grip->pixelAtPoint({container.minX() - 5, container.midY() - 10}));
+  EXPECT_NE(thumbs.contentsPixelAt(aboveGrip), gripPixel);
 }
 
 TEST_F(KRRangeNavigatorLayersTest, GridLinesFollowTheScalesThatShowThem) {
@@ -155,12 +155,11 @@ TEST_F(KRRangeNavigatorLayersTest, GridLinesFollowTheScalesThatShowThem) {
   auto& grid = *navigator->gridLineLayer();
   const auto countLines = [&] {
     grid.display();
-    const auto image = grid.contents();
     int lines = 0;
-    if (!image) return lines;
+    if (!grid.contents()) return lines;
     bool inLine = false;
     for (double x = 0.25; x < grid.bounds().size.width; x += 0.5) {
-      const bool ink = layerInkIsPainted(image->pixelAtPoint({x, grid.bounds().size.height / 2}));
+      const bool ink = layerInkIsPainted(grid.contentsPixelAt({x, grid.bounds().size.height / 2}));
       lines += ink && !inLine ? 1 : 0;
       inLine = ink;
     }

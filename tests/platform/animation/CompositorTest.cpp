@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -431,6 +434,230 @@ TEST_F(CompositorTest, AnimatedValueOfAPropertyTheLayerDoesNotKeepReachesItsSegm
   // The last frame's value stays with the segment, which draws with it once the animation is over.
   EXPECT_GT(segment->clipRect.size.height, 9);
   EXPECT_EQ(segment->drawnWith.back(), segment->clipRect);
+}
+
+// ---- Snapshots
+// ------------------------------------------------------------------------------------
+
+// Antialiased, translucent and text-free content whose edges fall inside pixels.
+class SceneDelegate : public LayerDelegate {
+ public:
+  void drawLayerInContext(Layer& layer, cg::Context& context) override {
+    ++draws;
+    const cg::Rect b = layer.bounds();
+    context.setFillColor(cg::Color::rgba(0.9, 0.2, 0.1, 0.6));
+    context.fillEllipseInRect(b.insetBy(1.3, 2.1));
+    context.setStrokeColor(cg::Color::blueColor());
+    context.setLineWidth(1.5);
+    context.moveTo(b.minX(), b.minY());
+    context.lineTo(b.maxX(), b.maxY() - 0.4);
+    context.strokePath();
+  }
+  int draws = 0;
+};
+
+int maxChannelDifference(const cg::Image& a, const cg::Image& b) {
+  int most = 0;
+  for (int y = 0; y < a.pixelHeight(); ++y) {
+    for (int x = 0; x < a.pixelWidth(); ++x) {
+      const std::uint32_t p = a.pixelAt(x, y), q = b.pixelAt(x, y);
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int d =
+            std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff));
+        // A nearly clear pixel's colour channels say little (unpremultiplied).
+        if (shift < 24 && std::min(p >> 24, q >> 24) < 16) continue;
+        most = std::max(most, d);
+      }
+    }
+  }
+  return most;
+}
+
+class SnapshotTest : public CompositorTest {
+ protected:
+  std::shared_ptr<Layer> sceneLayer(const cg::Rect& frame) {
+    auto layer = Layer::layer();
+    layer->setFrame(frame);
+    layer->setContentsScale(2);
+    layer->setDelegate(scene_);
+    layer->setNeedsDisplay();
+    return layer;
+  }
+  std::shared_ptr<cg::Image> snapshot(const char* name = nullptr) {
+    auto image = cg::Image::create(size_, 2);
+    cg::Context context(image);
+    Compositor::renderSnapshot(*root_, context, now());
+    if (name) testing::writeOutput(*image, name);
+    return image;
+  }
+  std::shared_ptr<SceneDelegate> scene_ = std::make_shared<SceneDelegate>();
+};
+
+TEST_F(SnapshotTest, StaleLayersDrawDirectlyWithTheCompositedPixelsAndStayMarked) {
+  auto root = makeRoot(80, 60);
+  // Half-point origins and sizes (whole pixels at scale 2), overlapping translucent content, and a
+  // shifted bounds origin. (Where bounds end inside a pixel, the clip there differs more: it cuts
+  // the drawing itself rather than scaling its composited pixel.)
+  auto a = sceneLayer({10, 5, 30.5, 20.5});
+  auto b = sceneLayer({25.5, 12, 40, 30});
+  b->setBounds({{-3.5, 2}, b->bounds().size});
+  a->addSublayer(sceneLayer({4, 4, 10, 10}));
+  root->addSublayer(a);
+  root->addSublayer(b);
+  const auto direct = snapshot("snapshot_direct");
+  EXPECT_EQ(scene_->draws, 3);
+  EXPECT_TRUE(a->needsDisplay() && b->needsDisplay());
+  EXPECT_FALSE(a->contents() || b->contents());
+
+  const auto composited = render("snapshot_composited");
+  EXPECT_EQ(scene_->draws, 6);
+  EXPECT_FALSE(a->needsDisplay() || b->needsDisplay());
+  ASSERT_TRUE(a->contents() && b->contents());
+  // Antialiased edges are blended once instead of twice: rounding, nothing more.
+  EXPECT_LE(maxChannelDifference(*direct, *composited), 2);
+}
+
+TEST_F(CompositorTest, DrawnContentKeepsItsPixelSizeWhenTheBoundsEndInsideAPixel) {
+  // 10.25 points at scale 2 are 20.5 pixels: the backing has 21 rows, which stretched over the
+  // bounds would move and blur the line near the bottom.
+  auto root = makeRoot(20, 12);
+  auto layer = Layer::layer();
+  layer->setFrame({0, 0, 20, 10.25});
+  layer->setContentsScale(2);
+  auto line = std::make_shared<FillDelegate>(cg::Color::blackColor(), cg::Rect{0, 9, 20, 1});
+  layer->setDelegate(line);
+  layer->setNeedsDisplay();
+  root->addSublayer(layer);
+  const auto image = render();
+  EXPECT_TRUE(pixelNear(*image, 5, 8.8, kWhite, 1));
+  EXPECT_TRUE(pixelNear(*image, 5, 9.1, kBlack, 1));
+  EXPECT_TRUE(pixelNear(*image, 5, 9.9, kBlack, 1));
+}
+
+TEST_F(SnapshotTest, LayersThatCompositeOtherwiseGoThroughTheirBacking) {
+  struct Case {
+    const char* name;
+    void (*setUp)(Layer&);
+  };
+  const Case cases[] = {
+      {"animated",
+       [](Layer& l) {
+         auto a = BasicAnimation::animationWithKeyPath(std::string(LayerKeys::kPositionX));
+         a->setFromValue(20.0);
+         a->setToValue(30.0);
+         a->setDuration(1);
+         l.addAnimation(a);
+       }},
+      {"translucent", [](Layer& l) { l.setOpacity(0.5); }},
+      {"transformed", [](Layer& l) { l.setAffineTransform(cg::AffineTransform::scale(1.5, 1)); }},
+      {"between pixels",
+       [](Layer& l) {
+         l.setPosition({20.3, 20});
+       }},
+      {"coarser contents scale", [](Layer& l) { l.setContentsScale(1); }},
+      {"empty", [](Layer& l) { l.setBounds({}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto root = makeRoot(40, 40);
+    auto layer = sceneLayer({10, 10, 20, 20});
+    root->addSublayer(layer);
+    c.setUp(*layer);
+    const auto image = snapshot();
+    EXPECT_FALSE(layer->needsDisplay());
+    const bool drawable = !layer->bounds().isEmpty();
+    EXPECT_EQ(scene_->draws, drawable ? 1 : 0);
+    EXPECT_EQ(layer->contents() != nullptr, drawable);
+    EXPECT_EQ(maxChannelDifference(*image, *render()), 0);
+    scene_->draws = 0;
+  }
+}
+
+TEST_F(SnapshotTest, DrawingThatChangesTheTreeDuringASnapshotIsSafe) {
+  // The first layer's drawing takes itself and its sibling out of the tree (nothing else holds
+  // them) and adds a new layer.
+  class Rearranger : public LayerDelegate {
+   public:
+    void drawLayerInContext(Layer& layer, cg::Context& context) override {
+      context.setFillColor(cg::Color::redColor());
+      context.fillRect(layer.bounds());
+      auto root = layer.superlayer();
+      if (!root) return;
+      for (const auto& sibling : std::vector<std::shared_ptr<Layer>>(root->sublayers()))
+        sibling->removeFromSuperlayer();
+      root->addSublayer(testing::coloredLayer({0, 0, 5, 5}, cg::Color::greenColor()));
+    }
+  };
+  auto root = makeRoot(30, 10);
+  auto rearranger = std::make_shared<Rearranger>();
+  for (double x : {0.0, 10.0, 20.0}) {
+    auto layer = Layer::layer();
+    layer->setFrame({x, 0, 10, 10});
+    layer->setContentsScale(2);
+    layer->setDelegate(x == 0 ? std::static_pointer_cast<LayerDelegate>(rearranger) : scene_);
+    layer->setNeedsDisplay();
+    root->addSublayer(layer);
+  }
+  const auto image = snapshot();
+  // The walk finishes the sublayers it started with; the new layer shows from the next frame.
+  EXPECT_TRUE(pixelNear(*image, 7, 7, kRed));
+  EXPECT_EQ(scene_->draws, 2);
+  ASSERT_EQ(root->sublayers().size(), 1u);
+  EXPECT_TRUE(pixelNear(*render(), 2, 2, kGreen));
+}
+
+TEST_F(SnapshotTest, ABackingKeptToItsInkCompositesWhereTheWholeOneDid) {
+  // A small mark in a large layer: its backing keeps the mark (and a clear pixel round it) only.
+  class Mark : public LayerDelegate {
+   public:
+    void drawLayerInContext(Layer& layer, cg::Context& context) override {
+      const cg::Point o = layer.bounds().origin;
+      context.setFillColor(cg::Color::redColor());
+      context.fillEllipseInRect({o.x + 30.3, o.y + 20.6, 12.4, 9.2});
+    }
+  };
+  struct Case {
+    const char* name;
+    double scale;
+    cg::Point boundsOrigin;
+  };
+  for (const Case& c :
+       {Case{"scale 1", 1, {}}, Case{"scale 2", 2, {}}, Case{"shifted bounds", 2, {-7, 5.5}}}) {
+    SCOPED_TRACE(c.name);
+    auto root = makeRoot(200, 150);
+    auto mark = std::make_shared<Mark>();
+    auto layer = Layer::layer();
+    layer->setFrame({10, 10, 180, 130});
+    layer->setBounds({c.boundsOrigin, layer->bounds().size});
+    layer->setContentsScale(c.scale);
+    layer->setDelegate(mark);
+    layer->setNeedsDisplay();
+    root->addSublayer(layer);
+    auto image = cg::Image::create(size_, c.scale);
+    cg::Context context(image);
+    Compositor::renderSnapshot(*root_, context, now());
+    compositor_->displayIfNeeded();
+    const auto composited = compositor_->renderImage(size_, c.scale);
+    ASSERT_TRUE(layer->contents());
+    EXPECT_LT(layer->contents()->pixelWidth(), 20 * c.scale);
+    EXPECT_LE(maxChannelDifference(*image, *composited), 2);
+    EXPECT_EQ(layer->contentsPixelAt({c.boundsOrigin.x + 36, c.boundsOrigin.y + 25}), 0xffff0000u);
+    EXPECT_TRUE(pixelNear(*composited, 10 + 36, 10 + 25, kRed));
+  }
+  // Between device pixels the part is resampled as the whole was.
+  auto root = makeRoot(200, 150);
+  auto mark = std::make_shared<Mark>();
+  auto layer = Layer::layer();
+  layer->setFrame({10.5, 10.25, 180, 130});
+  layer->setDelegate(mark);
+  root->addSublayer(layer);
+  layer->setNeedsDisplay();
+  compositor_->displayIfNeeded();
+  const auto composited = compositor_->renderImage(size_, 1);
+  EXPECT_LT(layer->contents()->pixelWidth(), 20);
+  EXPECT_TRUE(pixelNear(*composited, 10.5 + 36, 10.25 + 25, kRed, 8));
+  EXPECT_TRUE(pixelNear(*composited, 10.5 + 28, 10.25 + 25, kWhite));
+  EXPECT_TRUE(pixelNear(*composited, 10.5 + 36, 10.25 + 32, kWhite));
 }
 
 }  // namespace

@@ -346,14 +346,15 @@ TEST_F(LayerTest, ContentIsDrawnAtTheContentsScaleInBoundsCoordinates) {
 }
 
 // A layer that leaves its image clear hands it on to the next layer of that size: nothing it drew
-// before may show there, not even in the last, partly covered row of pixels.
+// before may show there, not even in the last, partly covered row of pixels. The second layer's
+// small drawing is kept as an image of its ink only, read where it was drawn.
 TEST_F(LayerTest, AnImageALayerLeftClearServesTheNextLayerClear) {
   class Painter : public Layer {
    public:
     std::function<void(cg::Context&)> paint;
     void drawInContext(cg::Context& context) override { paint(context); }
   };
-  const cg::Rect bounds{0, 0, 40, 29.5};
+  const cg::Rect bounds{0, 0, 400, 299.5};
   auto first = std::make_shared<Painter>();
   first->setBounds(bounds);
   first->paint = [&](cg::Context& c) {
@@ -371,13 +372,16 @@ TEST_F(LayerTest, AnImageALayerLeftClearServesTheNextLayerClear) {
   second->paint = [](cg::Context& c) {
     c.setFillColor(cg::Color::blueColor());
     c.fillRect({0, 0, 2, 2});
+    c.fillRect({200, 150, 2, 2});
   };
   second->display();
   ASSERT_TRUE(second->contents());
-  EXPECT_TRUE(testing::pixelNear(*second->contents(), 1, 1, testing::kBlue));
-  for (int x : {0, 20, 39}) {
-    EXPECT_EQ(second->contents()->pixelAt(x, 29), 0u) << x;
-    EXPECT_EQ(second->contents()->pixelAt(x, 15), 0u) << x;
+  EXPECT_LT(second->contents()->pixelWidth(), 400);
+  for (const cg::Point p : {cg::Point{1, 1}, cg::Point{201.5, 151.5}})
+    EXPECT_EQ(second->contentsPixelAt(p), 0xff0000ffu) << p.x;
+  for (double x : {0.5, 20.5, 300.5, 399.5}) {
+    EXPECT_EQ(second->contentsPixelAt({x, 299.2}), 0u) << x;
+    EXPECT_EQ(second->contentsPixelAt({x, 100}), 0u) << x;
   }
 }
 

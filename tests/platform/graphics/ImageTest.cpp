@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include "platform/graphics/BitmapContext.h"
 #include "tests/platform/graphics/RenderSupport.h"
@@ -117,6 +118,57 @@ TEST(ImageTest, EmptyImagesCannotBeEncoded) {
   EXPECT_FALSE(never.good());
   const auto img = Image::createPixels(2, 2);
   EXPECT_FALSE(img->writePng("/nonexistent/dir/out.png"));
+}
+
+TEST(ImageTest, ReleasedPixelsComeBackClearForTheNextImageOfTheirSize) {
+  const auto pixels = [](const Image& image) {
+    return static_cast<const void*>(cairo_image_surface_get_data(image.surface()));
+  };
+  const auto paint = [](const Image& image) {
+    cairo_t* cr = cairo_create(image.surface());
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+  };
+  // On a thread of its own, whose pool starts empty and is let go when the thread ends.
+  std::thread([&] {
+    auto image = Image::createPixels(640, 480);
+    paint(*image);
+    const void* first = pixels(*image);
+    const std::size_t before = Image::spareBytes();
+    EXPECT_EQ(before, 0u);
+    image.reset();
+    EXPECT_EQ(Image::spareBytes(), before + 640 * 480 * 4);
+
+    // The same pixels, cleared; and white where white is asked for.
+    image = Image::createPixels(640, 480, 2);
+    EXPECT_EQ(pixels(*image), first);
+    EXPECT_EQ(image->scale(), 2);
+    EXPECT_TRUE(image->inkExtent().isEmpty());
+    paint(*image);
+    image.reset();
+    image = Image::createPixels(640, 480, 1, Image::Background::White);
+    EXPECT_EQ(pixels(*image), first);
+    EXPECT_EQ(image->pixelAt(639, 479), 0xffffffffu);
+
+    // Pixels Cairo still holds are not taken back; small images are not kept.
+    cairo_t* holder = cairo_create(image->surface());
+    image.reset();
+    EXPECT_EQ(Image::spareBytes(), before);
+    cairo_destroy(holder);
+    Image::createPixels(10, 10).reset();
+    EXPECT_EQ(Image::spareBytes(), before);
+
+    // A few images at most: never more than 4, nor more than 48 MB.
+    for (int side : {1000, 1001, 1002, 1003, 1004, 1005, 3000, 3001}) {
+      Image::createPixels(side, side).reset();
+      EXPECT_LE(Image::spareBytes(), 48u * 1024 * 1024);
+    }
+    EXPECT_EQ(Image::spareBytes(), 3001u * 3001 * 4);
+    for (int side : {1000, 1001, 1002, 1003, 1004, 1005})
+      Image::createPixels(side, side).reset();
+    EXPECT_EQ(Image::spareBytes(), (1002u * 1002 + 1003u * 1003 + 1004u * 1004 + 1005u * 1005) * 4);
+  }).join();
 }
 
 TEST(ImageTest, InkExtentCoversEveryVisiblePixelInPoints) {

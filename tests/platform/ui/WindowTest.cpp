@@ -183,6 +183,38 @@ TEST_F(WindowFixture, SnapshotRendersTheTreeInZOrderAtTheScreenScale) {
   EXPECT_EQ(empty->snapshot(), nullptr);
 }
 
+TEST_F(WindowFixture, ASnapshotLeavesWhatItDrewDirectlyMarkedForTheNextDisplay) {
+  // Calls the default drawRect before painting: whether it drew anything is read from its backing.
+  struct Polite : Painter {
+    using Painter::Painter;
+    void drawRect(const Rect& r) override {
+      View::drawRect(r);
+      Painter::drawRect(r);
+    }
+  };
+  auto a = std::make_shared<Polite>(Rect(10, 10, 40, 40), Color::redColor(), &log, "a");
+  auto container = std::make_shared<View>(Rect(0, 50, 100, 30));  // draws nothing
+  window->addSubview(a);
+  window->addSubview(container);
+  auto image = window->snapshot();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelAtPoint({15, 15}), kRed);
+  EXPECT_EQ(a->draws, 1);
+  EXPECT_TRUE(a->layer()->needsDisplay());
+  EXPECT_FALSE(a->layer()->contents());
+
+  // The next turn gives each its backing as it would have without the snapshot.
+  ASSERT_TRUE(loop->runUntilIdle());
+  EXPECT_EQ(a->draws, 2);
+  EXPECT_FALSE(a->layer()->needsDisplay());
+  EXPECT_EQ(a->layer()->contentsPixelAt({5, 5}), kRed);
+  EXPECT_FALSE(container->layer()->contents());
+  container->setFrame({0, 50, 100, 20});  // a view that drew nothing is not redrawn for that
+  EXPECT_FALSE(container->layer()->needsDisplay());
+  EXPECT_EQ(window->snapshot()->pixelAtPoint({15, 15}), kRed);
+  EXPECT_EQ(a->draws, 2);
+}
+
 TEST(ImageContextTest, StackOfContextsAndImages) {
   ns::ScopedVirtualRunLoop loop;
   Screen::main().reset();
