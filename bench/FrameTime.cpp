@@ -31,7 +31,6 @@
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataPoint.h"
-#include "engine/core/KRChartDataSource.h"
 #include "engine/core/KRChartLegend.h"
 #include "engine/core/KRChartTitle.h"
 #include "engine/series/KRLineSeries.h"
@@ -41,7 +40,6 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Image.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -56,40 +54,22 @@ double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-class Source : public kr::KRChartDataSource {
- public:
-  // The series takes the screen's scale when it is made: every figure here is at scale 1.
-  explicit Source(std::int64_t count) {
-    plat::ui::Screen::main().setScale(1);
-    series = std::make_shared<kr::KRLineSeries>();
-    points.reserve(static_cast<std::size_t>(count));
-    for (std::int64_t i = 0; i < count; ++i) {
-      const double x = static_cast<double>(i);
-      points.push_back(kr::KRChartDataPoint::makeWithXValueAndYValue(
-          plat::ns::Value::number(x),
-          plat::ns::Value::number(100 * std::sin(x / 200.0) + 10 * std::sin(x / 7.0))));
-    }
-  }
-  // Made in the constructor, after the scale is set.
-  std::shared_ptr<kr::KRLineSeries> series;
+std::vector<std::shared_ptr<kr::KRChartDataPoint>> sensorPoints(std::int64_t count) {
   std::vector<std::shared_ptr<kr::KRChartDataPoint>> points;
-  std::int64_t numberOfSeriesInChart(kr::KRChart&) override { return 1; }
-  std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return series;
+  points.reserve(static_cast<std::size_t>(count));
+  for (std::int64_t i = 0; i < count; ++i) {
+    const double x = static_cast<double>(i);
+    points.push_back(kr::KRChartDataPoint::makeWithXValueAndYValue(
+        plat::ns::Value::number(x),
+        plat::ns::Value::number(100 * std::sin(x / 200.0) + 10 * std::sin(x / 7.0))));
   }
-  std::int64_t chartNumberOfDataPointsForSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return static_cast<std::int64_t>(points.size());
-  }
-  std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
-      kr::KRChart&, std::int64_t point, std::int64_t) override {
-    return points[static_cast<std::size_t>(point)];
-  }
-};
+  return points;
+}
 
 // A chart with a title, a visible legend and two numerical axes in a window.
 struct Fixture {
   explicit Fixture(std::int64_t count, bool decorated = true)
-      : source(std::make_shared<Source>(count)) {
+      : source(std::make_shared<bench::LineSeriesSource>(sensorPoints(count))) {
     window = std::make_shared<plat::ui::Window>(plat::cg::Rect(0, 0, kWidth, kHeight));
     chart = kr::KRChart::make(plat::cg::Rect(0, 0, kWidth, kHeight));
     chart->setBackgroundColor(plat::cg::Color::whiteColor());
@@ -128,7 +108,7 @@ struct Fixture {
   }
 
   plat::ns::ScopedVirtualRunLoop loop;
-  std::shared_ptr<Source> source;
+  std::shared_ptr<bench::LineSeriesSource> source;
   std::shared_ptr<plat::ui::Window> window;
   std::shared_ptr<kr::KRChart> chart;
   std::shared_ptr<kr::KRNumericalAxis> x, y;
@@ -273,7 +253,7 @@ void BM_PanFrame10kRawCairo(benchmark::State& state) {
 // ---- First picture ------------------------------------------------------------------------------
 
 void BM_FirstPicture1k(benchmark::State& state) {
-  auto source = std::make_shared<Source>(1'000);
+  auto source = std::make_shared<bench::LineSeriesSource>(sensorPoints(1'000));
   bool listed = false;
   for (auto _ : state) {
     state.PauseTiming();

@@ -148,16 +148,26 @@ void KRCartesianSeries::setIsTransposed(bool transposed) {
 plat::cg::Point KRCartesianSeries::transformVisiblePointForXValueAndYValue(double x,
                                                                            double y) const {
   // Runs for both ends of every segment at every draw: the axes are borrowed, not counted.
-  const KRAxis* xAxis = xAxis_.get();
-  const KRAxis* yAxis = yAxis_.get();
+  const KRAxis* xAxis = drawing_ ? drawingXAxis_.get() : xAxis_.get();
+  const KRAxis* yAxis = drawing_ ? drawingYAxis_.get() : yAxis_.get();
   std::shared_ptr<KRChartHost> chart;
-  if (!xAxis || !yAxis) chart = this->chart();
+  if (!drawing_ && (!xAxis || !yAxis)) chart = this->chart();
   if (chart && !xAxis) xAxis = chart->primaryAxis().get();
   if (chart && !yAxis) yAxis = chart->secondaryAxis().get();
   const double px = xAxis ? xAxis->pointForValue(x) : 0;
   const double py = yAxis ? yAxis->pointForValue(y) : 0;
   if (isTransposed_) return {py, px};
   return {px, py};
+}
+
+void KRCartesianSeries::drawInContext(plat::cg::Context& context) {
+  drawingXAxis_ = actualXAxis();
+  drawingYAxis_ = actualYAxis();
+  drawing_ = true;
+  KRSeries::drawInContext(context);
+  drawing_ = false;
+  drawingXAxis_.reset();
+  drawingYAxis_.reset();
 }
 
 void KRCartesianSeries::positionsAtIndexWithXAndY(std::int64_t index, double& x, double& y) const {

@@ -92,6 +92,8 @@ class KRCartesianSeries : public KRSeries {
   plat::cg::Point transformVisiblePointForXValueAndYValue(double x, double y) const override;
   // The base's data-unit position mapped through the transform: layer points.
   void positionsAtIndexWithXAndY(std::int64_t index, double& x, double& y) const override;
+  // Draws as the base does with the axes looked up once for the draw, not for every point.
+  void drawInContext(plat::cg::Context& context) override;
 
   // ---- Ranges and side by side ----
 
@@ -165,6 +167,10 @@ class KRCartesianSeries : public KRSeries {
  private:
   std::shared_ptr<KRAxis> xAxis_;
   std::shared_ptr<KRRangeAxisBase> yAxis_;
+  // The actual axes while the series draws.
+  bool drawing_ = false;
+  std::shared_ptr<KRAxis> drawingXAxis_;
+  std::shared_ptr<KRAxis> drawingYAxis_;
   bool isTransposed_ = false;
   double minimumSegmentDelta_ = 0;
 };

@@ -94,6 +94,11 @@ void KRChartSegment::drawSegmentInContext(plat::cg::Context& context) {
   }
 }
 
+void KRChartSegment::drawSegmentInPass(plat::cg::Context& context, KRSegmentDrawPass& pass) {
+  (void)pass;
+  drawSegmentInContext(context);
+}
+
 std::shared_ptr<const plat::cg::Path> KRChartSegment::pathForSegment() {
   return nullptr;
 }

@@ -20,6 +20,7 @@ namespace kr {
 
 class KRSeries;
 class KRChartSegmentAnimationLayer;
+class KRSegmentDrawPass;
 
 // The base of every drawable piece of a series: a line piece, a column, an area
 // run, a bubble, a slice. A series creates its segments, keeps them in its
@@ -114,6 +115,9 @@ class KRChartSegment : public plat::ns::Object,
   // animation layer (addSegmentShapeLayerWithFrameAndSegmentContext). Kinds
   // compute their point geometry first, then call this.
   virtual void drawSegmentInContext(plat::cg::Context& context);
+  // The series' own draw goes through this, handing what all its segments share; by default the
+  // segment draws as drawSegmentInContext does.
+  virtual void drawSegmentInPass(plat::cg::Context& context, KRSegmentDrawPass& pass);
   // The outline the animation layer shows instead of drawing through
   // drawSegment; none in the base.
   virtual std::shared_ptr<const plat::cg::Path> pathForSegment();

@@ -1,11 +1,14 @@
 #include "engine/series/KRLineSegment.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRSegmentDrawPass.h"
 #include "engine/series/KRSeries.h"
 #include "platform/foundation/Array.h"
 #include "platform/graphics/Context.h"
@@ -21,6 +24,33 @@ bool lineSegmentFinitePoint(const plat::cg::Point& p) {
 
 // The half side of the box a touch must fall into around a point.
 constexpr double kLineSegmentHitHalfBox = 15;
+
+// Whether the rectangle the two (finite) ends span meets the layer's area {0, 0, size}, by the
+// rules of Rect::intersects (a span lying along the edge meets it, one merely touching it with
+// positive extent does not), without building the rectangles for every segment.
+bool spanMeetsLayer(plat::cg::Point a, plat::cg::Point b, plat::cg::Size size) {
+  if (std::isnan(size.width) || std::isnan(size.height)) return false;
+  auto extent = [](double origin, double length, double& lo, double& hi, double& width) {
+    if (length < 0) {
+      origin += length;
+      length = -length;
+    }
+    lo = origin;
+    hi = origin + length;
+    width = length;
+  };
+  double ax0, ax1, aw, ay0, ay1, ah, bx0, bx1, bw, by0, by1, bh;
+  extent(a.x, b.x - a.x, ax0, ax1, aw);
+  extent(a.y, b.y - a.y, ay0, ay1, ah);
+  extent(0, size.width, bx0, bx1, bw);
+  extent(0, size.height, by0, by1, bh);
+  const double x1 = std::max(ax0, bx0), x2 = std::min(ax1, bx1);
+  const double y1 = std::max(ay0, by0), y2 = std::min(ay1, by1);
+  if (!(x1 <= x2) || !(y1 <= y2)) return false;
+  if (x1 == x2 && aw > 0 && bw > 0) return false;
+  if (y1 == y2 && ah > 0 && bh > 0) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -44,51 +74,77 @@ plat::cg::Point KRLineSegment::transform(double x, double y) const {
   return owner->transformVisiblePointForXValueAndYValue(x, y);
 }
 
+void KRLineSegment::placeInLayer(const KRSeries& owner) {
+  startPoint_ = owner.transformVisiblePointForXValueAndYValue(x1_, y1_);
+  endPoint_ = owner.transformVisiblePointForXValueAndYValue(x2_, y2_);
+  if (isStep()) midPoint_ = owner.transformVisiblePointForXValueAndYValue(x2_, y1_);
+}
+
 void KRLineSegment::drawSegmentInContext(plat::cg::Context& context) {
   if (isEmpty()) return;
   auto owner = series();
   if (!owner) return;
-  startPoint_ = owner->transformVisiblePointForXValueAndYValue(x1_, y1_);
-  endPoint_ = owner->transformVisiblePointForXValueAndYValue(x2_, y2_);
-  if (isStep()) midPoint_ = owner->transformVisiblePointForXValueAndYValue(x2_, y1_);
+  placeInLayer(*owner);
   KRChartSegment::drawSegmentInContext(context);
+}
+
+void KRLineSegment::drawSegmentInPass(plat::cg::Context& context, KRSegmentDrawPass& pass) {
+  if (isEmpty()) return;
+  placeInLayer(pass.series());
+  setSegmentBounds(pass.surfaceBounds());
+  if (enableAnimation() && !pass.drawsStill()) {
+    addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds(), context);
+    return;
+  }
+  drawPiece(context, pass);
 }
 
 void KRLineSegment::drawSegment(plat::cg::Context& context) {
   if (isEmpty()) return;
   auto owner = series();
   if (!owner) return;
-  if (!lineSegmentFinitePoint(startPoint_) || !lineSegmentFinitePoint(endPoint_)) return;
-  const plat::cg::Rect span =
-      plat::cg::Rect{startPoint_.x, startPoint_.y, endPoint_.x - startPoint_.x,
-                     endPoint_.y - startPoint_.y}
-          .standardized();
-  const plat::cg::Size size = owner->layerFrame().size;
-  if (!span.intersects(plat::cg::Rect{0, 0, size.width, size.height})) return;
+  KRSegmentDrawPass pass(*owner);
+  drawPiece(context, pass);
+}
 
-  const auto* source = dynamic_cast<const KRLineSegmentOwner*>(owner.get());
-  const double width = source ? source->lineWidth() : 0;
+void KRLineSegment::drawPiece(plat::cg::Context& context, KRSegmentDrawPass& pass) {
+  if (!lineSegmentFinitePoint(startPoint_) || !lineSegmentFinitePoint(endPoint_)) return;
+  if (!spanMeetsLayer(startPoint_, endPoint_, pass.layerSize())) return;
+  strokePiece(context, pass);
+}
+
+void KRLineSegment::strokePiece(plat::cg::Context& context, KRSegmentDrawPass& pass) {
+  const double width = pass.lineWidth();
   if (!std::isfinite(width) || width <= 0) return;
-  auto color = getColorWithAlpha(this->color());
+  const plat::cg::ColorRef& color = pass.colorWithAlpha(*this);
   if (!color) return;
-  // One path for the pieces of every segment: a million segments make no million allocations.
-  thread_local plat::cg::Path piece;
-  piece.clear();
-  if (!appendPieceToPath(piece)) return;
-  context.setStrokeColor(std::move(color));
-  context.setLineWidth(width);
   context.beginPath();
-  context.addPath(piece);
-  KRSetLineDash(context, dashes_);
+  if (!addPieceToContext(context)) return;
+  if (context.strokeColor() != color) context.setStrokeColor(color);
+  if (context.lineWidth() != width) context.setLineWidth(width);
+  const std::span<const double> dashes = pass.dashLengths(dashes_);
+  if (context.lineDashPhase() != 0 || !std::ranges::equal(context.lineDash(), dashes)) {
+    context.setLineDash(0, dashes);
+  }
   context.strokePath();
 }
 
-bool KRLineSegment::appendPieceToPath(plat::cg::Path& path) const {
+// Into a path or straight into the context's current path alike.
+template <class Sink>
+bool KRLineSegment::addPiece(Sink& sink) const {
   if (!lineSegmentFinitePoint(startPoint_) || !lineSegmentFinitePoint(endPoint_)) return false;
-  path.moveTo(startPoint_);
-  if (isStep() && lineSegmentFinitePoint(midPoint_)) path.lineTo(midPoint_);
-  path.lineTo(endPoint_);
+  sink.moveTo(startPoint_);
+  if (isStep() && lineSegmentFinitePoint(midPoint_)) sink.lineTo(midPoint_);
+  sink.lineTo(endPoint_);
   return true;
+}
+
+bool KRLineSegment::appendPieceToPath(plat::cg::Path& path) const {
+  return addPiece(path);
+}
+
+bool KRLineSegment::addPieceToContext(plat::cg::Context& context) const {
+  return addPiece(context);
 }
 
 std::int64_t KRLineSegment::hitTest(plat::cg::Point location) {

@@ -76,6 +76,8 @@ class KRLineSegment : public KRChartSegment {
   std::int64_t hitTest(plat::cg::Point location) override;
   // Maps the ends (and corner) to layer points, then draws as the base does.
   void drawSegmentInContext(plat::cg::Context& context) override;
+  // As drawSegmentInContext, with the series and its pen from the pass.
+  void drawSegmentInPass(plat::cg::Context& context, KRSegmentDrawPass& pass) override;
   // The outline the animation layer shows, with the layer's stroke set up;
   // none unless the segment animates through its layer.
   std::shared_ptr<const plat::cg::Path> pathForSegment() override;
@@ -89,6 +91,15 @@ class KRLineSegment : public KRChartSegment {
   // lines (through the step corner) to the end. False when an end is not
   // finite (nothing is added).
   virtual bool appendPieceToPath(plat::cg::Path& path) const;
+  // The same piece as the context's current path.
+  virtual bool addPieceToContext(plat::cg::Context& context) const;
+  // Maps the ends (and the step corner) to layer points through the series' transform.
+  virtual void placeInLayer(const KRSeries& owner);
+  // Strokes the piece from the last placing, skipped when it misses the layer area.
+  virtual void drawPiece(plat::cg::Context& context, KRSegmentDrawPass& pass);
+  // Strokes the piece in the segment's colour with the series' width and the segment's dashes,
+  // handing the context only what differs from what it holds: neighbouring segments share them.
+  void strokePiece(plat::cg::Context& context, KRSegmentDrawPass& pass);
   // The owner's width and dashes; 0 and none without an owner.
   double ownerLineWidth() const;
   std::shared_ptr<const plat::ns::Array> ownerDashes() const;
@@ -96,6 +107,9 @@ class KRLineSegment : public KRChartSegment {
   plat::cg::Point transform(double x, double y) const;
 
  private:
+  template <class Sink>
+  bool addPiece(Sink& sink) const;
+
   double x1_ = 0;
   double y1_ = 0;
   double x2_ = 0;

@@ -21,6 +21,7 @@
 #include "engine/core/KRGeometry.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRSegmentDrawPass.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/TimingFunction.h"
 #include "platform/foundation/Array.h"
@@ -800,8 +801,9 @@ void KRSeries::clipSegmentsInContext(plat::cg::Context& context) const {
 void KRSeries::drawInContext(plat::cg::Context& context) {
   context.save();
   clipSegmentsInContext(context);
+  KRSegmentDrawPass pass(*this);
   for (const auto& segment : segments_)
-    segment->drawSegmentInContext(context);
+    segment->drawSegmentInPass(context, pass);
   context.restore();
 }
 

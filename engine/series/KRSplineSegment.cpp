@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/series/KRSeries.h"
+#include "platform/graphics/Context.h"
 #include "platform/graphics/Path.h"
 
 namespace kr {
@@ -15,22 +16,29 @@ bool splineSegmentFinite(const plat::cg::Point& p) {
 
 }  // namespace
 
-void KRSplineSegment::drawSegmentInContext(plat::cg::Context& context) {
-  if (isEmpty()) return;
-  if (auto owner = series()) {
-    controlStartPoint_ = owner->transformVisiblePointForXValueAndYValue(cx1_, cy1_);
-    controlEndPoint_ = owner->transformVisiblePointForXValueAndYValue(cx2_, cy2_);
-  }
-  KRLineSegment::drawSegmentInContext(context);
+void KRSplineSegment::placeInLayer(const KRSeries& owner) {
+  KRLineSegment::placeInLayer(owner);
+  controlStartPoint_ = owner.transformVisiblePointForXValueAndYValue(cx1_, cy1_);
+  controlEndPoint_ = owner.transformVisiblePointForXValueAndYValue(cx2_, cy2_);
 }
 
-bool KRSplineSegment::appendPieceToPath(plat::cg::Path& path) const {
+// Into a path or straight into the context's current path alike.
+template <class Sink>
+bool KRSplineSegment::addPiece(Sink& sink) const {
   for (const auto* p : {&startPoint(), &endPoint(), &controlStartPoint_, &controlEndPoint_}) {
     if (!splineSegmentFinite(*p)) return false;
   }
-  path.moveTo(startPoint());
-  path.curveTo(controlStartPoint_, controlEndPoint_, endPoint());
+  sink.moveTo(startPoint());
+  sink.curveTo(controlStartPoint_, controlEndPoint_, endPoint());
   return true;
+}
+
+bool KRSplineSegment::appendPieceToPath(plat::cg::Path& path) const {
+  return addPiece(path);
+}
+
+bool KRSplineSegment::addPieceToContext(plat::cg::Context& context) const {
+  return addPiece(context);
 }
 
 }  // namespace kr

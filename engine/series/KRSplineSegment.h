@@ -27,14 +27,17 @@ class KRSplineSegment : public KRLineSegment {
   const plat::cg::Point& controlStartPoint() const { return controlStartPoint_; }
   const plat::cg::Point& controlEndPoint() const { return controlEndPoint_; }
 
-  // Converts the control points, then draws as the line segment does.
-  void drawSegmentInContext(plat::cg::Context& context) override;
-
  protected:
+  // The ends and the control points.
+  void placeInLayer(const KRSeries& owner) override;
   // A move to the start and one curve to the end.
   bool appendPieceToPath(plat::cg::Path& path) const override;
+  bool addPieceToContext(plat::cg::Context& context) const override;
 
  private:
+  template <class Sink>
+  bool addPiece(Sink& sink) const;
+
   double cx1_ = 0;
   double cy1_ = 0;
   double cx2_ = 0;

@@ -14,7 +14,10 @@ class KRStepLineSegment : public KRLineSegment {
  public:
   std::string className() const override { return "KRStepLineSegment"; }
   bool isStep() const override { return true; }
-  void drawSegment(plat::cg::Context& context) override;
+
+ protected:
+  // Strokes through the corner with square caps, not culled.
+  void drawPiece(plat::cg::Context& context, KRSegmentDrawPass& pass) override;
 };
 
 }  // namespace kr

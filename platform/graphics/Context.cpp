@@ -40,11 +40,13 @@ void singularValues(const AffineTransform& t, double& smax, double& smin) {
   smin = std::sqrt(std::max(0.0, s / 2 - root));
 }
 
-detail::Box safeBox(const double (&clip)[4], double margin) {
-  const double x0 = clip[0], y0 = clip[1], x1 = clip[2], y1 = clip[3];
-  margin = std::min(margin, kMaxMargin);
-  return {std::max(x0 - margin, -kCairoLimit), std::max(y0 - margin, -kCairoLimit),
-          std::min(x1 + margin, kCairoLimit), std::min(y1 + margin, kCairoLimit)};
+detail::Box toBox(const double (&b)[4]) {
+  return {b[0], b[1], b[2], b[3]};
+}
+
+bool hasCurves(const Path& path) {
+  return std::any_of(path.ops().begin(), path.ops().end(),
+                     [](Path::Op op) { return op == Path::Op::QuadTo || op == Path::Op::CubicTo; });
 }
 
 }  // namespace
@@ -58,6 +60,7 @@ Context::Context(cairo_t* cr) : cr_(cr) {
   }
   state_.fill = state_.stroke = Color::blackColor();
   state_.ctmUsable = state_.ctm.isInvertible();
+  applied_.matrix = Applied::Matrix::Ctm;
 }
 
 Context::Context(std::shared_ptr<Image> image) : image_(std::move(image)) {
@@ -68,7 +71,7 @@ Context::Context(std::shared_ptr<Image> image) : image_(std::move(image)) {
   }
   state_.fill = state_.stroke = Color::blackColor();
   state_.ctmUsable = state_.ctm.isInvertible();
-  syncCairoMatrix();
+  applied_.matrix = Applied::Matrix::Identity;  // as Cairo starts
 }
 
 Context::~Context() {
@@ -100,23 +103,70 @@ Context* Context::current() {
   return tCurrentStack.empty() ? nullptr : tCurrentStack.back();
 }
 
+cairo_t* Context::cairo() const {
+  painted_ = true;
+  useCtmMatrix();
+  applied_ = {};
+  return cr_;
+}
+
 const double (&Context::deviceClipExtents())[4] {
   if (!applied_.clipKnown) {
-    cairo_matrix_t saved;
-    cairo_get_matrix(cr_, &saved);
-    cairo_identity_matrix(cr_);
+    useIdentityMatrix();
     double* c = applied_.clip;
     cairo_clip_extents(cr_, &c[0], &c[1], &c[2], &c[3]);
-    cairo_set_matrix(cr_, &saved);
     applied_.clipKnown = true;
+    applied_.boxKnown = false;
   }
   return applied_.clip;
 }
 
-void Context::syncCairoMatrix() {
-  if (!ready() || !state_.ctmUsable) return;
+const double (&Context::safeBox(double margin))[4] {
+  margin = std::min(margin, kMaxMargin);
+  const double(&clip)[4] = deviceClipExtents();
+  if (!applied_.boxKnown || applied_.boxMargin != margin) {
+    applied_.box[0] = std::max(clip[0] - margin, -kCairoLimit);
+    applied_.box[1] = std::max(clip[1] - margin, -kCairoLimit);
+    applied_.box[2] = std::min(clip[2] + margin, kCairoLimit);
+    applied_.box[3] = std::min(clip[3] + margin, kCairoLimit);
+    applied_.boxMargin = margin;
+    applied_.boxKnown = true;
+  }
+  return applied_.box;
+}
+
+void Context::useIdentityMatrix() {
+  if (applied_.matrix == Applied::Matrix::Identity) return;
+  cairo_identity_matrix(cr_);
+  applied_.matrix = Applied::Matrix::Identity;
+}
+
+void Context::useCtmMatrix() const {
+  if (applied_.matrix == Applied::Matrix::Ctm || !ready() || !state_.ctmUsable) return;
   const cairo_matrix_t m = toCairo(state_.ctm);
   cairo_set_matrix(cr_, &m);
+  applied_.matrix = Applied::Matrix::Ctm;
+}
+
+void Context::setAntialias() {
+  if (applied_.antialiasKnown && applied_.antialias == state_.antialias) return;
+  cairo_set_antialias(cr_, state_.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  applied_.antialias = state_.antialias;
+  applied_.antialiasKnown = true;
+}
+
+const Context::State::Stretch& Context::stretch() {
+  State::Stretch& s = state_.stretch;
+  if (s.known) return s;
+  const AffineTransform& t = state_.ctm;
+  singularValues(t, s.max, s.min);
+  s.pixel = 1.0 / std::sqrt(std::fabs(t.determinant()));
+  const Size x = t.apply(Size{1, 0});
+  const double xl = std::hypot(x.width, x.height);
+  s.capDirection = xl > 0 ? Point{x.width / xl, x.height / xl} : Point{1, 0};
+  s.uniform = t.b == 0 && t.c == 0 && t.a == t.d && t.a > 0 ? t.a : 0;
+  s.known = true;
+  return s;
 }
 
 void Context::save() {
@@ -130,7 +180,6 @@ void Context::restore() {
   stack_.pop_back();
   if (cr_) cairo_restore(cr_);
   applied_ = {};
-  syncCairoMatrix();
 }
 
 void Context::beginTransparencyLayer() {
@@ -152,7 +201,6 @@ void Context::endTransparencyLayer() {
   applied_ = {};
   painted_ = true;
   cairo_paint_with_alpha(cr_, alpha);
-  syncCairoMatrix();
 }
 
 void Context::setLineWidth(double width) {
@@ -186,7 +234,8 @@ StrokeStyle Context::strokeStyle() const {
 void Context::concatCTM(const AffineTransform& t) {
   state_.ctm = AffineTransform::concat(t, state_.ctm);
   state_.ctmUsable = state_.ctm.isInvertible();
-  syncCairoMatrix();
+  state_.stretch.known = false;
+  if (applied_.matrix == Applied::Matrix::Ctm) applied_.matrix = Applied::Matrix::Unknown;
 }
 
 void Context::translateCTM(double tx, double ty) {
@@ -321,7 +370,6 @@ void Context::paintWith(const ColorRef& color, bool underCtm, Op op) {
   const double a = color->alpha() * state_.alpha;
   if (!(a > 0)) return;
   painted_ = true;
-  const cairo_matrix_t ctm = toCairo(state_.ctm);
   if (color->space() != ColorSpaceKind::Pattern) {
     const double rgba[4] = {color->red(), color->green(), color->blue(), a};
     if (!applied_.sourceKnown || !std::equal(rgba, rgba + 4, applied_.source)) {
@@ -329,7 +377,7 @@ void Context::paintWith(const ColorRef& color, bool underCtm, Op op) {
       std::copy(rgba, rgba + 4, applied_.source);
       applied_.sourceKnown = true;
     }
-    if (underCtm) cairo_set_matrix(cr_, &ctm);
+    if (underCtm) useCtmMatrix();
     op();
     return;
   }
@@ -347,19 +395,26 @@ void Context::paintWith(const ColorRef& color, bool underCtm, Op op) {
   applied_ = {};
   if (a < 1) cairo_push_group(cr_);
   cairo_set_source(cr_, pattern.get());
-  if (underCtm) cairo_set_matrix(cr_, &ctm);
+  if (underCtm) useCtmMatrix();
   op();
   if (a < 1) {
-    cairo_identity_matrix(cr_);
+    useIdentityMatrix();
     cairo_pop_group_to_source(cr_);
     cairo_paint_with_alpha(cr_, a);
+    // The group's end restored Cairo's state from its start.
+    applied_ = {};
   }
 }
 
-void Context::fillDevicePath(const Path& path, FillRule rule) {
-  cairo_identity_matrix(cr_);
-  cairo_new_path(cr_);
-  const detail::Box box = safeBox(deviceClipExtents(), kFillMargin);
+void Context::beginCairoPath() {
+  useIdentityMatrix();
+  if (!applied_.pathEmpty) cairo_new_path(cr_);
+  applied_.pathEmpty = false;
+}
+
+void Context::emitFillPath(const Path& path, FillRule rule) {
+  beginCairoPath();
+  const detail::Box box = toBox(safeBox(kFillMargin));
   if (detail::insideBox(path, box)) {
     detail::emitPath(cr_, path, false, {});
   } else {
@@ -369,46 +424,49 @@ void Context::fillDevicePath(const Path& path, FillRule rule) {
   }
   cairo_set_fill_rule(
       cr_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-  paintWith(state_.fill, false, [this] { cairo_fill(cr_); });
-  cairo_new_path(cr_);
+}
+
+void Context::fillDevicePath(const Path& path, FillRule rule) {
+  emitFillPath(path, rule);
+  bool filled = false;
+  paintWith(state_.fill, false, [&] {
+    cairo_fill(cr_);
+    filled = true;
+  });
+  // Filling consumed the path; nothing painted left it.
+  if (!filled) cairo_new_path(cr_);
+  applied_.pathEmpty = true;
 }
 
 void Context::strokeDevicePath(const Path& path) {
   if (!state_.ctmUsable) return;
-  const AffineTransform& ctm = state_.ctm;
-  double smax, smin;
-  singularValues(ctm, smax, smin);
+  const State::Stretch& stretch = this->stretch();
   // Width 0 draws one device pixel.
-  double width = state_.width > 0 ? state_.width : 1.0 / std::sqrt(std::fabs(ctm.determinant()));
+  double width = state_.width > 0 ? state_.width : stretch.pixel;
   // Cairo's pen cannot reach beyond its fixed point range either; a pen
   // wider than the safe box already covers everything visible near the line.
-  width = std::min(width, kMaxMargin / smax);
-  const double half = width * smax / 2;
+  width = std::min(width, kMaxMargin / stretch.max);
+  const double half = width * stretch.max / 2;
   const double miter = state_.join == LineJoin::Miter ? std::max(1.0, state_.miterLimit) : 1.0;
   const double margin = 64 + half * (std::max(miter, std::numbers::sqrt2) + 1);
 
-  cairo_identity_matrix(cr_);
-  cairo_new_path(cr_);
-  const detail::Box box = safeBox(deviceClipExtents(), margin);
+  const detail::Box box = toBox(safeBox(margin));
+  beginCairoPath();
   const bool square = state_.cap == LineCap::Square;
-  const Size x = ctm.apply(Size{1, 0});
-  const double xl = std::hypot(x.width, x.height);
-  const Point capDir = xl > 0 ? Point{x.width / xl, x.height / xl} : Point{1, 0};
-
   bool dashInCairo = !state_.dashes.empty();
   if (detail::insideBox(path, box)) {
-    detail::emitPath(cr_, path, square, capDir);
+    detail::emitPath(cr_, path, square, stretch.capDirection);
   } else {
     clipped_.clear();
     double period = 0;
     for (double l : state_.dashes)
       period += l;
     if (state_.dashes.size() % 2 == 1) period *= 2;
-    if (dashInCairo && period * smin >= 1.0) {
+    if (dashInCairo && period * stretch.min >= 1.0) {
       detail::DashPattern dash;
       dash.lengths = state_.dashes;
       dash.phase = state_.dashPhase;
-      dash.deviceToUser = ctm.inverted();
+      dash.deviceToUser = state_.ctm.inverted();
       dash.dotsForZeroDashes = state_.cap != LineCap::Butt;
       detail::dashForStroke(path, box, dash, clipped_);
       dashInCairo = false;
@@ -416,37 +474,51 @@ void Context::strokeDevicePath(const Path& path) {
       // Solid, or a pattern too fine to see where its phase lands.
       detail::clipForStroke(path, box, clipped_);
     }
-    detail::emitPath(cr_, clipped_, square, capDir);
+    detail::emitPath(cr_, clipped_, square, stretch.capDirection);
   }
+  // Under a uniform scale the pen is the same circle in device units, so Cairo's matrix stays the
+  // identity: no matrix switch per stroke. Not for curves: Cairo weighs their flattening against
+  // the pen's width in user units, and the pixels would shift.
+  const bool devicePen = stretch.uniform > 0 && !hasCurves(path);
+  const double penScale = devicePen ? stretch.uniform : 1.0;
+  const double penWidth = width * penScale;
   // Neighbouring strokes of one series share their pen: it reaches Cairo once, not per stroke.
   Applied& pen = applied_;
-  if (!pen.penKnown || pen.width != width || pen.cap != state_.cap || pen.join != state_.join ||
+  if (!pen.penKnown || pen.width != penWidth || pen.cap != state_.cap || pen.join != state_.join ||
       pen.miterLimit != state_.miterLimit) {
-    cairo_set_line_width(cr_, width);
+    cairo_set_line_width(cr_, penWidth);
     cairo_set_line_cap(cr_, detail::toCairo(state_.cap));
     cairo_set_line_join(cr_, detail::toCairo(state_.join));
     cairo_set_miter_limit(cr_, state_.miterLimit);
-    pen.width = width;
+    pen.width = penWidth;
     pen.cap = state_.cap;
     pen.join = state_.join;
     pen.miterLimit = state_.miterLimit;
     pen.penKnown = true;
   }
   if (dashInCairo) {
-    cairo_set_dash(cr_, state_.dashes.data(), static_cast<int>(state_.dashes.size()),
-                   state_.dashPhase);
+    deviceDashes_.assign(state_.dashes.begin(), state_.dashes.end());
+    for (double& l : deviceDashes_)
+      l *= penScale;
+    cairo_set_dash(cr_, deviceDashes_.data(), static_cast<int>(deviceDashes_.size()),
+                   state_.dashPhase * penScale);
     pen.solidKnown = false;
   } else if (!pen.solidKnown) {
     cairo_set_dash(cr_, nullptr, 0, 0);
     pen.solidKnown = true;
   }
-  paintWith(state_.stroke, true, [this] { cairo_stroke(cr_); });
-  cairo_new_path(cr_);
+  bool stroked = false;
+  paintWith(state_.stroke, !devicePen, [&] {
+    cairo_stroke(cr_);
+    stroked = true;
+  });
+  if (!stroked) cairo_new_path(cr_);
+  applied_.pathEmpty = true;
 }
 
 void Context::paint(DrawingMode mode, const Path& devicePath) {
   if (!ready() || devicePath.isEmpty()) return;
-  cairo_set_antialias(cr_, state_.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  setAntialias();
   const bool fill = mode != DrawingMode::Stroke;
   const bool evenOdd = mode == DrawingMode::EOFill || mode == DrawingMode::EOFillStroke;
   const bool stroke = mode == DrawingMode::Stroke || mode == DrawingMode::FillStroke ||
@@ -454,7 +526,6 @@ void Context::paint(DrawingMode mode, const Path& devicePath) {
   if (fill && state_.fill)
     fillDevicePath(devicePath, evenOdd ? FillRule::EvenOdd : FillRule::NonZero);
   if (stroke && state_.stroke) strokeDevicePath(devicePath);
-  syncCairoMatrix();
 }
 
 void Context::fillPath(FillRule rule) {
@@ -474,22 +545,11 @@ void Context::drawPath(DrawingMode mode) {
 
 void Context::clipDevicePath(const Path& path, FillRule rule) {
   if (!ready()) return;
-  cairo_identity_matrix(cr_);
-  cairo_new_path(cr_);
-  const detail::Box box = safeBox(deviceClipExtents(), kFillMargin);
-  if (detail::insideBox(path, box)) {
-    detail::emitPath(cr_, path, false, {});
-  } else {
-    clipped_.clear();
-    detail::clipForFill(path, box, clipped_);
-    detail::emitPath(cr_, clipped_, false, {});
-  }
-  cairo_set_fill_rule(
-      cr_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  emitFillPath(path, rule);
   // An empty path clips everything away.
   cairo_clip(cr_);
   applied_.clipKnown = false;
-  syncCairoMatrix();
+  applied_.pathEmpty = true;
 }
 
 void Context::clip(FillRule rule) {
@@ -541,7 +601,6 @@ void Context::clearRect(const Rect& r) {
   cairo_paint(cr_);
   cairo_restore(cr_);
   applied_ = {};
-  syncCairoMatrix();
 }
 
 void Context::fillEllipseInRect(const Rect& r) {
@@ -593,8 +652,8 @@ void Context::drawImage(const Image& image, const Rect& rect) {
   device_.addPath(scratch_, state_.ctm);
   cairo_save(cr_);
   clipDevicePath(device_, FillRule::NonZero);
-  cairo_identity_matrix(cr_);
-  cairo_set_antialias(cr_, state_.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  useIdentityMatrix();
+  setAntialias();
   const CairoPatternPtr pattern(cairo_pattern_create_for_surface(image.surface()));
   cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
   const cairo_matrix_t m = toCairo(toImage);
@@ -604,7 +663,6 @@ void Context::drawImage(const Image& image, const Rect& rect) {
   cairo_paint_with_alpha(cr_, state_.alpha);
   cairo_restore(cr_);
   applied_ = {};
-  syncCairoMatrix();
 }
 
 std::shared_ptr<Image> Context::makeImage() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -55,11 +56,7 @@ class Context {
   // the source is whatever the last paint set: set your own.
   // Handing out the Cairo context counts as painting (see hasPainted()), and the caller may change
   // any of Cairo's state.
-  cairo_t* cairo() const {
-    painted_ = true;
-    applied_ = {};
-    return cr_;
-  }
+  cairo_t* cairo() const;
   // False while nothing has been painted through this context (clearing does not count): a
   // target that was clear before is still clear, and need not be scanned for what was drawn.
   bool hasPainted() const { return painted_; }
@@ -190,18 +187,37 @@ class Context {
     bool antialias = true;
     AffineTransform ctm;
     bool ctmUsable = true;
+    // What strokes need of the transform, worked out on the first stroke after it changed.
+    struct Stretch {
+      bool known = false;
+      double max = 1, min = 1;   // largest and smallest stretch of the linear part
+      double pixel = 1;          // the user width of one device pixel (a width of 0)
+      Point capDirection{1, 0};  // the user x axis in device space, unit length
+      // The scale when the transform is a uniform scale and a translation (the pen can be given
+      // in device units), else 0.
+      double uniform = 0;
+    } stretch;
     // On the stack: the alpha a transparency layer begun here is composited
     // with; negative for a plain save().
     double layerAlpha = -1;
   };
 
   bool ready() const;
-  void syncCairoMatrix();
+  const State::Stretch& stretch();
+  // Cairo's matrix follows what the next call needs: the identity for device-space paths, the
+  // transform for a pen that cannot be given in device units and for the Cairo context handed out.
+  void useIdentityMatrix();
+  void useCtmMatrix() const;
+  void setAntialias();
   Point toDevice(Point p) const { return state_.ctm.apply(p); }
   // Appends a user-space path to the current path; with continueSubpath a
   // leading move (to the current point) is dropped.
   void appendUser(const Path& user, bool continueSubpath);
   void paint(DrawingMode mode, const Path& devicePath);
+  // Cairo's current path emptied, its matrix the identity: ready for a device-space path.
+  void beginCairoPath();
+  // The path, kept within Cairo's range, as Cairo's current path for a fill or clip.
+  void emitFillPath(const Path& devicePath, FillRule rule);
   void fillDevicePath(const Path& devicePath, FillRule rule);
   void strokeDevicePath(const Path& devicePath);
   void clipDevicePath(const Path& devicePath, FillRule rule);
@@ -209,6 +225,8 @@ class Context {
   // and runs op, honouring alpha. False when nothing would show.
   template <class Op>
   void paintWith(const ColorRef& color, bool underCtm, Op op);
+  // The clip's device extents widened by the margin, within Cairo's range.
+  const double (&safeBox(double margin))[4];
 
   struct CairoRelease {
     void operator()(cairo_t* cr) const noexcept;
@@ -223,11 +241,12 @@ class Context {
   Path scratch_;  // user-space building
   Path device_;   // device-space temporaries
   Path clipped_;  // sanitiser output
+  std::vector<double> deviceDashes_;
   mutable bool painted_ = false;
 
   // What this context last handed to Cairo, so that a run of strokes with one pen and colour sets
-  // them once. Forgotten whenever Cairo's state may have changed behind it (a restore, a group,
-  // the Cairo context handed out).
+  // them once and Cairo's matrix changes only when a call needs another one. Forgotten whenever
+  // Cairo's state may have changed behind it (a restore, a group, the Cairo context handed out).
   struct Applied {
     bool penKnown = false;
     double width = 0;
@@ -238,7 +257,14 @@ class Context {
     bool sourceKnown = false;
     double source[4] = {};  // red, green, blue, alpha of a solid source
     bool clipKnown = false;
-    double clip[4] = {};  // the clip's device extents: x0, y0, x1, y1
+    double clip[4] = {};    // the clip's device extents: x0, y0, x1, y1
+    bool boxKnown = false;  // the safe box of the clip above and boxMargin
+    double boxMargin = 0;
+    double box[4] = {};
+    enum class Matrix : std::uint8_t { Unknown, Identity, Ctm } matrix = Matrix::Unknown;
+    bool antialiasKnown = false;
+    bool antialias = true;
+    bool pathEmpty = false;  // Cairo's current path
   };
   mutable Applied applied_;
   // Cairo's clip extents in device space.

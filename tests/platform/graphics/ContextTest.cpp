@@ -525,5 +525,66 @@ TEST(ContextTest, StrokesSharingAPenMatchStrokesDrawnOneByOne) {
   EXPECT_EQ(differing, 0);
 }
 
+// A context works out what strokes need of the transform and the clip once and keeps Cairo's
+// matrix as the last stroke left it: each change of transform or clip between strokes must still
+// move, thicken or cut the next stroke, and the Cairo context handed out must carry the transform.
+TEST(ContextTest, StrokesFollowTransformAndClipChangesBetweenThem) {
+  // 200 x 80 points at scale 2: device rows are twice the user rows.
+  BitmapContext bc({200, 80}, 2.0);
+  Context& c = bc.context();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    double y;               // user y of a stroke of width 1 across the whole width
+    int firstRow, lastRow;  // device rows it inks
+    int inkPerRow;          // inked pixels in those rows
+  };
+  const std::vector<Step> steps = {
+      {"identity at scale 2", [] {}, 5, 9, 10, 400},
+      {"translated", [&] { c.translateCTM(0, 10); }, 5, 29, 30, 400},
+      // Non-uniform: the pen is twice as tall as wide.
+      {"stretched in y", [&] { c.scaleCTM(1, 2); }, 5, 38, 41, 400},
+      {"stretched again while Cairo holds the last matrix", [&] { c.scaleCTM(1, 2); }, 5, 56, 63,
+       400},
+      {"clipped",
+       [&] {
+         c.save();
+         c.clipToRect({0, 0, 30, 100});
+       },
+       7, 72, 79, 60},
+      {"restored: whole width again", [&] { c.restore(); }, 10, 96, 103, 400},
+      {"back to a uniform scale", [&] { c.scaleCTM(1, 0.25); }, 60, 139, 140, 400},
+  };
+  c.setStrokeColor(Color::blackColor());
+  c.setLineWidth(1);
+  for (const auto& step : steps) {
+    step.change();
+    c.moveTo(0, step.y);
+    c.lineTo(200, step.y);
+    c.strokePath();
+  }
+  bc.savePng(outputPath("strokes_follow_transform_and_clip"));
+  const Image& img = *bc.image();
+  for (const auto& step : steps) {
+    EXPECT_EQ(inkInRow(img, step.firstRow - 1), 0) << step.what;
+    for (int row = step.firstRow; row <= step.lastRow; ++row)
+      EXPECT_EQ(inkInRow(img, row), step.inkPerRow) << step.what << " row " << row;
+    EXPECT_EQ(inkInRow(img, step.lastRow + 1), 0) << step.what;
+  }
+  // A stroke under a stretch leaves Cairo the transform; a translation after it must reach the
+  // Cairo context handed out (for text).
+  c.scaleCTM(1, 2);
+  c.moveTo(0, -50);
+  c.lineTo(200, -50);
+  c.strokePath();
+  c.translateCTM(5, 0);
+  cairo_matrix_t m;
+  cairo_get_matrix(c.cairo(), &m);
+  EXPECT_DOUBLE_EQ(m.xx, 2);
+  EXPECT_DOUBLE_EQ(m.yy, 4);
+  EXPECT_DOUBLE_EQ(m.x0, 10);
+  EXPECT_DOUBLE_EQ(m.y0, 20);
+}
+
 }  // namespace
 }  // namespace plat::cg
