@@ -672,14 +672,16 @@ TEST_F(SnapshotTest, ABackingKeptToItsInkCompositesWhereTheWholeOneDid) {
     const char* name;
     double scale;
     cg::Point boundsOrigin;
+    cg::Point frameOrigin;
   };
-  for (const Case& c :
-       {Case{"scale 1", 1, {}}, Case{"scale 2", 2, {}}, Case{"shifted bounds", 2, {-7, 5.5}}}) {
+  for (const Case& c : {Case{"scale 1", 1, {}, {10, 10}}, Case{"scale 2", 2, {}, {10, 10}},
+                        Case{"shifted bounds", 2, {-7, 5.5}, {10, 10}},
+                        Case{"between pixels", 1, {0.3, 0}, {10.5, 10.25}}}) {
     SCOPED_TRACE(c.name);
     auto root = makeRoot(200, 150);
     auto mark = std::make_shared<Mark>();
     auto layer = Layer::layer();
-    layer->setFrame({10, 10, 180, 130});
+    layer->setFrame({c.frameOrigin, {180, 130}});
     layer->setBounds({c.boundsOrigin, layer->bounds().size});
     layer->setContentsScale(c.scale);
     layer->setDelegate(mark);
@@ -693,23 +695,12 @@ TEST_F(SnapshotTest, ABackingKeptToItsInkCompositesWhereTheWholeOneDid) {
     ASSERT_TRUE(layer->contents());
     EXPECT_LT(layer->contents()->pixelWidth(), 20 * c.scale);
     EXPECT_LE(maxChannelDifference(*image, *composited), 2);
-    EXPECT_EQ(layer->contentsPixelAt({c.boundsOrigin.x + 36, c.boundsOrigin.y + 25}), 0xffff0000u);
-    EXPECT_TRUE(pixelNear(*composited, 10 + 36, 10 + 25, kRed));
+    const cg::Point centre{c.boundsOrigin.x + 36, c.boundsOrigin.y + 25};
+    EXPECT_EQ(layer->contentsPixelAt(centre), 0xffff0000u);
+    EXPECT_TRUE(pixelNear(*composited, c.frameOrigin.x + 36, c.frameOrigin.y + 25, kRed));
+    EXPECT_TRUE(pixelNear(*composited, c.frameOrigin.x + 28, c.frameOrigin.y + 25, kWhite));
+    EXPECT_TRUE(pixelNear(*composited, c.frameOrigin.x + 36, c.frameOrigin.y + 32, kWhite));
   }
-  // Between device pixels the part is resampled as the whole was.
-  auto root = makeRoot(200, 150);
-  auto mark = std::make_shared<Mark>();
-  auto layer = Layer::layer();
-  layer->setFrame({10.5, 10.25, 180, 130});
-  layer->setDelegate(mark);
-  root->addSublayer(layer);
-  layer->setNeedsDisplay();
-  compositor_->displayIfNeeded();
-  const auto composited = compositor_->renderImage(size_, 1);
-  EXPECT_LT(layer->contents()->pixelWidth(), 20);
-  EXPECT_TRUE(pixelNear(*composited, 10.5 + 36, 10.25 + 25, kRed, 8));
-  EXPECT_TRUE(pixelNear(*composited, 10.5 + 28, 10.25 + 25, kWhite));
-  EXPECT_TRUE(pixelNear(*composited, 10.5 + 36, 10.25 + 32, kWhite));
 }
 
 }  // namespace
