@@ -394,18 +394,21 @@ void Layer::setBounds(const cg::Rect& bounds) {
   geometry_.bounds = b;
   if (needsDisplayOnBoundsChange_) setNeedsDisplay();
   setNeedsComposite();
+  redisplayIfOffGrid();
 }
 
 void Layer::setPosition(cg::Point position) {
   if (!position.isFinite() || position == geometry_.position) return;
   geometry_.position = position;
   setNeedsComposite();
+  redisplayIfOffGrid();
 }
 
 void Layer::setAnchorPoint(cg::Point anchor) {
   if (!anchor.isFinite() || anchor == geometry_.anchorPoint) return;
   geometry_.anchorPoint = anchor;
   setNeedsComposite();
+  redisplayIfOffGrid();
 }
 
 void Layer::setZPosition(double z) {
@@ -559,19 +562,27 @@ void Layer::displayIfNeeded() {
   }
 }
 
-cg::Point Layer::devicePhase(double scale) const {
+cg::Point Layer::devicePhase(cg::Point p, double scale) const {
   cg::AffineTransform toRoot;
   const Layer* root = this;
   for (; root->superlayerRaw_; root = root->superlayerRaw_)
     toRoot = cg::AffineTransform::concat(toRoot, root->geometry_.toSuperlayer());
   if (toRoot.a != 1 || toRoot.b != 0 || toRoot.c != 0 || toRoot.d != 1) return {};
-  const cg::Point o = toRoot.apply(geometry_.bounds.origin);
+  const cg::Point o = toRoot.apply(p);
   auto phase = [scale](double v) {
     const double f = v * scale - std::floor(v * scale);
     return f < kPixelTolerance || f > 1 - kPixelTolerance ? 0.0 : f;
   };
   return {phase(o.x - root->geometry_.bounds.origin.x),
           phase(o.y - root->geometry_.bounds.origin.y)};
+}
+
+void Layer::redisplayIfOffGrid() {
+  // Only drawn content that the layer can draw again: a delegate that is gone would leave it
+  // empty. Moving an ancestor leaves its sublayers resampled: finding them would cost every move.
+  if (needsDisplay_ || !contents_ || !contentsRect_ || delegate_.expired()) return;
+  const cg::Point phase = devicePhase(contentsRect_->origin, contents_->scale());
+  if (phase.x != 0 || phase.y != 0) setNeedsDisplay();
 }
 
 double Layer::backingScale() const {
@@ -606,7 +617,7 @@ void Layer::display() {
 
   // The image starts on the device pixel that holds the bounds origin and ends on the one that
   // holds the far corner: composited where it was drawn, its pixels land one to one.
-  const cg::Point phase = devicePhase(scale);
+  const cg::Point phase = devicePhase(b.origin, scale);
   const cg::Point origin{b.origin.x - phase.x / scale, b.origin.y - phase.y / scale};
   const double spanX = phase.x + w * scale, spanY = phase.y + h * scale;
   const int pw = std::max(1, static_cast<int>(std::ceil(spanX - kPixelTolerance)));

@@ -271,11 +271,14 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // The scale display() draws the backing at: the contents scale, lowered for huge layers and
   // when the backing images together exceed their budget.
   double backingScale() const;
-  // Where the bounds origin lands inside a device pixel at a scale, in pixels ([0, 1) per axis),
-  // composing the model geometry up to the root, whose bounds origin is on a whole pixel (the
-  // window places it there). Zero when a transform on the way scales or turns the layer: its
+  // Where a point of the bounds space lands inside a device pixel at a scale, in pixels ([0, 1) per
+  // axis), composing the model geometry up to the root, whose bounds origin is on a whole pixel
+  // (the window places it there). Zero when a transform on the way scales or turns the layer: its
   // backing is resampled wherever it lands.
-  cg::Point devicePhase(double scale) const;
+  cg::Point devicePhase(cg::Point p, double scale) const;
+  // After the layer moved: drawn content that no longer lies on the device pixel grid is drawn
+  // again where it now stands.
+  void redisplayIfOffGrid();
   void propagateNeedsDisplay();
   void stopAnimationsInSubtree();
   void stopAnimation(AttachedAnimation& attached, bool finished);

@@ -536,8 +536,11 @@ TEST_F(CompositorTest, ContentBetweenDevicePixelsIsCopiedPixelForPixelAndCutAtTh
   auto everywhere = std::make_shared<FillDelegate>(cg::Color::blackColor());
   band->setDelegate(everywhere);
   band->setNeedsDisplay();
+  auto holder = Layer::layer();
+  holder->setFrame({0, 0, 40, 20});
+  holder->addSublayer(band);
   root->addSublayer(square);
-  root->addSublayer(band);
+  root->addSublayer(holder);
   auto image = render("between_device_pixels");
   ASSERT_TRUE(image);
   // Crisp edges: not softened by resampling.
@@ -563,9 +566,21 @@ TEST_F(CompositorTest, ContentBetweenDevicePixelsIsCopiedPixelForPixelAndCutAtTh
   EXPECT_EQ(square->contentsPixelAt({0.7, 1}), 0u);
   EXPECT_EQ(square->contentsPixelAt({0.8, 1}), 0xff000000u);
 
-  // Moved by a fraction of a pixel without a redraw: resampled where it stands now, still inside
-  // its bounds.
-  band->setPosition({band->position().x + 0.3, band->position().y});
+  // Moved by half a pixel, it draws again where it stands; by a whole pixel, it need not.
+  band->setPosition({band->position().x + 0.25, band->position().y});
+  EXPECT_TRUE(band->needsDisplay());
+  image = render();
+  EXPECT_EQ(image->pixelAt(60, 10), 0xffffffffu);
+  EXPECT_EQ(image->pixelAt(61, 10), 0xff000000u);
+  EXPECT_EQ(image->pixelAt(70, 10), 0xff000000u);
+  EXPECT_EQ(image->pixelAt(71, 10), 0xffffffffu);
+  band->setPosition({band->position().x + 0.5, band->position().y});
+  EXPECT_FALSE(band->needsDisplay());
+  band->setPosition({band->position().x - 0.5, band->position().y});
+
+  // Moved with its superlayer by a fraction of a pixel, it is not drawn again: resampled where it
+  // stands now, still inside its bounds.
+  holder->setPosition({holder->position().x + 0.15, holder->position().y});
   EXPECT_FALSE(band->needsDisplay());
   image = render();
   EXPECT_EQ(image->pixelAt(60, 10), 0xffffffffu);
