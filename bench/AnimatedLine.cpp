@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
@@ -26,8 +27,7 @@ constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 constexpr double kDuration = 1;
 
-class Source : public kr::KRChartDataSource {
- public:
+struct Source : bench::PointListSource {
   explicit Source(std::int64_t count) {
     points.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
@@ -35,19 +35,6 @@ class Source : public kr::KRChartDataSource {
           plat::ns::Value::number(static_cast<double>(i)),
           plat::ns::Value::number(100 * std::sin(static_cast<double>(i) / 2000.0))));
     }
-  }
-  std::shared_ptr<kr::KRSeries> series;
-  std::vector<std::shared_ptr<kr::KRChartDataPoint>> points;
-  std::int64_t numberOfSeriesInChart(kr::KRChart&) override { return 1; }
-  std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return series;
-  }
-  std::int64_t chartNumberOfDataPointsForSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return static_cast<std::int64_t>(points.size());
-  }
-  std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
-      kr::KRChart&, std::int64_t point, std::int64_t) override {
-    return points[static_cast<std::size_t>(point)];
   }
 };
 

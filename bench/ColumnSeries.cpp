@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
@@ -40,23 +41,6 @@ std::vector<std::shared_ptr<kr::KRChartDataPoint>> makePoints(int count) {
   return list;
 }
 
-class ColumnBenchSource : public kr::KRChartDataSource {
- public:
-  std::shared_ptr<kr::KRSeries> series;
-  std::vector<std::shared_ptr<kr::KRChartDataPoint>> points;
-  std::int64_t numberOfSeriesInChart(kr::KRChart&) override { return 1; }
-  std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return series;
-  }
-  std::int64_t chartNumberOfDataPointsForSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return static_cast<std::int64_t>(points.size());
-  }
-  std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
-      kr::KRChart&, std::int64_t point, std::int64_t) override {
-    return points[static_cast<std::size_t>(point)];
-  }
-};
-
 struct ColumnBenchChart {
   explicit ColumnBenchChart(int count) {
     plat::ui::Screen::main().setScale(1);
@@ -74,7 +58,7 @@ struct ColumnBenchChart {
   std::shared_ptr<plat::ui::Window> window;
   std::shared_ptr<kr::KRChart> chart;
   std::shared_ptr<kr::KRColumnSeries> series;
-  std::shared_ptr<ColumnBenchSource> source = std::make_shared<ColumnBenchSource>();
+  std::shared_ptr<bench::PointListSource> source = std::make_shared<bench::PointListSource>();
 };
 
 void BM_ColumnChartReloadLayoutDisplay(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
@@ -26,23 +27,6 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-class SlicesSource : public kr::KRChartDataSource {
- public:
-  std::shared_ptr<kr::KRSeries> series;
-  std::vector<std::shared_ptr<kr::KRChartDataPoint>> points;
-  std::int64_t numberOfSeriesInChart(kr::KRChart&) override { return 1; }
-  std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return series;
-  }
-  std::int64_t chartNumberOfDataPointsForSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return static_cast<std::int64_t>(points.size());
-  }
-  std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
-      kr::KRChart&, std::int64_t point, std::int64_t) override {
-    return points[static_cast<std::size_t>(point)];
-  }
-};
-
 void BM_PieSmartLabels(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const auto mode = static_cast<kr::KRCircularDataMarkerPosition>(state.range(1));
@@ -57,7 +41,7 @@ void BM_PieSmartLabels(benchmark::State& state) {
   series->setEnableSmartLabels(true);
   series->dataMarker()->setShowLabel(true);
   series->dataMarker()->connectorLineStyle()->setConnectorHeight(12);
-  auto source = std::make_shared<SlicesSource>();
+  auto source = std::make_shared<bench::PointListSource>();
   source->series = series;
   plat::ns::Random random(1234);
   for (int i = 0; i < count; ++i) {

@@ -51,23 +51,6 @@ std::vector<std::shared_ptr<kr::KRChartDataPoint>> makePoints(int count) {
   return list;
 }
 
-class MarksSource : public kr::KRChartDataSource {
- public:
-  std::shared_ptr<kr::KRSeries> series;
-  std::vector<std::shared_ptr<kr::KRChartDataPoint>> points;
-  std::int64_t numberOfSeriesInChart(kr::KRChart&) override { return 1; }
-  std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return series;
-  }
-  std::int64_t chartNumberOfDataPointsForSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return static_cast<std::int64_t>(points.size());
-  }
-  std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
-      kr::KRChart&, std::int64_t point, std::int64_t) override {
-    return points[static_cast<std::size_t>(point)];
-  }
-};
-
 struct MarksChart {
   MarksChart(std::shared_ptr<kr::KRSeries> s, int count) {
     plat::ui::Screen::main().setScale(1);
@@ -83,7 +66,7 @@ struct MarksChart {
   plat::ns::ScopedVirtualRunLoop loop;
   std::shared_ptr<plat::ui::Window> window;
   std::shared_ptr<kr::KRChart> chart;
-  std::shared_ptr<MarksSource> source = std::make_shared<MarksSource>();
+  std::shared_ptr<bench::PointListSource> source = std::make_shared<bench::PointListSource>();
 };
 
 // Marks filled at the series' alpha and outlined in black, 2 points wide.

@@ -192,6 +192,24 @@ TEST(KRLineSeriesTest, DashesComeFromTheSeries) {
   EXPECT_LT(red, 100);
 }
 
+// One draw hands the context only the colour that changes from one segment to the next: each
+// segment must still paint its own colour and alpha, and a colour coming back must be taken again.
+TEST(KRLineSeriesTest, SegmentsOfOneDrawPaintTheirOwnColours) {
+  LineFixture f;
+  auto line =
+      f.load<LinearLineSeries<KRLineSeries>>(linePointsXY({0, 1, 2, 3, 4}, {10, 10, 10, 10, 10}));
+  ASSERT_EQ(line->segments().size(), 4u);
+  line->segments()[1]->setColor(plat::cg::Color::rgba(0, 0, 1));
+  line->segments()[2]->setAlpha(0.5f);
+  auto bitmap = f.draw(*line);
+  EXPECT_EQ(bitmap->pixelAtPoint({40, 130}), kLineRed);
+  EXPECT_EQ(bitmap->pixelAtPoint({80, 130}), 0xff0000ffu);
+  const std::uint32_t half = bitmap->pixelAtPoint({120, 130});
+  EXPECT_EQ(half >> 16 & 0xff, 0xffu);
+  EXPECT_NEAR(static_cast<int>(half >> 8 & 0xff), 128, 2);
+  EXPECT_EQ(bitmap->pixelAtPoint({160, 130}), kLineRed);
+}
+
 TEST(KRLineSeriesTest, SegmentHitTestsAnswerTheirFirstAndTheLastPoint) {
   LineFixture f;
   auto series =
