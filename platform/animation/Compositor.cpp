@@ -81,6 +81,26 @@ void Compositor::renderSnapshot(Layer& root, cg::Context& context, double mediaT
   renderTree(root, context, pass, false);
 }
 
+namespace {
+
+// Moves an image's rectangle by the rounding error onto whole device pixels when its pixels land
+// one to one on them (the same scale, no turn, an origin within a rounding error of a pixel edge):
+// Cairo then copies them instead of resampling. False, and the rectangle unchanged, otherwise.
+bool snapToDevicePixels(cg::Rect& rect, const cg::AffineTransform& device, double scale) {
+  constexpr double kTolerance = 1e-4;
+  if (device.b != 0 || device.c != 0 || std::abs(device.a - scale) > kTolerance * scale ||
+      std::abs(device.d - scale) > kTolerance * scale)
+    return false;
+  const cg::Point o = device.apply(rect.origin);
+  const double dx = std::round(o.x) - o.x, dy = std::round(o.y) - o.y;
+  if (std::abs(dx) > kTolerance || std::abs(dy) > kTolerance) return false;
+  rect.origin.x += dx / device.a;
+  rect.origin.y += dy / device.d;
+  return true;
+}
+
+}  // namespace
+
 bool Compositor::drawsDirectly(const Layer& layer, const cg::AffineTransform& device,
                                double alpha) {
   if (!layer.needsDisplay_ || !layer.animations_.empty() || layer.hidden_ || alpha != 1)
@@ -91,13 +111,11 @@ bool Compositor::drawsDirectly(const Layer& layer, const cg::AffineTransform& de
   const double w = b.size.width, h = b.size.height;
   if (!(w > 0 && h > 0) || w > Layer::kMaxContentPoints || h > Layer::kMaxContentPoints)
     return false;
-  // The backing's pixels would land one to one on device pixels; elsewhere compositing resamples
-  // them, and drawing directly would give a sharper, different picture.
+  // The backing's pixels would land one to one on device pixels (it is drawn on the pixel grid
+  // where the layer stands); at another scale or turned, compositing resamples them, and drawing
+  // directly would give a sharper, different picture.
   const double scale = layer.backingScale();
-  if (device.b != 0 || device.c != 0 || device.a != scale || device.d != scale) return false;
-  const cg::Point origin = device.apply(b.origin);
-  auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
-  return whole(origin.x) && whole(origin.y);
+  return device.b == 0 && device.c == 0 && device.a == scale && device.d == scale;
 }
 
 void Compositor::displayUnlessDrawnDirectly(Layer& layer, const cg::AffineTransform& device,
@@ -192,14 +210,20 @@ void Compositor::renderTree(L& layer, cg::Context& context, const Pass& pass, bo
     // Drawn content stays where it was drawn in bounds space (a changed bounds origin shifts it);
     // set contents fill the bounds. Neither reaches outside the bounds, and only the part that
     // holds visible pixels is composited.
+    cg::Rect where = layer.contentsRect_ ? *layer.contentsRect_ : bounds;
     cg::Rect clip = bounds;
+    if (layer.contentsRect_ && bounds == layer.drawnBounds_ &&
+        snapToDevicePixels(where, context.ctm(), layer.contents_->scale())) {
+      // Where it was drawn, already cut to these bounds: its pixels are copied as they are.
+      clip = where;
+    }
     if (layer.contentsInk_)
       clip =
           layer.contentsInk_->isEmpty() ? cg::Rect::null() : clip.intersection(*layer.contentsInk_);
     if (!clip.isNull() && !clip.isEmpty()) {
       context.save();
       context.clipToRect(clip);
-      context.drawImage(*layer.contents_, layer.contentsRect_ ? *layer.contentsRect_ : bounds);
+      context.drawImage(*layer.contents_, where);
       context.restore();
     }
   }

@@ -23,7 +23,9 @@ class AnimationEngine;
 // Rendering draws each layer from its cached content with its presentation geometry, transform and
 // opacity at the current media time: background colour, content (clipped to the bounds), a shape
 // layer's shape, the sublayers in z order (clipped to the bounds when the layer masks to its
-// bounds), then the border. A layer with opacity below 1 is composited as a group.
+// bounds), then the border. A layer with opacity below 1 is composited as a group. Drawn content
+// lies on the device pixel grid where the layer stood when it was drawn and is copied pixel for
+// pixel while it stands there; moved since by a fraction of a pixel, it is resampled.
 class Compositor : public std::enable_shared_from_this<Compositor> {
  public:
   using Handler = std::function<void(Compositor&)>;
@@ -59,9 +61,10 @@ class Compositor : public std::enable_shared_from_this<Compositor> {
 
   // Renders a tree, in the root's own bounds space, into a picture that is read once (a
   // snapshot), drawing what is stale on the way. A layer that needs display, has no animation and
-  // is composited as it stands (no opacity group, no transform, its bounds on whole device pixels
-  // at its backing's scale) draws straight into the context where its backing would have been
-  // composited: the picture is the same but for the rounding of antialiased edges, without a
+  // is composited as it stands (no opacity group, no transform, the device scale its backing's)
+  // draws straight into the context where its backing would have been composited, cut to its
+  // bounds as the backing is: the picture is the same but for the rounding of antialiased edges
+  // (and edges that an ancestor's clip cuts again when composited), without a
   // backing image being made, cleared, scanned and composited. Such a layer stays marked for
   // display, so the next display pass gives it its backing as before: a snapshot reads the tree
   // and leaves what later frames show unchanged. Other stale layers are displayed first, in the

@@ -25,6 +25,8 @@ constexpr double kMaxContentPixels = 64.0 * 1024 * 1024;
 // window-sized image per layer.
 constexpr double kMaxBackingBytes = 256.0 * 1024 * 1024;
 constexpr double kMinBackingBytes = 256.0 * 1024;
+// Device positions this close to a pixel edge count as on it.
+constexpr double kPixelTolerance = 1e-6;
 double gBackingBytes = 0;  // layers live on the main thread
 
 double imageBytes(const cg::Image& image) {
@@ -392,18 +394,21 @@ void Layer::setBounds(const cg::Rect& bounds) {
   geometry_.bounds = b;
   if (needsDisplayOnBoundsChange_) setNeedsDisplay();
   setNeedsComposite();
+  redisplayIfOffGrid();
 }
 
 void Layer::setPosition(cg::Point position) {
   if (!position.isFinite() || position == geometry_.position) return;
   geometry_.position = position;
   setNeedsComposite();
+  redisplayIfOffGrid();
 }
 
 void Layer::setAnchorPoint(cg::Point anchor) {
   if (!anchor.isFinite() || anchor == geometry_.anchorPoint) return;
   geometry_.anchorPoint = anchor;
   setNeedsComposite();
+  redisplayIfOffGrid();
 }
 
 void Layer::setZPosition(double z) {
@@ -557,6 +562,29 @@ void Layer::displayIfNeeded() {
   }
 }
 
+cg::Point Layer::devicePhase(cg::Point p, double scale) const {
+  cg::AffineTransform toRoot;
+  const Layer* root = this;
+  for (; root->superlayerRaw_; root = root->superlayerRaw_)
+    toRoot = cg::AffineTransform::concat(toRoot, root->geometry_.toSuperlayer());
+  if (toRoot.a != 1 || toRoot.b != 0 || toRoot.c != 0 || toRoot.d != 1) return {};
+  const cg::Point o = toRoot.apply(p);
+  auto phase = [scale](double v) {
+    const double f = v * scale - std::floor(v * scale);
+    return f < kPixelTolerance || f > 1 - kPixelTolerance ? 0.0 : f;
+  };
+  return {phase(o.x - root->geometry_.bounds.origin.x),
+          phase(o.y - root->geometry_.bounds.origin.y)};
+}
+
+void Layer::redisplayIfOffGrid() {
+  // Only drawn content that the layer can draw again: a delegate that is gone would leave it
+  // empty. Moving an ancestor leaves its sublayers resampled: finding them would cost every move.
+  if (needsDisplay_ || !contents_ || !contentsRect_ || delegate_.expired()) return;
+  const cg::Point phase = devicePhase(contentsRect_->origin, contents_->scale());
+  if (phase.x != 0 || phase.y != 0) setNeedsDisplay();
+}
+
 double Layer::backingScale() const {
   const double w = geometry_.bounds.size.width, h = geometry_.bounds.size.height;
   double scale = contentsScale_;
@@ -587,9 +615,18 @@ void Layer::display() {
   }
   const double scale = backingScale();
 
+  // The image starts on the device pixel that holds the bounds origin and ends on the one that
+  // holds the far corner: composited where it was drawn, its pixels land one to one.
+  const cg::Point phase = devicePhase(b.origin, scale);
+  const cg::Point origin{b.origin.x - phase.x / scale, b.origin.y - phase.y / scale};
+  const double spanX = phase.x + w * scale, spanY = phase.y + h * scale;
+  const int pw = std::max(1, static_cast<int>(std::ceil(spanX - kPixelTolerance)));
+  const int ph = std::max(1, static_cast<int>(std::ceil(spanY - kPixelTolerance)));
+  // Edges inside a pixel cut the drawing there; on pixel edges the image's own edges do it.
+  const bool clipsToBounds =
+      phase.x != 0 || phase.y != 0 || pw - spanX > kPixelTolerance || ph - spanY > kPixelTolerance;
+
   // Reuse the last image when nobody else holds it and it has the right size.
-  const int pw = static_cast<int>(std::ceil(w * scale));
-  const int ph = static_cast<int>(std::ceil(h * scale));
   std::shared_ptr<cg::Image> image;
   if (backing_ && backing_.use_count() <= 2 && contents_.get() == backing_.get() &&
       backing_->pixelWidth() == pw && backing_->pixelHeight() == ph && backing_->scale() == scale) {
@@ -612,7 +649,10 @@ void Layer::display() {
     // partly covers.
     if (image == backing_) image->clear();
     cg::Context context(image);
-    context.translateCTM(-b.origin.x, -b.origin.y);
+    context.translateCTM(-origin.x, -origin.y);
+    // Exactly, as drawing straight into the window would be: the compositor then copies the edge
+    // pixels as they are instead of cutting them again.
+    if (clipsToBounds) context.clipToRect(b);
 
     // The values animations give properties that need display, set through their setters for the
     // time of the drawing.
@@ -647,10 +687,11 @@ void Layer::display() {
   }
   // At the image's own size: the bounds may end inside a pixel, and stretching the whole pixels
   // over them would resample (blur) the content.
-  contentsRect_ = cg::Rect(b.origin, image->size());
+  contentsRect_ = cg::Rect(origin, image->size());
+  drawnBounds_ = b;
   // The image was clear before the drawing: if nothing was painted it still is.
   const cg::Rect ink = painted ? image->inkExtent() : cg::Rect{};
-  contentsInk_ = ink.offsetBy(b.origin.x, b.origin.y);
+  contentsInk_ = ink.offsetBy(origin.x, origin.y);
   if (ink.isEmpty()) {
     // Nothing to show: keep no image (a layer that draws nothing costs no memory); the clear
     // pixels serve the next layer that draws without another clearing.
@@ -661,7 +702,7 @@ void Layer::display() {
     // Much less than the whole holds ink: keep that part only, placed where it was drawn; the
     // whole image goes back to the spare pixels for the next drawing of its size.
     contentsRect_ =
-        cg::Rect({b.origin.x + part.origin.x, b.origin.y + part.origin.y}, part.image->size());
+        cg::Rect({origin.x + part.origin.x, origin.y + part.origin.y}, part.image->size());
     setBacking(backing_, std::move(part.image));
     contents_ = backing_;
   } else {

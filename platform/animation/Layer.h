@@ -196,11 +196,13 @@ class Layer : public std::enable_shared_from_this<Layer> {
   bool needsDisplay() const { return needsDisplay_; }
   // Draws every layer of this tree that needs display, this one first.
   void displayIfNeeded();
-  // Draws this layer's content now, into an image of the bounds size at the contents scale. A layer
-  // with empty bounds (or wider or taller than kMaxContentPoints) keeps no content and draws
-  // nothing; a drawing that leaves every pixel clear keeps no content either. While an animation of
-  // a property that needs display runs, the drawing sees the animated value, afterwards the model
-  // value again.
+  // Draws this layer's content now, into an image at the contents scale that covers the device
+  // pixels the bounds touch where the layer is placed now (see devicePhase()), so that compositing
+  // copies its pixels one to one while the layer stays there; the drawing is clipped to the bounds.
+  // A layer with empty bounds (or wider or taller than kMaxContentPoints) keeps no content and
+  // draws nothing; a drawing that leaves every pixel clear keeps no content either. While an
+  // animation of a property that needs display runs, the drawing sees the animated value,
+  // afterwards the model value again.
   void display();
   // The content itself, in bounds coordinates. The base asks the delegate.
   virtual void drawInContext(cg::Context& context);
@@ -269,6 +271,14 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // The scale display() draws the backing at: the contents scale, lowered for huge layers and
   // when the backing images together exceed their budget.
   double backingScale() const;
+  // Where a point of the bounds space lands inside a device pixel at a scale, in pixels ([0, 1) per
+  // axis), composing the model geometry up to the root, whose bounds origin is on a whole pixel
+  // (the window places it there). Zero when a transform on the way scales or turns the layer: its
+  // backing is resampled wherever it lands.
+  cg::Point devicePhase(cg::Point p, double scale) const;
+  // After the layer moved: drawn content that no longer lies on the device pixel grid is drawn
+  // again where it now stands.
+  void redisplayIfOffGrid();
   void propagateNeedsDisplay();
   void stopAnimationsInSubtree();
   void stopAnimation(AttachedAnimation& attached, bool finished);
@@ -307,6 +317,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   std::shared_ptr<cg::Image> backing_;  // the image the display pass draws into, reused
   // The bounds-space rectangle the drawn content covers; nullopt for set contents (stretched).
   std::optional<cg::Rect> contentsRect_;
+  // The bounds the drawn content was clipped to.
+  cg::Rect drawnBounds_;
   // The part of the drawn content that holds any visible pixel (empty when nothing was drawn);
   // compositing skips the rest. nullopt when unknown.
   std::optional<cg::Rect> contentsInk_;

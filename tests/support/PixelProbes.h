@@ -61,16 +61,24 @@ plat::cg::Rect pixelBox(const Source& image, const plat::cg::Rect& r, Test test)
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
-// The number of pixels that differ between two pictures (all of them, plus one, when their
-// sizes differ).
-inline std::int64_t differingPixels(const plat::cg::Image& a, const plat::cg::Image& b) {
+// The number of pixels that differ between two pictures by more than a tolerance in a channel
+// (all of them, plus one, when their sizes differ).
+inline std::int64_t differingPixels(const plat::cg::Image& a, const plat::cg::Image& b,
+                                    int tolerance = 0) {
   if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) {
     return static_cast<std::int64_t>(a.pixelWidth()) * a.pixelHeight() + 1;
   }
+  auto differ = [tolerance](std::uint32_t p, std::uint32_t q) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int d = static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff);
+      if (d > tolerance || -d > tolerance) return true;
+    }
+    return false;
+  };
   std::int64_t count = 0;
   for (int y = 0; y < a.pixelHeight(); ++y) {
     for (int x = 0; x < a.pixelWidth(); ++x)
-      count += a.pixelAt(x, y) != b.pixelAt(x, y) ? 1 : 0;
+      count += differ(a.pixelAt(x, y), b.pixelAt(x, y)) ? 1 : 0;
   }
   return count;
 }

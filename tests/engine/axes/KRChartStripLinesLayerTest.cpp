@@ -75,6 +75,8 @@ struct StripChart {
     chart->setNeedsLayout();
     auto image = window->snapshot();
     if (image) image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/" + name + ".png");
+    // The snapshot leaves the layers it drew straight in marked; the next turn displays them.
+    loop->runUntilIdle();
     return image;
   }
 

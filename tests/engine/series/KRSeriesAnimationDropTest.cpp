@@ -101,7 +101,10 @@ class KRSeriesAnimationDropTest : public ::testing::Test {
     auto picture = changed.window->snapshot();
     ASSERT_TRUE(picture);
     picture->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/animation_drop_" + name + ".png");
-    EXPECT_EQ(test_support::differingPixels(*picture, fresh), 0) << name;
+    // The fresh chart's snapshot draws its stale layers straight in: an edge on a clip of the
+    // plot is cut once there and twice when composited, a few levels apart. A layer left behind
+    // differs by its colour.
+    EXPECT_EQ(test_support::differingPixels(*picture, fresh, 24), 0) << name;
   }
 
   plat::ns::ScopedVirtualRunLoop loop;

@@ -495,26 +495,97 @@ class SnapshotTest : public CompositorTest {
 
 TEST_F(SnapshotTest, StaleLayersDrawDirectlyWithTheCompositedPixelsAndStayMarked) {
   auto root = makeRoot(80, 60);
-  // Half-point origins and sizes (whole pixels at scale 2), overlapping translucent content, and a
-  // shifted bounds origin. (Where bounds end inside a pixel, the clip there differs more: it cuts
-  // the drawing itself rather than scaling its composited pixel.)
+  // Overlapping translucent content that crosses the bounds' edges, origins and sizes on whole
+  // pixels, inside pixels and nearly on them, and a shifted bounds origin.
   auto a = sceneLayer({10, 5, 30.5, 20.5});
   auto b = sceneLayer({25.5, 12, 40, 30});
   b->setBounds({{-3.5, 2}, b->bounds().size});
-  a->addSublayer(sceneLayer({4, 4, 10, 10}));
+  auto c = sceneLayer({3.3, 31.7, 20.15, 17.42});
+  c->setBounds({{0.37, -1.2}, c->bounds().size});
+  a->addSublayer(sceneLayer({4.1, 4.2, 10, 10.0000001}));
   root->addSublayer(a);
   root->addSublayer(b);
+  root->addSublayer(c);
   const auto direct = snapshot("snapshot_direct");
-  EXPECT_EQ(scene_->draws, 3);
-  EXPECT_TRUE(a->needsDisplay() && b->needsDisplay());
-  EXPECT_FALSE(a->contents() || b->contents());
+  EXPECT_EQ(scene_->draws, 4);
+  EXPECT_TRUE(a->needsDisplay() && b->needsDisplay() && c->needsDisplay());
+  EXPECT_FALSE(a->contents() || b->contents() || c->contents());
 
   const auto composited = render("snapshot_composited");
-  EXPECT_EQ(scene_->draws, 6);
-  EXPECT_FALSE(a->needsDisplay() || b->needsDisplay());
-  ASSERT_TRUE(a->contents() && b->contents());
+  EXPECT_EQ(scene_->draws, 8);
+  EXPECT_FALSE(a->needsDisplay() || b->needsDisplay() || c->needsDisplay());
+  ASSERT_TRUE(a->contents() && b->contents() && c->contents());
   // Antialiased edges are blended once instead of twice: rounding, nothing more.
   EXPECT_LE(maxChannelDifference(*direct, *composited), 2);
+}
+
+TEST_F(CompositorTest, ContentBetweenDevicePixelsIsCopiedPixelForPixelAndCutAtTheBounds) {
+  auto root = makeRoot(40, 20);
+  // At scale 2 the bounds origin lands at device (20.5, 9.2); the black square's edges are on
+  // whole device pixels (22 to 32, 10 to 20).
+  auto square = Layer::layer();
+  square->setFrame({10.25, 4.6, 15.3, 8});
+  square->setContentsScale(2);
+  auto black = std::make_shared<FillDelegate>(cg::Color::blackColor(), cg::Rect{0.75, 0.4, 5, 5});
+  square->setDelegate(black);
+  square->setNeedsDisplay();
+  // A drawing past the bounds, which start and end in the middle of device pixels 60 and 70.
+  auto band = Layer::layer();
+  band->setFrame({30.25, 2, 5, 10});
+  band->setContentsScale(2);
+  auto everywhere = std::make_shared<FillDelegate>(cg::Color::blackColor());
+  band->setDelegate(everywhere);
+  band->setNeedsDisplay();
+  auto holder = Layer::layer();
+  holder->setFrame({0, 0, 40, 20});
+  holder->addSublayer(band);
+  root->addSublayer(square);
+  root->addSublayer(holder);
+  auto image = render("between_device_pixels");
+  ASSERT_TRUE(image);
+  // Crisp edges: not softened by resampling.
+  for (int y : {10, 15, 19}) {
+    EXPECT_EQ(image->pixelAt(21, y), 0xffffffffu) << y;
+    EXPECT_EQ(image->pixelAt(22, y), 0xff000000u) << y;
+    EXPECT_EQ(image->pixelAt(31, y), 0xff000000u) << y;
+    EXPECT_EQ(image->pixelAt(32, y), 0xffffffffu) << y;
+  }
+  EXPECT_EQ(image->pixelAt(25, 9), 0xffffffffu);
+  EXPECT_EQ(image->pixelAt(25, 20), 0xffffffffu);
+  // The band covers half of its edge pixels (cut once, not twice) and nothing beyond them; its
+  // backing holds the eleven pixels its bounds touch and reads in bounds space.
+  ASSERT_TRUE(band->contents());
+  EXPECT_EQ(band->contents()->pixelWidth(), 11);
+  EXPECT_EQ(image->pixelAt(59, 10), 0xffffffffu);
+  EXPECT_TRUE(pixelNear(*image, 30.1, 5, {128, 128, 128, 255}, 3));
+  EXPECT_EQ(image->pixelAt(61, 10), 0xff000000u);
+  EXPECT_TRUE(pixelNear(*image, 35.1, 5, {128, 128, 128, 255}, 3));
+  EXPECT_EQ(image->pixelAt(71, 10), 0xffffffffu);
+  EXPECT_EQ(band->contentsPixelAt({0.1, 5}) >> 24, 0x80u);
+  EXPECT_EQ(band->contentsPixelAt({0.6, 5}), 0xff000000u);
+  EXPECT_EQ(square->contentsPixelAt({0.7, 1}), 0u);
+  EXPECT_EQ(square->contentsPixelAt({0.8, 1}), 0xff000000u);
+
+  // Moved by half a pixel, it draws again where it stands; by a whole pixel, it need not.
+  band->setPosition({band->position().x + 0.25, band->position().y});
+  EXPECT_TRUE(band->needsDisplay());
+  image = render();
+  EXPECT_EQ(image->pixelAt(60, 10), 0xffffffffu);
+  EXPECT_EQ(image->pixelAt(61, 10), 0xff000000u);
+  EXPECT_EQ(image->pixelAt(70, 10), 0xff000000u);
+  EXPECT_EQ(image->pixelAt(71, 10), 0xffffffffu);
+  band->setPosition({band->position().x + 0.5, band->position().y});
+  EXPECT_FALSE(band->needsDisplay());
+  band->setPosition({band->position().x - 0.5, band->position().y});
+
+  // Moved with its superlayer by a fraction of a pixel, it is not drawn again: resampled where it
+  // stands now, still inside its bounds.
+  holder->setPosition({holder->position().x + 0.15, holder->position().y});
+  EXPECT_FALSE(band->needsDisplay());
+  image = render();
+  EXPECT_EQ(image->pixelAt(60, 10), 0xffffffffu);
+  EXPECT_EQ(image->pixelAt(65, 10), 0xff000000u);
+  EXPECT_EQ(image->pixelAt(72, 10), 0xffffffffu);
 }
 
 TEST_F(CompositorTest, DrawnContentKeepsItsPixelSizeWhenTheBoundsEndInsideAPixel) {
@@ -550,10 +621,6 @@ TEST_F(SnapshotTest, LayersThatCompositeOtherwiseGoThroughTheirBacking) {
        }},
       {"translucent", [](Layer& l) { l.setOpacity(0.5); }},
       {"transformed", [](Layer& l) { l.setAffineTransform(cg::AffineTransform::scale(1.5, 1)); }},
-      {"between pixels",
-       [](Layer& l) {
-         l.setPosition({20.3, 20});
-       }},
       {"coarser contents scale", [](Layer& l) { l.setContentsScale(1); }},
       {"empty", [](Layer& l) { l.setBounds({}); }},
   };
@@ -620,14 +687,16 @@ TEST_F(SnapshotTest, ABackingKeptToItsInkCompositesWhereTheWholeOneDid) {
     const char* name;
     double scale;
     cg::Point boundsOrigin;
+    cg::Point frameOrigin;
   };
-  for (const Case& c :
-       {Case{"scale 1", 1, {}}, Case{"scale 2", 2, {}}, Case{"shifted bounds", 2, {-7, 5.5}}}) {
+  for (const Case& c : {Case{"scale 1", 1, {}, {10, 10}}, Case{"scale 2", 2, {}, {10, 10}},
+                        Case{"shifted bounds", 2, {-7, 5.5}, {10, 10}},
+                        Case{"between pixels", 1, {0.3, 0}, {10.5, 10.25}}}) {
     SCOPED_TRACE(c.name);
     auto root = makeRoot(200, 150);
     auto mark = std::make_shared<Mark>();
     auto layer = Layer::layer();
-    layer->setFrame({10, 10, 180, 130});
+    layer->setFrame({c.frameOrigin, {180, 130}});
     layer->setBounds({c.boundsOrigin, layer->bounds().size});
     layer->setContentsScale(c.scale);
     layer->setDelegate(mark);
@@ -641,23 +710,12 @@ TEST_F(SnapshotTest, ABackingKeptToItsInkCompositesWhereTheWholeOneDid) {
     ASSERT_TRUE(layer->contents());
     EXPECT_LT(layer->contents()->pixelWidth(), 20 * c.scale);
     EXPECT_LE(maxChannelDifference(*image, *composited), 2);
-    EXPECT_EQ(layer->contentsPixelAt({c.boundsOrigin.x + 36, c.boundsOrigin.y + 25}), 0xffff0000u);
-    EXPECT_TRUE(pixelNear(*composited, 10 + 36, 10 + 25, kRed));
+    const cg::Point centre{c.boundsOrigin.x + 36, c.boundsOrigin.y + 25};
+    EXPECT_EQ(layer->contentsPixelAt(centre), 0xffff0000u);
+    EXPECT_TRUE(pixelNear(*composited, c.frameOrigin.x + 36, c.frameOrigin.y + 25, kRed));
+    EXPECT_TRUE(pixelNear(*composited, c.frameOrigin.x + 28, c.frameOrigin.y + 25, kWhite));
+    EXPECT_TRUE(pixelNear(*composited, c.frameOrigin.x + 36, c.frameOrigin.y + 32, kWhite));
   }
-  // Between device pixels the part is resampled as the whole was.
-  auto root = makeRoot(200, 150);
-  auto mark = std::make_shared<Mark>();
-  auto layer = Layer::layer();
-  layer->setFrame({10.5, 10.25, 180, 130});
-  layer->setDelegate(mark);
-  root->addSublayer(layer);
-  layer->setNeedsDisplay();
-  compositor_->displayIfNeeded();
-  const auto composited = compositor_->renderImage(size_, 1);
-  EXPECT_LT(layer->contents()->pixelWidth(), 20);
-  EXPECT_TRUE(pixelNear(*composited, 10.5 + 36, 10.25 + 25, kRed, 8));
-  EXPECT_TRUE(pixelNear(*composited, 10.5 + 28, 10.25 + 25, kWhite));
-  EXPECT_TRUE(pixelNear(*composited, 10.5 + 36, 10.25 + 32, kWhite));
 }
 
 }  // namespace
