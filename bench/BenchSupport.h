@@ -24,10 +24,11 @@ inline double peakResidentBytes() {
   return 0;
 }
 
-// One series of any kind over a list of points.
-class PointListSource : public kr::KRChartDataSource {
+// One series over a list of points.
+template <class Series>
+class SeriesPointsSource : public kr::KRChartDataSource {
  public:
-  std::shared_ptr<kr::KRSeries> series;
+  std::shared_ptr<Series> series;
   std::vector<std::shared_ptr<kr::KRChartDataPoint>> points;
   std::int64_t numberOfSeriesInChart(kr::KRChart&) override { return 1; }
   std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart&, std::int64_t) override {
@@ -42,27 +43,17 @@ class PointListSource : public kr::KRChartDataSource {
   }
 };
 
+// A series of any kind, set by the benchmark.
+using PointListSource = SeriesPointsSource<kr::KRSeries>;
+
 // One line series of the given points. The series takes the screen's scale for its layers when it
 // is made: it is made after the scale is set to 1, so that figures do not depend on what ran first.
-class LineSeriesSource : public kr::KRChartDataSource {
+class LineSeriesSource : public SeriesPointsSource<kr::KRLineSeries> {
  public:
-  explicit LineSeriesSource(std::vector<std::shared_ptr<kr::KRChartDataPoint>> list)
-      : points(std::move(list)) {
+  explicit LineSeriesSource(std::vector<std::shared_ptr<kr::KRChartDataPoint>> list) {
+    points = std::move(list);
     plat::ui::Screen::main().setScale(1);
     series = std::make_shared<kr::KRLineSeries>();
-  }
-  std::shared_ptr<kr::KRLineSeries> series;
-  std::vector<std::shared_ptr<kr::KRChartDataPoint>> points;
-  std::int64_t numberOfSeriesInChart(kr::KRChart&) override { return 1; }
-  std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return series;
-  }
-  std::int64_t chartNumberOfDataPointsForSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return static_cast<std::int64_t>(points.size());
-  }
-  std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
-      kr::KRChart&, std::int64_t point, std::int64_t) override {
-    return points[static_cast<std::size_t>(point)];
   }
 };
 
