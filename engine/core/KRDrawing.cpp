@@ -446,15 +446,18 @@ ColorRef KRContrastTextColor(const ColorRef& background) {
   return lightness <= 0.8 ? plat::cg::Color::whiteColor() : black;
 }
 
-void KRSetLineDash(Context& context, const std::shared_ptr<const plat::ns::Array>& dashes) {
-  if (!dashes || dashes->empty()) {
-    context.setLineDash(0, {});
-    return;
-  }
-  std::vector<double> lengths;
+void KRDashLengths(const std::shared_ptr<const plat::ns::Array>& dashes,
+                   std::vector<double>& lengths) {
+  lengths.clear();
+  if (!dashes) return;
   lengths.reserve(dashes->count());
   for (const plat::ns::Value& v : *dashes)
     lengths.push_back(v.floatValue());
+}
+
+void KRSetLineDash(Context& context, const std::shared_ptr<const plat::ns::Array>& dashes) {
+  std::vector<double> lengths;
+  KRDashLengths(dashes, lengths);
   context.setLineDash(0, lengths);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
@@ -126,6 +127,11 @@ void KRDrawLeftArrow(plat::cg::Context& context, const plat::cg::ColorRef& fill,
 // (a pattern) give black; otherwise white when the lightness (the grey level,
 // or sqrt(0.241 r^2 + 0.691 g^2 + 0.068 b^2)) is at most 0.8.
 plat::cg::ColorRef KRContrastTextColor(const plat::cg::ColorRef& background);
+
+// The lengths a dash array stands for: its elements' float values, into `lengths` (emptied
+// first; left empty for no array).
+void KRDashLengths(const std::shared_ptr<const plat::ns::Array>& dashes,
+                   std::vector<double>& lengths);
 
 // Sets the context's dash pattern to the elements' float values, phase 0. No
 // array or an empty one is a solid line; so is a pattern the context refuses

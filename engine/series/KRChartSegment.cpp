@@ -94,8 +94,7 @@ void KRChartSegment::drawSegmentInContext(plat::cg::Context& context) {
   }
 }
 
-void KRChartSegment::drawSegmentInPass(plat::cg::Context& context, KRSegmentDrawPass& pass) {
-  (void)pass;
+void KRChartSegment::drawSegmentInPass(plat::cg::Context& context, KRSegmentDrawPass& /*pass*/) {
   drawSegmentInContext(context);
 }
 

@@ -25,33 +25,6 @@ bool lineSegmentFinitePoint(const plat::cg::Point& p) {
 // The half side of the box a touch must fall into around a point.
 constexpr double kLineSegmentHitHalfBox = 15;
 
-// Whether the rectangle the two (finite) ends span meets the layer's area {0, 0, size}, by the
-// rules of Rect::intersects (a span lying along the edge meets it, one merely touching it with
-// positive extent does not), without building the rectangles for every segment.
-bool spanMeetsLayer(plat::cg::Point a, plat::cg::Point b, plat::cg::Size size) {
-  if (std::isnan(size.width) || std::isnan(size.height)) return false;
-  auto extent = [](double origin, double length, double& lo, double& hi, double& width) {
-    if (length < 0) {
-      origin += length;
-      length = -length;
-    }
-    lo = origin;
-    hi = origin + length;
-    width = length;
-  };
-  double ax0, ax1, aw, ay0, ay1, ah, bx0, bx1, bw, by0, by1, bh;
-  extent(a.x, b.x - a.x, ax0, ax1, aw);
-  extent(a.y, b.y - a.y, ay0, ay1, ah);
-  extent(0, size.width, bx0, bx1, bw);
-  extent(0, size.height, by0, by1, bh);
-  const double x1 = std::max(ax0, bx0), x2 = std::min(ax1, bx1);
-  const double y1 = std::max(ay0, by0), y2 = std::min(ay1, by1);
-  if (!(x1 <= x2) || !(y1 <= y2)) return false;
-  if (x1 == x2 && aw > 0 && bw > 0) return false;
-  if (y1 == y2 && ah > 0 && bh > 0) return false;
-  return true;
-}
-
 }  // namespace
 
 KRLineSegment::~KRLineSegment() = default;
@@ -109,7 +82,12 @@ void KRLineSegment::drawSegment(plat::cg::Context& context) {
 
 void KRLineSegment::drawPiece(plat::cg::Context& context, KRSegmentDrawPass& pass) {
   if (!lineSegmentFinitePoint(startPoint_) || !lineSegmentFinitePoint(endPoint_)) return;
-  if (!spanMeetsLayer(startPoint_, endPoint_, pass.layerSize())) return;
+  const plat::cg::Rect span =
+      plat::cg::Rect{startPoint_.x, startPoint_.y, endPoint_.x - startPoint_.x,
+                     endPoint_.y - startPoint_.y}
+          .standardized();
+  const plat::cg::Size& size = pass.layerSize();
+  if (!span.intersects(plat::cg::Rect{0, 0, size.width, size.height})) return;
   strokePiece(context, pass);
 }
 

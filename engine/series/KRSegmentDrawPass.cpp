@@ -1,6 +1,7 @@
 #include "engine/series/KRSegmentDrawPass.h"
 
 #include "engine/core/KRAnimationLayer.h"
+#include "engine/core/KRDrawing.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRLineSegment.h"
 #include "engine/series/KRSeries.h"
@@ -36,10 +37,7 @@ std::span<const double> KRSegmentDrawPass::dashLengths(
     const std::shared_ptr<const plat::ns::Array>& dashes) {
   if (!dashes || dashes->empty()) return {};
   if (dashes.get() != dashSource_) {
-    dashLengths_.clear();
-    // As KRSetLineDash reads them: the lengths in float precision.
-    for (const plat::ns::Value& v : *dashes)
-      dashLengths_.push_back(v.floatValue());
+    KRDashLengths(dashes, dashLengths_);
     dashSource_ = dashes.get();
   }
   return dashLengths_;

@@ -213,27 +213,26 @@ std::shared_ptr<Image> Image::createPixels(int w, int h, double scale, Backgroun
   w = std::max(0, w);
   h = std::max(0, h);
   if (w > kMaxSide || h > kMaxSide) return nullptr;
-  bool clear = false;
+  bool clear = true;
   SparePixels* spare = SparePixels::local();
   CairoSurfacePtr s(spare ? spare->take(w, h, clear) : nullptr);
-  if (s) {
-    if (!clear) {
-      cairo_surface_flush(s.get());
-      std::memset(cairo_image_surface_get_data(s.get()), 0,
-                  static_cast<std::size_t>(cairo_image_surface_get_stride(s.get())) *
-                      static_cast<std::size_t>(h));
-    }
-    cairo_surface_mark_dirty(s.get());
-  } else {
-    s.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-  }
+  const bool recycled = s != nullptr;
+  if (!recycled) s.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  std::shared_ptr<Image> image(new Image(s.release(), w, h, scale));
+  if (recycled) {
+    if (clear) {
+      cairo_surface_mark_dirty(image->surface());
+    } else {
+      image->clear();
+    }
+  }
   if (background == Background::White && w > 0 && h > 0) {
-    CairoPtr cr(cairo_create(s.get()));
+    CairoPtr cr(cairo_create(image->surface()));
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_paint(cr.get());
   }
-  return std::shared_ptr<Image>(new Image(s.release(), w, h, scale));
+  return image;
 }
 
 std::shared_ptr<Image> Image::create(Size size, double scale, Background background) {
