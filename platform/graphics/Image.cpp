@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/graphics/CairoOwned.h"
+#include "platform/graphics/PngEncoder.h"
 
 namespace plat::cg {
 
@@ -37,12 +38,6 @@ std::uint32_t unpremultiply(std::uint32_t p) {
     return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) << shift;
   };
   return (a << 24) | ch(16) | ch(8) | ch(0);
-}
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
 }
 
 struct Reader {
@@ -399,11 +394,11 @@ Rect Image::inkExtent() const {
 
 std::optional<std::vector<std::uint8_t>> Image::pngData() const {
   if (isEmpty()) return std::nullopt;
-  std::vector<std::uint8_t> out;
   cairo_surface_flush(surface());
-  if (cairo_surface_write_to_png_stream(surface(), appendBytes, &out) != CAIRO_STATUS_SUCCESS) {
-    return std::nullopt;
-  }
+  const unsigned char* data = cairo_image_surface_get_data(surface());
+  if (!data) return std::nullopt;
+  auto out = encodePng(data, width_, height_, cairo_image_surface_get_stride(surface()));
+  if (out.empty()) return std::nullopt;
   return out;
 }
 
