@@ -18,11 +18,18 @@ namespace kr {
 //
 // A point reports no changes: a series draws from the values it copied out of its
 // points at its last reload.
+//
+// Most points carry only x and y: the six further measures live in a block of their own,
+// made when one of them is first given a value, so a plain point costs a third of the
+// memory (a million points are made and touched at every load).
 class KRChartDataPoint : public plat::ns::Object {
  public:
   using Value = plat::ns::Value;
 
   KRChartDataPoint() = default;
+  KRChartDataPoint(const KRChartDataPoint& other);
+  KRChartDataPoint& operator=(const KRChartDataPoint& other);
+  ~KRChartDataPoint() override;
 
   static std::shared_ptr<KRChartDataPoint> makeWithXValueAndYValue(Value x, Value y);
   static std::shared_ptr<KRChartDataPoint> makeWithXValueYValueAndSize(Value x, Value y,
@@ -38,21 +45,21 @@ class KRChartDataPoint : public plat::ns::Object {
 
   const Value& xValue() const { return xValue_; }
   const Value& yValue() const { return yValue_; }
-  const Value& size() const { return size_; }
-  const Value& open() const { return open_; }
-  const Value& high() const { return high_; }
-  const Value& low() const { return low_; }
-  const Value& close() const { return close_; }
-  const Value& volume() const { return volume_; }
+  const Value& size() const { return measures_ ? measures_->size : unsetMeasure(); }
+  const Value& open() const { return measures_ ? measures_->open : unsetMeasure(); }
+  const Value& high() const { return measures_ ? measures_->high : unsetMeasure(); }
+  const Value& low() const { return measures_ ? measures_->low : unsetMeasure(); }
+  const Value& close() const { return measures_ ? measures_->close : unsetMeasure(); }
+  const Value& volume() const { return measures_ ? measures_->volume : unsetMeasure(); }
 
   void setXValue(Value value) { xValue_ = orNull(std::move(value)); }
   void setYValue(Value value) { yValue_ = orNull(std::move(value)); }
-  void setSize(Value value) { size_ = orNull(std::move(value)); }
-  void setOpen(Value value) { open_ = orNull(std::move(value)); }
-  void setHigh(Value value) { high_ = orNull(std::move(value)); }
-  void setLow(Value value) { low_ = orNull(std::move(value)); }
-  void setClose(Value value) { close_ = orNull(std::move(value)); }
-  void setVolume(Value value) { volume_ = orNull(std::move(value)); }
+  void setSize(Value value) { measures().size = orNull(std::move(value)); }
+  void setOpen(Value value) { measures().open = orNull(std::move(value)); }
+  void setHigh(Value value) { measures().high = orNull(std::move(value)); }
+  void setLow(Value value) { measures().low = orNull(std::move(value)); }
+  void setClose(Value value) { measures().close = orNull(std::move(value)); }
+  void setVolume(Value value) { measures().volume = orNull(std::move(value)); }
 
  private:
   // Sets all eight members through the setters, so nil ones become the null object.
@@ -61,14 +68,25 @@ class KRChartDataPoint : public plat::ns::Object {
                                                        Value volume);
   static Value orNull(Value value) { return value.isNil() ? Value::null() : std::move(value); }
 
+  struct Measures {
+    Value size;
+    Value open;
+    Value high;
+    Value low;
+    Value close;
+    Value volume;
+  };
+  // What a measure without a block reads: nil, or the null object once the point has been
+  // set up by a make... function.
+  const Value& unsetMeasure() const;
+  // The block, made on first use with every measure reading as it did without it.
+  Measures& measures();
+
   Value xValue_;
   Value yValue_;
-  Value size_;
-  Value open_;
-  Value high_;
-  Value low_;
-  Value close_;
-  Value volume_;
+  std::unique_ptr<Measures> measures_;
+  // The measures not in a block read as the null object (not nil).
+  bool unsetMeasuresAreNull_ = false;
 };
 
 }  // namespace kr

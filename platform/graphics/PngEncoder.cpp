@@ -75,15 +75,14 @@ Code fixedSymbol(int symbol) {
   return {reverseBits(0xc0 + symbol - 280, 8), 8};
 }
 
-constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,
-                                             15, 17, 19, 23, 27, 31, 35, 43,  51,  59,
+constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                             15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                              67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<int, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                               2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,     9,    13,
-                                               17,   25,   33,   49,   65,   97,    129,  193,
-                                               257,  385,  513,  769,  1025, 1537,  2049, 3073,
-                                               4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<int, 30> kDistanceBase = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr int kMaxMatch = 258;
 constexpr int kMinMatch = 3;
 constexpr int kWindow = 32768;
@@ -136,9 +135,9 @@ class BitWriter {
     count_ += code.length;
     if (count_ >= 32) {
       const auto word = static_cast<std::uint32_t>(acc_);
-      const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
-                                     static_cast<std::uint8_t>(word >> 16),
-                                     static_cast<std::uint8_t>(word >> 24)};
+      const std::uint8_t bytes[4] = {
+          static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+          static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
       out_.insert(out_.end(), bytes, bytes + 4);
       acc_ >>= 32;
       count_ -= 32;
@@ -176,7 +175,8 @@ int matchLength(const std::uint8_t* a, const std::uint8_t* b, int max) {
 }
 
 void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v >> 24),
+                                 static_cast<std::uint8_t>(v >> 16),
                                  static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
   out.insert(out.end(), bytes, bytes + 4);
 }
@@ -196,8 +196,7 @@ std::uint32_t unpremultipliedChannel(std::uint32_t c, std::uint32_t a) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(const std::uint8_t* pixels, int width, int height,
-                                    int stride) {
+std::vector<std::uint8_t> encodePng(const std::uint8_t* pixels, int width, int height, int stride) {
   if (!pixels || width <= 0 || height <= 0 || stride < width * 4) return {};
   auto row = [&](int y) {
     return reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(y) * stride);

@@ -66,6 +66,30 @@ TEST(KRChartDataPointTest, EveryMakeSetsAllEightMembers) {
   }
 }
 
+// A plain point keeps its further measures out of the point until one is set: setting one
+// keeps the others as they read before, and a copy reads as the original.
+TEST(KRChartDataPointTest, FurtherMeasuresReadTheSameWhereverTheyAreKept) {
+  auto made = KRChartDataPoint::makeWithXValueAndYValue(Value::integer(1), Value::number(2));
+  made->setHigh(Value::number(9));
+  EXPECT_EQ(members(*made),
+            (std::vector<Value>{Value::integer(1), Value::number(2), Value::null(), Value::null(),
+                                Value::number(9), Value::null(), Value::null(), Value::null()}));
+  KRChartDataPoint plain;
+  plain.setLow(Value::number(3));
+  EXPECT_TRUE(plain.size().isNil());
+  EXPECT_EQ(plain.low(), Value::number(3));
+
+  KRChartDataPoint copy(*made);
+  EXPECT_EQ(members(copy), members(*made));
+  made->setHigh(Value::number(1));  // the copy keeps its own measures
+  EXPECT_EQ(copy.high(), Value::number(9));
+  copy = plain;
+  EXPECT_EQ(members(copy), members(plain));
+  const auto bare = KRChartDataPoint::makeWithXValueAndYValue(Value::integer(1), Value());
+  copy = *bare;
+  EXPECT_EQ(members(copy), members(*bare));
+}
+
 TEST(KRChartDataPointTest, TravelsInsideAValue) {
   auto point = KRChartDataPoint::makeWithXValueAndYValue(Value::integer(1), Value::number(2));
   const Value held = Value::object(point);
