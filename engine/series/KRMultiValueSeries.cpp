@@ -105,10 +105,12 @@ void KRMultiValueSeries::updateRange() {
     maxX_ = static_cast<double>(dataPointCount()) - 1;
     foundX = dataPointCount() > 0;
   } else {
+    // The x extremes start from the first value, not from the seeds: x values all below 0
+    // (dates before 1970) must not reach up to FLT_MIN.
     for (double x : xValues()) {
       if (!std::isfinite(x)) continue;
-      if (x < minX_) minX_ = x;
-      if (x > maxX_) maxX_ = x;
+      if (!foundX || x < minX_) minX_ = x;
+      if (!foundX || x > maxX_) maxX_ = x;
       foundX = true;
     }
   }

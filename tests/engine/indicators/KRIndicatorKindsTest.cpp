@@ -506,5 +506,69 @@ TEST(KRIndicatorKindsTest, AbsentPricesReadAsZeroAndBadPricesLeaveGaps) {
   EXPECT_FALSE(ad->yRange());
 }
 
+TEST(KRIndicatorKindsTest, DatesBefore1970KeepTheirXRangeAndAMissingXBreaksTheLine) {
+  // Six days of January 1950 as seconds since 1970 (all negative).
+  constexpr double kJan1st1950 = -631152000;
+  constexpr double kDay = 86400;
+  const std::function<std::shared_ptr<KRTechnicalIndicator>()> makers[] = {
+      [] {
+        auto i = std::make_shared<KRSMAIndicator>();
+        i->setPeriod(1);
+        return i;
+      },
+      [] {
+        auto i = std::make_shared<KRMACDIndicator>();
+        i->setLongPeriod(2);
+        i->setShortPeriod(1);
+        i->setTrigger(1);
+        return i;
+      },
+      [] {
+        auto i = std::make_shared<KRBBIndicator>();
+        i->setPeriod(1);
+        return i;
+      },
+      [] { return std::make_shared<KRADIndicator>(); },
+  };
+  const auto setXs = [](KRTechnicalIndicator& indicator, const std::vector<Value>& xs) {
+    for (std::size_t i = 0; i < xs.size(); ++i)
+      indicator.xValues().replaceObjectAtIndexWithObject(i, xs[i]);
+    indicator.createSegments();
+  };
+  for (const auto& make : makers) {
+    auto indicator = make();
+    SCOPED_TRACE(indicator->indicatorName());
+    feed(*indicator, {5, 6, 7, 6, 5, 6});
+    std::vector<Value> days;
+    for (int d = 0; d < 6; ++d)
+      days.push_back(Value::number(kJan1st1950 + d * kDay));
+    setXs(*indicator, days);
+    ASSERT_TRUE(indicator->xRange());
+    EXPECT_EQ(indicator->xRange()->end(), kJan1st1950 + 5 * kDay);
+    EXPECT_LE(indicator->xRange()->start(), kJan1st1950 + kDay);
+
+    // A null or not-a-number x: the lines break there and no segment holds a non-finite x.
+    for (const Value& missing : {Value::null(), Value::number(kNaN)}) {
+      auto xs = days;
+      xs[3] = missing;
+      setXs(*indicator, xs);
+      ASSERT_FALSE(indicator->segments().empty());
+      for (const auto& segment : indicator->segments()) {
+        bool before = false;
+        bool after = false;
+        for (double x : segment->xValues()) {
+          EXPECT_TRUE(std::isfinite(x));
+          before = before || x <= xs[2].doubleValue();
+          after = after || x >= xs[4].doubleValue();
+        }
+        EXPECT_FALSE(before && after) << "a line runs across the missing x";
+      }
+      for (const auto& column : indicator->histogramSegments())
+        EXPECT_TRUE(std::isfinite(column->x1()));
+      EXPECT_EQ(indicator->xRange()->end(), kJan1st1950 + 5 * kDay);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kr

@@ -8,12 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/axes/KRDateTimeAxis.h"
 #include "engine/chart/KRLegendIcon.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRColumnSegment.h"
+#include "engine/series/KROHLCSeries.h"
 #include "engine/series/KRRangeAreaSeries.h"
 #include "engine/series/KRRangeColumnSeries.h"
 #include "tests/engine/series/ColumnChartTestSupport.h"
@@ -157,6 +159,43 @@ TEST(KRRangeSeriesTest, ColumnsGrowFromTheMiddleAndAreasWipeIn) {
   areas.render();
   EXPECT_FALSE(band->hasAnimations());
   EXPECT_FALSE(areas.series[0]->segments().at(0)->enableAnimation());
+}
+
+// Range and financial kinds over six days of January 1950 on a date-time axis: the x range and
+// the axis show those days, not a span up to 1970.
+TEST(KRRangeSeriesTest, DaysBefore1970ShowThoseDays) {
+  constexpr double kJan1st1950 = -631152000;
+  constexpr double kDay = 86400;
+  PointList points;
+  for (int d = 0; d < 6; ++d) {
+    points.push_back(KRChartDataPoint::makeWithXValueOpenHighLowAndClose(
+        Value::date(kJan1st1950 + d * kDay), Value::number(4), Value::number(8 + d),
+        Value::number(2), Value::number(5)));
+    points.back()->setYValue(Value::number(5));
+  }
+  const struct {
+    const char* name;
+    std::shared_ptr<KRSeries> series;
+  } kinds[] = {{"range area", std::make_shared<KRRangeAreaSeries>()},
+               {"range column", std::make_shared<KRRangeColumnSeries>()},
+               {"ohlc", std::make_shared<KROHLCSeries>()},
+               {"candle", std::make_shared<KRCandleSeries>()}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    RangeAreas f({}, false, false);
+    auto dates = KRDateTimeAxis::make();
+    f.chart->setPrimaryAxis(dates);
+    f.source->seriesList = {kind.series};
+    f.source->points = {points};
+    f.chart->setDataSource(f.source);
+    f.render();
+    ASSERT_TRUE(kind.series->xRange());
+    EXPECT_LE(kind.series->xRange()->end(), kJan1st1950 + 6 * kDay);
+    EXPECT_GE(kind.series->xRange()->start(), kJan1st1950 - kDay);
+    ASSERT_TRUE(dates->visibleRange());
+    EXPECT_LE(dates->visibleRange()->end(), kJan1st1950 + 8 * kDay);
+    EXPECT_GE(dates->visibleRange()->start(), kJan1st1950 - 2 * kDay);
+  }
 }
 
 }  // namespace
