@@ -253,16 +253,22 @@ void KRMultiValueSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
           labelContentAtValueWithTotalValue(value, percentage ? sumOfValues(kind) : 0.0);
       std::string text;
       if (std::isfinite(content)) {
-        text = formattedDataMarkerLabel(
-            percentage
-                ? plat::ns::numberText(content)
-                : valueText(formatter ? plat::ns::Value::number(content) : object, formatter));
+        // A formatter formats the percentage too.
+        text = formattedDataMarkerLabel(formatter
+                                            ? valueText(plat::ns::Value::number(content), formatter)
+                                        : percentage ? plat::ns::numberText(content)
+                                                     : valueText(object, nullptr));
       }
       std::shared_ptr<plat::ui::View> view;
       if (asksView) {
         view = delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(chart->hostChart(),
                                                                              text, i, *this);
-        setIsCustomView(view != nullptr);
+        // The first label of a point (open, or high) keeps the flag of the label before it.
+        if (view) {
+          setIsCustomView(true);
+        } else if (kind != kinds.front()) {
+          setIsCustomView(false);
+        }
       }
       if (!view) {
         if (asksSeriesText) {
@@ -279,7 +285,8 @@ void KRMultiValueSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
           view ? view->frame().size : plat::text::measureText(text, font.get());
 
       plat::cg::Rect box;
-      if (marker->showLabel() && (view || !text.empty())) {
+      // The connector is drawn even for an empty text, which itself draws nothing.
+      if (marker->showLabel()) {
         const plat::cg::ColorRef pointColor = colorForSegmentIndex(i);
         double anchorX = markX, anchorY = markY;
         if (connectorHeight > 0) {

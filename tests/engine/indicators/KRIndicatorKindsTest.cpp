@@ -261,6 +261,52 @@ TEST(KRIndicatorKindsTest, StochasticSmoothsTwiceFromItsDefaults) {
   EXPECT_FALSE(stochastic->yRange());
 }
 
+// Windows with missing highs and lows (the close given) or a flat span are gaps in the lines,
+// not values near 4e41 from dividing by the FLT_MIN seed of the highest high.
+TEST(KRIndicatorKindsTest, StochasticWindowsWithMissingPricesOrNoSpanAreGaps) {
+  auto stochastic = std::make_shared<KRStochasticIndicator>();
+  stochastic->setPeriod(2);
+  stochastic->setKPeriod(1);
+  stochastic->setDPeriod(1);
+  // Points 2 and 3 lack their high and low; points 5 and 6 are flat at 8.
+  const std::vector<std::vector<double>> prices = {
+      {4, 5, 1, 3}, {4, 6, 2, 5}, {4, kNaN, kNaN, 47}, {4, kNaN, kNaN, 47}, {4, 7, 3, 6},
+      {8, 8, 8, 8}, {8, 8, 8, 8}, {4, 6, 2, kNaN},     {4, 6, 2, 3},        {4, 7, 1, 4}};
+  feed(*stochastic, std::vector<double>(prices.size(), 0));
+  for (auto* list : {&stochastic->highValues(), &stochastic->lowValues(), &stochastic->openValues(),
+                     &stochastic->closeValues()}) {
+    list->removeAllObjects();
+  }
+  for (const auto& p : prices) {
+    stochastic->openValues().addObject(testing::priceValue(p[0]));
+    stochastic->highValues().addObject(testing::priceValue(p[1]));
+    stochastic->lowValues().addObject(testing::priceValue(p[2]));
+    stochastic->closeValues().addObject(testing::priceValue(p[3]));
+  }
+  stochastic->createSegments();
+  // Windows end at points 1 to 9: (1) ok, (2, 3, 4) hold a missing high and low, (5) ok,
+  // (6) flat, (7) ends on a missing close, (8) and (9) ok (only a window's last close counts).
+  const auto& raw = stochastic->stochasticValues();
+  ASSERT_EQ(raw.size(), 9u);
+  const std::vector<bool> gap = {false, true, true, true, false, true, true, false, false};
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    EXPECT_EQ(std::isnan(raw[i]), gap[i]) << i << ": " << raw[i];
+    if (!gap[i]) {
+      EXPECT_LE(std::fabs(raw[i]), 200) << i;
+    }
+  }
+  // The values of point 8's window (high 7, low 1, close 4) and the lines drawn from them.
+  EXPECT_EQ(raw[8], 50);
+  for (const double v : stochastic->periodPoints()) {
+    EXPECT_TRUE(std::isnan(v) || std::fabs(v) <= 200) << v;
+  }
+  ASSERT_TRUE(stochastic->yRange());
+  EXPECT_LE(stochastic->yRange()->end(), 200);
+  // Absent prices still read as 0 in the indicator's own arrays.
+  EXPECT_EQ(stochastic->highValues().objectAtIndex(2).doubleValue(), 0);
+  EXPECT_EQ(stochastic->closeValues().objectAtIndex(7).doubleValue(), 0);
+}
+
 TEST(KRIndicatorKindsTest, MacdLinesSignalAndHistogram) {
   auto macd = std::make_shared<KRMACDIndicator>();
   const auto closes = walk(40);

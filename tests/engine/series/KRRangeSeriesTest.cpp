@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "engine/series/KRColumnSegment.h"
 #include "engine/series/KRRangeAreaSeries.h"
 #include "engine/series/KRRangeColumnSeries.h"
+#include "platform/foundation/NumberFormatter.h"
 #include "tests/engine/series/ColumnChartTestSupport.h"
+#include "tests/engine/series/MultiValueLabelSupport.h"
 #include "tests/support/NonFinite.h"
 
 namespace kr {
@@ -205,6 +208,37 @@ TEST(KRRangeSeriesLabelTest, HighAndLowLabelsByPositionAndOrder) {
   const float angle = (90 / -360.0f + 1.0f) * 6.28f;
   EXPECT_NEAR(s.labelConnectorEnd(100, 100, 0, KRRangeSeries::kHigh, angle).y, 90, 0.1);
   EXPECT_NEAR(s.labelConnectorEnd(100, 100, 0, KRRangeSeries::kLow, angle).y, 110, 0.1);
+}
+
+// The label pass against the label table: a percentage goes through the label formatter, the
+// high label keeps the view flag of the label before it while the low label clears it, and an
+// empty text still gets its connector.
+TEST(KRRangeSeriesLabelTest, PassFormatsPercentagesKeepsTheViewFlagAndDrawsConnectors) {
+  testing::RectangleChart<testing::RecordingLabels<KRRangeAreaSeries>> f(
+      std::in_place, {rangePoints({{20, 10}, {30, 15}})});
+  auto delegate = std::make_shared<testing::ScriptedLabelDelegate>();
+  f.chart->setDelegate(delegate);
+  auto& s = *f.series[0];
+  s.dataMarker()->setShowLabel(true);
+  s.dataMarker()->setShowMarker(true);
+  f.render();
+
+  s.dataMarker()->setLabelContent(KRDataMarkerLabelContent::Percentage);
+  s.dataMarker()->labelStyle()->setLabelFormatter(plat::ns::NumberFormatter::make("0.000"));
+  s.runLabelPass();
+  EXPECT_EQ(s.texts, (std::vector<std::string>{"40.000%", "40.000%", "60.000%", "60.000%"}));
+
+  // Views for point 0's low label only: point 1's high label keeps the flag, its low clears it.
+  delegate->views = {false, true, false, false};
+  s.runLabelPass();
+  EXPECT_EQ(s.placedAsView, (std::vector<bool>{false, true, true, false}));
+
+  delegate->views.clear();
+  delegate->emptyTexts = true;
+  s.dataMarker()->connectorLineStyle()->setConnectorHeight(10);
+  s.runLabelPass();
+  EXPECT_EQ(s.connectors, 4);
+  EXPECT_TRUE(s.texts.empty());
 }
 
 }  // namespace
