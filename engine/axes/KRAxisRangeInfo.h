@@ -21,6 +21,8 @@ class KRAxis;
 // NaN or an infinity is ignored: the axis keeps its own bound there.
 class KRAxisRangeInfo : public plat::ns::Object {
  public:
+  // A record without an axis: its ranges read from its own bounds alone.
+  KRAxisRangeInfo() = default;
   explicit KRAxisRangeInfo(std::weak_ptr<KRAxis> axis) : axis_(std::move(axis)) {}
 
   std::string className() const override { return "KRAxisRangeInfo"; }

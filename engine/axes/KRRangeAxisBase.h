@@ -27,6 +27,9 @@ class KRRangeAxisBase : public KRAxis {
 
   static constexpr int kMaxWalkSteps = 10000;
 
+  // Without it, make() would be KRAxis' own and answer a plain KRAxis.
+  static std::shared_ptr<KRRangeAxisBase> make() { return makeAxis<KRRangeAxisBase>(); }
+
   std::string className() const override { return "KRRangeAxisBase"; }
 
   // A number (a date on a date-time axis); nil or the null object: automatic.

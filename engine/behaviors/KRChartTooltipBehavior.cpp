@@ -153,6 +153,11 @@ void KRChartTooltipBehavior::internalTapWithGestureRecognizer(
 
 void KRChartTooltipBehavior::tapWithGestureRecognizer(plat::ui::GestureRecognizer& recognizer) {
   const auto chart = this->chart();
+  // A delegate may have taken the behaviour off the chart while this tap was under way.
+  if (!chart) {
+    removeSuperView();
+    return;
+  }
   show(recognizer.locationInView(&chart->hostView()), true);
 }
 

@@ -122,7 +122,10 @@ void KRChartTrackballBehavior::notifyObserverForKey(std::string_view /*key*/) {
 void KRChartTrackballBehavior::longPressWithGestureRecognizer(
     plat::ui::GestureRecognizer& recognizer) {
   const auto chart = this->chart();
-  if (!chart) return;
+  if (!chart) {
+    hide();
+    return;
+  }
   locationInChart_ = recognizer.locationInView(&chart->hostView());
   if (chart->areaType() != KRChartAreaType::Cartesian) return;
   const auto state = recognizer.state();
@@ -135,6 +138,10 @@ void KRChartTrackballBehavior::longPressWithGestureRecognizer(
 }
 
 void KRChartTrackballBehavior::show(Point location) {
+  if (!chart()) {
+    hide();
+    return;
+  }
   isActive_ = true;
   updateTrackballInLocation(location);
   redisplayAdornments();
@@ -143,6 +150,12 @@ void KRChartTrackballBehavior::show(Point location) {
 void KRChartTrackballBehavior::hide() {
   isActive_ = false;
   removeTrackballViewsFromSuperView();
+  // Without a chart nothing will gather again: the records of a chart that went are dropped.
+  if (!chart()) {
+    forgetGroups();
+    trackballPointInfos_ = std::make_shared<KRChartPointInfo::List>();
+    axisPointInfos_ = std::make_shared<KRChartPointInfo::List>();
+  }
   redisplayAdornments();
 }
 
@@ -551,9 +564,10 @@ void KRChartTrackballBehavior::validateLabelsPositionForAllSeries(double snapped
     // Nearest band: each label keeps the band between the midpoints to its neighbours.
     if (labelDisplayMode_ != KRChartTrackballLabelDisplayMode::Nearest) continue;
     const double along = transposed ? record->y() : record->x();
+    // A stacking record beside a continuous series falls through to the other two rules.
     bool takesPart = true;
-    if (isAnyContinuesSeries_) {
-      takesPart = !stack;
+    if (isAnyContinuesSeries_ && !stack) {
+      takesPart = true;
     } else if (transposed || chart->canPlaceSeriesSideBySide()) {
       takesPart = along == snapped && !stack;
     }

@@ -118,11 +118,16 @@ std::vector<double> stochasticPercentages(const std::vector<double>& highs,
   for (std::size_t i = p - 1; i < n; ++i) {
     double highest = static_cast<double>(FLT_MIN);
     double lowest = static_cast<double>(FLT_MAX);
+    bool missing = std::isnan(closes[i]);
     for (std::size_t k = i + 1 - p; k <= i; ++k) {
+      missing = missing || std::isnan(highs[k]) || std::isnan(lows[k]);
       if (highs[k] > highest) highest = highs[k];
       if (lows[k] < lowest) lowest = lows[k];
     }
-    values.push_back((closes[i] - lowest) / (highest - lowest) * 100);
+    // A window with a missing price, or with no span to divide by, is a gap in the lines.
+    values.push_back(missing || highest == lowest
+                         ? std::numeric_limits<double>::quiet_NaN()
+                         : (closes[i] - lowest) / (highest - lowest) * 100);
   }
   return values;
 }

@@ -3,7 +3,9 @@
 #include "engine/indicators/KRIndicatorMath.h"
 #include "platform/foundation/Array.h"
 
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace kr {
 
@@ -48,8 +50,19 @@ void KRStochasticIndicator::createSegments() {
 }
 
 void KRStochasticIndicator::calculateStochastic() {
+  // A price the data source did not give reads as 0 in the indicator's arrays, but every window
+  // that holds it has no value: a 0 high under the FLT_MIN seed would divide by almost nothing.
+  const auto withGaps = [](plat::ns::Array& values) {
+    std::vector<double> numbers = prices(values, false);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      const auto& value = values.objectAtIndex(i);
+      if (value.isNull() || value.isNil()) numbers[i] = std::numeric_limits<double>::quiet_NaN();
+    }
+    prices(values, true);
+    return numbers;
+  };
   stochasticValues_ = indicator_math::stochasticPercentages(
-      prices(highValues(), true), prices(lowValues(), true), prices(closeValues(), true), period_);
+      withGaps(highValues()), withGaps(lowValues()), withGaps(closeValues()), period_);
 }
 
 void KRStochasticIndicator::drawIndicatorContext(plat::cg::Context& context) {

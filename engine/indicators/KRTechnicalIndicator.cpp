@@ -409,9 +409,14 @@ std::vector<double> KRTechnicalIndicator::lineXValues() const {
     for (std::size_t i = 0; i < dataPoints_.size(); ++i)
       xs.push_back(static_cast<double>(i));
   } else {
+    // A missing x (nil, the null object, not a number) is NaN: the line breaks there.
     for (std::size_t i = 0; i < dataPoints_.size(); ++i) {
-      xs.push_back(i < xValues_.count() ? xValues_.objectAtIndex(i).doubleValue()
-                                        : std::numeric_limits<double>::quiet_NaN());
+      double x = std::numeric_limits<double>::quiet_NaN();
+      if (i < xValues_.count()) {
+        const auto& value = xValues_.objectAtIndex(i);
+        if (!value.isNull() && !value.isNil()) x = value.doubleValue();
+      }
+      xs.push_back(x);
     }
   }
   return xs;
@@ -453,9 +458,13 @@ void KRTechnicalIndicator::updateRange(std::span<const double> xs, std::span<con
   if (dataPoints_.empty()) return;
   minX_ = kIndicatorFltMax;
   maxX_ = kIndicatorFltMin;
+  // x starts from the first finite value, so that dates before 1970 do not stretch to FLT_MIN.
+  bool foundX = false;
   for (const double x : xs) {
-    if (x > maxX_) maxX_ = x;
-    if (x < minX_) minX_ = x;
+    if (!std::isfinite(x)) continue;
+    if (!foundX || x > maxX_) maxX_ = x;
+    if (!foundX || x < minX_) minX_ = x;
+    foundX = true;
   }
   for (const double y : ys) {
     if (!std::isfinite(y)) continue;
@@ -511,7 +520,7 @@ void KRTechnicalIndicator::createSegments(std::span<const double> xs, std::span<
     runY.clear();
   };
   for (std::size_t i = 0; i < n; ++i) {
-    if (indicatorValueIsDrawn(ys[i])) {
+    if (std::isfinite(xs[i]) && indicatorValueIsDrawn(ys[i])) {
       runX.push_back(xs[i]);
       runY.push_back(ys[i]);
     } else {
@@ -526,7 +535,7 @@ void KRTechnicalIndicator::createSegmentsHistogram(std::span<const double> xs,
   sbs_ = sbsInfo(0.35f);
   const std::size_t n = std::min(xs.size(), ys.size());
   for (std::size_t i = 0; i < n; ++i) {
-    if (!indicatorValueIsDrawn(ys[i])) continue;
+    if (!std::isfinite(xs[i]) || !indicatorValueIsDrawn(ys[i])) continue;
     histogramSegments_.push_back(createColumnSegmentWithXYIndex(xs[i], ys[i], static_cast<int>(i)));
   }
 }
@@ -669,6 +678,7 @@ void KRTechnicalIndicator::updateMinDelta() {
     std::vector<double> xs;
     xs.reserve(xValues_.count());
     for (const auto& x : xValues_) {
+      if (x.isNull() || x.isNil()) continue;
       const double v = x.doubleValue();
       if (std::isfinite(v)) xs.push_back(v);
     }

@@ -195,6 +195,7 @@ void KRDateTimeRangeNavigator::setMinimum(std::optional<Date> minimum) {
   if (minimum_ == maximum_) maximum_ = addingCalendarYear(minimum_);
   if (minimum_ > viewRangeStart_) viewRangeStart_ = minimum_;
   if (minimum_ > viewRangeEnd_) viewRangeEnd_ = minimum_;
+  keepViewRangeInSpan();
   setSliderValues();
   didChangeValueForKey(kMinimumKey);
 }
@@ -207,8 +208,20 @@ void KRDateTimeRangeNavigator::setMaximum(std::optional<Date> maximum) {
   // The end follows the maximum both ways: a later maximum extends the view
   // range to it, an earlier one cuts the range there.
   viewRangeEnd_ = maximum_;
+  keepViewRangeInSpan();
   setSliderValues();
   didChangeValueForKey(kMaximumKey);
+}
+
+void KRDateTimeRangeNavigator::keepViewRangeInSpan() {
+  const Date low = std::min(minimum_, maximum_);
+  const Date high = std::max(minimum_, maximum_);
+  viewRangeStart_ = std::clamp(viewRangeStart_, low, high);
+  viewRangeEnd_ = std::clamp(viewRangeEnd_, low, high);
+  if (viewRangeStart_ == viewRangeEnd_) {
+    viewRangeStart_ = low;
+    viewRangeEnd_ = high;
+  }
 }
 
 void KRDateTimeRangeNavigator::setViewRangeStart(std::optional<Date> date) {
@@ -445,7 +458,11 @@ void KRDateTimeRangeNavigator::layoutSublayersOfLayer(plat::ca::Layer&) {
   if (bounds().size.width == 0 && bounds().size.height == 0) {
     setFrame({kDefaultX, kDefaultY, kDefaultWidth, kDefaultHeight});
   }
-  if (minimum_ == maximum_) maximum_ = addingCalendarYear(minimum_);
+  if (minimum_ == maximum_) {
+    maximum_ = addingCalendarYear(minimum_);
+    // A view range squeezed into the empty span opens up with it.
+    keepViewRangeInSpan();
+  }
   if (minimum_ > maximum_) std::swap(minimum_, maximum_);
   if (viewRangeStart_ > viewRangeEnd_) std::swap(viewRangeStart_, viewRangeEnd_);
 

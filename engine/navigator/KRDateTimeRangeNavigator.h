@@ -383,6 +383,9 @@ class KRDateTimeRangeNavigator : public plat::ui::View,
   void setIntervalTypeOnScale(int type, std::string_view position, int level);
   const KRRangeNavigatorScaleStyle& scaleStyleFor(std::string_view position) const;
   plat::ns::Date addingCalendarYear(plat::ns::Date date) const;
+  // Brings the view range inside the span; a range left without width (outside the span, or
+  // squeezed to one date) becomes the whole span.
+  void keepViewRangeInSpan();
 
   // Dates and values.
   plat::ns::Date minimum_;

@@ -47,6 +47,21 @@ bool listsScaleType(const std::vector<int>& intervals, int type) {
   return std::find(intervals.begin(), intervals.end(), type) != intervals.end();
 }
 
+// The smallest of 1, 2, 5, 10, 20, 50 ... units per label with which a walk over `units` units
+// stays under `cap` dates (the minimum and the maximum among them).
+int labelWalkMultiple(std::int64_t units, std::size_t cap) {
+  if (cap <= 3 || units <= 0) return 1;
+  const auto room = static_cast<std::int64_t>(cap) - 3;
+  static constexpr int kSteps[] = {1, 2, 5};
+  for (std::int64_t decade = 1; decade <= std::numeric_limits<int>::max() / 10; decade *= 10) {
+    for (const int s : kSteps) {
+      const std::int64_t multiple = s * decade;
+      if (units / multiple < room) return static_cast<int>(multiple);
+    }
+  }
+  return std::numeric_limits<int>::max();
+}
+
 }  // namespace
 
 void KRDateTimeRangeNavigator::measureIntervals() {
@@ -284,12 +299,24 @@ std::vector<Date> KRDateTimeRangeNavigator::calculateLabelPositions() {
 
 std::vector<Date>
 KRDateTimeRangeNavigator::calculateCommonLabelsPositionDateComponentsCalanderUnitLimit(
-    const DateComponents& start, const DateComponents& step, CalendarUnit, std::int64_t limit) {
+    const DateComponents& start, const DateComponents& unitStep, CalendarUnit, std::int64_t limit) {
   std::vector<Date> dates{minimum_};
   // A list with more labels than the track has points overflows whatever its
   // texts; stopping there bounds the walk over a span of millennia by hours.
   const auto cap =
       static_cast<std::size_t>(std::max(0.0, contentContainer_->frame().size.width)) + 2;
+  // A span of more units than that walks in a coarser interval (a round multiple of the unit),
+  // so that the labels reach the maximum spread over the track rather than stop early and leave
+  // the rest of the track to one last label.
+  const int multiple = labelWalkMultiple(limit, cap);
+  DateComponents step = unitStep;
+  for (std::optional<int>* field : {&step.year, &step.month, &step.day, &step.hour}) {
+    if (*field) {
+      **field = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{**field} * multiple,
+                                                          std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max()));
+    }
+  }
   if (limit >= 0) {
     std::optional<Date> d = calendar_->dateFromComponents(start);
     for (std::int64_t appended = 0; d && appended <= limit && dates.size() < cap; ++appended) {

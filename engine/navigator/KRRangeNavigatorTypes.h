@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Object.h"
+
 // The range navigator's enumerations and its scale label. The settings that
 // hold an enumeration store a plain integer, so that a value outside the list
 // has a defined meaning (the thumb grip, an outside band, a centred text).
@@ -42,11 +44,15 @@ enum KRRangeNavigatorScalePosition : int {
 };
 
 // One label of a scale, covering the interval between two label dates. The
-// delegate may rewrite the text or hide the label; neither is announced.
-class KRRangeNavigatorLabel {
+// delegate may rewrite the text or hide the label; neither is announced. An
+// object like the other engine classes, so that it can be told apart and
+// handed on by identity.
+class KRRangeNavigatorLabel : public plat::ns::Object {
  public:
   KRRangeNavigatorLabel() = default;
   explicit KRRangeNavigatorLabel(std::string text) : text_(std::move(text)) {}
+
+  std::string className() const override { return "KRRangeNavigatorLabel"; }
 
   const std::string& text() const { return text_; }
   void setText(std::string text) { text_ = std::move(text); }

@@ -203,10 +203,11 @@ float KRCircularSeries::LabelAngleInSegmentIndex(std::int64_t index) const {
   return (slice->startAngle() + slice->endAngle()) / 2;
 }
 
-float KRCircularSeries::sumOfYValuesForCircularSeries() const {
-  float sum = 0;
+double KRCircularSeries::sumOfYValuesForCircularSeries() const {
+  // Summed in double, as the triangular kinds do: values near FLT_MAX would overflow a float sum.
+  double sum = 0;
   for (double y : yValues()) {
-    if (!std::isnan(y)) sum += std::abs(static_cast<float>(y));
+    if (!std::isnan(y)) sum += std::abs(static_cast<double>(static_cast<float>(y)));
   }
   return sum;
 }

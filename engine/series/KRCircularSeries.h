@@ -113,8 +113,9 @@ class KRCircularSeries : public KRAccumulationSeries {
   float LabelAngleInSegmentIndex(std::int64_t index) const;
   // The i-th slice; null out of range.
   KRPieSegment* pieSegmentAt(std::int64_t index) const;
-  // Sum of |y| over the present values, at single precision; 0 for no points.
-  float sumOfYValuesForCircularSeries() const;
+  // Sum of |y| over the present values, each read at single precision and summed in
+  // double; 0 for no points.
+  double sumOfYValuesForCircularSeries() const;
   // 1 above 1, 0 below 0 (and for NaN), else the value.
   static float validateCoefficientValue(float value);
 

@@ -105,10 +105,12 @@ void KRMultiValueSeries::updateRange() {
     maxX_ = static_cast<double>(dataPointCount()) - 1;
     foundX = dataPointCount() > 0;
   } else {
+    // The x extremes start from the first value, not from the seeds: x values all below 0
+    // (dates before 1970) must not reach up to FLT_MIN.
     for (double x : xValues()) {
       if (!std::isfinite(x)) continue;
-      if (x < minX_) minX_ = x;
-      if (x > maxX_) maxX_ = x;
+      if (!foundX || x < minX_) minX_ = x;
+      if (!foundX || x > maxX_) maxX_ = x;
       foundX = true;
     }
   }
@@ -253,16 +255,22 @@ void KRMultiValueSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
           labelContentAtValueWithTotalValue(value, percentage ? sumOfValues(kind) : 0.0);
       std::string text;
       if (std::isfinite(content)) {
-        text = formattedDataMarkerLabel(
-            percentage
-                ? plat::ns::numberText(content)
-                : valueText(formatter ? plat::ns::Value::number(content) : object, formatter));
+        // A formatter formats the percentage too.
+        text = formattedDataMarkerLabel(formatter
+                                            ? valueText(plat::ns::Value::number(content), formatter)
+                                        : percentage ? plat::ns::numberText(content)
+                                                     : valueText(object, nullptr));
       }
       std::shared_ptr<plat::ui::View> view;
       if (asksView) {
         view = delegate->chartViewForDataMarkerLabelAtDataPointIndexInSeries(chart->hostChart(),
                                                                              text, i, *this);
-        setIsCustomView(view != nullptr);
+        // The first label of a point (open, or high) keeps the flag of the label before it.
+        if (view) {
+          setIsCustomView(true);
+        } else if (kind != kinds.front()) {
+          setIsCustomView(false);
+        }
       }
       if (!view) {
         if (asksSeriesText) {
@@ -279,7 +287,8 @@ void KRMultiValueSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
           view ? view->frame().size : plat::text::measureText(text, font.get());
 
       plat::cg::Rect box;
-      if (marker->showLabel() && (view || !text.empty())) {
+      // The connector is drawn even for an empty text, which itself draws nothing.
+      if (marker->showLabel()) {
         const plat::cg::ColorRef pointColor = colorForSegmentIndex(i);
         double anchorX = markX, anchorY = markY;
         if (connectorHeight > 0) {

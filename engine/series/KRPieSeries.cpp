@@ -67,7 +67,9 @@ float KRPieSeries::radianForDegree(std::int64_t degrees) {
 }
 
 float KRPieSeries::getEndAngleWithYValue(double value) const {
-  return std::abs(static_cast<float>(value)) * arcLength_ / grandTotal_;
+  // The share first, in double: |value| x arcLength overflows a float for values near FLT_MAX.
+  const double share = std::abs(static_cast<double>(static_cast<float>(value))) / grandTotal_;
+  return static_cast<float>(share * static_cast<double>(arcLength_));
 }
 
 void KRPieSeries::computeArc() {

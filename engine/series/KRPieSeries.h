@@ -61,7 +61,7 @@ class KRPieSeries : public KRCircularSeries {
   // |value| x arcLength / grandTotal: the signed sweep of one slice.
   float getEndAngleWithYValue(double value) const;
   // The sum of |y| taken at the last creation.
-  float grandTotal() const { return grandTotal_; }
+  double grandTotal() const { return grandTotal_; }
   // The signed sweep of the whole arc, radians.
   float arcLength() const { return arcLength_; }
 
@@ -118,7 +118,7 @@ class KRPieSeries : public KRCircularSeries {
   // drawn, labelled, hit or moved out.
   static void markUndrawable(KRPieSegment& slice, float running);
 
-  float grandTotal_ = 0;
+  double grandTotal_ = 0;
   float arcLength_ = 0;
   std::vector<plat::cg::Rect> bounds_;
 };

@@ -835,7 +835,10 @@ plat::cg::ColorRef KRSeries::colorForSegmentIndex(std::int64_t index) const {
   if (enableDataPointSelection_ && segments_.size() == dataPoints_.size()) {
     const KRSeriesKindTraits traits = kindTraits();
     if (traits.reversedSegments) {
-      if (index == static_cast<std::int64_t>(segments_.size()) - 1 - selectedDataPointIndex_) {
+      // The index comes from the application: mirrored only inside the points' range.
+      const auto count = static_cast<std::int64_t>(segments_.size());
+      const std::int64_t selected = selectedDataPointIndex_;
+      if (selected >= 0 && selected < count && index == count - 1 - selected) {
         return selectedDataPointColor_;
       }
     } else if (!traits.polarRadar && index == selectedDataPointIndex_) {

@@ -67,5 +67,14 @@ TEST(KRAxisRangeInfoTest, AnAxisThatIsGoneReadsZeroBounds) {
   EXPECT_EQ(info.getVisibleRange(), KRDoubleRange(0, 5));
 }
 
+TEST(KRAxisRangeInfoTest, ARecordWithoutAnAxisReadsItsOwnBounds) {
+  KRAxisRangeInfo info;
+  EXPECT_FALSE(info.axis());
+  EXPECT_EQ(info.getActualRange(), KRDoubleRange(0, 0));
+  info.setActualMinimum(Value::number(-3));
+  info.setActualMaximum(Value::number(7));
+  EXPECT_EQ(info.getActualRange(), KRDoubleRange(-3, 7));
+}
+
 }  // namespace
 }  // namespace kr

@@ -9,6 +9,7 @@
 
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRChartTrackballAxisLabelStyle.h"
+#include "engine/axes/KRRangeAxisBase.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "tests/engine/axes/KRAxisTestSupport.h"
 
@@ -66,6 +67,16 @@ TEST(KRAxisTest, Defaults) {
   EXPECT_EQ(KRLineStyleLength(numerical->minorTickStyle()->lineSize()), 2.5f);
   EXPECT_EQ(numerical->rangePadding(), KRAxisRangePadding::Auto);
   EXPECT_TRUE(numerical->labelStyle()->labelFormatter());
+}
+
+TEST(KRAxisTest, RangeAxisBaseMakesItsOwnClassWithObservedMinorStyles) {
+  const std::shared_ptr<KRRangeAxisBase> axis = KRRangeAxisBase::make();
+  EXPECT_EQ(axis->className(), "KRRangeAxisBase");
+  ASSERT_TRUE(axis->minorGridLineStyle());
+  ASSERT_TRUE(axis->minorTickStyle());
+  EXPECT_EQ(axis->minorGridLineStyle()->observer(), axis);
+  EXPECT_EQ(axis->minorTickStyle()->observer(), axis);
+  EXPECT_EQ(axis->majorTickStyle()->observer(), axis);
 }
 
 TEST(KRAxisTest, SettersReportTheirKeysOnceAndStylesReachTheAxis) {

@@ -5,20 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/behaviors/KRChartSelectionBehavior.h"
 #include "engine/behaviors/KRChartTooltip.h"
+#include "engine/behaviors/KRChartTrackballBehavior.h"
 #include "engine/chart/KRChart.h"
 #include "engine/series/KRBarSeries.h"
 #include "engine/series/KRColumnSeries.h"
 #include "engine/series/KRLineSeries.h"
+#include "engine/series/KRPolarSeries.h"
 #include "platform/graphics/Color.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextDrawing.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "tests/engine/behaviors/BehaviorTestSupport.h"
 #include "tests/support/PixelProbes.h"
 
@@ -216,16 +223,111 @@ TEST_F(TooltipTest, TheBubbleShowsInEveryLabelPosition) {
   }
 }
 
-TEST(TooltipEdgeTest, WithoutAChartEveryShowOnlyClearsTheState) {
-  auto tooltip = std::make_shared<KRChartTooltipBehavior>();
-  tooltip->show({10, 10}, true);
-  tooltip->showWithView({10, 10}, std::make_shared<plat::ui::View>(), true);
-  tooltip->hide(true);
-  EXPECT_EQ(tooltip->dataPointIndex(), -1);
+TEST(TooltipEdgeTest, ATooltipViewTakesANewText) {
   auto view = KRChartTooltip::makeWithText("plain");
   view->setText(std::string("changed"));
   EXPECT_EQ(view->text(), "changed");
-  EXPECT_FALSE(tooltip->actualMessage());
+}
+
+// Every entry point of the tooltip and trackball behaviours, run on behaviours that never had a
+// chart and on behaviours whose chart went while the bubble and the trackball showed: each only
+// clears the state, and the bubble's timer firing afterwards does too.
+TEST(TooltipEdgeTest, EveryEntryPointWithoutAChartOnlyClearsTheState) {
+  struct Entry {
+    const char* name;
+    bool trackball;
+    std::function<void(KRChartTooltipBehavior&, KRChartTrackballBehavior&)> run;
+  };
+  plat::ui::TapGestureRecognizer tap;
+  plat::ui::LongPressGestureRecognizer press;
+  const std::vector<Entry> entries = {
+      {"tap", false, [&](auto& t, auto&) { t.tapWithGestureRecognizer(tap); }},
+      {"internal tap", false, [&](auto& t, auto&) { t.internalTapWithGestureRecognizer(tap); }},
+      {"show", false,
+       [](auto& t, auto&) {
+         t.show({60, 60}, true);
+       }},
+      {"show with view", false,
+       [](auto& t, auto&) {
+         t.showWithView({60, 60}, std::make_shared<plat::ui::View>(), true);
+       }},
+      {"show tooltip view", false,
+       [](auto& t, auto&) { t.showTooltipView(KRChartTooltip::makeWithText("x"), true); }},
+      {"hide", false, [](auto& t, auto&) { t.hide(true); }},
+      {"remove animated", false, [](auto& t, auto&) { t.removeSuperViewAnimated(true); }},
+      {"tooltip orientation", false, [](auto& t, auto&) { t.didOrientationChanged(); }},
+      {"long press", true, [&](auto&, auto& b) { b.longPressWithGestureRecognizer(press); }},
+      {"trackball show", true,
+       [](auto&, auto& b) {
+         b.show({60, 60});
+       }},
+      {"trackball hide", true, [](auto&, auto& b) { b.hide(); }},
+      {"trackball orientation", true, [](auto&, auto& b) { b.didOrientationChanged(); }},
+      {"points updated", true, [](auto&, auto& b) { b.didUpdateDataPoints(); }},
+  };
+  const auto expectCleared = [](const Entry& entry, const KRChartTooltipBehavior& t,
+                                const KRChartTrackballBehavior& b, const std::string& what) {
+    if (entry.trackball) {
+      EXPECT_FALSE(b.isActive()) << what;
+      EXPECT_TRUE(!b.trackballPointsInfo() || b.trackballPointsInfo()->empty()) << what;
+    } else {
+      EXPECT_EQ(t.dataPointIndex(), -1) << what;
+      EXPECT_FALSE(t.actualMessage()) << what;
+      EXPECT_FALSE(t.series()) << what;
+    }
+  };
+  for (const bool hadChart : {false, true}) {
+    for (const auto& entry : entries) {
+      const std::string what = std::string(entry.name) + (hadChart ? " after the chart" : "");
+      BehaviorChart f;
+      auto tooltip = std::make_shared<KRChartTooltipBehavior>();
+      auto trackball = KRChartTrackballBehavior::make();
+      if (hadChart) {
+        f.chart->addChartBehavior(tooltip);
+        f.chart->addChartBehavior(trackball);
+        auto columns = f.add<KRColumnSeries>({3, 7, 5, 6});
+        columns->setEnableTooltip(true);
+        f.loop->runUntilIdle();
+        const Point top = f.pointOf(*columns, 1);
+        tooltip->show({top.x, top.y + 8}, true);
+        trackball->show({top.x, top.y + 8});
+        ASSERT_EQ(tooltip->dataPointIndex(), 1) << what;
+        ASSERT_TRUE(trackball->isActive()) << what;
+        f.chart->removeFromSuperview();
+        f.chart.reset();
+        f.source->seriesList.clear();
+        ASSERT_FALSE(tooltip->chart()) << what;
+      }
+      entry.run(*tooltip, *trackball);
+      f.loop->advance(tooltip->duration() + 1);
+      expectCleared(entry, *tooltip, *trackball, what);
+    }
+  }
+}
+
+// A delegate that takes the behaviours off the chart inside the selection event, then a tap on
+// a polar line chart: the tooltip's tap finds no chart and shows nothing.
+TEST(TooltipEdgeTest, ADelegateThatRemovesTheBehavioursInsideATapLeavesNothingShown) {
+  BehaviorChart f;
+  auto tooltip = std::make_shared<KRChartTooltipBehavior>();
+  auto selection = std::make_shared<KRChartSelectionBehavior>();
+  f.chart->addChartBehavior(tooltip);  // its recogniser fires first and asks the selection
+  f.chart->addChartBehavior(selection);
+  auto polar = f.add<KRPolarSeries>({3, 7, 5, 6});
+  polar->setEnableTooltip(true);
+  polar->setEnableDataPointSelection(true);
+  f.loop->runUntilIdle();
+  f.delegate->inside = [&] {
+    f.chart->removeChartBehavior(tooltip);
+    f.chart->removeChartBehavior(selection);
+  };
+  const Point on = f.pointOf(*polar, 1);
+  f.touches().tap(on);
+  f.loop->advance(3);
+  const auto& log = f.delegate->log;
+  EXPECT_NE(std::find(log.begin(), log.end(), "willSelect 1 -1"), log.end());
+  EXPECT_FALSE(f.chart->tooltipView());
+  EXPECT_EQ(tooltip->dataPointIndex(), -1);
 }
 
 }  // namespace

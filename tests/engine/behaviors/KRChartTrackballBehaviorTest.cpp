@@ -21,6 +21,7 @@
 #include "engine/series/KRColumnSeries.h"
 #include "engine/series/KRLineSeries.h"
 #include "engine/series/KRScatterSeries.h"
+#include "engine/series/KRStackingColumnSeries.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Context.h"
@@ -119,6 +120,43 @@ TEST_F(TrackballTest, TheNearestModeKeepsTheLabelInTheBandUnderTheFinger) {
   f.touches().move(0, {green.x + 1, green.y - 1});
   ASSERT_EQ(records().size(), 1u);
   EXPECT_EQ(records()[0]->series(), lines[2]);
+}
+
+// In the nearest mode a stacking record beside a line takes part in the bands unless the chart
+// places series side by side (or is transposed); stacked columns alone always take part.
+TEST(TrackballNearestTest, StackingRecordsTakePartByThePlacementRule) {
+  struct Case {
+    bool sideBySide;
+    bool withLine;
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {{false, true, {"line"}},
+                        {true, true, {"lower", "line"}},
+                        {false, false, {"lower"}},
+                        {true, false, {"lower"}}};
+  for (const auto& c : cases) {
+    BehaviorChart f;
+    f.chart->setSideBySideSeriesPlacement(c.sideBySide);
+    auto trackball = KRChartTrackballBehavior::make();
+    trackball->setLabelDisplayMode(KRChartTrackballLabelDisplayMode::Nearest);
+    f.chart->addChartBehavior(trackball);
+    auto lower = f.add<KRStackingColumnSeries>({10, 10, 10});
+    std::shared_ptr<KRSeries> upper, line;
+    if (c.withLine) {
+      line = f.add<KRLineSeries>({9, 9, 9});
+    } else {
+      upper = f.add<KRStackingColumnSeries>({5, 5, 5});
+    }
+    // Inside the lower column at half its height, below the line's point.
+    const Point top = f.pointOf(*lower, 1);
+    const double zero = f.chart->pointForValueWithAxis(0, *f.chart->secondaryAxis());
+    trackball->show({top.x, (top.y + zero) / 2});
+    std::vector<std::string> kept;
+    for (const auto& info : *trackball->trackballPointsInfo()) {
+      kept.push_back(info->series() == lower ? "lower" : info->series() == line ? "line" : "upper");
+    }
+    EXPECT_EQ(kept, c.kept) << c.sideBySide << c.withLine;
+  }
 }
 
 TEST_F(TrackballTest, TheLayoutPassShowsAnActiveTrackballAgainAfterAnInsert) {

@@ -261,6 +261,52 @@ TEST(KRIndicatorKindsTest, StochasticSmoothsTwiceFromItsDefaults) {
   EXPECT_FALSE(stochastic->yRange());
 }
 
+// Windows with missing highs and lows (the close given) or a flat span are gaps in the lines,
+// not values near 4e41 from dividing by the FLT_MIN seed of the highest high.
+TEST(KRIndicatorKindsTest, StochasticWindowsWithMissingPricesOrNoSpanAreGaps) {
+  auto stochastic = std::make_shared<KRStochasticIndicator>();
+  stochastic->setPeriod(2);
+  stochastic->setKPeriod(1);
+  stochastic->setDPeriod(1);
+  // Points 2 and 3 lack their high and low; points 5 and 6 are flat at 8.
+  const std::vector<std::vector<double>> prices = {
+      {4, 5, 1, 3}, {4, 6, 2, 5}, {4, kNaN, kNaN, 47}, {4, kNaN, kNaN, 47}, {4, 7, 3, 6},
+      {8, 8, 8, 8}, {8, 8, 8, 8}, {4, 6, 2, kNaN},     {4, 6, 2, 3},        {4, 7, 1, 4}};
+  feed(*stochastic, std::vector<double>(prices.size(), 0));
+  for (auto* list : {&stochastic->highValues(), &stochastic->lowValues(), &stochastic->openValues(),
+                     &stochastic->closeValues()}) {
+    list->removeAllObjects();
+  }
+  for (const auto& p : prices) {
+    stochastic->openValues().addObject(testing::priceValue(p[0]));
+    stochastic->highValues().addObject(testing::priceValue(p[1]));
+    stochastic->lowValues().addObject(testing::priceValue(p[2]));
+    stochastic->closeValues().addObject(testing::priceValue(p[3]));
+  }
+  stochastic->createSegments();
+  // Windows end at points 1 to 9: (1) ok, (2, 3, 4) hold a missing high and low, (5) ok,
+  // (6) flat, (7) ends on a missing close, (8) and (9) ok (only a window's last close counts).
+  const auto& raw = stochastic->stochasticValues();
+  ASSERT_EQ(raw.size(), 9u);
+  const std::vector<bool> gap = {false, true, true, true, false, true, true, false, false};
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    EXPECT_EQ(std::isnan(raw[i]), gap[i]) << i << ": " << raw[i];
+    if (!gap[i]) {
+      EXPECT_LE(std::fabs(raw[i]), 200) << i;
+    }
+  }
+  // The values of point 8's window (high 7, low 1, close 4) and the lines drawn from them.
+  EXPECT_EQ(raw[8], 50);
+  for (const double v : stochastic->periodPoints()) {
+    EXPECT_TRUE(std::isnan(v) || std::fabs(v) <= 200) << v;
+  }
+  ASSERT_TRUE(stochastic->yRange());
+  EXPECT_LE(stochastic->yRange()->end(), 200);
+  // Absent prices still read as 0 in the indicator's own arrays.
+  EXPECT_EQ(stochastic->highValues().objectAtIndex(2).doubleValue(), 0);
+  EXPECT_EQ(stochastic->closeValues().objectAtIndex(7).doubleValue(), 0);
+}
+
 TEST(KRIndicatorKindsTest, MacdLinesSignalAndHistogram) {
   auto macd = std::make_shared<KRMACDIndicator>();
   const auto closes = walk(40);
@@ -504,6 +550,70 @@ TEST(KRIndicatorKindsTest, AbsentPricesReadAsZeroAndBadPricesLeaveGaps) {
   ad->createSegments();
   EXPECT_TRUE(ad->segments().empty());
   EXPECT_FALSE(ad->yRange());
+}
+
+TEST(KRIndicatorKindsTest, DatesBefore1970KeepTheirXRangeAndAMissingXBreaksTheLine) {
+  // Six days of January 1950 as seconds since 1970 (all negative).
+  constexpr double kJan1st1950 = -631152000;
+  constexpr double kDay = 86400;
+  const std::function<std::shared_ptr<KRTechnicalIndicator>()> makers[] = {
+      [] {
+        auto i = std::make_shared<KRSMAIndicator>();
+        i->setPeriod(1);
+        return i;
+      },
+      [] {
+        auto i = std::make_shared<KRMACDIndicator>();
+        i->setLongPeriod(2);
+        i->setShortPeriod(1);
+        i->setTrigger(1);
+        return i;
+      },
+      [] {
+        auto i = std::make_shared<KRBBIndicator>();
+        i->setPeriod(1);
+        return i;
+      },
+      [] { return std::make_shared<KRADIndicator>(); },
+  };
+  const auto setXs = [](KRTechnicalIndicator& indicator, const std::vector<Value>& xs) {
+    for (std::size_t i = 0; i < xs.size(); ++i)
+      indicator.xValues().replaceObjectAtIndexWithObject(i, xs[i]);
+    indicator.createSegments();
+  };
+  for (const auto& make : makers) {
+    auto indicator = make();
+    SCOPED_TRACE(indicator->indicatorName());
+    feed(*indicator, {5, 6, 7, 6, 5, 6});
+    std::vector<Value> days;
+    for (int d = 0; d < 6; ++d)
+      days.push_back(Value::number(kJan1st1950 + d * kDay));
+    setXs(*indicator, days);
+    ASSERT_TRUE(indicator->xRange());
+    EXPECT_EQ(indicator->xRange()->end(), kJan1st1950 + 5 * kDay);
+    EXPECT_LE(indicator->xRange()->start(), kJan1st1950 + kDay);
+
+    // A null or not-a-number x: the lines break there and no segment holds a non-finite x.
+    for (const Value& missing : {Value::null(), Value::number(kNaN)}) {
+      auto xs = days;
+      xs[3] = missing;
+      setXs(*indicator, xs);
+      ASSERT_FALSE(indicator->segments().empty());
+      for (const auto& segment : indicator->segments()) {
+        bool before = false;
+        bool after = false;
+        for (double x : segment->xValues()) {
+          EXPECT_TRUE(std::isfinite(x));
+          before = before || x <= xs[2].doubleValue();
+          after = after || x >= xs[4].doubleValue();
+        }
+        EXPECT_FALSE(before && after) << "a line runs across the missing x";
+      }
+      for (const auto& column : indicator->histogramSegments())
+        EXPECT_TRUE(std::isfinite(column->x1()));
+      EXPECT_EQ(indicator->xRange()->end(), kJan1st1950 + 5 * kDay);
+    }
+  }
 }
 
 }  // namespace

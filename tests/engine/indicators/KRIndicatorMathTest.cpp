@@ -103,8 +103,10 @@ TEST(KRIndicatorMathTest, StochasticPercentages) {
   // A negative high never beats FLT_MIN.
   const double fltMin = static_cast<double>(FLT_MIN);
   expectSame(m::stochasticPercentages({-1}, {-3}, {-2}, 1), {(-2 + 3.0) / (fltMin + 3) * 100});
-  // A flat window: no value at the close's level, infinity elsewhere.
-  expectSame(m::stochasticPercentages({2, 2}, {2, 2}, {2, 3}, 1), {kNaN, kInf});
+  // A flat window has no span to divide by, and a window with a missing price no value: gaps.
+  expectSame(m::stochasticPercentages({2, 2}, {2, 2}, {2, 3}, 1), {kNaN, kNaN});
+  expectSame(m::stochasticPercentages({kNaN, 5, 5}, {kNaN, 1, 1}, {3, 3, 3}, 2), {kNaN, 50});
+  expectSame(m::stochasticPercentages({5, 5}, {1, 1}, {kNaN, 3}, 1), {kNaN, 50});
   // The shortest list bounds the windows.
   EXPECT_EQ(m::stochasticPercentages({1, 2, 3}, {0, 1}, {1, 1, 1}, 1).size(), 2u);
 }

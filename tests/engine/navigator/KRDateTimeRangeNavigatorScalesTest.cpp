@@ -2,6 +2,7 @@
 // and texts, band heights, and spans that give no labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -129,6 +130,25 @@ TEST_F(KRDateTimeRangeNavigatorScalesTest, OverflowingYearsStayAboveAndFinerType
   EXPECT_EQ(labels.front(), "90");
   EXPECT_EQ(labels.back(), "19");
   EXPECT_TRUE(lower().empty());
+}
+
+TEST_F(KRDateTimeRangeNavigatorScalesTest, YearsOfMillenniaWalkInACoarserIntervalAcrossTheTrack) {
+  // More years than the track has points: the labels step by a round number of years and reach
+  // the maximum spread over the track, with no last label left to cover the rest of it.
+  for (const int years : {1000, 10000}) {
+    SCOPED_TRACE(years);
+    show({KRRangeNavigatorIntervalTypeYear}, utcDate(1000, 1, 1), utcDate(1000 + years, 1, 1));
+    const auto& dates = navigator->upperLabelValuesInDate();
+    const auto& positions = navigator->upperLabelPositions();
+    ASSERT_GE(positions.size(), 3u);
+    EXPECT_EQ(dates.back(), navigator->maximum());
+    const double track = navigator->useableTrackLength();
+    double widest = 0;
+    for (std::size_t i = 1; i < positions.size(); ++i)
+      widest = std::max(widest, positions[i] - positions[i - 1]);
+    EXPECT_LT(widest, 0.05 * track);
+    EXPECT_LE(positions.size(), track + 2);
+  }
 }
 
 TEST_F(KRDateTimeRangeNavigatorScalesTest, AScaleThatGetsNoTypeKeepsNoDatesOfAnOldSpan) {

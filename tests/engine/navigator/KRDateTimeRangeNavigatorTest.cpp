@@ -104,11 +104,12 @@ TEST_F(KRDateTimeRangeNavigatorDefaultTest, DefaultNavigatorDatesFramesZoomAndTo
 
 TEST_F(KRDateTimeRangeNavigatorTest, DateSettersKeepTheRangeInsideTheSpan) {
   settle();
-  // A minimum equal to the maximum moves the maximum a calendar year on.
+  // A minimum equal to the maximum moves the maximum a calendar year on; the view range, left
+  // before the new span, takes the whole span rather than shrink to one date.
   navigator->setMinimum(utcDate(1971, 1, 1));
   EXPECT_EQ(navigator->maximum(), utcDate(1972, 1, 1));
   EXPECT_EQ(navigator->viewRangeStart(), utcDate(1971, 1, 1));
-  EXPECT_EQ(navigator->viewRangeEnd(), utcDate(1971, 1, 1));
+  EXPECT_EQ(navigator->viewRangeEnd(), utcDate(1972, 1, 1));
 
   setSpan(utcDate(2020, 1, 1), utcDate(2021, 1, 1));
   navigator->setViewRangeStart(utcDate(2020, 3, 1));
@@ -127,12 +128,37 @@ TEST_F(KRDateTimeRangeNavigatorTest, DateSettersKeepTheRangeInsideTheSpan) {
   navigator->setViewRangeStart(utcDate(2022, 1, 1));
   EXPECT_EQ(navigator->viewRangeStart(), utcDate(2020, 1, 1));
 
-  // A minimum after both view range dates puts both at it.
+  // A minimum after both view range dates would squeeze the range to one date: it takes the
+  // whole span instead.
   navigator->setViewRangeStart(utcDate(2020, 2, 1));
   navigator->setViewRangeEnd(utcDate(2020, 3, 1));
   navigator->setMinimum(utcDate(2020, 4, 1));
   EXPECT_EQ(navigator->viewRangeStart(), utcDate(2020, 4, 1));
-  EXPECT_EQ(navigator->viewRangeEnd(), utcDate(2020, 4, 1));
+  EXPECT_EQ(navigator->viewRangeEnd(), utcDate(2021, 1, 1));
+}
+
+// The view range stays inside the span with a width of its own, however the span is set.
+void expectViewRangeInsideWithAWidth(const KRDateTimeRangeNavigator& n) {
+  EXPECT_GE(n.viewRangeStart(), n.minimum());
+  EXPECT_LE(n.viewRangeEnd(), n.maximum());
+  EXPECT_LT(n.viewRangeStart(), n.viewRangeEnd());
+  EXPECT_GT(n.zoomFactor(), 0);
+  EXPECT_LT(n.leftThumbPosition(), n.rightThumbPosition());
+}
+
+TEST_F(KRDateTimeRangeNavigatorTest, ASpanBeforeTheDefaultViewRangeTakesTheViewRangeIn) {
+  // The default view range (in 1970) lies after this whole span.
+  setSpan(utcDate(1950, 1, 1), utcDate(1951, 1, 1));
+  settle();
+  expectViewRangeInsideWithAWidth(*navigator);
+}
+
+TEST_F(KRDateTimeRangeNavigatorTest, AMaximumEqualToTheMinimumLeavesTheViewRangeAWidth) {
+  // The maximum moves a year on at layout; the view range opens up with it.
+  setSpan(utcDate(2021, 1, 1), utcDate(2021, 1, 1));
+  settle();
+  EXPECT_EQ(navigator->maximum(), utcDate(2022, 1, 1));
+  expectViewRangeInsideWithAWidth(*navigator);
 }
 
 TEST_F(KRDateTimeRangeNavigatorTest, NoDateNanAndInfiniteDatesAreIgnored) {

@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "engine/chart/KRLegendIcon.h"
+#include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRFinancialSegment.h"
 #include "engine/series/KROHLCSeries.h"
+#include "platform/foundation/NumberFormatter.h"
 #include "tests/engine/series/ColumnChartTestSupport.h"
+#include "tests/engine/series/MultiValueLabelSupport.h"
 #include "tests/support/NonFinite.h"
 
 namespace kr {
@@ -283,6 +287,40 @@ TEST(KRFinancialSeriesLabelTest, InnerAndOuterSidesByKind) {
   EXPECT_GT(candle.labelCorner(100, 100, 0, KRFinancialSeries::kOpen, size, P::Outer).y, 100);
   EXPECT_EQ(candle.labelCorner(100, 100, 0, KRFinancialSeries::kHigh, size, P::Auto),
             Point(90, 95));
+}
+
+// The label pass against the label table: a percentage goes through the label formatter, the
+// open label keeps the view flag of the label before it while the others clear it, and an empty
+// text still gets its connector.
+TEST(KRFinancialSeriesLabelTest, PassFormatsPercentagesKeepsTheViewFlagAndDrawsConnectors) {
+  testing::RectangleChart<testing::RecordingLabels<KROHLCSeries>> f(
+      std::in_place, {ohlcPoints({{10, 20, 5, 15}, {30, 60, 15, 45}})});
+  auto delegate = std::make_shared<testing::ScriptedLabelDelegate>();
+  f.chart->setDelegate(delegate);
+  auto& s = *f.series[0];
+  s.dataMarker()->setShowLabel(true);
+  s.dataMarker()->setShowMarker(true);
+  f.render();
+
+  s.dataMarker()->setLabelContent(KRDataMarkerLabelContent::Percentage);
+  s.dataMarker()->labelStyle()->setLabelFormatter(plat::ns::NumberFormatter::make("0.000"));
+  s.runLabelPass();
+  EXPECT_EQ(s.texts, (std::vector<std::string>{"25.000%", "25.000%", "25.000%", "25.000%",
+                                               "75.000%", "75.000%", "75.000%", "75.000%"}));
+
+  // Views for point 0's close and low labels: the high label after the close clears the flag,
+  // point 1's open label keeps the low label's, its close clears it.
+  delegate->views = {false, true, false, true, false, false, false, false};
+  s.runLabelPass();
+  EXPECT_EQ(s.placedAsView,
+            (std::vector<bool>{false, true, false, true, true, false, false, false}));
+
+  delegate->views.clear();
+  delegate->emptyTexts = true;
+  s.dataMarker()->connectorLineStyle()->setConnectorHeight(10);
+  s.runLabelPass();
+  EXPECT_EQ(s.connectors, 8);
+  EXPECT_TRUE(s.texts.empty());
 }
 
 }  // namespace

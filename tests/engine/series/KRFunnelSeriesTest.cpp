@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -133,6 +135,18 @@ TEST_F(KRFunnelSeriesTest, SelectedPositionCountsFromTheTop) {
   // The top band (position 0, the last point) takes the selected colour.
   EXPECT_EQ(funnelBand(*series, 0).color(), series->selectedDataPointColor());
   EXPECT_NE(funnelBand(*series, 2).color(), series->selectedDataPointColor());
+
+  // Any index the application sets outside the points selects no band (and is never mirrored
+  // by a subtraction that overflows).
+  for (const std::int64_t outside : {std::numeric_limits<std::int64_t>::min(), std::int64_t{-2},
+                                     std::int64_t{3}, std::numeric_limits<std::int64_t>::max()}) {
+    series->setSelectedDataPointIndex(outside);
+    series->setNeedToCreateSegments(true);
+    chart->needsLayoutAndDisplay();
+    settle();
+    for (std::int64_t band = 0; band < 3; ++band)
+      EXPECT_NE(funnelBand(*series, band).color(), series->selectedDataPointColor()) << outside;
+  }
 }
 
 TEST_F(KRFunnelSeriesTest, GapChangeRelaysTheExistingBandsAndSkipsEmptyOnes) {

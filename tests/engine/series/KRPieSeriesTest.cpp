@@ -3,6 +3,7 @@
 // and the sweep under the virtual clock.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -12,6 +13,7 @@
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRDoughnutSeries.h"
 #include "engine/series/KRPieSegment.h"
 #include "engine/series/KRPieSeries.h"
 #include "platform/graphics/Path.h"
@@ -139,6 +141,36 @@ TEST_F(KRPieSeriesTest, ZeroTotalDrawsLabelsHitsAndExplodesNothing) {
     const auto image = snapshot();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelAtPoint(middle), 0xffffffffu);
+  }
+}
+
+TEST_F(KRPieSeriesTest, ValuesAtTheEndsOfTheFloatRangeAreDrawn) {
+  // A slice of FLT_MAX (either sign) beside a small one takes all but a sliver of the circle,
+  // in a pie and in a doughnut alike.
+  const double big = static_cast<double>(FLT_MAX);
+  for (const double value : {big, -big}) {
+    for (const bool doughnut : {false, true}) {
+      SCOPED_TRACE(std::string(doughnut ? "doughnut " : "pie ") + std::to_string(value));
+      source->seriesList.clear();
+      source->points.clear();
+      std::shared_ptr<KRPieSeries> series;
+      if (doughnut) {
+        series = load<KRDoughnutSeries>({1, value, 2});
+      } else {
+        series = load<KRPieSeries>({1, value, 2});
+      }
+      const auto& wide = slice(*series, 1);
+      ASSERT_TRUE(std::isfinite(wide.startAngle()) && std::isfinite(wide.endAngle()));
+      EXPECT_NEAR(wide.endAngle() - wide.startAngle(), 2 * kPi, kAngleTolerance);
+      const auto image = snapshot();
+      ASSERT_TRUE(image);
+      const double radius = (slice(*series, 1).radius() + slice(*series, 1).innerRadius()) / 2;
+      ASSERT_GT(radius, 10);
+      for (double a = 0.2; a < 2 * kPi; a += 0.7) {
+        const Point p = aroundCentre(*series, series->center(), a, radius);
+        EXPECT_NE(image->pixelAtPoint(p), 0xffffffffu) << a;
+      }
+    }
   }
 }
 

@@ -5,18 +5,23 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/axes/KRDateTimeAxis.h"
 #include "engine/chart/KRLegendIcon.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRColumnSegment.h"
+#include "engine/series/KROHLCSeries.h"
 #include "engine/series/KRRangeAreaSeries.h"
 #include "engine/series/KRRangeColumnSeries.h"
+#include "platform/foundation/NumberFormatter.h"
 #include "tests/engine/series/ColumnChartTestSupport.h"
+#include "tests/engine/series/MultiValueLabelSupport.h"
 #include "tests/support/NonFinite.h"
 
 namespace kr {
@@ -159,6 +164,43 @@ TEST(KRRangeSeriesTest, ColumnsGrowFromTheMiddleAndAreasWipeIn) {
   EXPECT_FALSE(areas.series[0]->segments().at(0)->enableAnimation());
 }
 
+// Range and financial kinds over six days of January 1950 on a date-time axis: the x range and
+// the axis show those days, not a span up to 1970.
+TEST(KRRangeSeriesTest, DaysBefore1970ShowThoseDays) {
+  constexpr double kJan1st1950 = -631152000;
+  constexpr double kDay = 86400;
+  PointList points;
+  for (int d = 0; d < 6; ++d) {
+    points.push_back(KRChartDataPoint::makeWithXValueOpenHighLowAndClose(
+        Value::date(kJan1st1950 + d * kDay), Value::number(4), Value::number(8 + d),
+        Value::number(2), Value::number(5)));
+    points.back()->setYValue(Value::number(5));
+  }
+  const struct {
+    const char* name;
+    std::shared_ptr<KRSeries> series;
+  } kinds[] = {{"range area", std::make_shared<KRRangeAreaSeries>()},
+               {"range column", std::make_shared<KRRangeColumnSeries>()},
+               {"ohlc", std::make_shared<KROHLCSeries>()},
+               {"candle", std::make_shared<KRCandleSeries>()}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    RangeAreas f({}, false, false);
+    auto dates = KRDateTimeAxis::make();
+    f.chart->setPrimaryAxis(dates);
+    f.source->seriesList = {kind.series};
+    f.source->points = {points};
+    f.chart->setDataSource(f.source);
+    f.render();
+    ASSERT_TRUE(kind.series->xRange());
+    EXPECT_LE(kind.series->xRange()->end(), kJan1st1950 + 6 * kDay);
+    EXPECT_GE(kind.series->xRange()->start(), kJan1st1950 - kDay);
+    ASSERT_TRUE(dates->visibleRange());
+    EXPECT_LE(dates->visibleRange()->end(), kJan1st1950 + 8 * kDay);
+    EXPECT_GE(dates->visibleRange()->start(), kJan1st1950 - 2 * kDay);
+  }
+}
+
 }  // namespace
 }  // namespace kr
 
@@ -205,6 +247,37 @@ TEST(KRRangeSeriesLabelTest, HighAndLowLabelsByPositionAndOrder) {
   const float angle = (90 / -360.0f + 1.0f) * 6.28f;
   EXPECT_NEAR(s.labelConnectorEnd(100, 100, 0, KRRangeSeries::kHigh, angle).y, 90, 0.1);
   EXPECT_NEAR(s.labelConnectorEnd(100, 100, 0, KRRangeSeries::kLow, angle).y, 110, 0.1);
+}
+
+// The label pass against the label table: a percentage goes through the label formatter, the
+// high label keeps the view flag of the label before it while the low label clears it, and an
+// empty text still gets its connector.
+TEST(KRRangeSeriesLabelTest, PassFormatsPercentagesKeepsTheViewFlagAndDrawsConnectors) {
+  testing::RectangleChart<testing::RecordingLabels<KRRangeAreaSeries>> f(
+      std::in_place, {rangePoints({{20, 10}, {30, 15}})});
+  auto delegate = std::make_shared<testing::ScriptedLabelDelegate>();
+  f.chart->setDelegate(delegate);
+  auto& s = *f.series[0];
+  s.dataMarker()->setShowLabel(true);
+  s.dataMarker()->setShowMarker(true);
+  f.render();
+
+  s.dataMarker()->setLabelContent(KRDataMarkerLabelContent::Percentage);
+  s.dataMarker()->labelStyle()->setLabelFormatter(plat::ns::NumberFormatter::make("0.000"));
+  s.runLabelPass();
+  EXPECT_EQ(s.texts, (std::vector<std::string>{"40.000%", "40.000%", "60.000%", "60.000%"}));
+
+  // Views for point 0's low label only: point 1's high label keeps the flag, its low clears it.
+  delegate->views = {false, true, false, false};
+  s.runLabelPass();
+  EXPECT_EQ(s.placedAsView, (std::vector<bool>{false, true, true, false}));
+
+  delegate->views.clear();
+  delegate->emptyTexts = true;
+  s.dataMarker()->connectorLineStyle()->setConnectorHeight(10);
+  s.runLabelPass();
+  EXPECT_EQ(s.connectors, 4);
+  EXPECT_TRUE(s.texts.empty());
 }
 
 }  // namespace
