@@ -42,8 +42,7 @@ class EmptyDataSource : public iOS::KRChartDataSourceBase<EmptyDataSource> {
 class LabelDelegate : public iOS::KRChartDelegateBase<LabelDelegate> {
  public:
   std::string ChartFormattedDataMarkerLabelForLabelDataPointAtIndex(
-      const std::shared_ptr<iOS::KRChart>&, const std::string& label,
-      std::int64_t index) override {
+      const std::shared_ptr<iOS::KRChart>&, const std::string& label, std::int64_t index) override {
     return label + "#" + std::to_string(index);
   }
 };
@@ -164,8 +163,9 @@ TEST(ChartProxy, OptionalMembersAnswerOnlyWhereOverridden) {
   auto engineDelegate = Engine<kr::KRChart>(chart)->delegate();
   ASSERT_TRUE(engineDelegate);
   for (auto selector : kr::KRChartDelegate::allSelectors()) {
-    EXPECT_EQ(engineDelegate->respondsTo(selector),
-              selector == kr::KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndex)
+    EXPECT_EQ(
+        engineDelegate->respondsTo(selector),
+        selector == kr::KRChartDelegate::kChartFormattedDataMarkerLabelForLabelDataPointAtIndex)
         << selector;
   }
   EXPECT_EQ(engineDelegate->chartFormattedDataMarkerLabelForLabelDataPointAtIndex(
