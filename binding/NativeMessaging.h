@@ -7,6 +7,7 @@
 // include this header; it stays free of engine headers, since the engine types it converts are
 // template arguments.
 
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -172,8 +173,15 @@ template <class P, class T>
 std::shared_ptr<P> Wrap(T* object) {
   return object ? Wrap<P>(ShareOf(*object)) : nullptr;
 }
+template <class T>
+struct IsSmartPointer : std::false_type {};
+template <class T>
+struct IsSmartPointer<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsSmartPointer<std::weak_ptr<T>> : std::true_type {};
+
 template <class P, class T>
-std::shared_ptr<P> Wrap(T& object) {
+requires(!IsSmartPointer<std::remove_cv_t<T>>::value) std::shared_ptr<P> Wrap(T& object) {
   return Wrap<P>(ShareOf(object));
 }
 
@@ -199,6 +207,13 @@ template <class P, class V>
 std::vector<std::shared_ptr<P>> WrapAll(const std::shared_ptr<V>& objects) {
   if (!objects) return {};
   return WrapAll<P, V>(*objects);
+}
+
+// A key-value argument as T; any other value is refused, naming the key.
+template <class T>
+T AnyAs(const std::any& value, const std::string& key) {
+  if (const T* typed = std::any_cast<T>(&value)) return *typed;
+  throw xf::ArgumentException("The value for the key " + key + " is of the wrong type.");
 }
 
 // ---- Null tests ------------------------------------------------------------------------------

@@ -198,6 +198,17 @@ void KRChart::ClearKeptSlots() {
   keptDelegate_ = {};
 }
 
+std::any KRChart::ValueForKey(const std::string& key) {
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (key == "tooltipView")
+    return h ? std::any(std::shared_ptr<plat::ui::View>(h->tooltipView())) : std::any();
+  return UIView::ValueForKey(key);
+}
+
+void KRChart::SetValueForKey(const std::any& value, const std::string& key) {
+  UIView::SetValueForKey(value, key);
+}
+
 std::shared_ptr<KRChart::KRChartAppearance> KRChart::Appearance() {
   return std::make_shared<KRChartAppearance>(plat::ui::Appearance::forClass("KRChart"));
 }
