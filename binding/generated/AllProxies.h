@@ -4,4 +4,7 @@
 // Every proxy of the binding; include the family headers instead where one serves.
 #include "binding/NSObject.h"
 #include "binding/UIColor.h"
+#include "binding/generated/AxesProxies.h"
 #include "binding/generated/ChartProxies.h"
+#include "binding/generated/NavigatorProxies.h"
+#include "binding/generated/SettingsProxies.h"

@@ -4,12 +4,24 @@
 #include <utility>
 
 #include "binding/NativeMessaging.h"
+#include "binding/generated/AxesProxies.h"
 #include "binding/generated/ChartProxies.h"
+#include "binding/generated/NavigatorProxies.h"
+#include "binding/generated/SettingsProxies.h"
+#include "engine/axes/KRAxis.h"
+#include "engine/axes/KRAxisRangeInfo.h"
+#include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartTooltip.h"
 #include "engine/chart/KRChart.h"
+#include "engine/core/KRChartColorModel.h"
+#include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDataSource.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartLegend.h"
+#include "engine/core/KRChartTitle.h"
+#include "engine/navigator/KRDateTimeRangeNavigator.h"
 #include "engine/navigator/KRRangeNavigatorDelegate.h"
+#include "engine/navigator/KRRangeNavigatorTypes.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Coder.h"
@@ -52,6 +64,12 @@ plat::cg::Rect KRChart::ChartClipRect() const {
   auto* h = detail::NativeOf<kr::KRChart>(*this);
   if (!h) return {};
   return h->chartClipRect();
+}
+
+std::shared_ptr<KRChartColorModel> KRChart::ColorModel() const {
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return detail::Wrap<iOS::KRChartColorModel>(h->colorModel());
 }
 
 std::shared_ptr<KRChartDataSource> KRChart::DataSource() const {
@@ -109,6 +127,38 @@ void KRChart::SetEdgeInsets(const plat::cg::EdgeInsets& value) {
   h->setEdgeInsets(value);
 }
 
+std::shared_ptr<KRChartLegend> KRChart::Legend() const {
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return detail::Wrap<iOS::KRChartLegend>(h->legend());
+}
+
+std::shared_ptr<KRAxis> KRChart::PrimaryAxis() const {
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return detail::Wrap<iOS::KRAxis>(h->primaryAxis());
+}
+
+void KRChart::SetPrimaryAxis(const std::shared_ptr<KRAxis>& value) {
+  auto in_value = detail::InObject<kr::KRAxis>(value, "value");
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return;
+  h->setPrimaryAxis(in_value);
+}
+
+std::shared_ptr<KRRangeAxisBase> KRChart::SecondaryAxis() const {
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return detail::Wrap<iOS::KRRangeAxisBase>(h->secondaryAxis());
+}
+
+void KRChart::SetSecondaryAxis(const std::shared_ptr<KRRangeAxisBase>& value) {
+  auto in_value = detail::InObject<kr::KRRangeAxisBase>(value, "value");
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return;
+  h->setSecondaryAxis(in_value);
+}
+
 plat::cg::Rect KRChart::SeriesClipRect() const {
   auto* h = detail::NativeOf<kr::KRChart>(*this);
   if (!h) return {};
@@ -125,6 +175,12 @@ void KRChart::SetSideBySideSeriesPlacement(bool value) {
   auto* h = detail::NativeOf<kr::KRChart>(*this);
   if (!h) return;
   h->setSideBySideSeriesPlacement(value);
+}
+
+std::shared_ptr<KRChartTitle> KRChart::Title() const {
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return detail::Wrap<iOS::KRChartTitle>(h->title());
 }
 
 void KRChart::AnimateIndicators() {
@@ -151,6 +207,13 @@ void KRChart::ClearChartBehaviors() {
   h->clearChartBehaviors();
 }
 
+double KRChart::CoefficientForValueWithAxis(double value, const std::shared_ptr<KRAxis>& axis) {
+  auto in_axis = detail::InObject<kr::KRAxis>(axis, "axis");
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return static_cast<double>(h->coefficientForValueWithAxis(value, in_axis));
+}
+
 void KRChart::InsertDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex,
                                                     std::int64_t seriesIndex) {
   auto* h = detail::NativeOf<kr::KRChart>(*this);
@@ -164,6 +227,13 @@ void KRChart::InsertDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
   if (!h) return;
   h->insertDataPointAtIndexInIndicatorAtIndex(detail::In64(pointIndex),
                                               detail::In64(indicatorIndex));
+}
+
+double KRChart::PointForValueWithAxis(double value, const std::shared_ptr<KRAxis>& axis) {
+  auto in_axis = detail::InObject<kr::KRAxis>(axis, "axis");
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return static_cast<double>(h->pointForValueWithAxis(value, in_axis));
 }
 
 void KRChart::ReloadData() {
@@ -193,6 +263,22 @@ void KRChart::RemoveIndicatorAtIndex(std::int64_t index) {
   h->removeIndicatorAtIndex(detail::In64(index));
 }
 
+double KRChart::ValueForCoefficientWithAxis(double coefficient,
+                                            const std::shared_ptr<KRAxis>& axis) {
+  auto in_axis = detail::InObject<kr::KRAxis>(axis, "axis");
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return static_cast<double>(h->valueForCoefficientWithAxis(coefficient, in_axis));
+}
+
+double KRChart::ValueForPointWithAxis(const plat::cg::Point& point,
+                                      const std::shared_ptr<KRAxis>& axis) {
+  auto in_axis = detail::InObject<kr::KRAxis>(axis, "axis");
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return static_cast<double>(h->valueForPointWithAxis(point, in_axis));
+}
+
 void KRChart::ClearKeptSlots() {
   UIView::ClearKeptSlots();
   keptDelegate_ = {};
@@ -200,6 +286,7 @@ void KRChart::ClearKeptSlots() {
 
 std::any KRChart::ValueForKey(const std::string& key) {
   auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (key == "axes") return h ? std::any(detail::WrapAll<iOS::KRAxis>(h->axes())) : std::any();
   if (key == "tooltipView")
     return h ? std::any(std::shared_ptr<plat::ui::View>(h->tooltipView())) : std::any();
   return UIView::ValueForKey(key);
@@ -279,6 +366,12 @@ void KRChartTooltip::SetCustomView(const std::shared_ptr<plat::ui::View>& value)
   h->setCustomView(detail::SharedIn{value});
 }
 
+std::shared_ptr<KRChartDataPoint> KRChartTooltip::DataPoint() const {
+  auto* h = detail::NativeOf<kr::KRChartTooltip>(*this);
+  if (!h) return keptDataPoint_ = {};
+  return keptDataPoint_ = detail::Wrap<iOS::KRChartDataPoint>(h->dataPoint());
+}
+
 double KRChartTooltip::PointerLength() const {
   auto* h = detail::NativeOf<kr::KRChartTooltip>(*this);
   if (!h) return {};
@@ -321,6 +414,11 @@ std::shared_ptr<UIColor> KRChartTooltip::TextColor() const {
   return detail::OutColor(h->textColor());
 }
 
+void KRChartTooltip::ClearKeptSlots() {
+  UIView::ClearKeptSlots();
+  keptDataPoint_ = {};
+}
+
 std::shared_ptr<KRChartTooltip::KRChartTooltipAppearance> KRChartTooltip::Appearance() {
   return std::make_shared<KRChartTooltipAppearance>(
       plat::ui::Appearance::forClass("KRChartTooltip"));
@@ -360,7 +458,8 @@ class KRChartDataSourceTrampoline final : public kr::KRChartDataSource {
     if (selector == "chart:dataPointsForSeriesAtIndex:") return (overridden >> 0) & 1;
     if (selector == "numberOfIndicatorsInChart:") return (overridden >> 1) & 1;
     if (selector == "chart:numberOfDataPointsForIndicatorAtIndex:") return (overridden >> 2) & 1;
-    if (selector == "chart:dataPointsForIndicatorAtIndex:") return (overridden >> 3) & 1;
+    if (selector == "chart:dataPointAtIndex:forIndicatorAtIndex:") return (overridden >> 3) & 1;
+    if (selector == "chart:dataPointsForIndicatorAtIndex:") return (overridden >> 4) & 1;
     return false;
   }
   std::int64_t numberOfSeriesInChart(kr::KRChart& chart) override {
@@ -374,6 +473,17 @@ class KRChartDataSourceTrampoline final : public kr::KRChartDataSource {
     if (auto proxy = link.Lock<iOS::KRChartDataSource>(); proxy) {
       return detail::In64(proxy->ChartNumberOfDataPointsForSeriesAtIndex(
           detail::Wrap<iOS::KRChart>(chart), detail::Out64(seriesIndex)));
+    }
+    return {};
+  }
+  std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
+      kr::KRChart& chart, std::int64_t pointIndex, std::int64_t seriesIndex) override {
+    if (auto proxy = link.Lock<iOS::KRChartDataSource>(); proxy) {
+      return detail::InOptionalObject<kr::KRChartDataPoint>(
+                 proxy->ChartDataPointAtIndexForSeriesAtIndex(detail::Wrap<iOS::KRChart>(chart),
+                                                              detail::Out64(pointIndex),
+                                                              detail::Out64(seriesIndex)))
+          .owner;
     }
     return {};
   }
@@ -402,10 +512,22 @@ class KRChartDataSourceTrampoline final : public kr::KRChartDataSource {
     }
     return Base::chartNumberOfDataPointsForIndicatorAtIndex(chart, indicatorIndex);
   }
+  std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForIndicatorAtIndex(
+      kr::KRChart& chart, std::int64_t pointIndex, std::int64_t indicatorIndex) override {
+    if (auto proxy = link.Lock<iOS::KRChartDataSource>();
+        (overridden & (std::uint64_t{1} << 3)) && proxy) {
+      return detail::InOptionalObject<kr::KRChartDataPoint>(
+                 proxy->ChartDataPointAtIndexForIndicatorAtIndex(detail::Wrap<iOS::KRChart>(chart),
+                                                                 detail::Out64(pointIndex),
+                                                                 detail::Out64(indicatorIndex)))
+          .owner;
+    }
+    return Base::chartDataPointAtIndexForIndicatorAtIndex(chart, pointIndex, indicatorIndex);
+  }
   std::shared_ptr<plat::ns::Array> chartDataPointsForIndicatorAtIndex(
       kr::KRChart& chart, std::int64_t indicatorIndex) override {
     if (auto proxy = link.Lock<iOS::KRChartDataSource>();
-        (overridden & (std::uint64_t{1} << 3)) && proxy) {
+        (overridden & (std::uint64_t{1} << 4)) && proxy) {
       return proxy->ChartDataPointsForIndicatorAtIndex(detail::Wrap<iOS::KRChart>(chart),
                                                        detail::Out64(indicatorIndex));
     }
@@ -413,10 +535,6 @@ class KRChartDataSourceTrampoline final : public kr::KRChartDataSource {
   }
   std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart& /*chart*/,
                                                    std::int64_t /*index*/) override {
-    return {};
-  }
-  std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
-      kr::KRChart& /*chart*/, std::int64_t /*pointIndex*/, std::int64_t /*seriesIndex*/) override {
     return {};
   }
 };
@@ -439,7 +557,8 @@ bool KRChartDataSource::respondsTo(std::string_view selector) const {
   if (selector == "chart:dataPointsForSeriesAtIndex:") return (overridden_ >> 0) & 1;
   if (selector == "numberOfIndicatorsInChart:") return (overridden_ >> 1) & 1;
   if (selector == "chart:numberOfDataPointsForIndicatorAtIndex:") return (overridden_ >> 2) & 1;
-  if (selector == "chart:dataPointsForIndicatorAtIndex:") return (overridden_ >> 3) & 1;
+  if (selector == "chart:dataPointAtIndex:forIndicatorAtIndex:") return (overridden_ >> 3) & 1;
+  if (selector == "chart:dataPointsForIndicatorAtIndex:") return (overridden_ >> 4) & 1;
   return false;
 }
 
@@ -456,6 +575,11 @@ std::int64_t KRChartDataSource::ChartNumberOfDataPointsForIndicatorAtIndex(
     const std::shared_ptr<KRChart>&, std::int64_t) {
   throw BaseMustNotBeCalledException(
       "KRChartDataSource.ChartNumberOfDataPointsForIndicatorAtIndex");
+}
+
+std::shared_ptr<KRChartDataPoint> KRChartDataSource::ChartDataPointAtIndexForIndicatorAtIndex(
+    const std::shared_ptr<KRChart>&, std::int64_t, std::int64_t) {
+  throw BaseMustNotBeCalledException("KRChartDataSource.ChartDataPointAtIndexForIndicatorAtIndex");
 }
 
 std::shared_ptr<plat::ns::Array> KRChartDataSource::ChartDataPointsForIndicatorAtIndex(
@@ -480,10 +604,12 @@ class KRChartDelegateTrampoline final : public kr::KRChartDelegate {
     if (!link.Lock<NSObject>() || selector.empty()) return false;
     if (selector == "chart:formattedDataMarkerLabelForLabel:dataPointAtIndex:")
       return (overridden >> 0) & 1;
-    if (selector == "chart:willShowTooltip:") return (overridden >> 1) & 1;
-    if (selector == "chart:didShowTooltip:") return (overridden >> 2) & 1;
-    if (selector == "chart:willHideTooltip:") return (overridden >> 3) & 1;
-    if (selector == "chart:didHideTooltip:") return (overridden >> 4) & 1;
+    if (selector == "chart:formattedAxisLabelForLabel:forValue:axis:") return (overridden >> 1) & 1;
+    if (selector == "chart:didActualRangeChangeInAxis:rangeInfo:") return (overridden >> 2) & 1;
+    if (selector == "chart:willShowTooltip:") return (overridden >> 3) & 1;
+    if (selector == "chart:didShowTooltip:") return (overridden >> 4) & 1;
+    if (selector == "chart:willHideTooltip:") return (overridden >> 5) & 1;
+    if (selector == "chart:didHideTooltip:") return (overridden >> 6) & 1;
     return false;
   }
   std::string chartFormattedDataMarkerLabelForLabelDataPointAtIndex(kr::KRChart& chart,
@@ -496,9 +622,32 @@ class KRChartDelegateTrampoline final : public kr::KRChartDelegate {
     }
     return Base::chartFormattedDataMarkerLabelForLabelDataPointAtIndex(chart, label, index);
   }
-  void chartWillShowTooltip(kr::KRChart& chart, kr::KRChartTooltip& tooltip) override {
+  std::string chartFormattedAxisLabelForLabelForValueAxis(kr::KRChart& chart,
+                                                          const std::string& label,
+                                                          const plat::ns::Value& value,
+                                                          kr::KRAxis& axis) override {
     if (auto proxy = link.Lock<iOS::KRChartDelegate>();
         (overridden & (std::uint64_t{1} << 1)) && proxy) {
+      return proxy->ChartFormattedAxisLabelForLabelForValueAxis(
+          detail::Wrap<iOS::KRChart>(chart), detail::OutText(label), detail::OutObject(value),
+          detail::Wrap<iOS::KRAxis>(axis));
+    }
+    return Base::chartFormattedAxisLabelForLabelForValueAxis(chart, label, value, axis);
+  }
+  void chartDidActualRangeChangeInAxisRangeInfo(kr::KRChart& chart, kr::KRAxis& axis,
+                                                kr::KRAxisRangeInfo& rangeInfo) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 2)) && proxy) {
+      proxy->ChartDidActualRangeChangeInAxisRangeInfo(
+          detail::Wrap<iOS::KRChart>(chart), detail::Wrap<iOS::KRAxis>(axis),
+          detail::Wrap<iOS::KRAxisRangeInfo>(rangeInfo));
+      return;
+    }
+    return Base::chartDidActualRangeChangeInAxisRangeInfo(chart, axis, rangeInfo);
+  }
+  void chartWillShowTooltip(kr::KRChart& chart, kr::KRChartTooltip& tooltip) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 3)) && proxy) {
       proxy->ChartWillShowTooltip(detail::Wrap<iOS::KRChart>(chart),
                                   detail::Wrap<iOS::KRChartTooltip>(tooltip));
       return;
@@ -507,7 +656,7 @@ class KRChartDelegateTrampoline final : public kr::KRChartDelegate {
   }
   void chartDidShowTooltip(kr::KRChart& chart, kr::KRChartTooltip& tooltip) override {
     if (auto proxy = link.Lock<iOS::KRChartDelegate>();
-        (overridden & (std::uint64_t{1} << 2)) && proxy) {
+        (overridden & (std::uint64_t{1} << 4)) && proxy) {
       proxy->ChartDidShowTooltip(detail::Wrap<iOS::KRChart>(chart),
                                  detail::Wrap<iOS::KRChartTooltip>(tooltip));
       return;
@@ -516,7 +665,7 @@ class KRChartDelegateTrampoline final : public kr::KRChartDelegate {
   }
   void chartWillHideTooltip(kr::KRChart& chart, kr::KRChartTooltip& tooltip) override {
     if (auto proxy = link.Lock<iOS::KRChartDelegate>();
-        (overridden & (std::uint64_t{1} << 3)) && proxy) {
+        (overridden & (std::uint64_t{1} << 5)) && proxy) {
       proxy->ChartWillHideTooltip(detail::Wrap<iOS::KRChart>(chart),
                                   detail::Wrap<iOS::KRChartTooltip>(tooltip));
       return;
@@ -525,7 +674,7 @@ class KRChartDelegateTrampoline final : public kr::KRChartDelegate {
   }
   void chartDidHideTooltip(kr::KRChart& chart, kr::KRChartTooltip& tooltip) override {
     if (auto proxy = link.Lock<iOS::KRChartDelegate>();
-        (overridden & (std::uint64_t{1} << 4)) && proxy) {
+        (overridden & (std::uint64_t{1} << 6)) && proxy) {
       proxy->ChartDidHideTooltip(detail::Wrap<iOS::KRChart>(chart),
                                  detail::Wrap<iOS::KRChartTooltip>(tooltip));
       return;
@@ -552,10 +701,12 @@ bool KRChartDelegate::respondsTo(std::string_view selector) const {
   if (selector.empty()) return false;
   if (selector == "chart:formattedDataMarkerLabelForLabel:dataPointAtIndex:")
     return (overridden_ >> 0) & 1;
-  if (selector == "chart:willShowTooltip:") return (overridden_ >> 1) & 1;
-  if (selector == "chart:didShowTooltip:") return (overridden_ >> 2) & 1;
-  if (selector == "chart:willHideTooltip:") return (overridden_ >> 3) & 1;
-  if (selector == "chart:didHideTooltip:") return (overridden_ >> 4) & 1;
+  if (selector == "chart:formattedAxisLabelForLabel:forValue:axis:") return (overridden_ >> 1) & 1;
+  if (selector == "chart:didActualRangeChangeInAxis:rangeInfo:") return (overridden_ >> 2) & 1;
+  if (selector == "chart:willShowTooltip:") return (overridden_ >> 3) & 1;
+  if (selector == "chart:didShowTooltip:") return (overridden_ >> 4) & 1;
+  if (selector == "chart:willHideTooltip:") return (overridden_ >> 5) & 1;
+  if (selector == "chart:didHideTooltip:") return (overridden_ >> 6) & 1;
   return false;
 }
 
@@ -563,6 +714,18 @@ std::string KRChartDelegate::ChartFormattedDataMarkerLabelForLabelDataPointAtInd
     const std::shared_ptr<KRChart>&, const std::string&, std::int64_t) {
   throw BaseMustNotBeCalledException(
       "KRChartDelegate.ChartFormattedDataMarkerLabelForLabelDataPointAtIndex");
+}
+
+std::string KRChartDelegate::ChartFormattedAxisLabelForLabelForValueAxis(
+    const std::shared_ptr<KRChart>&, const std::string&, const plat::ns::Value&,
+    const std::shared_ptr<KRAxis>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartFormattedAxisLabelForLabelForValueAxis");
+}
+
+void KRChartDelegate::ChartDidActualRangeChangeInAxisRangeInfo(
+    const std::shared_ptr<KRChart>&, const std::shared_ptr<KRAxis>&,
+    const std::shared_ptr<KRAxisRangeInfo>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartDidActualRangeChangeInAxisRangeInfo");
 }
 
 void KRChartDelegate::ChartWillShowTooltip(const std::shared_ptr<KRChart>&,
@@ -600,7 +763,44 @@ class KRRangeNavigatorDelegateTrampoline final : public kr::KRRangeNavigatorDele
   }
   bool respondsTo(std::string_view selector) const override {
     if (!link.Lock<NSObject>() || selector.empty()) return false;
+    if (selector == "rangeNavigator:didChangeStartDate:andEndDate:") return (overridden >> 0) & 1;
+    if (selector == "rangeNavigator:didCreateMajorScaleLabels:") return (overridden >> 1) & 1;
+    if (selector == "rangeNavigator:didCreateMinorScaleLabels:") return (overridden >> 2) & 1;
     return false;
+  }
+  void rangeNavigatorDidChangeStartDateAndEndDate(kr::KRDateTimeRangeNavigator& navigator,
+                                                  plat::ns::Date start,
+                                                  plat::ns::Date end) override {
+    if (auto proxy = link.Lock<iOS::KRRangeNavigatorDelegate>();
+        (overridden & (std::uint64_t{1} << 0)) && proxy) {
+      proxy->RangeNavigatorDidChangeStartDateAndEndDate(
+          detail::Wrap<iOS::KRDateTimeRangeNavigator>(navigator), detail::OutDate(start),
+          detail::OutDate(end));
+      return;
+    }
+    return Base::rangeNavigatorDidChangeStartDateAndEndDate(navigator, start, end);
+  }
+  kr::KRRangeNavigatorLabelList rangeNavigatorDidCreateMajorScaleLabels(
+      kr::KRDateTimeRangeNavigator& navigator, kr::KRRangeNavigatorLabelList labels) override {
+    if (auto proxy = link.Lock<iOS::KRRangeNavigatorDelegate>();
+        (overridden & (std::uint64_t{1} << 1)) && proxy) {
+      proxy->RangeNavigatorDidCreateMajorScaleLabels(
+          detail::Wrap<iOS::KRDateTimeRangeNavigator>(navigator),
+          detail::WrapAll<iOS::KRRangeNavigatorLabel>(labels));
+      return labels;
+    }
+    return Base::rangeNavigatorDidCreateMajorScaleLabels(navigator, labels);
+  }
+  kr::KRRangeNavigatorLabelList rangeNavigatorDidCreateMinorScaleLabels(
+      kr::KRDateTimeRangeNavigator& navigator, kr::KRRangeNavigatorLabelList labels) override {
+    if (auto proxy = link.Lock<iOS::KRRangeNavigatorDelegate>();
+        (overridden & (std::uint64_t{1} << 2)) && proxy) {
+      proxy->RangeNavigatorDidCreateMinorScaleLabels(
+          detail::Wrap<iOS::KRDateTimeRangeNavigator>(navigator),
+          detail::WrapAll<iOS::KRRangeNavigatorLabel>(labels));
+      return labels;
+    }
+    return Base::rangeNavigatorDidCreateMinorScaleLabels(navigator, labels);
   }
 };
 
@@ -621,7 +821,31 @@ detail::Native KRRangeNavigatorDelegate::NewSubclass(std::uint64_t overridden) {
 
 bool KRRangeNavigatorDelegate::respondsTo(std::string_view selector) const {
   if (selector.empty()) return false;
+  if (selector == "rangeNavigator:didChangeStartDate:andEndDate:") return (overridden_ >> 0) & 1;
+  if (selector == "rangeNavigator:didCreateMajorScaleLabels:") return (overridden_ >> 1) & 1;
+  if (selector == "rangeNavigator:didCreateMinorScaleLabels:") return (overridden_ >> 2) & 1;
   return false;
+}
+
+void KRRangeNavigatorDelegate::RangeNavigatorDidChangeStartDateAndEndDate(
+    const std::shared_ptr<KRDateTimeRangeNavigator>&, const plat::ns::Value&,
+    const plat::ns::Value&) {
+  throw BaseMustNotBeCalledException(
+      "KRRangeNavigatorDelegate.RangeNavigatorDidChangeStartDateAndEndDate");
+}
+
+void KRRangeNavigatorDelegate::RangeNavigatorDidCreateMajorScaleLabels(
+    const std::shared_ptr<KRDateTimeRangeNavigator>&,
+    const std::vector<std::shared_ptr<KRRangeNavigatorLabel>>&) {
+  throw BaseMustNotBeCalledException(
+      "KRRangeNavigatorDelegate.RangeNavigatorDidCreateMajorScaleLabels");
+}
+
+void KRRangeNavigatorDelegate::RangeNavigatorDidCreateMinorScaleLabels(
+    const std::shared_ptr<KRDateTimeRangeNavigator>&,
+    const std::vector<std::shared_ptr<KRRangeNavigatorLabel>>&) {
+  throw BaseMustNotBeCalledException(
+      "KRRangeNavigatorDelegate.RangeNavigatorDidCreateMinorScaleLabels");
 }
 
 KRChartDataSourceWrapper::KRChartDataSourceWrapper(detail::Native native)
@@ -648,6 +872,15 @@ std::int64_t KRChartDataSourceWrapper::ChartNumberOfDataPointsForSeriesAtIndex(
   if (!h) return {};
   return detail::Out64(
       h->chartNumberOfDataPointsForSeriesAtIndex(in_chart, detail::In64(seriesIndex)));
+}
+
+std::shared_ptr<KRChartDataPoint> KRChartDataSourceWrapper::ChartDataPointAtIndexForSeriesAtIndex(
+    const std::shared_ptr<KRChart>& chart, std::int64_t pointIndex, std::int64_t seriesIndex) {
+  auto in_chart = detail::InObject<kr::KRChart>(chart, "chart");
+  auto* h = detail::NativeOf<kr::KRChartDataSource>(*this);
+  if (!h) return {};
+  return detail::Wrap<iOS::KRChartDataPoint>(h->chartDataPointAtIndexForSeriesAtIndex(
+      in_chart, detail::In64(pointIndex), detail::In64(seriesIndex)));
 }
 
 KRChartDelegateWrapper::KRChartDelegateWrapper(detail::Native native)

@@ -49,13 +49,22 @@ class KRRangeNavigatorDelegate;
 
 namespace Kestrune::KrChart::iOS {
 
+class KRAxis;
+class KRAxisRangeInfo;
 class KRChart;
+class KRChartColorModel;
+class KRChartDataPoint;
 class KRChartDataSource;
 class KRChartDataSourceWrapper;
 class KRChartDelegate;
 class KRChartDelegateWrapper;
+class KRChartLegend;
+class KRChartTitle;
 class KRChartTooltip;
+class KRDateTimeRangeNavigator;
+class KRRangeAxisBase;
 class KRRangeNavigatorDelegate;
+class KRRangeNavigatorLabel;
 
 // The required members of KRChartDataSource, as the binding's own classes and the wrapper of an
 // engine object that has no proxy answer them.
@@ -65,6 +74,8 @@ class KRChartDataSourceProtocol {
   virtual std::int64_t NumberOfSeriesInChart(const std::shared_ptr<KRChart>& chart) = 0;
   virtual std::int64_t ChartNumberOfDataPointsForSeriesAtIndex(
       const std::shared_ptr<KRChart>& chart, std::int64_t seriesIndex) = 0;
+  virtual std::shared_ptr<KRChartDataPoint> ChartDataPointAtIndexForSeriesAtIndex(
+      const std::shared_ptr<KRChart>& chart, std::int64_t pointIndex, std::int64_t seriesIndex) = 0;
 };
 
 // The chart view. delegate kept, null accepted; dataSource not kept; appearance family.
@@ -80,6 +91,7 @@ class KRChart : public UIView {
   void SetValueForKey(const std::any& value, const std::string& key) override;
 
   plat::cg::Rect ChartClipRect() const;
+  std::shared_ptr<KRChartColorModel> ColorModel() const;
   std::shared_ptr<KRChartDataSource> DataSource() const;
   void SetDataSource(const std::shared_ptr<KRChartDataSource>& value);
   // The engine's delegate as any object (null accepted and kept), and as a
@@ -90,23 +102,33 @@ class KRChart : public UIView {
   void SetDelegate(const std::shared_ptr<KRChartDelegate>& value);
   plat::cg::EdgeInsets EdgeInsets() const;
   void SetEdgeInsets(const plat::cg::EdgeInsets& value);
+  std::shared_ptr<KRChartLegend> Legend() const;
+  std::shared_ptr<KRAxis> PrimaryAxis() const;
+  void SetPrimaryAxis(const std::shared_ptr<KRAxis>& value);
+  std::shared_ptr<KRRangeAxisBase> SecondaryAxis() const;
+  void SetSecondaryAxis(const std::shared_ptr<KRRangeAxisBase>& value);
   plat::cg::Rect SeriesClipRect() const;
   bool SideBySideSeriesPlacement() const;
   void SetSideBySideSeriesPlacement(bool value);
+  std::shared_ptr<KRChartTitle> Title() const;
 
   void AnimateIndicators();
   void AnimateSeries();
   void ClearAllIndicators();
   void ClearChartBehaviors();
+  double CoefficientForValueWithAxis(double value, const std::shared_ptr<KRAxis>& axis);
   plat::cg::Rect GetChartClipRect(const plat::cg::Rect& rect);
   void InsertDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex, std::int64_t seriesIndex);
   void InsertDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
                                                 std::int64_t indicatorIndex);
+  double PointForValueWithAxis(double value, const std::shared_ptr<KRAxis>& axis);
   void ReloadData();
   void RemoveDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex, std::int64_t seriesIndex);
   void RemoveDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
                                                 std::int64_t indicatorIndex);
   void RemoveIndicatorAtIndex(std::int64_t index);
+  double ValueForCoefficientWithAxis(double coefficient, const std::shared_ptr<KRAxis>& axis);
+  double ValueForPointWithAxis(const plat::cg::Point& point, const std::shared_ptr<KRAxis>& axis);
 
   // The view appearance of KRChart; each accessor answers a new wrapper.
   class KRChartAppearance : public UIViewAppearance {
@@ -169,6 +191,7 @@ class KRChartTooltip : public UIView {
   void SetCornerRadius(double value);
   std::shared_ptr<plat::ui::View> CustomView() const;
   void SetCustomView(const std::shared_ptr<plat::ui::View>& value);
+  std::shared_ptr<KRChartDataPoint> DataPoint() const;
   double PointerLength() const;
   void SetPointerLength(double value);
   std::string Text() const;
@@ -215,9 +238,11 @@ class KRChartTooltip : public UIView {
 
  protected:
   explicit KRChartTooltip(detail::Native native);
+  void ClearKeptSlots() override;
 
  private:
   static detail::Native New();
+  mutable std::shared_ptr<KRChartDataPoint> keptDataPoint_;
 };
 
 // Abstract; binds no engine class of its own. Derive through KRChartDataSourceBase<Derived>.
@@ -230,11 +255,15 @@ class KRChartDataSource : public NSObject, public KRChartDataSourceProtocol {
   virtual std::int64_t NumberOfSeriesInChart(const std::shared_ptr<KRChart>& chart) = 0;
   virtual std::int64_t ChartNumberOfDataPointsForSeriesAtIndex(
       const std::shared_ptr<KRChart>& chart, std::int64_t seriesIndex) = 0;
+  virtual std::shared_ptr<KRChartDataPoint> ChartDataPointAtIndexForSeriesAtIndex(
+      const std::shared_ptr<KRChart>& chart, std::int64_t pointIndex, std::int64_t seriesIndex) = 0;
   virtual std::shared_ptr<plat::ns::Array> ChartDataPointsForSeriesAtIndex(
       const std::shared_ptr<KRChart>& chart, std::int64_t seriesIndex);
   virtual std::int64_t NumberOfIndicatorsInChart(const std::shared_ptr<KRChart>& chart);
   virtual std::int64_t ChartNumberOfDataPointsForIndicatorAtIndex(
       const std::shared_ptr<KRChart>& chart, std::int64_t indicatorIndex);
+  virtual std::shared_ptr<KRChartDataPoint> ChartDataPointAtIndexForIndicatorAtIndex(
+      const std::shared_ptr<KRChart>& chart, std::int64_t pointIndex, std::int64_t indicatorIndex);
   virtual std::shared_ptr<plat::ns::Array> ChartDataPointsForIndicatorAtIndex(
       const std::shared_ptr<KRChart>& chart, std::int64_t indicatorIndex);
 
@@ -277,9 +306,14 @@ class KRChartDataSourceBase : public KRChartDataSource {
       mask |= std::uint64_t{1} << 2;
     }
     if constexpr (!std::is_same_v<
+                      decltype(&Derived::ChartDataPointAtIndexForIndicatorAtIndex),
+                      decltype(&KRChartDataSource::ChartDataPointAtIndexForIndicatorAtIndex)>) {
+      mask |= std::uint64_t{1} << 3;
+    }
+    if constexpr (!std::is_same_v<
                       decltype(&Derived::ChartDataPointsForIndicatorAtIndex),
                       decltype(&KRChartDataSource::ChartDataPointsForIndicatorAtIndex)>) {
-      mask |= std::uint64_t{1} << 3;
+      mask |= std::uint64_t{1} << 4;
     }
     return mask;
   }
@@ -295,6 +329,12 @@ class KRChartDelegate : public NSObject {
 
   virtual std::string ChartFormattedDataMarkerLabelForLabelDataPointAtIndex(
       const std::shared_ptr<KRChart>& chart, const std::string& label, std::int64_t index);
+  virtual std::string ChartFormattedAxisLabelForLabelForValueAxis(
+      const std::shared_ptr<KRChart>& chart, const std::string& label, const plat::ns::Value& value,
+      const std::shared_ptr<KRAxis>& axis);
+  virtual void ChartDidActualRangeChangeInAxisRangeInfo(
+      const std::shared_ptr<KRChart>& chart, const std::shared_ptr<KRAxis>& axis,
+      const std::shared_ptr<KRAxisRangeInfo>& rangeInfo);
   virtual void ChartWillShowTooltip(const std::shared_ptr<KRChart>& chart,
                                     const std::shared_ptr<KRChartTooltip>& tooltip);
   virtual void ChartDidShowTooltip(const std::shared_ptr<KRChart>& chart,
@@ -335,21 +375,31 @@ class KRChartDelegateBase : public KRChartDelegate {
                                    ChartFormattedDataMarkerLabelForLabelDataPointAtIndex)>) {
       mask |= std::uint64_t{1} << 0;
     }
+    if constexpr (!std::is_same_v<
+                      decltype(&Derived::ChartFormattedAxisLabelForLabelForValueAxis),
+                      decltype(&KRChartDelegate::ChartFormattedAxisLabelForLabelForValueAxis)>) {
+      mask |= std::uint64_t{1} << 1;
+    }
+    if constexpr (!std::is_same_v<
+                      decltype(&Derived::ChartDidActualRangeChangeInAxisRangeInfo),
+                      decltype(&KRChartDelegate::ChartDidActualRangeChangeInAxisRangeInfo)>) {
+      mask |= std::uint64_t{1} << 2;
+    }
     if constexpr (!std::is_same_v<decltype(&Derived::ChartWillShowTooltip),
                                   decltype(&KRChartDelegate::ChartWillShowTooltip)>) {
-      mask |= std::uint64_t{1} << 1;
+      mask |= std::uint64_t{1} << 3;
     }
     if constexpr (!std::is_same_v<decltype(&Derived::ChartDidShowTooltip),
                                   decltype(&KRChartDelegate::ChartDidShowTooltip)>) {
-      mask |= std::uint64_t{1} << 2;
+      mask |= std::uint64_t{1} << 4;
     }
     if constexpr (!std::is_same_v<decltype(&Derived::ChartWillHideTooltip),
                                   decltype(&KRChartDelegate::ChartWillHideTooltip)>) {
-      mask |= std::uint64_t{1} << 3;
+      mask |= std::uint64_t{1} << 5;
     }
     if constexpr (!std::is_same_v<decltype(&Derived::ChartDidHideTooltip),
                                   decltype(&KRChartDelegate::ChartDidHideTooltip)>) {
-      mask |= std::uint64_t{1} << 4;
+      mask |= std::uint64_t{1} << 6;
     }
     return mask;
   }
@@ -363,6 +413,16 @@ class KRRangeNavigatorDelegate : public NSObject {
   KRRangeNavigatorDelegate();
   KRRangeNavigatorDelegate(WrapTag, NativeHandle handle);
   std::string className() const override { return "KRRangeNavigatorDelegate"; }
+
+  virtual void RangeNavigatorDidChangeStartDateAndEndDate(
+      const std::shared_ptr<KRDateTimeRangeNavigator>& rangeNavigator,
+      const plat::ns::Value& startDate, const plat::ns::Value& endDate);
+  virtual void RangeNavigatorDidCreateMajorScaleLabels(
+      const std::shared_ptr<KRDateTimeRangeNavigator>& rangeNavigator,
+      const std::vector<std::shared_ptr<KRRangeNavigatorLabel>>& labels);
+  virtual void RangeNavigatorDidCreateMinorScaleLabels(
+      const std::shared_ptr<KRDateTimeRangeNavigator>& rangeNavigator,
+      const std::vector<std::shared_ptr<KRRangeNavigatorLabel>>& labels);
 
   // Whether the engine sees the optional member named by the selector: true for
   // exactly the members the subclass overrides.
@@ -389,6 +449,21 @@ class KRRangeNavigatorDelegateBase : public KRRangeNavigatorDelegate {
  private:
   static constexpr std::uint64_t Overridden() {
     std::uint64_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&Derived::RangeNavigatorDidChangeStartDateAndEndDate),
+                                  decltype(&KRRangeNavigatorDelegate::
+                                               RangeNavigatorDidChangeStartDateAndEndDate)>) {
+      mask |= std::uint64_t{1} << 0;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::RangeNavigatorDidCreateMajorScaleLabels),
+                                  decltype(&KRRangeNavigatorDelegate::
+                                               RangeNavigatorDidCreateMajorScaleLabels)>) {
+      mask |= std::uint64_t{1} << 1;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::RangeNavigatorDidCreateMinorScaleLabels),
+                                  decltype(&KRRangeNavigatorDelegate::
+                                               RangeNavigatorDidCreateMinorScaleLabels)>) {
+      mask |= std::uint64_t{1} << 2;
+    }
     return mask;
   }
 };
@@ -405,6 +480,9 @@ class KRChartDataSourceWrapper : public NSObject, public KRChartDataSourceProtoc
   std::int64_t NumberOfSeriesInChart(const std::shared_ptr<KRChart>& chart) override;
   std::int64_t ChartNumberOfDataPointsForSeriesAtIndex(const std::shared_ptr<KRChart>& chart,
                                                        std::int64_t seriesIndex) override;
+  std::shared_ptr<KRChartDataPoint> ChartDataPointAtIndexForSeriesAtIndex(
+      const std::shared_ptr<KRChart>& chart, std::int64_t pointIndex,
+      std::int64_t seriesIndex) override;
 
  protected:
   explicit KRChartDataSourceWrapper(detail::Native native);

@@ -4,12 +4,41 @@
 // bound class the object belongs to. An object of a bound class finds its class by its
 // type at once; any other object (a class the binding does not bind) tries the bound
 // classes from the deepest proxy level up, once per type.
+#include "binding/generated/AxesProxies.h"
 #include "binding/generated/ChartProxies.h"
+#include "binding/generated/NavigatorProxies.h"
+#include "binding/generated/SettingsProxies.h"
 
 #include <typeindex>
 #include <unordered_map>
 
 #include "binding/NativeMessaging.h"
+#include "engine/axes/KRAxis.h"
+#include "engine/axes/KRAxisRangeInfo.h"
+#include "engine/axes/KRAxisStyles.h"
+#include "engine/axes/KRCategoryAxis.h"
+#include "engine/axes/KRChartDateTimeStripLine.h"
+#include "engine/axes/KRChartNumericalStripLine.h"
+#include "engine/axes/KRChartStripLine.h"
+#include "engine/axes/KRDateTimeAxis.h"
+#include "engine/axes/KRLogarithmicAxis.h"
+#include "engine/axes/KRNumericalAxis.h"
+#include "engine/axes/KRRangeAxisBase.h"
+#include "engine/axes/KRStripLineLabelStyle.h"
+#include "engine/core/KRChartColorModel.h"
+#include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRChartDataPoint.h"
+#include "engine/core/KRChartKeyNotification.h"
+#include "engine/core/KRChartLegend.h"
+#include "engine/core/KRChartMutableArray.h"
+#include "engine/core/KRChartTitle.h"
+#include "engine/core/KRConnectorLineStyle.h"
+#include "engine/core/KRDataMarkerLabelStyle.h"
+#include "engine/core/KRLabelStyle.h"
+#include "engine/core/KRLegendLabelStyle.h"
+#include "engine/core/KRLineStyle.h"
+#include "engine/navigator/KRRangeNavigatorStyles.h"
+#include "engine/navigator/KRRangeNavigatorTypes.h"
 
 namespace Kestrune::KrChart::iOS::detail {
 
@@ -37,7 +66,50 @@ struct Rung {
 };
 
 // Deepest proxy level first.
-const Rung kLadder[] = {};
+const Rung kLadder[] = {
+    {typeid(kr::KRAxisGridLineStyle), IsA<kr::KRAxisGridLineStyle>, MakeProxy<KRAxisGridLineStyle>},
+    {typeid(kr::KRAxisLabelStyle), IsA<kr::KRAxisLabelStyle>, MakeProxy<KRAxisLabelStyle>},
+    {typeid(kr::KRAxisLineStyle), IsA<kr::KRAxisLineStyle>, MakeProxy<KRAxisLineStyle>},
+    {typeid(kr::KRAxisTickStyle), IsA<kr::KRAxisTickStyle>, MakeProxy<KRAxisTickStyle>},
+    {typeid(kr::KRAxisTitleStyle), IsA<kr::KRAxisTitleStyle>, MakeProxy<KRAxisTitleStyle>},
+    {typeid(kr::KRChartDateTimeStripLine), IsA<kr::KRChartDateTimeStripLine>,
+     MakeProxy<KRChartDateTimeStripLine>},
+    {typeid(kr::KRChartNumericalStripLine), IsA<kr::KRChartNumericalStripLine>,
+     MakeProxy<KRChartNumericalStripLine>},
+    {typeid(kr::KRConnectorLineStyle), IsA<kr::KRConnectorLineStyle>,
+     MakeProxy<KRConnectorLineStyle>},
+    {typeid(kr::KRDataMarkerLabelStyle), IsA<kr::KRDataMarkerLabelStyle>,
+     MakeProxy<KRDataMarkerLabelStyle>},
+    {typeid(kr::KRDateTimeAxis), IsA<kr::KRDateTimeAxis>, MakeProxy<KRDateTimeAxis>},
+    {typeid(kr::KRLogarithmicAxis), IsA<kr::KRLogarithmicAxis>, MakeProxy<KRLogarithmicAxis>},
+    {typeid(kr::KRNumericalAxis), IsA<kr::KRNumericalAxis>, MakeProxy<KRNumericalAxis>},
+    {typeid(kr::KRStripLineLabelStyle), IsA<kr::KRStripLineLabelStyle>,
+     MakeProxy<KRStripLineLabelStyle>},
+    {typeid(kr::KRCategoryAxis), IsA<kr::KRCategoryAxis>, MakeProxy<KRCategoryAxis>},
+    {typeid(kr::KRChartColorModel), IsA<kr::KRChartColorModel>, MakeProxy<KRChartColorModel>},
+    {typeid(kr::KRChartDataMarker), IsA<kr::KRChartDataMarker>, MakeProxy<KRChartDataMarker>},
+    {typeid(kr::KRChartLegend), IsA<kr::KRChartLegend>, MakeProxy<KRChartLegend>},
+    {typeid(kr::KRChartStripLine), IsA<kr::KRChartStripLine>, MakeProxy<KRChartStripLine>},
+    {typeid(kr::KRChartTitle), IsA<kr::KRChartTitle>, MakeProxy<KRChartTitle>},
+    {typeid(kr::KRLabelStyle), IsA<kr::KRLabelStyle>, MakeProxy<KRLabelStyle>},
+    {typeid(kr::KRLegendLabelStyle), IsA<kr::KRLegendLabelStyle>, MakeProxy<KRLegendLabelStyle>},
+    {typeid(kr::KRLineStyle), IsA<kr::KRLineStyle>, MakeProxy<KRLineStyle>},
+    {typeid(kr::KRRangeAxisBase), IsA<kr::KRRangeAxisBase>, MakeProxy<KRRangeAxisBase>},
+    {typeid(kr::KRRangeNavigatorScaleStyle), IsA<kr::KRRangeNavigatorScaleStyle>,
+     MakeProxy<KRRangeNavigatorScaleStyle>},
+    {typeid(kr::KRRangeNavigatorThumbStyle), IsA<kr::KRRangeNavigatorThumbStyle>,
+     MakeProxy<KRRangeNavigatorThumbStyle>},
+    {typeid(kr::KRRangeNavigatorTooltipStyle), IsA<kr::KRRangeNavigatorTooltipStyle>,
+     MakeProxy<KRRangeNavigatorTooltipStyle>},
+    {typeid(kr::KRAxis), IsA<kr::KRAxis>, MakeProxy<KRAxis>},
+    {typeid(kr::KRAxisRangeInfo), IsA<kr::KRAxisRangeInfo>, MakeProxy<KRAxisRangeInfo>},
+    {typeid(kr::KRChartDataPoint), IsA<kr::KRChartDataPoint>, MakeProxy<KRChartDataPoint>},
+    {typeid(kr::KRChartKeyNotification), IsA<kr::KRChartKeyNotification>,
+     MakeProxy<KRChartKeyNotification>},
+    {typeid(kr::KRChartMutableArray), IsA<kr::KRChartMutableArray>, MakeProxy<KRChartMutableArray>},
+    {typeid(kr::KRRangeNavigatorLabel), IsA<kr::KRRangeNavigatorLabel>,
+     MakeProxy<KRRangeNavigatorLabel>},
+};
 
 std::unordered_map<std::type_index, Maker>& Found() {
   static auto* found = [] {
@@ -70,7 +142,7 @@ std::shared_ptr<NSObject> MakeDeepestProxy(const std::shared_ptr<plat::ns::Objec
 }
 
 std::size_t BoundClassCount() {
-  return 2;
+  return 38;
 }
 
 }  // namespace Kestrune::KrChart::iOS::detail

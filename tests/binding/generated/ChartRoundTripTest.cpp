@@ -10,10 +10,18 @@
 #include <limits>
 
 #include "binding/NativeMessaging.h"
+#include "binding/generated/AxesProxies.h"
+#include "binding/generated/SettingsProxies.h"
+#include "engine/axes/KRAxis.h"
+#include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartTooltip.h"
 #include "engine/chart/KRChart.h"
+#include "engine/core/KRChartColorModel.h"
+#include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDataSource.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartLegend.h"
+#include "engine/core/KRChartTitle.h"
 #include "engine/navigator/KRRangeNavigatorDelegate.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Array.h"
@@ -36,6 +44,20 @@ TEST(KRChartRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
     proxy->SetEdgeInsets(value);
     EXPECT_TRUE(proxy->EdgeInsets() == value);
     EXPECT_TRUE(engine->edgeInsets() == value);
+  }
+  {
+    SCOPED_TRACE("primaryAxis");
+    const auto value = std::make_shared<KRAxis>();
+    proxy->SetPrimaryAxis(value);
+    EXPECT_EQ(proxy->PrimaryAxis(), value);
+    EXPECT_EQ(detail::Wrap<iOS::KRAxis>(engine->primaryAxis()), value);
+  }
+  {
+    SCOPED_TRACE("secondaryAxis");
+    const auto value = std::make_shared<KRRangeAxisBase>();
+    proxy->SetSecondaryAxis(value);
+    EXPECT_EQ(proxy->SecondaryAxis(), value);
+    EXPECT_EQ(detail::Wrap<iOS::KRRangeAxisBase>(engine->secondaryAxis()), value);
   }
   {
     SCOPED_TRACE("sideBySideSeriesPlacement");
