@@ -113,6 +113,17 @@ class Application : public Element {
   std::shared_ptr<Page> MainPage() const { return mainPage_; }
   void SetMainPage(const std::shared_ptr<Page>& page);
 
+  // The host tells the application about its life: started (its main page shown), sent to sleep
+  // and resumed.
+  void SendStart() { OnStart(); }
+  void SendSleep() { OnSleep(); }
+  void SendResume() { OnResume(); }
+
+ protected:
+  virtual void OnStart() {}
+  virtual void OnSleep() {}
+  virtual void OnResume() {}
+
  private:
   static std::weak_ptr<Application> current_;
   std::shared_ptr<Page> mainPage_;
