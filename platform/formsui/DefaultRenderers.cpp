@@ -46,10 +46,9 @@ void LayoutRenderer::LayoutChildren(const plat::cg::Rect& bounds) {
     double length = vertical ? wanted.Request.Height : wanted.Request.Width;
     if (!std::isfinite(length) || length < 0) length = 0;
     const plat::cg::Rect frame =
-        vertical ? plat::cg::Rect{bounds.origin.x, bounds.origin.y + offset, bounds.size.width,
-                                  length}
-                 : plat::cg::Rect{bounds.origin.x + offset, bounds.origin.y, length,
-                                  bounds.size.height};
+        vertical
+            ? plat::cg::Rect{bounds.origin.x, bounds.origin.y + offset, bounds.size.width, length}
+            : plat::cg::Rect{bounds.origin.x + offset, bounds.origin.y, length, bounds.size.height};
     PlaceChild(*child, frame);
     offset += length + kSpacing;
   }
@@ -65,8 +64,7 @@ void LabelRenderer::OnElementChanged(const ElementChangedEventArgs& e) {
   ViewRenderer::OnElementChanged(e);
 }
 
-void LabelRenderer::OnElementPropertyChanged(RefObject& sender,
-                                             const PropertyChangedEventArgs& e) {
+void LabelRenderer::OnElementPropertyChanged(RefObject& sender, const PropertyChangedEventArgs& e) {
   const std::string& name = e.PropertyName();
   if (name == Label::TextProperty.PropertyName() ||
       name == Label::TextColorProperty.PropertyName() ||

@@ -22,7 +22,8 @@ void Platform::SetRenderer(BindableObject& bindable, std::shared_ptr<ViewRendere
 }
 
 std::shared_ptr<ViewRenderer> Platform::CreateRenderer(Element& element) {
-  auto renderer = std::dynamic_pointer_cast<ViewRenderer>(RendererRegistry::CreateRenderer(element));
+  auto renderer =
+      std::dynamic_pointer_cast<ViewRenderer>(RendererRegistry::CreateRenderer(element));
   if (!renderer) renderer = std::make_shared<ViewRenderer>();
   renderer->SetElement(std::static_pointer_cast<Element>(element.shared_from_this()));
   return renderer;

@@ -55,7 +55,11 @@ void ViewRenderer::SetElement(std::shared_ptr<xf::Element> element) {
   if (disposed_ || element == element_) return;
   auto keepAlive = std::static_pointer_cast<ViewRenderer>(shared_from_this());
   auto old = std::move(element_);
-  if (old) old->PropertyChanged().Remove(this, &ViewRenderer::HandlePropertyChanged);
+  if (old) {
+    old->PropertyChanged().Remove(this, &ViewRenderer::HandlePropertyChanged);
+    // The old element must not name a renderer that shows something else.
+    if (Platform::GetRenderer(*old).get() == this) Platform::SetRenderer(*old, nullptr);
+  }
   element_ = element;
   OnElementChanged(ElementChangedEventArgs{old, element});
   if (element_ && element_ == element) {
@@ -77,7 +81,8 @@ void ViewRenderer::OnElementPropertyChanged(RefObject&, const PropertyChangedEve
 
 void ViewRenderer::SetNativeControl(std::shared_ptr<plat::ui::View> control) {
   if (control == control_) return;
-  if (control_ && control_->superviewPointer() == nativeView_.get()) control_->removeFromSuperview();
+  if (control_ && control_->superviewPointer() == nativeView_.get())
+    control_->removeFromSuperview();
   control_ = std::move(control);
   if (!control_) return;
   auto view = NativeView();

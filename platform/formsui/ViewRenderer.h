@@ -39,7 +39,8 @@ class ViewRenderer : public RefObject {
   ~ViewRenderer() override;
 
   const std::shared_ptr<xf::Element>& Element() const { return element_; }
-  // Shows another element: the old one is let go (its property changes no longer heard), then
+  // Shows another element: the old one is let go (its property changes no longer heard, its
+  // renderer slot emptied when it holds this renderer), then
   // OnElementChanged runs with both, and the new one's property changes are heard from then on.
   // The same element again changes nothing; a disposed renderer takes none.
   void SetElement(std::shared_ptr<xf::Element> element);

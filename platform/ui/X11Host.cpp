@@ -183,11 +183,11 @@ struct X11Host::Impl {
           break;
         case ButtonPress:
         case ButtonRelease:
-          pointer.push_back({event.type == ButtonPress ? PointerEvent::Kind::Press
-                                                       : PointerEvent::Kind::Release,
-                             static_cast<int>(event.xbutton.button),
-                             {double(event.xbutton.x), double(event.xbutton.y)},
-                             now});
+          pointer.push_back(
+              {event.type == ButtonPress ? PointerEvent::Kind::Press : PointerEvent::Kind::Release,
+               static_cast<int>(event.xbutton.button),
+               {double(event.xbutton.x), double(event.xbutton.y)},
+               now});
           break;
         case MotionNotify:
           pointer.push_back({PointerEvent::Kind::Motion,
@@ -303,8 +303,8 @@ bool X11Host::show(const std::shared_ptr<Window>& window, const std::string& tit
 
   XSetWindowAttributes attributes{};
   attributes.background_pixel = WhitePixel(display, screen);
-  attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask |
-                          ButtonReleaseMask | PointerMotionMask | LeaveWindowMask;
+  attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
+                          PointerMotionMask | LeaveWindowMask;
   Visual* visual = DefaultVisual(display, screen);
   d.xwindow = XCreateWindow(display, RootWindow(display, screen), 0, 0, d.width, d.height, 0,
                             DefaultDepth(display, screen), InputOutput, visual,
@@ -320,8 +320,7 @@ bool X11Host::show(const std::shared_ptr<Window>& window, const std::string& tit
   classHint.res_class = resName.data();
   XSetClassHint(display, d.xwindow, &classHint);
   XSetWMProtocols(display, d.xwindow, &d.wmDelete, 1);
-  d.presenter =
-      std::make_unique<cg::XlibPresenter>(display, d.xwindow, visual, d.width, d.height);
+  d.presenter = std::make_unique<cg::XlibPresenter>(display, d.xwindow, visual, d.width, d.height);
 
   d.touches = TouchDispatcher::make(window);
   Impl* self = impl_.get();
