@@ -174,6 +174,10 @@ int Application::main(int argc, char** argv, std::string_view delegateClassName)
   application.delegate_ = std::move(delegate);
   application.host_ = kind;
   gShared = &application;
+  // A launch that throws leaves no application behind (the exception is the caller's).
+  struct Unshare {
+    ~Unshare() { gShared = nullptr; }
+  } unshare;
   std::unique_ptr<TerminationSignals> signals;
   if (realClock) signals = std::make_unique<TerminationSignals>(application);
   application.delegate_->applicationDidFinishLaunching(application);
@@ -190,7 +194,6 @@ int Application::main(int argc, char** argv, std::string_view delegateClassName)
   application.run();
   x11.reset();
   signals.reset();
-  gShared = nullptr;
   return application.exitStatus_;
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace sample_test {
+
+// Asks a window to close as a window manager's close button does (WM_DELETE_WINDOW); false when
+// the display cannot be opened.
+bool requestWindowClose(const std::string& display, unsigned long window);
+
+}  // namespace sample_test
