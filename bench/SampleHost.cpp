@@ -118,11 +118,12 @@ void PointerMoveToFrame(benchmark::State& state) {
   auto send = [&](int type, int x, int y) {
     XEvent e{};
     if (type == MotionNotify) {
-      e.xmotion = XMotionEvent{MotionNotify, 0, True, input, target, 0, 0, CurrentTime, x, y,
-                               x, y, Button1Mask, NotifyNormal, True, 0};
+      e.xmotion = XMotionEvent{MotionNotify, 0, True, input, target, 0,           0,
+                               CurrentTime,  x, y,    x,     y,      Button1Mask, NotifyNormal,
+                               True,         0};
     } else {
-      e.xbutton = XButtonEvent{type, 0, True, input, target, 0, 0, CurrentTime, x, y, x, y, 0,
-                               Button1, True, 0};
+      e.xbutton = XButtonEvent{type, 0, True, input, target, 0,       0,    CurrentTime,
+                               x,    y, x,    y,     0,      Button1, True, 0};
     }
     XSendEvent(input, target, False, type == MotionNotify ? PointerMotionMask : ButtonPressMask,
                &e);

@@ -9,7 +9,8 @@ const char* LaunchOptions::Usage() {
          "  Shows the sample's chart page in a window on $DISPLAY until it is closed.\n"
          "  --headless   draw without a window (the default when DISPLAY is not set): wait for\n"
          "               the first frame, write it as a PNG and print the file's path\n"
-         "  --png PATH   where a headless run writes the PNG (default build/sample/chart-page.png)\n"
+         "  --png PATH   where a headless run writes the PNG (default "
+         "build/sample/chart-page.png)\n"
          "  --trace      print the input and window events as they arrive\n"
          "  --help       print this and exit\n";
 }

@@ -302,13 +302,15 @@ bool X11Host::show(const std::shared_ptr<Window>& window, const std::string& tit
   d.height = clampSide(pixelsFor(window->bounds().size.height, scale));
 
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = WhitePixel(display, screen);
+  // No background: every pixel is the presenter's, and the server paints nothing of its own
+  // between a resize and the frame that follows it.
+  attributes.background_pixmap = None;
   attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
                           PointerMotionMask | LeaveWindowMask;
   Visual* visual = DefaultVisual(display, screen);
   d.xwindow = XCreateWindow(display, RootWindow(display, screen), 0, 0, d.width, d.height, 0,
                             DefaultDepth(display, screen), InputOutput, visual,
-                            CWBackPixel | CWEventMask, &attributes);
+                            CWBackPixmap | CWEventMask, &attributes);
   XStoreName(display, d.xwindow, title.c_str());
   XChangeProperty(display, d.xwindow, XInternAtom(display, "_NET_WM_NAME", False),
                   XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,

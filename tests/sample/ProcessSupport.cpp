@@ -38,8 +38,9 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     environment.emplace_back(*e);
   for (const auto& entry : env) {
     const std::string name = entry.substr(0, entry.find('='));
-    std::erase_if(environment,
-                  [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
+    std::erase_if(environment, [&](const std::string& e) {
+      return e.compare(0, name.size() + 1, name + "=") == 0;
+    });
     if (entry.find('=') != std::string::npos) environment.push_back(entry);
   }
   std::vector<char*> args, envp;

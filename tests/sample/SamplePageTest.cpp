@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "model/chart/ChartAxis.h"
 #include "model/chart/ChartTitle.h"
 #include "model/chart/RangeAxisBase.h"
@@ -11,6 +13,7 @@
 #include "platform/formsui/Platform.h"
 #include "platform/formsui/ViewRenderer.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "sample/ChartPage.h"

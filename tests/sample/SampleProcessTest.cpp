@@ -28,8 +28,8 @@ const std::vector<std::string> kNoDisplay = {"DISPLAY"};
 
 fs::path scratchDirectory() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path dir = fs::temp_directory_path() /
-                 ("kr-sample-" + std::to_string(::getpid()) + "-" + info->name());
+  fs::path dir =
+      fs::temp_directory_path() / ("kr-sample-" + std::to_string(::getpid()) + "-" + info->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -151,7 +151,8 @@ class VirtualDisplay {
   std::string tool(std::vector<std::string> argv, double seconds = 10) const {
     auto result = run(argv, {"DISPLAY=" + name_}, seconds);
     std::string out = result.out;
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+      out.pop_back();
     return out;
   }
 
@@ -190,8 +191,16 @@ class SampleWindowTest : public ::testing::Test {
 TEST_F(SampleWindowTest, TheWindowTakesAClickAsATouchAndClosesCleanly) {
   const unsigned long window = startSample();
   ASSERT_NE(window, 0u) << sample->err();
-  const std::string size = display.tool({"/usr/bin/xdotool", "getwindowgeometry", std::to_string(window)});
+  const std::string size =
+      display.tool({"/usr/bin/xdotool", "getwindowgeometry", std::to_string(window)});
   EXPECT_NE(size.find("800x600"), std::string::npos) << size;
+  // The window has no background of its own: the white page is the drawn frame.
+  long pixel = -1;
+  for (int i = 0; i < 50 && pixel != 0xffffff; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pixel = sample_test::windowPixel(display.name(), window, 790, 590);
+  }
+  EXPECT_EQ(pixel, 0xffffff);
 
   click(window, 120, 200);
   ASSERT_TRUE(sample->waitForOutput("touch ended 120.0 200.0", 5)) << sample->out();
@@ -220,11 +229,10 @@ TEST_F(SampleWindowTest, ResizesToNothingAndToHugeAndFloodsOfMotionAreSurvived) 
 
   // Press, a flood of motion, release: one touch, its moves coalesced.
   std::vector<std::string> flood{"/usr/bin/xdotool", "mousemove", "--window", id, "10", "10",
-                                 "mousedown", "1"};
+                                 "mousedown",        "1"};
   for (int i = 0; i < 300; ++i) {
-    for (const std::string& s :
-         {std::string("mousemove"), std::string("--window"), id, std::to_string(10 + i % 400),
-          std::to_string(20 + i % 300)})
+    for (const std::string& s : {std::string("mousemove"), std::string("--window"), id,
+                                 std::to_string(10 + i % 400), std::to_string(20 + i % 300)})
       flood.push_back(s);
   }
   flood.insert(flood.end(), {"mouseup", "1"});

@@ -3,6 +3,7 @@
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 // clang-format on
 
 namespace sample_test {
@@ -21,6 +22,18 @@ bool requestWindowClose(const std::string& display, unsigned long window) {
   XSync(d, False);
   XCloseDisplay(d);
   return true;
+}
+
+long windowPixel(const std::string& display, unsigned long window, int x, int y) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return -1;
+  long pixel = -1;
+  if (XImage* image = XGetImage(d, window, x, y, 1, 1, AllPlanes, ZPixmap)) {
+    pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xffffff);
+    XDestroyImage(image);
+  }
+  XCloseDisplay(d);
+  return pixel;
 }
 
 }  // namespace sample_test

@@ -8,4 +8,7 @@ namespace sample_test {
 // the display cannot be opened.
 bool requestWindowClose(const std::string& display, unsigned long window);
 
+// The window's pixel as 0xRRGGBB, or -1 when it cannot be read.
+long windowPixel(const std::string& display, unsigned long window, int x, int y);
+
 }  // namespace sample_test

@@ -206,8 +206,8 @@ TEST_F(ViewRendererTest, APageInAWindowLaysOutItsTreeAndRoutesTouches) {
 
   // Disposing the page's renderer disposes the tree and empties every slot.
   pageRenderer->Dispose();
-  for (const xf::Element* e : std::initializer_list<const xf::Element*>{
-           page.get(), stack.get(), title.get(), gauge.get()}) {
+  for (const xf::Element* e : std::initializer_list<const xf::Element*>{page.get(), stack.get(),
+                                                                        title.get(), gauge.get()}) {
     EXPECT_EQ(xf::Platform::GetRenderer(*e), nullptr);
   }
   EXPECT_NE(std::find(gLog.begin(), gLog.end(), "dispose"), gLog.end());
@@ -235,9 +235,8 @@ class HostDelegate : public xf::FormsApplicationDelegate {
     const bool answer = FormsApplicationDelegate::applicationDidFinishLaunching(application);
     rootSeen = window()->rootView();
     rendererSeen = MainPageRenderer();
-    plat::ns::Timer::scheduledTimer(1, [&application](plat::ns::Timer&) {
-      application.terminate();
-    });
+    plat::ns::Timer::scheduledTimer(1,
+                                    [&application](plat::ns::Timer&) { application.terminate(); });
     return answer;
   }
 };

@@ -44,8 +44,8 @@ TEST(PointerTouchMapperTest, PrimaryButtonIsOneFingerInWindowPoints) {
   auto changes = mapper.map({motion(10, 10), press(20, 40, 1), motion(30, 40, 1.1),
                              release(32, 44, 1.2), motion(50, 50, 1.3)});
   // Motion with the button up is nothing; the press is tap 1; locations are pixels over 2.
-  EXPECT_EQ(lines(changes), (std::vector<std::string>{"0 10,20 tap 1", "1 15,20 tap 0",
-                                                      "3 16,22 tap 0"}));
+  EXPECT_EQ(lines(changes),
+            (std::vector<std::string>{"0 10,20 tap 1", "1 15,20 tap 0", "3 16,22 tap 0"}));
   for (const auto& c : changes)
     EXPECT_EQ(c.identifier, PointerTouchMapper::kTouchIdentifier);
   EXPECT_FALSE(mapper.isPressed());
@@ -53,8 +53,9 @@ TEST(PointerTouchMapperTest, PrimaryButtonIsOneFingerInWindowPoints) {
 
 TEST(PointerTouchMapperTest, OtherButtonsTheWheelAndStrayReleasesAreNotTouches) {
   PointerTouchMapper mapper;
-  EXPECT_TRUE(mapper.map({press(1, 1, 0, 3), release(1, 1, 0, 3), press(1, 1, 0, 2),
-                          press(1, 1, 0, 4), press(1, 1, 0, 5), release(1, 1, 0, 1)})
+  EXPECT_TRUE(mapper
+                  .map({press(1, 1, 0, 3), release(1, 1, 0, 3), press(1, 1, 0, 2),
+                        press(1, 1, 0, 4), press(1, 1, 0, 5), release(1, 1, 0, 1)})
                   .empty());
   // A wheel step while the finger is down changes nothing either.
   auto changes = mapper.map({press(5, 5, 1), press(5, 5, 1.1, 4), release(5, 5, 1.2, 3),
@@ -78,8 +79,8 @@ TEST(PointerTouchMapperTest, PressesCloseInTimeAndPlaceCountUp) {
   };
   for (const auto& c : cases) {
     PointerTouchMapper mapper;
-    auto changes = mapper.map({press(100, 100, 10), release(100, 100, 10.05),
-                               press(100 + c.dx, 100, 10 + c.dt)});
+    auto changes = mapper.map(
+        {press(100, 100, 10), release(100, 100, 10.05), press(100 + c.dx, 100, 10 + c.dt)});
     ASSERT_EQ(changes.size(), 3u) << c.name;
     EXPECT_EQ(changes[2].tapCount, c.secondTap) << c.name;
   }
@@ -92,10 +93,12 @@ TEST(PointerTouchMapperTest, PressesCloseInTimeAndPlaceCountUp) {
 TEST(PointerTouchMapperTest, LostGrabWhilePressedCancelsTheTouch) {
   PointerTouchMapper mapper;
   EXPECT_TRUE(mapper.map({{Kind::GrabLost, 0, {}, 0}}).empty());
-  auto changes = mapper.map({press(3, 3, 0), motion(4, 4), {Kind::GrabLost, 0, {}, 0.1},
-                             motion(9, 9), release(9, 9, 0.2)});
-  EXPECT_EQ(lines(changes), (std::vector<std::string>{"0 3,3 tap 1", "1 4,4 tap 0",
-                                                      "cancelled"}));
+  auto changes = mapper.map({press(3, 3, 0),
+                             motion(4, 4),
+                             {Kind::GrabLost, 0, {}, 0.1},
+                             motion(9, 9),
+                             release(9, 9, 0.2)});
+  EXPECT_EQ(lines(changes), (std::vector<std::string>{"0 3,3 tap 1", "1 4,4 tap 0", "cancelled"}));
 }
 
 TEST(PointerTouchMapperTest, AFloodOfMotionMovesOncePerBatch) {
@@ -110,9 +113,9 @@ TEST(PointerTouchMapperTest, AFloodOfMotionMovesOncePerBatch) {
   auto changes = mapper.map(batch);
   // The last motion before the release moves the touch; the run that ends the batch moves the
   // next touch once.
-  EXPECT_EQ(lines(changes), (std::vector<std::string>{"0 0,0 tap 1", "1 10000,5000 tap 0",
-                                                      "3 10000,5000 tap 0", "0 20,20 tap 1",
-                                                      "1 69,20 tap 0"}));
+  EXPECT_EQ(lines(changes),
+            (std::vector<std::string>{"0 0,0 tap 1", "1 10000,5000 tap 0", "3 10000,5000 tap 0",
+                                      "0 20,20 tap 1", "1 69,20 tap 0"}));
   EXPECT_TRUE(mapper.map({}).empty());
 }
 
