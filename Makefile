@@ -7,7 +7,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DKR_WERROR=ON
 endif
 
-.PHONY: all deps configure build test test-asan bench format format-check check-includes check-binding run clean
+.PHONY: all deps configure build sample test test-asan bench format format-check check-includes check-binding run clean
 
 all: build
 
@@ -19,6 +19,14 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The sample application: builds only what it needs and runs it. With a display it opens a window
+# until closed; without one (or with SAMPLE_ARGS=--headless) it writes the page as a PNG and
+# prints the file's path. More options: SAMPLE_ARGS="--help".
+SAMPLE_ARGS ?=
+sample: configure
+	@cmake --build $(BUILD_DIR) --target ploventa -j $(JOBS)
+	@$(BUILD_DIR)/sample/ploventa $(SAMPLE_ARGS)
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

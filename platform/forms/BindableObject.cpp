@@ -37,6 +37,15 @@ void BindableObject::SetValue(const BindableProperty& property, const Object& va
   }
   Slot* slot = Find(property);
   Object old = slot && slot->isSet ? slot->value : property.DefaultValue();
+  // The handlers may drop the caller's last reference to this object.
+  std::shared_ptr<RefObject> keepAlive;
+  if (!xf::Equals(old, value)) {
+    keepAlive = weak_from_this().lock();
+    OnPropertyChanging(property.PropertyName());
+    // A handler may have set values meanwhile (moving the slots, or this very property).
+    slot = Find(property);
+    old = slot && slot->isSet ? slot->value : property.DefaultValue();
+  }
   if (!slot) {
     slots_.push_back(Slot{&property, Object(), false});
     slot = &slots_.back();
@@ -44,8 +53,6 @@ void BindableObject::SetValue(const BindableProperty& property, const Object& va
   slot->value = value;
   slot->isSet = true;
   if (xf::Equals(old, value)) return;
-  // The callback and the handlers may drop the caller's last reference to this object.
-  auto keepAlive = weak_from_this().lock();
   if (auto changed = property.PropertyChanged()) changed(*this, property, old, value);
   OnPropertyChanged(property.PropertyName());
 }
@@ -53,11 +60,16 @@ void BindableObject::SetValue(const BindableProperty& property, const Object& va
 void BindableObject::ClearValue(const BindableProperty& property) {
   Slot* slot = Find(property);
   if (!slot || !slot->isSet) return;
+  auto keepAlive = weak_from_this().lock();
+  if (!xf::Equals(slot->value, property.DefaultValue())) {
+    OnPropertyChanging(property.PropertyName());
+    slot = Find(property);
+    if (!slot || !slot->isSet) return;
+  }
   Object old = slot->value;
   slot->isSet = false;
   slot->value = Object();
   if (xf::Equals(old, property.DefaultValue())) return;
-  auto keepAlive = weak_from_this().lock();
   if (auto changed = property.PropertyChanged())
     changed(*this, property, old, property.DefaultValue());
   OnPropertyChanged(property.PropertyName());
@@ -65,6 +77,10 @@ void BindableObject::ClearValue(const BindableProperty& property) {
 
 void BindableObject::OnPropertyChanged(const std::string& propertyName) {
   propertyChanged_.Raise(*this, PropertyChangedEventArgs(propertyName));
+}
+
+void BindableObject::OnPropertyChanging(const std::string& propertyName) {
+  propertyChanging_.Raise(*this, PropertyChangingEventArgs(propertyName));
 }
 
 void BindableObject::SetBindingContext(const Object& context) {

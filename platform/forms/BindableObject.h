@@ -13,9 +13,12 @@ class Binding;
 class BindingExpression;
 
 // An object whose settings live in bindable properties. SetValue stores a value of the
-// property's type, and only when it differs from the current one (by the host's equality) runs
-// the property's change callback and then raises PropertyChanged.
-class BindableObject : public RefObject, public INotifyPropertyChanged {
+// property's type, and only when it differs from the current one (by the host's equality) raises
+// PropertyChanging before the store, then runs the property's change callback and raises
+// PropertyChanged. Both events carry the property's registered name.
+class BindableObject : public RefObject,
+                       public INotifyPropertyChanged,
+                       public INotifyPropertyChanging {
  public:
   BindableObject();
   ~BindableObject() override;
@@ -48,10 +51,12 @@ class BindableObject : public RefObject, public INotifyPropertyChanged {
   void RemoveBinding(const BindableProperty& property);
 
   PropertyChangedEvent& PropertyChanged() override { return propertyChanged_; }
+  PropertyChangingEvent& PropertyChanging() override { return propertyChanging_; }
 
  protected:
   virtual void OnBindingContextChanged();
   void OnPropertyChanged(const std::string& propertyName);
+  void OnPropertyChanging(const std::string& propertyName);
 
  private:
   friend class BindingExpression;
@@ -69,6 +74,7 @@ class BindableObject : public RefObject, public INotifyPropertyChanged {
   Object bindingContext_;
   bool contextIsExplicit_ = false;
   PropertyChangedEvent propertyChanged_;
+  PropertyChangingEvent propertyChanging_;
 };
 
 }  // namespace xf

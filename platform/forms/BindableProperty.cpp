@@ -17,12 +17,15 @@ BindableProperty::BindableProperty(std::string name, std::type_index owner, std:
       mode_(mode) {
   // Created in place in the owner's static member, so `this` is the descriptor for good.
   const BindableProperty* self = this;
-  TypeRegistry::Custom(
+  PropertyInfo& info = TypeRegistry::Custom(
       TypeRegistry::Ensure(owner), name_,
       [self](const RefObject* o) { return static_cast<const BindableObject*>(o)->GetValue(*self); },
       [self](RefObject* o, const Object& v) {
         static_cast<BindableObject*>(o)->SetValue(*self, v);
       });
+  info.ValueType = type_;
+  info.Bindable = self;
+  info.Accepts = [self](const Object& v) { return self->CanHold(v); };
 }
 
 }  // namespace xf

@@ -58,6 +58,23 @@ class INotifyPropertyChanged {
   virtual PropertyChangedEvent& PropertyChanged() = 0;
 };
 
+class PropertyChangingEventArgs {
+ public:
+  explicit PropertyChangingEventArgs(std::string name) : name_(std::move(name)) {}
+  const std::string& PropertyName() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+using PropertyChangingEvent = Event<RefObject&, const PropertyChangingEventArgs&>;
+
+class INotifyPropertyChanging {
+ public:
+  virtual ~INotifyPropertyChanging() = default;
+  virtual PropertyChangingEvent& PropertyChanging() = 0;
+};
+
 enum class NotifyCollectionChangedAction { Add = 0, Remove = 1, Replace = 2, Move = 3, Reset = 4 };
 
 // One change of a collection, with the indexes and item lists the host reports: Add carries the

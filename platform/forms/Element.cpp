@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/forms/NameScope.h"
+
 namespace xf {
+
+std::shared_ptr<RefObject> Element::FindByName(std::string_view name) const {
+  if (nameScope_) return nameScope_->Find(name);
+  auto parent = parent_.lock();
+  return parent ? parent->FindByName(name) : nullptr;
+}
 
 void Element::AddLogicalChild(const std::shared_ptr<Element>& child) {
   if (!child) throw ArgumentException("child must not be null");

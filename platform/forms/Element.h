@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/BindableObject.h"
@@ -8,12 +9,25 @@
 
 namespace xf {
 
+class NameScope;
+
 // A node of the element tree. A parent holds its children; a child refers back weakly. Children
 // inherit the parent's binding context unless they have one of their own.
 class Element : public BindableObject {
  public:
   std::shared_ptr<Element> Parent() const { return parent_.lock(); }
   const std::vector<std::shared_ptr<Element>>& LogicalChildren() const { return children_; }
+
+  // The object that page markup named with x:Name, looked up in the name scope of this element
+  // or else of its nearest ancestor that has one; nullptr when the name is unknown or the
+  // object is gone (the scope does not keep objects alive).
+  std::shared_ptr<RefObject> FindByName(std::string_view name) const;
+  template <class T>
+  std::shared_ptr<T> FindByName(std::string_view name) const {
+    return std::dynamic_pointer_cast<T>(FindByName(name));
+  }
+  const std::shared_ptr<const NameScope>& GetNameScope() const { return nameScope_; }
+  void SetNameScope(std::shared_ptr<const NameScope> scope) { nameScope_ = std::move(scope); }
 
  protected:
   // Null children are refused (ArgumentException); a child with another parent moves here.
@@ -24,6 +38,7 @@ class Element : public BindableObject {
  private:
   std::weak_ptr<Element> parent_;
   std::vector<std::shared_ptr<Element>> children_;
+  std::shared_ptr<const NameScope> nameScope_;
 };
 
 struct Rectangle {
@@ -112,6 +127,17 @@ class Application : public Element {
   static void SetCurrent(const std::shared_ptr<Application>& app) { current_ = app; }
   std::shared_ptr<Page> MainPage() const { return mainPage_; }
   void SetMainPage(const std::shared_ptr<Page>& page);
+
+  // The host tells the application about its life: started (its main page shown), sent to sleep
+  // and resumed.
+  void SendStart() { OnStart(); }
+  void SendSleep() { OnSleep(); }
+  void SendResume() { OnResume(); }
+
+ protected:
+  virtual void OnStart() {}
+  virtual void OnSleep() {}
+  virtual void OnResume() {}
 
  private:
   static std::weak_ptr<Application> current_;

@@ -9,6 +9,11 @@ std::unordered_map<std::type_index, std::unique_ptr<Type>>& Types() {
   static std::unordered_map<std::type_index, std::unique_ptr<Type>> types;
   return types;
 }
+
+std::unordered_map<std::type_index, const Type*>& Nearest() {
+  static std::unordered_map<std::type_index, const Type*> nearest;
+  return nearest;
+}
 }  // namespace
 
 const Type* Type::BaseType() const {
@@ -40,6 +45,28 @@ const MethodInfo* Type::GetMethod(std::string_view name, bool includeNonPublic) 
   return nullptr;
 }
 
+const PropertyInfo* Type::ContentProperty() const {
+  for (const Type* t = this; t; t = t->BaseType())
+    if (!t->contentProperty_.empty()) return t->GetProperty(t->contentProperty_);
+  return nullptr;
+}
+
+bool Type::IsCollection() const {
+  for (const Type* t = this; t; t = t->BaseType())
+    if (t->adder_) return true;
+  return false;
+}
+
+void Type::AddItem(RefObject& collection, const Object& item) const {
+  for (const Type* t = this; t; t = t->BaseType()) {
+    if (t->adder_) {
+      t->adder_(collection, item);
+      return;
+    }
+  }
+  throw ArgumentException(name_ + " is not a collection.");
+}
+
 Type& TypeRegistry::Ensure(std::type_index id) {
   auto& slot = Types()[id];
   if (!slot) slot.reset(new Type(id));
@@ -58,10 +85,29 @@ const Type* TypeRegistry::FindByName(std::string_view name) {
   return nullptr;
 }
 
+const Type* TypeRegistry::FindInNamespace(std::string_view ns, std::string_view name) {
+  for (auto& [id, type] : Types())
+    if (type->Name() == name && type->Namespace() == ns) return type.get();
+  return nullptr;
+}
+
+bool TypeRegistry::HasNamespace(std::string_view ns) {
+  for (auto& [id, type] : Types())
+    if (!ns.empty() && type->Namespace() == ns) return true;
+  return false;
+}
+
+std::vector<const Type*> TypeRegistry::All() {
+  std::vector<const Type*> all;
+  for (auto& [id, type] : Types())
+    if (!type->Name().empty()) all.push_back(type.get());
+  return all;
+}
+
 const Type* TypeRegistry::TypeOf(const RefObject& object) {
   const std::type_index id = typeid(object);
   if (const Type* exact = Find(id)) return exact;
-  static std::unordered_map<std::type_index, const Type*> nearest;
+  auto& nearest = Nearest();
   if (auto it = nearest.find(id); it != nearest.end()) return it->second;
   const Type* best = nullptr;
   int bestDepth = -1;
@@ -104,6 +150,11 @@ MethodInfo& TypeRegistry::AddMethod(Type& type, std::string name, bool isPublic)
 void TypeRegistry::SetBase(Type& type, std::type_index base) {
   Ensure(base);
   type.base_ = base;
+  ForgetNearest();
+}
+
+void TypeRegistry::ForgetNearest() {
+  Nearest().clear();
 }
 
 }  // namespace xf

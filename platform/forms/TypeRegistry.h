@@ -15,6 +15,20 @@
 namespace xf {
 
 class Type;
+class BindableProperty;
+
+// Whether a value can be handed to a member of type V: null for references and optionals,
+// exactly V for values, anything for an untyped member.
+template <class V>
+bool CanHoldAs(const Object& value) {
+  if constexpr (std::is_same_v<V, Object>) {
+    return true;
+  } else if constexpr (IsSharedPtr<V>::value || IsOptional<V>::value) {
+    return value.IsNull() || value.Is<V>();
+  } else {
+    return value.Is<V>();
+  }
+}
 
 // One readable and/or writable member of a registered type. A missing getter or setter makes
 // the member write-only or read-only.
@@ -25,6 +39,13 @@ struct PropertyInfo {
   const Type* DeclaringType = nullptr;
   std::function<Object(const RefObject* instance)> Getter;
   std::function<void(RefObject* instance, const Object& value)> Setter;
+  // What page markup needs: the type of the value (void when unknown), the descriptor when the
+  // member is a bindable property, which values the setter takes (empty: it decides itself),
+  // and whether markup may set it at all.
+  std::type_index ValueType = typeid(void);
+  const BindableProperty* Bindable = nullptr;
+  std::function<bool(const Object& value)> Accepts;
+  bool SettableFromMarkup = true;
 
   bool CanRead() const { return static_cast<bool>(Getter); }
   bool CanWrite() const { return static_cast<bool>(Setter); }
@@ -50,11 +71,30 @@ class Type {
   const MethodInfo* GetMethod(std::string_view name, bool includeNonPublic = false) const;
   // Own members in registration order.
   const std::vector<std::unique_ptr<PropertyInfo>>& Properties() const { return properties_; }
+  bool IsInstance(const RefObject& object) const { return isInstance_ && isInstance_(object); }
+
+  // What page markup needs of a type. The namespace under which markup finds it by name (empty:
+  // markup cannot name it).
+  const std::string& Namespace() const { return namespace_; }
+  bool CanCreate() const { return static_cast<bool>(factory_); }
+  // A new instance made by the registered factory; nullptr when the type has none.
+  std::shared_ptr<RefObject> CreateInstance() const { return factory_ ? factory_() : nullptr; }
+  // The property that an element's content sets, of this type or its nearest base that names
+  // one; nullptr when none does.
+  const PropertyInfo* ContentProperty() const;
+  // For a collection type (or a subclass of one): appends an item to an instance, throwing
+  // ArgumentException for an item of the wrong type. False for other types.
+  bool IsCollection() const;
+  void AddItem(RefObject& collection, const Object& item) const;
 
  private:
   friend class TypeRegistry;
   explicit Type(std::type_index id) : id_(id), base_(typeid(void)) {}
   std::string name_;
+  std::string namespace_;
+  std::string contentProperty_;
+  std::function<std::shared_ptr<RefObject>()> factory_;
+  std::function<void(RefObject&, const Object&)> adder_;
   std::function<bool(const RefObject&)> isInstance_;
   std::type_index id_;
   std::type_index base_;
@@ -90,6 +130,7 @@ class TypeRegistry {
       p.Getter = [getter](const RefObject* o) {
         return Object::From((static_cast<const T*>(o)->*getter)());
       };
+      p.ValueType = typeid(std::remove_cvref_t<R>);
       return *this;
     }
     template <class R, class A>
@@ -116,6 +157,8 @@ class TypeRegistry {
       p.Setter = [member](RefObject* o, const Object& v) {
         static_cast<T*>(o)->*member = v.As<R>();
       };
+      p.ValueType = typeid(R);
+      p.Accepts = &CanHoldAs<R>;
       return *this;
     }
     // Any reader and writer (either may be empty).
@@ -126,6 +169,38 @@ class TypeRegistry {
       p.Getter = std::move(getter);
       p.Setter = std::move(setter);
       p.IsStatic = isStatic;
+      return *this;
+    }
+    // Page markup: the namespace markup finds the type in, a factory for a default-constructed
+    // instance, the property its element content sets, and, for a collection, how an item is
+    // added (T::Add with an Item).
+    Builder& InNamespace(std::string ns) {
+      type_.namespace_ = std::move(ns);
+      return *this;
+    }
+    Builder& Creatable() {
+      static_assert(std::is_default_constructible_v<T>);
+      type_.factory_ = [] { return std::static_pointer_cast<RefObject>(std::make_shared<T>()); };
+      return *this;
+    }
+    Builder& ContentProperty(std::string name) {
+      type_.contentProperty_ = std::move(name);
+      return *this;
+    }
+    template <class Item>
+    Builder& Items() {
+      type_.adder_ = [](RefObject& collection, const Object& item) {
+        if (item.IsNull() || !item.Is<Item>())
+          throw ArgumentException("A " + item.RuntimeTypeName() + " is not an item of " +
+                                  TypeName(typeid(T)) + ".");
+        static_cast<T&>(collection).Add(item.As<Item>());
+      };
+      return *this;
+    }
+    // Marks a property (of this type or a base) as one page markup may not set.
+    Builder& NotInMarkup(std::string_view name) {
+      if (auto* p = const_cast<PropertyInfo*>(type_.GetProperty(name, true)))
+        p->SettableFromMarkup = false;
       return *this;
     }
     template <class R, class... A>
@@ -142,8 +217,12 @@ class TypeRegistry {
     template <class A>
     void SetterOf(const std::string& name, void (T::*setter)(A)) {
       using V = std::remove_cvref_t<A>;
-      const_cast<PropertyInfo*>(type_.GetProperty(name, true))->Setter =
-          [setter](RefObject* o, const Object& v) { (static_cast<T*>(o)->*setter)(v.As<V>()); };
+      auto* p = const_cast<PropertyInfo*>(type_.GetProperty(name, true));
+      p->Setter = [setter](RefObject* o, const Object& v) {
+        (static_cast<T*>(o)->*setter)(v.As<V>());
+      };
+      p->ValueType = typeid(V);
+      p->Accepts = &CanHoldAs<V>;
     }
     template <class R, class... A, size_t... I>
     static Object Call(T* target, R (T::*method)(A...), const std::vector<Object>& args,
@@ -164,6 +243,7 @@ class TypeRegistry {
     Type& type = Ensure(typeid(T));
     type.name_ = std::move(name);
     type.isInstance_ = [](const RefObject& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+    ForgetNearest();
     return Builder<T>(type);
   }
   // Adds members to a type registered elsewhere.
@@ -175,6 +255,12 @@ class TypeRegistry {
   static Type& Ensure(std::type_index id);
   static const Type* Find(std::type_index id);
   static const Type* FindByName(std::string_view name);
+  // The type registered under a name in a namespace (see Builder::InNamespace).
+  static const Type* FindInNamespace(std::string_view ns, std::string_view name);
+  // Whether any type was registered in the namespace.
+  static bool HasNamespace(std::string_view ns);
+  // Every type with a name, in no particular order.
+  static std::vector<const Type*> All();
   // The registered type of an object's runtime class; for a class that was not registered (an
   // application's subclass of a registered class) the most derived registered class it
   // belongs to. nullptr when it belongs to none.
@@ -192,6 +278,11 @@ class TypeRegistry {
   }
   static MethodInfo& AddMethod(Type& type, std::string name, bool isPublic);
   static void SetBase(Type& type, std::type_index base);
+
+ private:
+  // TypeOf remembers the nearest registered type of unregistered classes; a registration
+  // may change the answer.
+  static void ForgetNearest();
 };
 
 }  // namespace xf

@@ -7,6 +7,10 @@
 #include <limits>
 #include <mutex>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 namespace plat::ns {
 
 namespace {
@@ -33,11 +37,27 @@ double sanitizedInterval(double interval) {
 
 // The part of the loop that other threads may touch: the turn request and the stop flag, and the
 // condition the real clock sleeps on.
+// A loop that watches input sources sleeps in poll(), not on the condition: then a wake-up also
+// writes the event descriptor, which poll() watches beside the sources.
 struct RunLoop::Wake {
   mutable std::mutex mutex;
   std::condition_variable cv;
   bool needsTurn = false;
   bool stop = false;
+  int eventFd = -1;
+
+  ~Wake() {
+    if (eventFd >= 0) ::close(eventFd);
+  }
+  // Called with the mutex held.
+  void notify() {
+    cv.notify_one();
+    if (eventFd >= 0) {
+      const std::uint64_t one = 1;
+      // A full counter already wakes the poll; nothing else can fail here.
+      [[maybe_unused]] ssize_t n = ::write(eventFd, &one, sizeof one);
+    }
+  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -117,7 +137,7 @@ std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, Timer::Action act
   if (clock_ == ClockKind::kReal) {
     // A sleeping loop must look at its new earliest timer.
     std::lock_guard lock(wake_->mutex);
-    wake_->cv.notify_one();
+    wake_->notify();
   }
   return timer;
 }
@@ -152,7 +172,61 @@ void RunLoop::removeObserver(std::uint64_t id) {
 void RunLoop::wakeUp() {
   std::lock_guard lock(wake_->mutex);
   wake_->needsTurn = true;
-  wake_->cv.notify_one();
+  wake_->notify();
+}
+
+std::uint64_t RunLoop::addInputSource(int fd, std::function<void()> onReadable) {
+  if (fd < 0 || !onReadable) return 0;
+  {
+    std::lock_guard lock(wake_->mutex);
+    if (wake_->eventFd < 0) wake_->eventFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  }
+  auto source = std::make_shared<Source>(Source{nextSourceId_++, fd, std::move(onReadable)});
+  sources_.push_back(source);
+  return source->id;
+}
+
+void RunLoop::removeInputSource(std::uint64_t id) {
+  auto it = std::find_if(sources_.begin(), sources_.end(),
+                         [id](const std::shared_ptr<Source>& s) { return s->id == id; });
+  if (it == sources_.end()) return;
+  (*it)->removed = true;
+  sources_.erase(it);
+}
+
+void RunLoop::waitForSources(double seconds) {
+  int eventFd;
+  {
+    std::lock_guard lock(wake_->mutex);
+    if (wake_->needsTurn || wake_->stop) return;
+    eventFd = wake_->eventFd;
+  }
+  std::vector<pollfd> fds;
+  fds.reserve(sources_.size() + 1);
+  fds.push_back(pollfd{eventFd, POLLIN, 0});
+  for (const auto& source : sources_)
+    fds.push_back(pollfd{source->fd, POLLIN, 0});
+  // Rounded up: a timer due in half a millisecond must not spin through zero-length waits.
+  const int timeout = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000));
+  const int ready = ::poll(fds.data(), fds.size(), timeout);
+  if (ready <= 0) return;  // a timeout, or a signal (EINTR): the loop looks again
+  if (fds[0].revents & POLLIN) {
+    std::uint64_t count;
+    [[maybe_unused]] ssize_t n = ::read(eventFd, &count, sizeof count);
+  }
+  const auto sources = sources_;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const short revents = fds[i + 1].revents;
+    if (!(revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
+    if (sources[i]->removed) continue;
+    if (revents & POLLNVAL) {
+      // A descriptor closed under the loop would wake it forever: drop it.
+      removeInputSource(sources[i]->id);
+      continue;
+    }
+    auto fn = sources[i]->fn;  // the handler may remove its own source
+    fn();
+  }
 }
 
 bool RunLoop::needsTurn() const {
@@ -271,6 +345,10 @@ void RunLoop::runRealUntil(double deadline) {
     // at a time, so that a far-away date cannot overflow the clock's arithmetic.
     const double wakeAt = std::min(nextFireDate(), deadline);
     const double wait = std::min(wakeAt - now, 3600.0);
+    if (!sources_.empty()) {
+      waitForSources(wait);
+      continue;
+    }
     std::unique_lock lock(wake_->mutex);
     if (wake_->needsTurn || wake_->stop) continue;
     wake_->cv.wait_for(lock, std::chrono::duration<double>(wait));
@@ -301,7 +379,7 @@ void RunLoop::runFor(double seconds) {
 void RunLoop::stop() {
   std::lock_guard lock(wake_->mutex);
   wake_->stop = true;
-  wake_->cv.notify_one();
+  wake_->notify();
 }
 
 std::shared_ptr<void> RunLoop::attachment(std::string_view key) const {

@@ -114,6 +114,15 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   std::uint64_t addObserver(int order, std::function<void()> fn);
   void removeObserver(std::uint64_t id);
 
+  // Input sources (real clock): while the loop sleeps it also watches each descriptor, and runs
+  // its handler on the loop's thread when the descriptor is readable or closed by its peer (the
+  // handler must read or remove it, or it runs again at once). The id removes the source; a
+  // source removed from inside a handler does not run again. A negative descriptor is refused
+  // (id 0). Under the virtual clock sources are kept and never watched.
+  std::uint64_t addInputSource(int fd, std::function<void()> onReadable);
+  void removeInputSource(std::uint64_t id);
+  std::size_t inputSourceCount() const { return sources_.size(); }
+
   // Requests a turn even though no timer is due, so that the observers run (something was marked
   // dirty). Safe to call from any thread.
   void wakeUp();
@@ -161,6 +170,12 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
     std::function<void()> fn;
     bool removed = false;
   };
+  struct Source {
+    std::uint64_t id;
+    int fd;
+    std::function<void()> fn;
+    bool removed = false;
+  };
   struct Wake;
 
   RunLoop(ClockKind clock, double startTime);
@@ -172,6 +187,8 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   // Runs turns at the current time while work is pending; false when the bound was reached.
   bool settle(std::int64_t& budget);
   void runRealUntil(double deadline);
+  // Sleeps at most `seconds` on the sources and the wake-up descriptor; runs the ready handlers.
+  void waitForSources(double seconds);
 
   ClockKind clock_;
   double virtualNow_ = 0;
@@ -181,6 +198,8 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   bool inTurn_ = false;
   std::map<TimerKey, std::shared_ptr<Timer>> timers_;
   std::vector<std::shared_ptr<Observer>> observers_;
+  std::vector<std::shared_ptr<Source>> sources_;
+  std::uint64_t nextSourceId_ = 1;
   std::map<std::string, std::shared_ptr<void>, std::less<>> attachments_;
   std::unique_ptr<Wake> wake_;
 };

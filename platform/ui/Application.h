@@ -27,8 +27,26 @@ class ApplicationDelegate {
   std::shared_ptr<Window> window_;
 };
 
+// Where the windows show. Automatic is an X display when DISPLAY names one and the main run loop
+// runs on the real clock, else headless (windows draw only when asked for a snapshot).
+enum class HostKind { Automatic, Headless, X11 };
+
+struct HostOptions {
+  HostKind kind = HostKind::Automatic;
+  // The X display to open; empty means $DISPLAY.
+  std::string displayName;
+  std::string windowTitle;
+  // Told, line by line, what input and window events arrived (the X11 host's touches made from
+  // the mouse, resizes, closing).
+  std::function<void(const std::string&)> trace;
+};
+
+// Why main() did not run the application.
+enum class StartFailure { None, NoDelegate, AlreadyRunning, DisplayUnavailable };
+
 // The running application: made by main(), which creates the delegate registered under a name,
-// lets it finish launching and runs the main run loop until stop() or terminate().
+// lets it finish launching and runs the main run loop until stop() or terminate(). On the real
+// clock, SIGINT and SIGTERM terminate it while main() runs.
 class Application {
  public:
   using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
@@ -41,17 +59,30 @@ class Application {
   static void registerDelegateClass(std::string name, DelegateFactory factory);
   static bool isDelegateClassRegistered(std::string_view name);
 
-  // Starts the application: 0 when it ran and was stopped, 1 when no delegate class is
-  // registered under the name (or its factory made none) or an application is already
-  // running. The main loop's clock decides how it runs: real time until stopped, or on a
-  // virtual clock through the timers as they come due (see kVirtualRunLimit).
+  // Starts the application: its exit status (0 unless set) when it ran and was stopped, 1 when
+  // no delegate class is registered under the name (or its factory made none), an application
+  // is already running or the X display cannot be opened (the reason on stderr, see
+  // lastStartFailure()). The main loop's clock decides how it runs: real time until stopped, or
+  // on a virtual clock through the timers as they come due (see kVirtualRunLimit).
   static int main(int argc, char** argv, std::string_view delegateClassName);
+
+  // Options for the next main().
+  static void setHostOptions(HostOptions options);
+  static const HostOptions& hostOptions();
+  static StartFailure lastStartFailure();
 
   // The application main() is running, or null.
   static Application* shared();
 
   const std::vector<std::string>& arguments() const { return arguments_; }
   const std::shared_ptr<ApplicationDelegate>& delegate() const { return delegate_; }
+
+  // The host main() chose: Headless or X11.
+  HostKind host() const { return host_; }
+
+  // What main() returns once the loop stops.
+  int exitStatus() const { return exitStatus_; }
+  void setExitStatus(int status) { exitStatus_ = status; }
 
   // Ends the main loop after the current turn (or keeps it from starting).
   void stop();
@@ -65,6 +96,8 @@ class Application {
 
   std::vector<std::string> arguments_;
   std::shared_ptr<ApplicationDelegate> delegate_;
+  HostKind host_ = HostKind::Headless;
+  int exitStatus_ = 0;
   bool stopped_ = false;
   bool terminated_ = false;
 };

@@ -116,11 +116,13 @@ void TouchDispatcher::cancelAllTouches() {
 
 std::shared_ptr<Touch> TouchDispatcher::beginTouch(const std::shared_ptr<View>& root,
                                                    cg::Point location, int identifier,
-                                                   double timestamp) {
+                                                   double timestamp, int givenTapCount) {
   int tapCount = 1;
-  if (lastTap_.valid && timestamp >= lastTap_.time &&
-      timestamp - lastTap_.time <= kMultiTapInterval &&
-      distance(location, lastTap_.location) <= kMultiTapDistance) {
+  if (givenTapCount > 0) {
+    tapCount = givenTapCount;
+  } else if (lastTap_.valid && timestamp >= lastTap_.time &&
+             timestamp - lastTap_.time <= kMultiTapInterval &&
+             distance(location, lastTap_.location) <= kMultiTapDistance) {
     tapCount = lastTap_.count + 1;
   }
   auto touch = std::make_shared<Touch>(identifier, location, timestamp, tapCount);
@@ -150,7 +152,7 @@ void TouchDispatcher::deliver(const std::vector<TouchInput>& changes, double tim
   for (const auto& change : changes) {
     if (change.phase == TouchPhase::Began) {
       if (touchWithIdentifier(change.identifier) || !change.location.isFinite()) continue;
-      auto touch = beginTouch(root, change.location, change.identifier, timestamp);
+      auto touch = beginTouch(root, change.location, change.identifier, timestamp, change.tapCount);
       active_.push_back(touch);
       began.push_back(std::move(touch));
       continue;

@@ -29,11 +29,13 @@ class TouchDispatcher : public std::enable_shared_from_this<TouchDispatcher> {
   static constexpr double kMultiTapDistance = 45;
 
   // One finger's change in an event: the location is in the root view's coordinates (ignored
-  // for a cancellation).
+  // for a cancellation). An input source that counts taps itself (a mouse, by its own
+  // interval and distance) gives a touch-down's tap count; 0 leaves it to the dispatcher.
   struct TouchInput {
     int identifier = 0;
     TouchPhase phase = TouchPhase::Began;
     cg::Point location;
+    int tapCount = 0;
   };
 
   static std::shared_ptr<TouchDispatcher> make(const std::shared_ptr<View>& root);
@@ -71,7 +73,7 @@ class TouchDispatcher : public std::enable_shared_from_this<TouchDispatcher> {
 
   void deliver(const std::vector<TouchInput>& changes, double timestamp);
   std::shared_ptr<Touch> beginTouch(const std::shared_ptr<View>& root, cg::Point location,
-                                    int identifier, double timestamp);
+                                    int identifier, double timestamp, int givenTapCount);
   void offerToRecognizers(const std::shared_ptr<Touch>& touch);
   void deliverToRecognizers(const TouchList& changed, TouchPhase phase);
   void deliverToViews(const TouchList& changed, TouchPhase phase);

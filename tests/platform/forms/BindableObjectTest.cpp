@@ -166,4 +166,39 @@ TEST_F(BindableObjectTest, TypeRegistryFindsBindablePropertiesByName) {
   EXPECT_EQ(type->GetProperty("width"), nullptr);  // case-sensitive
 }
 
+// The renderer releases an old child from PropertyChanging: the event must come before the store,
+// with the old value still readable, only for a real change, and keep old/new pairs consistent
+// when a handler changes the property itself.
+TEST_F(BindableObjectTest, PropertyChangingComesBeforeAChangeOnly) {
+  std::vector<std::string> events;
+  gadget->PropertyChanging().Add([&](xf::RefObject&, const xf::PropertyChangingEventArgs& e) {
+    events.push_back("changing " + e.PropertyName() + " " +
+                     std::to_string(gadget->Get<double>(Gadget::WidthProperty)));
+  });
+  gadget->PropertyChanged().Add([&](xf::RefObject&, const xf::PropertyChangedEventArgs& e) {
+    events.push_back("changed " + e.PropertyName());
+  });
+  gadget->Set(Gadget::WidthProperty, 1.0);  // equal to the default: nothing
+  gadget->Set(Gadget::WidthProperty, 2.0);
+  gadget->Set(Gadget::WidthProperty, 2.0);
+  gadget->ClearValue(Gadget::WidthProperty);
+  gadget->ClearValue(Gadget::WidthProperty);
+  EXPECT_EQ(events, (std::vector<std::string>{"changing Width 1.000000", "changed Width",
+                                              "changing Width 2.000000", "changed Width"}));
+  EXPECT_EQ(gLog.entries, (std::vector<std::string>{"Width:1->2", "Width:2->1"}));
+}
+
+TEST_F(BindableObjectTest, PropertyChangingHandlerThatSetsTheSameProperty) {
+  bool nested = false;
+  gadget->PropertyChanging().Add([&](xf::RefObject&, const xf::PropertyChangingEventArgs&) {
+    if (nested) return;
+    nested = true;
+    gadget->Set(Gadget::WidthProperty, 5.0);
+    gadget->Set(Gadget::NameProperty, std::string("moved"));  // more slots: the store moves
+  });
+  gadget->Set(Gadget::WidthProperty, 3.0);
+  EXPECT_EQ(gadget->Get<double>(Gadget::WidthProperty), 3.0);
+  EXPECT_EQ(gLog.entries, (std::vector<std::string>{"Width:1->5", "Name:->moved", "Width:5->3"}));
+}
+
 }  // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+
+namespace plat::ui {
+namespace {
+
+// Restores the host options and the main loop the other tests expect.
+class ApplicationHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = ns::RunLoop::setMain(ns::RunLoop::make(ns::RunLoop::ClockKind::kReal));
+  }
+  void TearDown() override {
+    Application::setHostOptions({});
+    ns::RunLoop::setMain(previous_);
+  }
+
+ private:
+  std::shared_ptr<ns::RunLoop> previous_;
+};
+
+struct SignalDelegate : ApplicationDelegate {
+  int signal = SIGTERM;
+  std::vector<std::string>* events = nullptr;
+  bool applicationDidFinishLaunching(Application&) override {
+    const int which = signal;
+    ns::Timer::scheduledTimer(0.01, [which](ns::Timer&) { std::raise(which); });
+    return true;
+  }
+  void applicationWillTerminate(Application&) override { events->push_back("terminate"); }
+};
+
+TEST_F(ApplicationHostTest, TerminationSignalsEndTheLoopAsTerminateDoes) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    std::vector<std::string> events;
+    HostOptions headless;
+    headless.kind = HostKind::Headless;
+    Application::setHostOptions(headless);
+    Application::registerDelegateClass("Signalled", [&] {
+      auto d = std::make_shared<SignalDelegate>();
+      d->signal = signal;
+      d->events = &events;
+      return d;
+    });
+    EXPECT_EQ(Application::main(0, nullptr, "Signalled"), 0) << signal;
+    EXPECT_EQ(events, std::vector<std::string>{"terminate"}) << signal;
+  }
+  Application::registerDelegateClass("Signalled", nullptr);
+  // The handlers are gone with main(): the default would end this process, so only look.
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+TEST_F(ApplicationHostTest, ADisplayThatCannotBeOpenedIsAStartFailure) {
+  HostOptions options;
+  options.kind = HostKind::X11;
+  options.displayName = ":4917";  // no server listens there
+  Application::setHostOptions(options);
+  bool launched = false;
+  struct Launch : ApplicationDelegate {
+    bool* launched = nullptr;
+    bool applicationDidFinishLaunching(Application&) override { return *launched = true; }
+  };
+  Application::registerDelegateClass("NoDisplay", [&] {
+    auto d = std::make_shared<Launch>();
+    d->launched = &launched;
+    return d;
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Application::main(0, nullptr, "NoDisplay"), 1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("\":4917\""), std::string::npos) << err;
+  EXPECT_EQ(Application::lastStartFailure(), StartFailure::DisplayUnavailable);
+  EXPECT_FALSE(launched);
+  Application::registerDelegateClass("NoDisplay", nullptr);
+}
+
+}  // namespace
+}  // namespace plat::ui

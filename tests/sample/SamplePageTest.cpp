@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "model/chart/ChartAxis.h"
+#include "model/chart/ChartTitle.h"
+#include "model/chart/RangeAxisBase.h"
+#include "model/control/KrChart.h"
+#include "model/control/ModelTypes.h"
+#include "model/series/CartesianSeries.h"
+#include "model/series/ChartBehavior.h"
+#include "platform/formsui/DefaultRenderers.h"
+#include "platform/formsui/Platform.h"
+#include "platform/formsui/ViewRenderer.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "sample/ChartPage.h"
+#include "sample/SampleApplication.h"
+#include "sample/SampleViewModel.h"
+
+namespace {
+
+namespace model = Kestrune::KrChart::XForms;
+using Ploventa::ChartPage;
+using Ploventa::SampleViewModel;
+
+class SamplePageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model::RegisterModelTypes();
+    Ploventa::RegisterSampleTypes();
+  }
+};
+
+TEST_F(SamplePageTest, TheViewModelHoldsFourNamedValuesInOrder) {
+  SampleViewModel viewModel;
+  ASSERT_EQ(viewModel.Items()->Count(), 4);
+  std::vector<double> values;
+  std::set<std::string> names;
+  for (const auto& item : *viewModel.Items()) {
+    values.push_back(item->Value());
+    names.insert(item->Name());
+  }
+  EXPECT_EQ(values, (std::vector<double>{180, 170, 160, 182}));
+  EXPECT_EQ(names.size(), 4u);
+}
+
+// The markup builds the chart: titled, a category and a numerical axis each titled, one column
+// series bound to the view model's items, labels and a selection behaviour.
+TEST_F(SamplePageTest, ThePageLoadsItsChartFromTheMarkup) {
+  auto page = ChartPage::Create();
+  auto chart = page->Chart();
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(page->Content(), chart);
+  ASSERT_TRUE(chart->Title());
+  EXPECT_FALSE(chart->Title()->Text().empty());
+  auto x = std::dynamic_pointer_cast<model::CategoryAxis>(chart->PrimaryAxis());
+  auto y = std::dynamic_pointer_cast<model::NumericalAxis>(chart->SecondaryAxis());
+  ASSERT_TRUE(x && y);
+  ASSERT_TRUE(x->Title() && y->Title());
+  EXPECT_FALSE(x->Title()->Text().empty());
+  EXPECT_FALSE(y->Title()->Text().empty());
+  ASSERT_EQ(chart->Series()->Count(), 1);
+  auto series = std::dynamic_pointer_cast<model::ColumnSeries>(chart->Series()->At(0));
+  ASSERT_TRUE(series);
+  ASSERT_TRUE(series->DataMarker());
+  EXPECT_TRUE(series->DataMarker()->ShowLabel());
+  ASSERT_EQ(chart->ChartBehaviors()->Count(), 1);
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<model::ChartSelectionBehavior>(chart->ChartBehaviors()->At(0)));
+
+  // The series reads the page's view model through its binding and value paths.
+  auto viewModel = page->BindingContext().As<std::shared_ptr<SampleViewModel>>();
+  ASSERT_TRUE(viewModel);
+  EXPECT_EQ(series->ItemsSource(), viewModel->Items());
+  auto points = series->GenerateDataPoints();
+  ASSERT_TRUE(points);
+  ASSERT_EQ(points->Count(), 4);
+  const double expected[] = {180, 170, 160, 182};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(points->At(i)->YValue(), expected[i]);
+    EXPECT_EQ(points->At(i)->XValue().ToString(), viewModel->Items()->At(i)->Name());
+  }
+}
+
+TEST_F(SamplePageTest, TheApplicationsMainPageIsTheChartPage) {
+  auto application = Ploventa::SampleApplication::Create();
+  auto page = std::dynamic_pointer_cast<ChartPage>(application->MainPage());
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->Chart());
+  EXPECT_EQ(page->Parent(), application);
+}
+
+// Shown in a window, the page's renderer shows the chart's renderer. Until a renderer is
+// registered for the chart, the chart's place is an empty view on the white page.
+TEST_F(SamplePageTest, ThePageShowsInAWindow) {
+  plat::ns::ScopedVirtualRunLoop loop;
+  plat::ui::Screen::main().reset();
+  xf::Forms::Init();
+  auto page = ChartPage::Create();
+  auto window = std::make_shared<plat::ui::Window>();
+  auto renderer = xf::Platform::GetOrCreateRenderer(*page);
+  window->setRootView(renderer->NativeView());
+  window->makeKeyAndVisible();
+  loop->runUntilIdle();
+  auto chartRenderer = xf::Platform::GetRenderer(*page->Chart());
+  ASSERT_TRUE(chartRenderer);
+  EXPECT_EQ(chartRenderer->NativeView()->frame(), window->bounds());
+  auto image = window->snapshot();
+  ASSERT_TRUE(image);
+  image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/sample_page.png");
+  renderer->Dispose();
+}
+
+}  // namespace
