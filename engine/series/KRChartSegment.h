@@ -35,6 +35,9 @@ class KRSegmentDrawPass;
 // actualAnimationLayer), placed in the series' rendering layer and carrying the
 // animation the series supplies for it (animationForSegment); the end of that
 // animation (finished or interrupted) returns the segment to static drawing.
+// Most kinds instead animate all their segments in one layer of the series
+// (KRSeries::animatesSegmentsInOneLayer): the segment then draws into that
+// layer through its series' drawSegmentInAnimationFrame and has no layer.
 //
 // Create segments with std::make_shared: a segment hands itself to its animation
 // as its delegate.
