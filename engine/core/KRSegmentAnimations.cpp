@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/KRAnimationLayer.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/TimingFunction.h"
@@ -92,6 +93,58 @@ std::shared_ptr<plat::ca::Animation> KRGrowAnimation(plat::ca::Layer& layer,
 
   auto group = plat::ca::AnimationGroup::animation();
   group->setAnimations({scale, position});
+  group->setTimingFunction(plat::ca::TimingFunction::easeInEaseOut());
+  group->setRemovedOnCompletion(false);
+  group->setFillMode(plat::ca::FillMode::Both);
+  group->setDuration(duration);
+  return group;
+}
+
+std::shared_ptr<plat::ca::Animation> KRProgressAnimation(
+    double duration, const std::shared_ptr<const plat::ca::TimingFunction>& timing) {
+  auto progress = plat::ca::BasicAnimation::animationWithKeyPath(
+      std::string(KRAnimationLayer::kAnimationRatioKey));
+  progress->setFromValue(0.0);
+  progress->setToValue(1.0);
+  progress->setDuration(duration);
+  progress->setTimingFunction(timing);
+  progress->setRemovedOnCompletion(false);
+  progress->setFillMode(plat::ca::FillMode::Both);
+  return progress;
+}
+
+std::shared_ptr<plat::ca::Animation> KRGrowLayerAnimation(const plat::ca::Layer& layer,
+                                                          double baseline, bool transposed,
+                                                          double duration) {
+  const plat::cg::Rect& bounds = layer.bounds();
+  const double origin = transposed ? bounds.origin.x : bounds.origin.y;
+  const double size = transposed ? bounds.size.width : bounds.size.height;
+  const double anchor = transposed ? layer.anchorPoint().x : layer.anchorPoint().y;
+  const double position = transposed ? layer.position().x : layer.position().y;
+  // Where the baseline lies in the superlayer: the layer's position starts there and ends where
+  // it stands, while the scale runs from 0 to 1, so that every point moves from the baseline
+  // to its place by the same share.
+  const double start = position + baseline - origin - anchor * size;
+  if (!std::isfinite(start) || !std::isfinite(position) || !std::isfinite(size)) return nullptr;
+  const auto& linear = plat::ca::TimingFunction::linear();
+  auto move = plat::ca::BasicAnimation::animationWithKeyPath(
+      std::string(transposed ? plat::ca::LayerKeys::kPositionX : plat::ca::LayerKeys::kPositionY));
+  move->setTimingFunction(linear);
+  move->setFromValue(start);
+  move->setToValue(position);
+  move->setDuration(duration);
+  move->setFillMode(plat::ca::FillMode::Both);
+
+  auto scale = plat::ca::BasicAnimation::animationWithKeyPath(std::string(
+      transposed ? plat::ca::LayerKeys::kTransformScaleX : plat::ca::LayerKeys::kTransformScaleY));
+  scale->setTimingFunction(linear);
+  scale->setFromValue(0.0);
+  scale->setToValue(1.0);
+  scale->setDuration(duration);
+  scale->setFillMode(plat::ca::FillMode::Both);
+
+  auto group = plat::ca::AnimationGroup::animation();
+  group->setAnimations({scale, move});
   group->setTimingFunction(plat::ca::TimingFunction::easeInEaseOut());
   group->setRemovedOnCompletion(false);
   group->setFillMode(plat::ca::FillMode::Both);

@@ -7,6 +7,7 @@
 namespace plat::ca {
 class Animation;
 class Layer;
+class TimingFunction;
 }  // namespace plat::ca
 
 namespace kr {
@@ -31,5 +32,20 @@ std::shared_ptr<plat::ca::Animation> KRRevealAnimation(plat::ca::Layer& layer,
 std::shared_ptr<plat::ca::Animation> KRGrowAnimation(plat::ca::Layer& layer,
                                                      const plat::cg::Rect& bounds, double baseline,
                                                      bool transposed, double duration);
+
+// The progress of a series' animation for a layer that draws its segments again at every frame:
+// its "animationRatio" from 0 to 1 over the duration with the timing given, kept at its end.
+std::shared_ptr<plat::ca::Animation> KRProgressAnimation(
+    double duration, const std::shared_ptr<const plat::ca::TimingFunction>& timing);
+
+// The same growth of every column of a series at once, for one layer that holds them all as
+// they stand still: the layer scales from 0 to 1 along the value direction about the baseline
+// (a position in the layer's bounds space, along y, or along x when transposed), so each column
+// grows out of the baseline into its place as it would in a layer of its own. The layer's own
+// geometry is left as it is, so that at the end it shows its picture where it was drawn. None
+// when the baseline or the layer's geometry is not finite.
+std::shared_ptr<plat::ca::Animation> KRGrowLayerAnimation(const plat::ca::Layer& layer,
+                                                          double baseline, bool transposed,
+                                                          double duration);
 
 }  // namespace kr

@@ -30,10 +30,7 @@ void KRBarSegment::drawSegmentInContext(plat::cg::Context& context) {
   left_ = p2.y;
   right_ = p1.y;
   setSegmentBounds({left_, top_, right_ - left_, bottom_ - top_});
-  if (!enableAnimation()) {
-    drawSegment(context);
-    return;
-  }
+  if (drawSegmentWithoutOwnLayer(context)) return;
   addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds(), context);
   setClipRect(segmentBounds());
 }

@@ -18,9 +18,7 @@ void KRBubbleSegment::drawSegmentInContext(plat::cg::Context& context) {
   const plat::cg::Point c = centerPoint();
   const double r = segmentRadius_;
   setSegmentBounds({c.x - r, c.y - r, 2 * r, 2 * r});
-  if (!enableAnimation()) {
-    drawSegment(context);
-  } else {
+  if (!drawSegmentWithoutOwnLayer(context)) {
     addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds(), context);
   }
 }

@@ -1,16 +1,19 @@
 #include "engine/series/KRBubbleSeries.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartHost.h"
+#include "engine/core/KRSegmentAnimations.h"
 #include "engine/series/KRBubbleSegment.h"
 #include "engine/series/KRScatterSeries.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/TimingFunction.h"
 #include "platform/foundation/Random.h"
+#include "platform/graphics/Context.h"
 
 namespace kr {
 
@@ -200,6 +203,33 @@ std::shared_ptr<plat::ca::Animation> KRBubbleSeries::animationForSegment(KRChart
   group->setRemovedOnCompletion(false);
   group->setFillMode(plat::ca::FillMode::Both);
   return group;
+}
+
+std::shared_ptr<plat::ca::Animation> KRBubbleSeries::animationForSegmentsLayer(
+    plat::ca::Layer& layer) {
+  (void)layer;
+  const auto& list = segments();
+  markGrowTimes_.assign(list.size(), 0.0f);
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const auto& segment = list[k];
+    if (!segment || segment->isEmpty() || !segment->enableAnimation()) continue;
+    const auto duration = static_cast<float>(segment->animationDuration());
+    markGrowTimes_[k] = randomFloatBetweenAnd(duration / 2, duration);
+  }
+  return KRProgressAnimation(animationDuration(), plat::ca::TimingFunction::linear());
+}
+
+void KRBubbleSeries::drawSegmentInAnimationFrame(KRChartSegment& segment,
+                                                 plat::cg::Context& context) {
+  const auto k = static_cast<std::size_t>(std::max<std::int64_t>(segment.index(), 0));
+  const double grow = k < markGrowTimes_.size() ? markGrowTimes_[k] : 0.0;
+  const double elapsed = segmentsAnimationRatio() * segment.animationDuration();
+  // Linear, and held at full size once over.
+  const double scale = grow > 0 ? std::min(1.0, elapsed / grow) : 1.0;
+  const plat::cg::Rect& box = segment.segmentBounds();
+  segment.drawSegmentScaledAbout(
+      context, {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2}, scale,
+      scale);
 }
 
 float KRBubbleSeries::randomFloatBetweenAnd(float a, float b) const {

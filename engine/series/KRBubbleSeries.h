@@ -101,6 +101,13 @@ class KRBubbleSeries : public KRXyDataSeries {
   std::shared_ptr<plat::ca::Animation> animationForSegment(KRChartSegment& segment) override;
   // a + (b - a) r, r a fraction in [0, 1) from 31 random bits.
   float randomFloatBetweenAnd(float a, float b) const;
+  // The marks pop in as animationForSegment has them, each over a random time of its own, drawn
+  // frame by frame into the series' one layer: the layer's progress is the group's time, and
+  // every animating mark draws one random time, in segment order, when the layer is attached.
+  bool animatesSegmentsInOneLayer() const override { return true; }
+  bool animatesSegmentsFrameByFrame() const override { return true; }
+  std::shared_ptr<plat::ca::Animation> animationForSegmentsLayer(plat::ca::Layer& layer) override;
+  void drawSegmentInAnimationFrame(KRChartSegment& segment, plat::cg::Context& context) override;
 
   // ---- Labels ----
 
@@ -136,6 +143,8 @@ class KRBubbleSeries : public KRXyDataSeries {
   std::vector<double> sizeValues_;
   double maximumSizeValue_ = 0;
   std::shared_ptr<plat::ns::Random> random_;
+  // The grow time of each segment's mark in the running animation (0: none).
+  std::vector<float> markGrowTimes_;
 };
 
 }  // namespace kr

@@ -478,6 +478,24 @@ std::shared_ptr<plat::ca::Animation> KRCartesianSeries::animationForSegmentsLaye
                            xAxis && xAxis->isInversed(), animationDuration());
 }
 
+std::shared_ptr<plat::ca::Animation> KRCartesianSeries::scaleProgressForSegmentsLayer() const {
+  // The linear scale inside a group that eases in and out: the progress eases in and out.
+  return KRProgressAnimation(animationDuration(), plat::ca::TimingFunction::easeInEaseOut());
+}
+
+void KRCartesianSeries::drawSegmentScaledFromItsMiddle(KRChartSegment& segment,
+                                                       plat::cg::Context& context) const {
+  const plat::cg::Rect box = segment.segmentBounds().standardized();
+  const double scale = segmentsAnimationRatio();
+  const plat::cg::Point middle(box.origin.x + box.size.width / 2,
+                               box.origin.y + box.size.height / 2);
+  if (isActualTransposed()) {
+    segment.drawSegmentScaledAbout(context, middle, scale, 1);
+  } else {
+    segment.drawSegmentScaledAbout(context, middle, 1, scale);
+  }
+}
+
 std::shared_ptr<plat::ca::Animation> KRCartesianSeries::scaleAnimationForSegment(
     KRChartSegment& segment) const {
   const double duration = segment.animationDuration();

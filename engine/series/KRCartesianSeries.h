@@ -51,6 +51,11 @@ class KRCartesianSeries : public KRSeries {
   // series isActualTransposed), so each figure grows from the middle of its
   // own bounds.
   std::shared_ptr<plat::ca::Animation> scaleAnimationForSegment(KRChartSegment& segment) const;
+  // The same grow for the kinds that draw their segments frame by frame into one layer: the
+  // progress of scaleAnimationForSegment's timing, and a segment drawn at it, scaled along the
+  // value direction about the middle of its bounds.
+  std::shared_ptr<plat::ca::Animation> scaleProgressForSegmentsLayer() const;
+  void drawSegmentScaledFromItsMiddle(KRChartSegment& segment, plat::cg::Context& context) const;
   // cartesian set.
   KRSeriesKindTraits kindTraits() const override;
 

@@ -1,5 +1,7 @@
 #include "engine/series/KRChartSegment.h"
 
+#include <cmath>
+
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
@@ -86,12 +88,50 @@ void KRChartSegment::drawSegmentInContext(plat::cg::Context& context) {
   if (empty_) return;
   auto owner = series();
   segmentBounds_ = owner ? owner->seriesRenderingSurface()->bounds() : plat::cg::Rect{};
-  // Inside the series' one animation layer the segment draws as it stands still.
-  if (!enableAnimation_ || (owner && owner->isDrawingSegmentsAnimationLayer())) {
+  if (!enableAnimation_) {
     drawSegment(context);
+  } else if (isInSeriesAnimationLayer()) {
+    owner->drawSegmentInAnimationFrame(*this, context);
   } else {
     addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds_, context);
   }
+}
+
+bool KRChartSegment::isInSeriesAnimationLayer() const {
+  const auto owner = series();
+  return owner && owner->isDrawingSegmentsAnimationLayer();
+}
+
+void KRChartSegment::drawSegmentScaledAbout(plat::cg::Context& context, plat::cg::Point centre,
+                                            double sx, double sy) {
+  // Below this a figure is far thinner than a pixel.
+  constexpr double kInvisible = 1e-6;
+  if (!(sx > kInvisible) || !(sy > kInvisible) || !std::isfinite(sx) || !std::isfinite(sy) ||
+      !std::isfinite(centre.x) || !std::isfinite(centre.y)) {
+    return;
+  }
+  if (sx == 1 && sy == 1) {
+    drawSegment(context);
+    return;
+  }
+  context.save();
+  context.translateCTM(centre.x, centre.y);
+  context.scaleCTM(sx, sy);
+  context.translateCTM(-centre.x, -centre.y);
+  drawSegment(context);
+  context.restore();
+}
+
+bool KRChartSegment::drawSegmentWithoutOwnLayer(plat::cg::Context& context) {
+  if (!enableAnimation_) {
+    drawSegment(context);
+    return true;
+  }
+  if (const auto owner = series(); owner && owner->isDrawingSegmentsAnimationLayer()) {
+    owner->drawSegmentInAnimationFrame(*this, context);
+    return true;
+  }
+  return false;
 }
 
 void KRChartSegment::drawSegmentInPass(plat::cg::Context& context, KRSegmentDrawPass& /*pass*/) {

@@ -35,6 +35,9 @@ class KRSegmentDrawPass;
 // actualAnimationLayer), placed in the series' rendering layer and carrying the
 // animation the series supplies for it (animationForSegment); the end of that
 // animation (finished or interrupted) returns the segment to static drawing.
+// Most kinds instead animate all their segments in one layer of the series
+// (KRSeries::animatesSegmentsInOneLayer): the segment then draws into that
+// layer through its series' drawSegmentInAnimationFrame and has no layer.
 //
 // Create segments with std::make_shared: a segment hands itself to its animation
 // as its delegate.
@@ -122,6 +125,18 @@ class KRChartSegment : public plat::ns::Object,
   // drawSegment; none in the base.
   virtual std::shared_ptr<const plat::cg::Path> pathForSegment();
 
+  // While the series draws its segments' one animation layer (the segment draws into it, not
+  // into a layer of its own).
+  bool isInSeriesAnimationLayer() const;
+  // Draws the segment unless it animates through a layer of its own: still without animation,
+  // or into its series' one animation layer as the series shows it at the frame
+  // (drawSegmentInAnimationFrame). False, with nothing drawn, when it needs its own layer.
+  bool drawSegmentWithoutOwnLayer(plat::cg::Context& context);
+  // Draws the segment (drawSegment) scaled by (sx, sy) about a point, as a layer of its own
+  // scaled about that point would show it, pen included; nothing at a scale of (about) 0 or one
+  // that is not finite.
+  void drawSegmentScaledAbout(plat::cg::Context& context, plat::cg::Point centre, double sx,
+                              double sy);
   // Attaches the animation layer at the frame with the series' animation for
   // this segment. Without an animation the segment draws at once into the
   // context and its animation is switched off.

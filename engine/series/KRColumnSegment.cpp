@@ -83,10 +83,7 @@ void KRColumnSegment::drawSegmentInContext(plat::cg::Context& context) {
   const plat::cg::Point p1 = owner->transformVisiblePointForXValueAndYValue(x1_, y1_);
   const plat::cg::Point p2 = owner->transformVisiblePointForXValueAndYValue(x2_, y2_);
   setEdges(p1.x, p2.x, p1.y, p2.y);
-  if (!enableAnimation()) {
-    drawSegment(context);
-    return;
-  }
+  if (drawSegmentWithoutOwnLayer(context)) return;
   addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds(), context);
   setClipRect(segmentBounds());
 }

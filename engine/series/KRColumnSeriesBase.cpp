@@ -107,6 +107,11 @@ std::shared_ptr<plat::ca::Animation> KRColumnSeriesBase::animationForSegment(
   return grow ? grow : none;
 }
 
+std::shared_ptr<plat::ca::Animation> KRColumnSeriesBase::animationForSegmentsLayer(
+    plat::ca::Layer& layer) {
+  return KRGrowLayerAnimation(layer, valuePoint(0), isActualTransposed(), animationDuration());
+}
+
 // ---- Change handling ----
 
 void KRColumnSeriesBase::applyBorderToSegments() {

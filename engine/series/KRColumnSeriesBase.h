@@ -84,6 +84,10 @@ class KRColumnSeriesBase : public KRXyDataSeries {
   // The grow animation out of the baseline (none while the segment's animation
   // is off, or without a y axis or finite geometry).
   std::shared_ptr<plat::ca::Animation> animationForSegment(KRChartSegment& segment) override;
+  // Every column grows out of the same baseline by the same share: the series animates as one
+  // layer, which grows about the baseline.
+  bool animatesSegmentsInOneLayer() const override { return true; }
+  std::shared_ptr<plat::ca::Animation> animationForSegmentsLayer(plat::ca::Layer& layer) override;
 
   // ---- Change handling ----
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/KRAnimationLayer.h"
+#include "engine/core/KRSegmentAnimations.h"
 #include "engine/series/KRDoughnutSegment.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/TimingFunction.h"
@@ -34,6 +35,12 @@ std::shared_ptr<plat::ca::Animation> KRDoughnutSeries::animationForSegment(
   ratio->setTimingFunction(plat::ca::TimingFunction::easeOut());
   ratio->setFillMode(plat::ca::FillMode::Both);
   return ratio;
+}
+
+std::shared_ptr<plat::ca::Animation> KRDoughnutSeries::animationForSegmentsLayer(
+    plat::ca::Layer& layer) {
+  (void)layer;
+  return KRProgressAnimation(animationDuration(), plat::ca::TimingFunction::linear());
 }
 
 void KRDoughnutSeries::calculateRadiusInnerRadiusAndCenterPointWithExplode(float& radius,

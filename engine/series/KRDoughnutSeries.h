@@ -30,6 +30,8 @@ class KRDoughnutSeries : public KRPieSeries {
   std::shared_ptr<KRChartSegment> createSegmentInstance() override;
   // "animationRatio" from 0 to 1 over the segment's duration, ease-out.
   std::shared_ptr<plat::ca::Animation> animationForSegment(KRChartSegment& segment) override;
+  // The slices' one layer only sweeps them out: linear over the series' duration, no scale.
+  std::shared_ptr<plat::ca::Animation> animationForSegmentsLayer(plat::ca::Layer& layer) override;
   // Outer radius min(W, H) / 2 x the clamped circular coefficient, inner
   // radius that times the clamped doughnut coefficient, centre the series'.
   void calculateRadiusInnerRadiusAndCenterPointWithExplode(float& radius, float& innerRadius,

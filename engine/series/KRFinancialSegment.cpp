@@ -72,10 +72,7 @@ void KRFinancialSegment::drawSegmentInContext(plat::cg::Context& context) {
     setSegmentBounds({lowPoint_.x, openStartPoint_.y, highPoint_.x - lowPoint_.x,
                       closeEndPoint_.y - openStartPoint_.y});
   }
-  if (!enableAnimation()) {
-    drawSegment(context);
-    return;
-  }
+  if (drawSegmentWithoutOwnLayer(context)) return;
   // The animation layer takes the figure's (normalised) box; it draws the
   // figure in its own space.
   const plat::cg::Rect frame = segmentBounds().standardized();

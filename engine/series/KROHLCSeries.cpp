@@ -90,6 +90,17 @@ std::shared_ptr<plat::ca::Animation> KROHLCSeries::animationForSegment(KRChartSe
   return scaleAnimationForSegment(segment);
 }
 
+std::shared_ptr<plat::ca::Animation> KROHLCSeries::animationForSegmentsLayer(
+    plat::ca::Layer& layer) {
+  (void)layer;
+  return scaleProgressForSegmentsLayer();
+}
+
+void KROHLCSeries::drawSegmentInAnimationFrame(KRChartSegment& segment,
+                                               plat::cg::Context& context) {
+  drawSegmentScaledFromItsMiddle(segment, context);
+}
+
 const KRFinancialSegment* KROHLCSeries::drawnSegmentAtIndex(std::int64_t index) const {
   const auto& list = segments();
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;

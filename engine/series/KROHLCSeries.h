@@ -40,6 +40,11 @@ class KROHLCSeries : public KRFinancialSeries {
   // The grow of each figure from the middle of its box; none when the
   // segment's animation is off.
   std::shared_ptr<plat::ca::Animation> animationForSegment(KRChartSegment& segment) override;
+  // Each segment grows from its own middle: the series draws them frame by frame into one layer.
+  bool animatesSegmentsInOneLayer() const override { return true; }
+  bool animatesSegmentsFrameByFrame() const override { return true; }
+  std::shared_ptr<plat::ca::Animation> animationForSegmentsLayer(plat::ca::Layer& layer) override;
+  void drawSegmentInAnimationFrame(KRChartSegment& segment, plat::cg::Context& context) override;
 
   // A point's position: its high mark at the centre of its slot.
   void positionsAtIndexWithXAndY(std::int64_t index, double& x, double& y) const override;

@@ -46,6 +46,11 @@ void KRPieSegment::drawSegmentInContext(plat::cg::Context& context) {
   if (!owner) return;
   placeSlice(*owner);
   setSegmentBounds(owner->seriesRenderingSurface()->bounds());
+  if (enableAnimation() && isInSeriesAnimationLayer()) {
+    stopSweep();
+    owner->drawSegmentInAnimationFrame(*this, context);
+    return;
+  }
   if (enableAnimation()) {
     addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds(), context);
     // Without an animation from the series the slice was drawn statically.

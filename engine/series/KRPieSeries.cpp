@@ -11,12 +11,14 @@
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRDataMarkerView.h"
+#include "engine/core/KRSegmentAnimations.h"
 #include "engine/series/KRPieSegment.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/TimingFunction.h"
 #include "platform/foundation/Formatter.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Context.h"
+#include "platform/graphics/Path.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextDrawing.h"
 
@@ -191,6 +193,50 @@ std::shared_ptr<plat::ca::Animation> KRPieSeries::animationForSegment(KRChartSeg
   scale->setFillMode(plat::ca::FillMode::Both);
   scale->setTimingFunction(plat::ca::TimingFunction::linear());
   return scale;
+}
+
+std::shared_ptr<plat::ca::Animation> KRPieSeries::animationForSegmentsLayer(
+    plat::ca::Layer& layer) {
+  (void)layer;
+  const double duration = animationDuration();
+  auto sweep = KRProgressAnimation(duration, plat::ca::TimingFunction::linear());
+  auto scale = plat::ca::BasicAnimation::animationWithKeyPath(
+      std::string(plat::ca::LayerKeys::kTransformScale));
+  scale->setFromValue(0.0);
+  scale->setToValue(1.0);
+  scale->setDuration(duration);
+  scale->setFillMode(plat::ca::FillMode::Both);
+  scale->setTimingFunction(plat::ca::TimingFunction::linear());
+  auto group = plat::ca::AnimationGroup::animation();
+  group->setAnimations({sweep, scale});
+  group->setDuration(duration);
+  group->setFillMode(plat::ca::FillMode::Both);
+  group->setRemovedOnCompletion(false);
+  return group;
+}
+
+void KRPieSeries::drawSegmentInAnimationFrame(KRChartSegment& segment, plat::cg::Context& context) {
+  auto* slice = dynamic_cast<KRPieSegment*>(&segment);
+  if (!slice) {
+    segment.drawSegment(context);
+    return;
+  }
+  if (std::isnan(slice->angleOfSlice())) return;
+  const double t = segmentsAnimationRatio();
+  const double s = static_cast<float>(static_cast<double>(startAngle()) * std::numbers::pi / 180);
+  const auto path = slice->createPieSliceWithStartAngleEndAngle(s + t * (slice->startAngle() - s),
+                                                                s + t * (slice->endAngle() - s));
+  context.save();
+  if (auto fill = slice->getColorWithAlpha(slice->color())) {
+    context.setFillColor(std::move(fill));
+    context.fillPathObject(*path, plat::cg::FillRule::NonZero);
+  }
+  if (borderColor() && borderWidth() > 0) {
+    context.setStrokeColor(borderColor());
+    context.setLineWidth(borderWidth());
+    context.strokePathObject(*path);
+  }
+  context.restore();
 }
 
 // ---- Change handling ------------------------------------------------------------------------

@@ -51,6 +51,14 @@ class KRPieSeries : public KRCircularSeries {
   void resetSegmentStartAngle();
   // A pie slice grows by "transform.scale" from 0 to 1 while its sweep runs.
   std::shared_ptr<plat::ca::Animation> animationForSegment(KRChartSegment& segment) override;
+  // Every slice sweeps out from the start angle to its own angles: the series draws them frame
+  // by frame into one layer, whose progress is the sweep's (linear over the series' duration);
+  // a pie's layer also grows by "transform.scale" from 0 to 1 about its middle.
+  bool animatesSegmentsInOneLayer() const override { return true; }
+  bool animatesSegmentsFrameByFrame() const override { return true; }
+  std::shared_ptr<plat::ca::Animation> animationForSegmentsLayer(plat::ca::Layer& layer) override;
+  // The slice's sweep at the frame's progress, filled and outlined with the series' border.
+  void drawSegmentInAnimationFrame(KRChartSegment& segment, plat::cg::Context& context) override;
 
   // ---- Angles ----
 

@@ -401,7 +401,16 @@ std::shared_ptr<plat::ca::Animation> KRPolarRadarSeriesBase::animationForSegment
     KRChartSegment& segment) {
   auto none = KRSeries::animationForSegment(segment);
   if (none || !segment.enableAnimation()) return none;
-  const double duration = segment.animationDuration();
+  return scaleGroup(segment.animationDuration());
+}
+
+std::shared_ptr<plat::ca::Animation> KRPolarRadarSeriesBase::animationForSegmentsLayer(
+    plat::ca::Layer& layer) {
+  (void)layer;
+  return scaleGroup(animationDuration());
+}
+
+std::shared_ptr<plat::ca::Animation> KRPolarRadarSeriesBase::scaleGroup(double duration) {
   auto grow = plat::ca::BasicAnimation::animationWithKeyPath(std::string(kScaleAnimationKeyPath));
   grow->setFromValue(0.0);
   grow->setToValue(1.0);

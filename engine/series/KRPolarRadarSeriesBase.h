@@ -149,8 +149,14 @@ class KRPolarRadarSeriesBase : public KRSeries,
   // The scale group (0 to 1, the segment's duration); none when the segment's
   // animation is off.
   std::shared_ptr<plat::ca::Animation> animationForSegment(KRChartSegment& segment) override;
+  // Every segment's layer covers the series layer and grows about its middle alike: the series
+  // animates as one layer with the same scale group over the series' duration.
+  bool animatesSegmentsInOneLayer() const override { return true; }
+  std::shared_ptr<plat::ca::Animation> animationForSegmentsLayer(plat::ca::Layer& layer) override;
 
  protected:
+  // The grow of the segments: "transform.scale" 0 to 1 in a group of the duration.
+  static std::shared_ptr<plat::ca::Animation> scaleGroup(double duration);
   void createLineSegments();
   void createAreaSegments();
 

@@ -81,6 +81,17 @@ std::shared_ptr<plat::ca::Animation> KRRangeColumnSeries::animationForSegment(
   return scaleAnimationForSegment(segment);
 }
 
+std::shared_ptr<plat::ca::Animation> KRRangeColumnSeries::animationForSegmentsLayer(
+    plat::ca::Layer& layer) {
+  (void)layer;
+  return scaleProgressForSegmentsLayer();
+}
+
+void KRRangeColumnSeries::drawSegmentInAnimationFrame(KRChartSegment& segment,
+                                                      plat::cg::Context& context) {
+  drawSegmentScaledFromItsMiddle(segment, context);
+}
+
 void KRRangeColumnSeries::columnEnd(std::int64_t index, bool high, double& x, double& y) const {
   x = y = std::nan("");
   const auto& list = segments();

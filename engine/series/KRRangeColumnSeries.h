@@ -55,6 +55,11 @@ class KRRangeColumnSeries : public KRRangeSeries {
                                                                                 double low,
                                                                                 std::int64_t index);
   std::shared_ptr<plat::ca::Animation> animationForSegment(KRChartSegment& segment) override;
+  // Each segment grows from its own middle: the series draws them frame by frame into one layer.
+  bool animatesSegmentsInOneLayer() const override { return true; }
+  bool animatesSegmentsFrameByFrame() const override { return true; }
+  std::shared_ptr<plat::ca::Animation> animationForSegmentsLayer(plat::ca::Layer& layer) override;
+  void drawSegmentInAnimationFrame(KRChartSegment& segment, plat::cg::Context& context) override;
 
   // The middle of the column's slot at its high or low end.
   void positionsAtIndexWithXAndHigh(std::int64_t index, double& x, double& y) const override;

@@ -60,9 +60,7 @@ void KRScatterSegment::drawSegmentInContext(plat::cg::Context& context) {
   const plat::cg::Point c = centerPoint();
   setSegmentBounds(
       {c.x - scatterWidth_ * 0.5, c.y - scatterHeight_ * 0.5, scatterWidth_, scatterHeight_});
-  if (!enableAnimation()) {
-    drawSegment(context);
-  } else {
+  if (!drawSegmentWithoutOwnLayer(context)) {
     addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds(), context);
   }
 }

@@ -1,16 +1,19 @@
 #include "engine/series/KRScatterSeries.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartHost.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
+#include "engine/core/KRSegmentAnimations.h"
 #include "engine/series/KRScatterSegment.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/TimingFunction.h"
 #include "platform/foundation/Random.h"
+#include "platform/graphics/Context.h"
 
 namespace kr {
 
@@ -185,6 +188,36 @@ std::shared_ptr<plat::ca::Animation> KRScatterSeries::animationForSegment(KRChar
   group->setRemovedOnCompletion(false);
   group->setFillMode(plat::ca::FillMode::Backwards);
   return group;
+}
+
+std::shared_ptr<plat::ca::Animation> KRScatterSeries::animationForSegmentsLayer(
+    plat::ca::Layer& layer) {
+  (void)layer;
+  const auto& list = segments();
+  markGrowTimes_.assign(list.size(), 0.0f);
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const auto& segment = list[k];
+    if (!segment || segment->isEmpty() || !segment->enableAnimation()) continue;
+    const auto duration = static_cast<float>(segment->animationDuration());
+    markGrowTimes_[k] = randomFloatBetweenAnd(0.05f, duration);
+  }
+  return KRProgressAnimation(animationDuration(), plat::ca::TimingFunction::easeIn());
+}
+
+void KRScatterSeries::drawSegmentInAnimationFrame(KRChartSegment& segment,
+                                                  plat::cg::Context& context) {
+  const auto k = static_cast<std::size_t>(std::max<std::int64_t>(segment.index(), 0));
+  const double grow = k < markGrowTimes_.size() ? markGrowTimes_[k] : 0.0;
+  const double elapsed = segmentsAnimationRatio() * segment.animationDuration();
+  // The mark's own grow runs on the group's eased time and eases in itself; once it is over the
+  // mark stands at its full size.
+  const double scale = grow > 0 && elapsed < grow
+                           ? plat::ca::TimingFunction::easeIn()->evaluate(elapsed / grow)
+                           : 1.0;
+  const plat::cg::Rect& box = segment.segmentBounds();
+  segment.drawSegmentScaledAbout(
+      context, {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2}, scale,
+      scale);
 }
 
 float KRScatterSeries::randomFloatBetweenAnd(float a, float b) const {

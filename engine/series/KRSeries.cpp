@@ -701,6 +701,17 @@ std::shared_ptr<plat::ca::Animation> KRSeries::animationForSegmentsLayer(plat::c
   return nullptr;
 }
 
+double KRSeries::segmentsAnimationRatio() const {
+  if (!segmentsAnimationLayer_) return 1;
+  const auto value = segmentsAnimationLayer_->valueForKey(KRAnimationLayer::kAnimationRatioKey);
+  const double* ratio = value ? std::get_if<double>(&*value) : nullptr;
+  return ratio && std::isfinite(*ratio) ? std::clamp(*ratio, 0.0, 1.0) : 1;
+}
+
+void KRSeries::drawSegmentInAnimationFrame(KRChartSegment& segment, plat::cg::Context& context) {
+  segment.drawSegment(context);
+}
+
 // Hands the stop of the segments' one animation to the series, unless the series has attached
 // another one or dropped the layer since.
 class KRSeries::SegmentsAnimationStopForwarder : public plat::ca::AnimationDelegate {
@@ -727,9 +738,16 @@ bool KRSeries::attachSegmentsAnimationLayer() {
     return segment && !segment->isEmpty() && segment->enableAnimation();
   });
   if (!animating) return false;
-  // A redraw while the animation runs starts it again, as it does for a layer per segment.
-  dropSegmentsAnimationLayer();
-  auto layer = plat::ca::Layer::layer();
+  // A redraw while the animation runs starts it again in the same layer, as a segment's own
+  // layer does.
+  std::shared_ptr<plat::ca::Layer> layer = segmentsAnimationLayer_;
+  if (layer) {
+    ++segmentsAnimationGeneration_;
+    layer->removeAllAnimations();
+  } else {
+    // Its animationRatio gives the kinds that draw frame by frame each frame's progress.
+    layer = KRAnimationLayer::layer();
+  }
   KRSetLayerFrameWithoutAnimation(*layer, seriesRenderingSurface_->bounds());
   layer->setMasksToBounds(true);
   layer->setContentsScale(plat::ui::Screen::main().scale());
@@ -739,13 +757,14 @@ bool KRSeries::attachSegmentsAnimationLayer() {
     for (const auto& segment : segments_) {
       if (segment) segment->setEnableAnimation(false);
     }
+    dropSegmentsAnimationLayer();
     return false;
   }
   animation->setDelegate(std::make_shared<SegmentsAnimationStopForwarder>(
       weak_from_this(), ++segmentsAnimationGeneration_));
   layer->addAnimation(animation);
   segmentsAnimationLayer_ = layer;
-  seriesRenderingSurface_->addSublayer(layer);
+  if (layer->superlayer() != seriesRenderingSurface_) seriesRenderingSurface_->addSublayer(layer);
   layer->setNeedsDisplay();
   return true;
 }
@@ -768,7 +787,13 @@ void KRSeries::segmentsAnimationDidStop() {
   // series' picture until the series layer draws again, so that a long series is not drawn a
   // second time when its entry animation ends.
   ++segmentsAnimationGeneration_;
-  if (segmentsAnimationLayer_) segmentsAnimationLayer_->removeAllAnimations();
+  if (animatesSegmentsFrameByFrame()) {
+    // Its last frame need not show the segments at rest: the series layer draws them.
+    dropSegmentsAnimationLayer();
+    seriesRenderingSurface_->setNeedsDisplay();
+  } else if (segmentsAnimationLayer_) {
+    segmentsAnimationLayer_->removeAllAnimations();
+  }
   markerRenderingSurface_->setNeedsDisplay();
 }
 

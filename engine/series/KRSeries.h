@@ -385,8 +385,21 @@ class KRSeries : public plat::ns::Object,
   const std::shared_ptr<plat::ca::Layer>& segmentsAnimationLayer() const {
     return segmentsAnimationLayer_;
   }
-  // While the segments draw into their one animation layer: they draw as still.
+  // While the segments draw into their one animation layer: they draw through
+  // drawSegmentInAnimationFrame.
   bool isDrawingSegmentsAnimationLayer() const { return drawingSegmentsAnimationLayer_; }
+  // Whether that layer draws the segments again at every frame of its animation, each as the
+  // kind's animation shows it then (its animationRatio carries the frame's progress), because
+  // the segments do not move as one; at the animation's end the layer goes and the series layer
+  // draws them still. False: the layer draws them still once and its animation moves the whole
+  // picture, and its last frame stays as the series' picture. False in the base.
+  virtual bool animatesSegmentsFrameByFrame() const { return false; }
+  // The progress of the segments' one animation at the frame being drawn (the layer's
+  // animationRatio); 1 without that layer.
+  double segmentsAnimationRatio() const;
+  // Draws a segment, with its geometry computed, into the segments' one animation layer as the
+  // animation shows it at the frame being drawn: still (drawSegment) in the base.
+  virtual void drawSegmentInAnimationFrame(KRChartSegment& segment, plat::cg::Context& context);
 
   // ---- Drawing ----
 

@@ -121,10 +121,15 @@ TEST(KRBarSeriesTest, GrowAnimationRunsSidewaysToItsEnd) {
   f.series[0]->setEnableAnimation(true);
   f.chart->setDataSource(f.source);
   f.render("bar_animation_start");
-  const auto layer = f.segment<KRBarSegment>(0, 0)->actualAnimationLayer();
+  // The series' one layer scales along x about the baseline, which stays where it is.
+  const auto layer = f.series[0]->segmentsAnimationLayer();
   ASSERT_TRUE(layer);
-  EXPECT_EQ(layer->anchorPoint(), Point(1, 0.5));
-  EXPECT_NEAR(layer->presentation().position.x, f.y->pointForValue(0), 1e-3);
+  EXPECT_FALSE(f.segment<KRBarSegment>(0, 0)->actualAnimationLayer());
+  const auto g = layer->presentation();
+  const double baseline = f.y->pointForValue(0);
+  EXPECT_NEAR(g.transform.a, 0, 1e-9);
+  EXPECT_NEAR(g.transform.d, 1, 1e-9);
+  EXPECT_NEAR(g.position.x, baseline, 1e-3);
   plat::ns::RunLoop::main().advance(1.1);
   plat::ns::RunLoop::main().runUntilIdle();
   f.render("bar_animation_end");

@@ -306,26 +306,33 @@ TEST(KRColumnSeriesTest, GrowAnimationRunsToItsEnd) {
                      markerY + f.series[0]->layerFrame().origin.y);
   ASSERT_TRUE(startImage);
   EXPECT_NE(startImage->pixelAtPoint(marker), 0xFF0000FFu);
-  const auto layer = c->actualAnimationLayer();
+  // The columns grow together in the series' one layer, which scales along y about the
+  // baseline: the baseline stays where it is while everything else moves out of it.
+  const auto layer = f.series[0]->segmentsAnimationLayer();
   ASSERT_TRUE(layer);
+  EXPECT_FALSE(c->actualAnimationLayer());
   EXPECT_TRUE(f.series[0]->needToAnimateSeries());
-  // The layer grows out of the baseline: anchored at its bottom edge.
-  EXPECT_EQ(layer->anchorPoint(), Point(0.5, 1));
   const double baseline = f.y->pointForValue(0);
-  EXPECT_NEAR(layer->presentation().position.y, baseline, 1e-3);
+  const auto place = [&](double y) {
+    const auto g = layer->presentation();
+    return g.position.y +
+           g.transform.d * (y - g.bounds.origin.y - g.anchorPoint.y * g.bounds.size.height);
+  };
+  EXPECT_NEAR(place(baseline), baseline, 1e-3);
   EXPECT_NEAR(layer->presentation().transform.d, 0, 1e-9);
   plat::ns::RunLoop::main().advance(0.5);
   f.render("column_animation_middle");
-  // Halfway (ease-in-ease-out) the column is half grown, still on the baseline.
-  EXPECT_NEAR(layer->presentation().position.y, baseline, 1e-3);
+  // Halfway (ease-in-ease-out) the columns are half grown, still on the baseline: the negative
+  // column's bottom edge has moved half way down.
   EXPECT_NEAR(layer->presentation().transform.d, 0.5, 1e-3);
-  // The negative column's far (bottom) edge moves down from the baseline.
-  const auto negative = f.segment<KRColumnSegment>(0, 1)->actualAnimationLayer();
-  ASSERT_TRUE(negative);
-  EXPECT_GT(negative->presentation().position.y, baseline + 1);
+  EXPECT_NEAR(place(baseline), baseline, 1e-3);
+  const auto negative = f.segment<KRColumnSegment>(0, 1);
+  EXPECT_NEAR(place(negative->bottom()), (baseline + negative->bottom()) / 2, 1e-3);
   plat::ns::RunLoop::main().advance(0.6);
   plat::ns::RunLoop::main().runUntilIdle();
   const auto image = f.render("column_animation_end");
+  // The layer's last frame, the columns at rest, stays until the series draws again.
+  EXPECT_FALSE(layer->hasAnimations());
   for (const auto& segment : f.series[0]->segments()) {
     EXPECT_FALSE(segment->actualAnimationLayer());
     EXPECT_FALSE(segment->enableAnimation());
@@ -350,9 +357,15 @@ TEST(KRColumnSeriesTest, GrowAnimationOfATransposedColumnIsSideways) {
   f.series[0]->setEnableAnimation(true);
   f.chart->setDataSource(f.source);
   f.render();
-  const auto layer = f.segment<KRColumnSegment>(0, 0)->actualAnimationLayer();
+  // The series' one layer scales along x about the baseline, which stays where it is.
+  const auto layer = f.series[0]->segmentsAnimationLayer();
   ASSERT_TRUE(layer);
-  EXPECT_EQ(layer->anchorPoint(), Point(1, 0.5));
+  EXPECT_FALSE(f.segment<KRColumnSegment>(0, 0)->actualAnimationLayer());
+  const auto g = layer->presentation();
+  const double baseline = f.y->pointForValue(0);
+  EXPECT_NEAR(g.transform.a, 0, 1e-9);
+  EXPECT_NEAR(g.transform.d, 1, 1e-9);
+  EXPECT_NEAR(g.position.x, baseline, 1e-3);
   // Without animation on the segment there is none to give.
   KRColumnSegment plain;
   EXPECT_FALSE(f.series[0]->animationForSegment(plain));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/chart/KRLegendIcon.h"
+#include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDrawing.h"
@@ -243,16 +244,19 @@ TEST(KRFinancialSeriesTest, FiguresGrowAlongTheValueDirection) {
     f.series[0]->setEnableAnimation(true);
     f.chart->setDataSource(f.source);
     f.render();
-    const auto layer = f.segment<KRFinancialSegment>(0, 0)->actualAnimationLayer();
+    // The figures grow in the series' one layer, drawn frame by frame from a progress of 0 (the
+    // entry animation test compares what they look like on the way with a layer per figure).
+    const auto layer = f.series[0]->segmentsAnimationLayer();
     ASSERT_TRUE(layer);
-    // Squashed to nothing along the value direction, whole across it.
-    const auto start = layer->presentation().transform;
-    EXPECT_NEAR(transposed ? start.a : start.d, 0, 1e-9);
-    EXPECT_NEAR(transposed ? start.d : start.a, 1, 1e-9);
+    EXPECT_FALSE(f.segment<KRFinancialSegment>(0, 0)->actualAnimationLayer());
+    const auto progress = layer->presentationValue(KRAnimationLayer::kAnimationRatioKey);
+    ASSERT_TRUE(progress);
+    EXPECT_NEAR(std::get<double>(*progress), 0, 1e-9);
     plat::ns::RunLoop::main().advance(2);
     plat::ns::RunLoop::main().runUntilIdle();
     f.render();
-    EXPECT_FALSE(f.segment<KRFinancialSegment>(0, 0)->actualAnimationLayer());
+    EXPECT_FALSE(f.series[0]->segmentsAnimationLayer());
+    EXPECT_FALSE(f.segment<KRFinancialSegment>(0, 0)->enableAnimation());
   }
 }
 

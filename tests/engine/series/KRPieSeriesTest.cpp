@@ -335,23 +335,29 @@ TEST_F(KRPieSeriesTest, SweepGrowsEverySliceFromTheStartAngleUnderTheVirtualCloc
     s.setAnimationDuration(1);
   });
   const auto& third = slice(*series, 2);
-  ASSERT_TRUE(third.isSweeping());
-  ASSERT_TRUE(third.actualAnimationLayer());
+  // The slices sweep in the series' one layer, which draws them at every frame.
+  ASSERT_TRUE(series->segmentsAnimationLayer());
+  EXPECT_FALSE(third.actualAnimationLayer());
+  EXPECT_FALSE(third.isSweeping());
   loop.loop().advance(0.5);
   settle();
-  // Halfway: the third slice spans half its angles, from 0.
-  const auto path = third.actualAnimationLayer()->path();
-  ASSERT_TRUE(path);
-  const auto box = path->boundingBox();
   const Point c = third.center();
-  // At t = 0.5 it runs from π/2 to π: left of and below the centre only.
-  EXPECT_LE(box.maxX(), c.x + 1);
-  EXPECT_GE(box.minY(), c.y - 1);
+  const double r = third.radius();
+  const auto white = [](std::uint32_t pixel) { return pixel == 0xffffffffu; };
+  // Halfway the pie is half its size and the third slice runs from π/2 to π (below and left of
+  // the centre), half its angles from the start angle 0.
+  auto image = snapshot();
+  ASSERT_TRUE(image);
+  EXPECT_FALSE(white(image->pixelAtPoint(aroundCentre(*series, c, 3 * kPi / 4, 0.3 * r))));
+  EXPECT_TRUE(white(image->pixelAtPoint(aroundCentre(*series, c, 3 * kPi / 4, 0.75 * r))));
+  EXPECT_TRUE(white(image->pixelAtPoint(aroundCentre(*series, c, 3 * kPi / 2, 0.3 * r))));
   loop.loop().advance(1);
   settle();
-  EXPECT_FALSE(third.isSweeping());
-  EXPECT_FALSE(third.actualAnimationLayer());
+  EXPECT_FALSE(series->segmentsAnimationLayer());
   EXPECT_FALSE(third.enableAnimation());
+  image = snapshot();
+  ASSERT_TRUE(image);
+  EXPECT_FALSE(white(image->pixelAtPoint(aroundCentre(*series, c, 3 * kPi / 2, 0.75 * r))));
 }
 
 TEST_F(KRPieSeriesTest, SweepOfNoDurationShowsTheEndStateAtOnce) {

@@ -257,7 +257,7 @@ TEST_F(KRPolarSeriesChartTest, GrowAnimationRunsToItsEnd) {
   auto series = addSeries<KRPolarSeries>({6, 8, 5, 9}, KRPolarChartDrawType::Line,
                                          Color::rgba(1, 0, 0), "Line", xs);
   series->setLineWidth(3);
-  // An area under it animates through its own layer as well.
+  // An area under it animates as well.
   auto areaSeries = addSeries<KRPolarSeries>({4, 4, 4, 4}, KRPolarChartDrawType::Area,
                                              Color::rgba(0, 0, 1), "Area", xs);
   areaSeries->setAlpha(0.5);
@@ -267,12 +267,13 @@ TEST_F(KRPolarSeriesChartTest, GrowAnimationRunsToItsEnd) {
   }
   chart->reloadData();
   loop->runUntilIdle();
-  int animating = 0;
-  for (const auto& segment : series->segments())
-    animating += segment->actualAnimationLayer() ? 1 : 0;
-  EXPECT_EQ(animating, 4);
+  // Each series grows in one layer of its own, its segments in none.
+  for (const auto& s : {series, areaSeries}) {
+    ASSERT_TRUE(s->segmentsAnimationLayer());
+    for (const auto& segment : s->segments())
+      EXPECT_FALSE(segment->actualAnimationLayer());
+  }
   ASSERT_EQ(areaSeries->segments().size(), 1u);
-  EXPECT_TRUE(areaSeries->segments()[0]->actualAnimationLayer());
   // Early on the figure is still small: the far ends are not reached yet.
   loop->advance(0.2);
   auto image = window->snapshot();

@@ -11,6 +11,7 @@
 
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/chart/KRLegendIcon.h"
+#include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDrawing.h"
@@ -142,10 +143,20 @@ TEST(KRRangeSeriesTest, ColumnsGrowFromTheMiddleAndAreasWipeIn) {
   columns.series[0]->setEnableAnimation(true);
   columns.chart->setDataSource(columns.source);
   columns.render();
-  const auto layer = columns.segment<KRColumnSegment>(0, 0)->actualAnimationLayer();
+  // The columns grow in the series' one layer, drawn frame by frame from a progress of 0 (what
+  // they look like on the way is compared with a layer per column in the entry animation test).
+  const auto layer = columns.series[0]->segmentsAnimationLayer();
   ASSERT_TRUE(layer);
-  EXPECT_EQ(layer->anchorPoint(), Point(0.5, 0.5));
-  EXPECT_NEAR(layer->presentation().transform.d, 0, 1e-9);
+  EXPECT_FALSE(columns.segment<KRColumnSegment>(0, 0)->actualAnimationLayer());
+  const auto progress = layer->presentationValue(KRAnimationLayer::kAnimationRatioKey);
+  ASSERT_TRUE(progress);
+  EXPECT_NEAR(std::get<double>(*progress), 0, 1e-9);
+  plat::ns::RunLoop::main().advance(2);
+  plat::ns::RunLoop::main().runUntilIdle();
+  columns.render();
+  // At the end the series layer draws the columns still.
+  EXPECT_FALSE(columns.series[0]->segmentsAnimationLayer());
+  EXPECT_FALSE(columns.segment<KRColumnSegment>(0, 0)->enableAnimation());
 
   RangeAreas areas(std::in_place, {rangePoints({{8, 2}, {9, 3}})}, false, false);
   areas.series[0]->setEnableAnimation(true);
