@@ -9,7 +9,8 @@ KR_RECORDED(ChartLabelStyle, xf::Color, BackgroundColor, xf::Color())
 KR_RECORDED(ChartLabelStyle, xf::Thickness, Margin, xf::Thickness(NAN))
 KR_RECORDED(ChartLabelStyle, xf::Thickness, BorderThickness, xf::Thickness(1))
 KR_RECORDED(ChartLabelStyle, xf::Color, BorderColor, xf::Color())
-KR_RECORDED(ChartLabelStyle, std::string, LabelFormat, std::string())
+KR_RECORDED(ChartLabelStyle, std::optional<std::string>, LabelFormat,
+            std::optional<std::string>(std::string()))
 KR_RECORDED(ChartLabelStyle, xf::Font, Font, xf::Font())
 
 KR_RECORDED(ChartAxisLabelStyle, AxisElementPosition, LabelsPosition, AxisElementPosition::Outside)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/chart/ModelObject.h"
@@ -19,7 +20,8 @@ class ChartLabelStyle : public ModelObject {
   KR_PROPERTY(xf::Thickness, Margin);
   KR_PROPERTY(xf::Thickness, BorderThickness);
   KR_PROPERTY(xf::Color, BorderColor);
-  KR_PROPERTY(std::string, LabelFormat);
+  // Null (no format given) stays apart from the empty default.
+  KR_PROPERTY(std::optional<std::string>, LabelFormat);
   KR_PROPERTY(xf::Font, Font);
 
   // A slot the renderer may use; the model never reads it.

@@ -5,14 +5,22 @@
 namespace Kestrune::KrChart::XForms {
 
 namespace {
+// Constant-initialised, so the defaults registered during static start-up already see them.
 int gPlatformId = xf::Device::RuntimePlatform;
-}
+int gDeviceIdiom = xf::Device::Idiom;
+}  // namespace
 
 int PlatformId() {
   return gPlatformId;
 }
 void SetPlatformId(int platform) {
   gPlatformId = platform;
+}
+int DeviceIdiom() {
+  return gDeviceIdiom;
+}
+void SetDeviceIdiom(int idiom) {
+  gDeviceIdiom = idiom;
 }
 
 ChangeRecorder::ChangeRecorder() {

@@ -24,20 +24,24 @@ using OptionalDateTime = std::optional<xf::DateTime>;
 // The first entry of every PendingChanges list; never the name of a property.
 inline constexpr std::string_view PendingChangesMarker = "<PendingChangesMarker>";
 
-// The device platform the model decides native event hooks by (1 on iOS). Settable so that the
-// other platforms' paths can be exercised; this build runs as iOS.
+// The device platform the model runs on (1 on iOS) and its idiom (1 a tablet): what native
+// event hooks and per-platform values are decided by. Runtime settings, so that the other
+// platforms' paths can be exercised; this build starts as iOS on a phone. Defaults registered
+// with a property are chosen once, when the class is first used.
 int PlatformId();
 void SetPlatformId(int platform);
+int DeviceIdiom();
+void SetDeviceIdiom(int idiom);
 
 // The model's choice of a value by platform: iOS, Android, then the rest.
 template <class T>
-T PlatformSelect(T ios, T android, T other, int platform = xf::Device::RuntimePlatform) {
+T PlatformSelect(T ios, T android, T other, int platform = PlatformId()) {
   return platform == xf::Device::iOS ? ios : platform == xf::Device::Android ? android : other;
 }
 // Five values: iOS, Android, Windows Phone, Windows on a tablet, and the rest.
 template <class T>
 T PlatformSelect(T ios, T android, T winPhone, T windowsTablet, T other,
-                 int platform = xf::Device::RuntimePlatform, int idiom = xf::Device::Idiom) {
+                 int platform = PlatformId(), int idiom = DeviceIdiom()) {
   switch (platform) {
     case xf::Device::iOS:
       return ios;

@@ -140,7 +140,18 @@ void KrChart::OnChartBehaviorsChanged(xf::BindableObject& bindable,
   auto& chart = static_cast<KrChart&>(bindable);
   chart.RecordChange(property.PropertyName());
   MoveMirror(chart, oldValue, newValue, chart.behaviorsMirror_, &KrChart::SyncChartBehaviorsMirror);
-  if (auto behaviors = newValue.As<ChartBehaviorCollectionPtr>()) {
+  // The behaviours of the replaced collection leave the chart as a removal takes them out
+  // (stored directly: the setter would edit the collection the application let go of).
+  auto current = newValue.As<ChartBehaviorCollectionPtr>();
+  if (auto old = oldValue.As<ChartBehaviorCollectionPtr>()) {
+    for (const auto& behavior : old->Items()) {
+      if (behavior && behavior->Chart().get() == &chart &&
+          (!current || current->IndexOf(xf::Object(behavior)) < 0)) {
+        behavior->ClearChart();
+      }
+    }
+  }
+  if (auto behaviors = current) {
     auto self = std::static_pointer_cast<KrChart>(chart.weak_from_this().lock());
     for (const auto& behavior : behaviors->Items())
       if (behavior && self) behavior->SetChart(self);

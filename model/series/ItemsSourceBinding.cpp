@@ -88,6 +88,8 @@ void ItemsSourceBinding::SetSource(std::shared_ptr<xf::RefObject> source) {
   if (sourceNotifier_)
     sourceNotifier_->CollectionChanged().Add(this, &ItemsSourceBinding::OnCollectionChanged);
   mapValid_ = false;
+  placesValid_ = false;
+  places_.clear();
   HookItems();
 }
 
@@ -149,6 +151,7 @@ void ItemsSourceBinding::UntrackAll() {
 void ItemsSourceBinding::OnCollectionChanged(xf::RefObject& sender,
                                              const xf::NotifyCollectionChangedEventArgs& e) {
   if (&sender != source_.get()) return;  // a source that was replaced
+  FollowPlaces(e);
   if (handlers_.collection) handlers_.collection(sender, e);
 }
 
@@ -221,6 +224,7 @@ std::shared_ptr<ChartDataPointList> ItemsSourceBinding::Generate(const PointShap
   auto e = enumerable->GetEnumerator();
   if (!e->MoveNext()) {
     hasPoint_.clear();
+    pointsBefore_.clear();
     mapValid_ = true;
     mapPaths_ = shape.paths;
     return result;
@@ -228,6 +232,7 @@ std::shared_ptr<ChartDataPointList> ItemsSourceBinding::Generate(const PointShap
   if (IsDataPoint(e->Current())) {
     if (auto* typed = dynamic_cast<ChartDataPointList*>(source_.get())) {
       hasPoint_.assign(static_cast<size_t>(typed->Count()), 1);
+      pointsBefore_.clear();
       mapValid_ = true;
       mapPaths_ = shape.paths;
       return std::shared_ptr<ChartDataPointList>(source_, typed);
@@ -257,6 +262,7 @@ std::shared_ptr<ChartDataPointList> ItemsSourceBinding::Generate(const PointShap
     } while (e->MoveNext());
   }
   hasPoint_ = std::move(map);
+  pointsBefore_.clear();
   mapValid_ = true;
   mapPaths_ = shape.paths;
   return result;
@@ -268,6 +274,7 @@ void ItemsSourceBinding::EnsureMap(const PointShape& shape) {
   mapValid_ = false;
   mapPaths_ = shape.paths;
   hasPoint_.clear();
+  pointsBefore_.clear();
   auto* enumerable = dynamic_cast<xf::IEnumerable*>(source_.get());
   if (!enumerable) return;
   auto e = enumerable->GetEnumerator();
@@ -289,12 +296,27 @@ void ItemsSourceBinding::EnsureMap(const PointShape& shape) {
     ++index;
   } while (e->MoveNext());
   hasPoint_ = std::move(map);
+  pointsBefore_.clear();
   mapValid_ = true;
 }
 
 int ItemsSourceBinding::PointIndexBefore(int itemIndex) const {
-  const int end = std::clamp(itemIndex, 0, static_cast<int>(hasPoint_.size()));
-  return static_cast<int>(std::count(hasPoint_.begin(), hasPoint_.begin() + end, 1));
+  const auto end =
+      static_cast<size_t>(std::clamp(itemIndex, 0, static_cast<int>(hasPoint_.size())));
+  // Counts are kept from the first item on and extended as far as asked, so that repeated
+  // questions (one per item change) cost nothing once answered.
+  if (pointsBefore_.empty()) pointsBefore_.push_back(0);
+  while (pointsBefore_.size() <= end) {
+    const size_t i = pointsBefore_.size() - 1;
+    pointsBefore_.push_back(pointsBefore_.back() + (hasPoint_[i] ? 1 : 0));
+  }
+  return pointsBefore_[end];
+}
+
+void ItemsSourceBinding::MapChangedFrom(int itemIndex) {
+  // The counts before an unchanged item stay right.
+  const auto keep = static_cast<size_t>(std::max(itemIndex, 0)) + 1;
+  if (pointsBefore_.size() > keep) pointsBefore_.resize(keep);
 }
 
 std::shared_ptr<DataPointsChangedArgs> ItemsSourceBinding::PointsChange(
@@ -350,6 +372,7 @@ std::shared_ptr<DataPointsChangedArgs> ItemsSourceBinding::PointsChange(
           return ResetArgs();
         }
         hasPoint_.insert(hasPoint_.begin() + newIndex, newHas.begin(), newHas.end());
+        MapChangedFrom(newIndex);
       }
       args->NewPoints = std::move(newPoints);
       args->NewStartingIndex = PointIndexBefore(newIndex);
@@ -364,7 +387,10 @@ std::shared_ptr<DataPointsChangedArgs> ItemsSourceBinding::PointsChange(
       const bool hadPoints = allOld(oldIndex, oldCount);
       const int pointIndex = PointIndexBefore(oldIndex);
       hasPoint_.erase(hasPoint_.begin() + oldIndex, hasPoint_.begin() + oldIndex + oldCount);
-      if (!hadPoints || oldCount == 0) return ResetArgs();
+      MapChangedFrom(oldIndex);
+      // One removed point is said by its position; several would need the count a remove
+      // record does not carry, so they are a reset.
+      if (!hadPoints || oldCount != 1) return ResetArgs();
       args->NewStartingIndex = -1;
       args->OldStartingIndex = pointIndex;
       return args;
@@ -377,7 +403,8 @@ std::shared_ptr<DataPointsChangedArgs> ItemsSourceBinding::PointsChange(
       }
       const bool hadPoints = allOld(oldIndex, oldCount);
       std::copy(newHas.begin(), newHas.end(), hasPoint_.begin() + oldIndex);
-      if (!hadPoints || newPoints.size() != oldCount) return ResetArgs();
+      MapChangedFrom(oldIndex);
+      if (!hadPoints || oldCount != 1 || newPoints.size() != oldCount) return ResetArgs();
       args->NewPoints = std::move(newPoints);
       args->NewStartingIndex = args->OldStartingIndex = PointIndexBefore(oldIndex);
       return args;
@@ -392,6 +419,7 @@ std::shared_ptr<DataPointsChangedArgs> ItemsSourceBinding::PointsChange(
       const int from = PointIndexBefore(oldIndex);
       hasPoint_.erase(hasPoint_.begin() + oldIndex);
       hasPoint_.insert(hasPoint_.begin() + newIndex, moved);
+      MapChangedFrom(std::min(oldIndex, newIndex));
       if (!moved) return ResetArgs();
       args->NewPoints = std::move(newPoints);
       args->OldStartingIndex = from;
@@ -412,7 +440,7 @@ ItemsSourceBinding::ItemChange ItemsSourceBinding::ItemChanged(const PointShape&
     return result;
   const xf::Object itemObject(item.weak_from_this().lock());
   if (itemObject.IsNull()) return result;
-  const int itemIndex = IndexOfItem(itemObject);
+  const int itemIndex = PlaceOfItem(itemObject);
   if (itemIndex < 0) return result;
   EnsureMap(shape);
   if (itemIndex >= static_cast<int>(hasPoint_.size())) {
@@ -445,6 +473,7 @@ ItemsSourceBinding::ItemChange ItemsSourceBinding::ItemChanged(const PointShape&
   }
   if (shape.keepAbsent) return result;  // every item keeps its point; an absent x raises nothing
   hasPoint_[static_cast<size_t>(itemIndex)] = point != nullptr;
+  MapChangedFrom(itemIndex);
   result.reset = ResetArgs();
   return result;
 }
@@ -474,6 +503,100 @@ int ItemsSourceBinding::IndexOfItem(const xf::Object& item) const {
   for (int i = 0; e->MoveNext(); ++i)
     if (SameObject(e->Current(), item)) return i;
   return -1;
+}
+
+void ItemsSourceBinding::BuildPlaces(const xf::IList& list) {
+  places_.clear();
+  placesCount_ = list.Count();
+  places_.reserve(static_cast<size_t>(placesCount_));
+  for (int i = 0; i < placesCount_; ++i) {
+    const xf::Object item = list.ItemAt(i);
+    if (item.Get()) ++places_.try_emplace(item.Get(), Place{i, 0}).first->second.count;
+  }
+  placesValid_ = true;
+}
+
+void ItemsSourceBinding::FollowPlaces(const xf::NotifyCollectionChangedEventArgs& change) {
+  if (!placesValid_) return;
+  const auto add = [this](const xf::Object& item, int at) {
+    if (!item.Get()) return;
+    auto [it, fresh] = places_.try_emplace(item.Get(), Place{at, 1});
+    if (!fresh) {
+      it->second.first = std::min(it->second.first, at);
+      ++it->second.count;
+    }
+  };
+  // False when the item's first position went while it still occurs later.
+  const auto remove = [this](const xf::Object& item, int at) {
+    auto it = item.Get() ? places_.find(item.Get()) : places_.end();
+    if (it == places_.end()) return item.Get() == nullptr;
+    if (--it->second.count == 0) {
+      places_.erase(it);
+      return true;
+    }
+    return it->second.first != at;
+  };
+  const size_t oldCount = ItemCount(change.OldItems());
+  const size_t newCount = ItemCount(change.NewItems());
+  const int oldIndex = change.OldStartingIndex(), newIndex = change.NewStartingIndex();
+  bool kept = false;
+  // Changes at the end and replacements in place move no other item; anything else makes the
+  // map again at the next item change, which costs what the change itself cost the list.
+  switch (change.Action()) {
+    case Action::Add:
+      if (newIndex == placesCount_) {
+        for (size_t i = 0; i < newCount; ++i)
+          add((*change.NewItems())[i], placesCount_ + static_cast<int>(i));
+        placesCount_ += static_cast<int>(newCount);
+        kept = true;
+      }
+      break;
+    case Action::Remove:
+      if (oldIndex >= 0 && oldIndex + static_cast<int>(oldCount) == placesCount_) {
+        kept = true;
+        for (size_t i = 0; i < oldCount; ++i)
+          kept = remove((*change.OldItems())[i], oldIndex + static_cast<int>(i)) && kept;
+        placesCount_ = oldIndex;
+      }
+      break;
+    case Action::Replace:
+      if (oldIndex >= 0 && oldIndex == newIndex && oldCount == newCount &&
+          oldIndex + static_cast<int>(oldCount) <= placesCount_) {
+        kept = true;
+        for (size_t i = 0; i < oldCount; ++i) {
+          const int at = oldIndex + static_cast<int>(i);
+          kept = remove((*change.OldItems())[i], at) && kept;
+          add((*change.NewItems())[i], at);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  if (!kept) {
+    placesValid_ = false;
+    places_.clear();
+  }
+}
+
+int ItemsSourceBinding::PlaceOfItem(const xf::Object& item) {
+  auto* list = dynamic_cast<xf::IList*>(source_.get());
+  // Only a list that reports its changes can be followed; any other source is searched.
+  if (!list || !sourceNotifier_ || !item.Get()) return IndexOfItem(item);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const bool wasValid = placesValid_;
+    if (!placesValid_) BuildPlaces(*list);
+    const auto it = places_.find(item.Get());
+    if (it != places_.end()) {
+      const int at = it->second.first;
+      if (at < list->Count() && SameObject(list->ItemAt(at), item)) return at;
+    } else if (placesCount_ == list->Count()) {
+      return -1;
+    }
+    if (!wasValid) break;
+    placesValid_ = false;  // the list changed in a way its records did not tell
+  }
+  return IndexOfItem(item);
 }
 
 }  // namespace Kestrune::KrChart::XForms

@@ -123,6 +123,9 @@ class ItemsSourceBinding : public xf::RefObject {
   ItemChange ItemChanged(const PointShape& shape, xf::RefObject& item,
                          const std::string& propertyName);
   int IndexOfItem(const xf::Object& item) const;
+  // The position of an item as IndexOfItem finds it, through a map of the positions of a list
+  // source that reports its changes (other sources are searched), by identity.
+  int PlaceOfItem(const xf::Object& item);
 
   // The two steps above, raising what they give on the owner's events.
   void RaisePointsChange(const PointShape& shape,
@@ -141,6 +144,8 @@ class ItemsSourceBinding : public xf::RefObject {
   // Builds (or rebuilds) the map from the current items.
   void EnsureMap(const PointShape& shape);
   int PointIndexBefore(int itemIndex) const;
+  // Forgets the point counts from this item on, after the map changed there.
+  void MapChangedFrom(int itemIndex);
   // The point of one item, or nullptr when it has none; throws ValueConversionException.
   std::shared_ptr<ChartDataPoint> PointOf(const PointShape& shape,
                                           const std::vector<ValuePath>& paths,
@@ -156,7 +161,20 @@ class ItemsSourceBinding : public xf::RefObject {
     int count;
   };
   std::unordered_map<const xf::RefObject*, Tracked> tracked_;
+  // Keeps the positions in step with one change record of the source, or forgets them.
+  void FollowPlaces(const xf::NotifyCollectionChangedEventArgs& change);
+  void BuildPlaces(const xf::IList& list);
+  // Where each item stands: its first position and how often it occurs.
+  struct Place {
+    int first;
+    int count;
+  };
+  std::unordered_map<const xf::RefObject*, Place> places_;
+  int placesCount_ = 0;
+  bool placesValid_ = false;
   std::vector<char> hasPoint_;
+  // pointsBefore_[i]: the points of the items before item i, known for a prefix of the items.
+  mutable std::vector<int> pointsBefore_;
   std::vector<std::string> mapPaths_;
   bool mapValid_ = false;
 };

@@ -65,14 +65,31 @@ std::unique_ptr<MethodCaller> MethodCallerTable::Create(const xf::MethodInfo* co
   return AccessorMakers::Maker().Create(*method);
 }
 
+namespace {
+struct TableSlots {
+  std::unique_ptr<PropertyAccessorTable> properties = std::make_unique<PropertyAccessorTable>();
+  std::unique_ptr<MethodCallerTable> methods = std::make_unique<MethodCallerTable>();
+};
+TableSlots& Tables() {
+  static TableSlots slots;
+  return slots;
+}
+}  // namespace
+
 PropertyAccessorTable& AccessorTables::PropertyAccessors() {
-  static PropertyAccessorTable table;
-  return table;
+  return *Tables().properties;
 }
 
 MethodCallerTable& AccessorTables::MethodCallers() {
-  static MethodCallerTable table;
-  return table;
+  return *Tables().methods;
+}
+
+void AccessorTables::SetPropertyAccessors(std::unique_ptr<PropertyAccessorTable> table) {
+  if (table) Tables().properties = std::move(table);
+}
+
+void AccessorTables::SetMethodCallers(std::unique_ptr<MethodCallerTable> table) {
+  if (table) Tables().methods = std::move(table);
 }
 
 namespace {

@@ -112,10 +112,14 @@ class MethodCallerTable : public AccessorTable<const xf::MethodInfo*, MethodCall
   std::unique_ptr<MethodCaller> Create(const xf::MethodInfo* const& method) override;
 };
 
-// The process-wide tables. They take no lock: every user runs on the user-interface thread.
+// The process-wide tables, made together on first use. They take no lock: every user runs on
+// the user-interface thread. A table can be replaced (a null one is refused); what the old one
+// handed out goes with it.
 struct AccessorTables {
   static PropertyAccessorTable& PropertyAccessors();
   static MethodCallerTable& MethodCallers();
+  static void SetPropertyAccessors(std::unique_ptr<PropertyAccessorTable> table);
+  static void SetMethodCallers(std::unique_ptr<MethodCallerTable> table);
 };
 
 struct AccessorMakers {

@@ -142,19 +142,26 @@ class RecordingHookService : public Kestrune::KrChart::XForms::ChartEventHookSer
   }
 };
 
-// Registers both recorders for one test and restores iOS and an empty registry afterwards.
+// Registers both recorders for one test, running the model as the given device platform and
+// idiom; restores iOS on a phone and an empty registry afterwards.
 struct RecordingServices {
   std::shared_ptr<RecordingPlatformService> platform = std::make_shared<RecordingPlatformService>();
   std::shared_ptr<RecordingHookService> hooks = std::make_shared<RecordingHookService>();
-  RecordingServices() {
+  explicit RecordingServices(int devicePlatform = xf::Device::iOS,
+                             int idiom = xf::Device::PhoneIdiom) {
     xf::DependencyService::Register<Kestrune::KrChart::XForms::ChartPlatformService>(platform);
     xf::DependencyService::Register<Kestrune::KrChart::XForms::ChartEventHookService>(hooks);
+    Kestrune::KrChart::XForms::SetPlatformId(devicePlatform);
+    Kestrune::KrChart::XForms::SetDeviceIdiom(idiom);
   }
   ~RecordingServices() {
     xf::DependencyService::Unregister<Kestrune::KrChart::XForms::ChartPlatformService>();
     xf::DependencyService::Unregister<Kestrune::KrChart::XForms::ChartEventHookService>();
     Kestrune::KrChart::XForms::SetPlatformId(xf::Device::iOS);
+    Kestrune::KrChart::XForms::SetDeviceIdiom(xf::Device::PhoneIdiom);
   }
+  RecordingServices(const RecordingServices&) = delete;
+  RecordingServices& operator=(const RecordingServices&) = delete;
 };
 
 // A native peer that can be disposed and says so in a shared log.

@@ -140,6 +140,9 @@ TEST_F(StripLineMirrorTest, BindingContextsReachStripLinesAsEachAxisKindPassesTh
   EXPECT_EQ(b->BindingContext().ToString(), "own");
   axis->SetBindingContext(xf::Object::From(std::string("next")));
   EXPECT_EQ(b->BindingContext().ToString(), "next");  // a numerical axis passes it at once
+  // A range axis passes it to its minor styles too.
+  EXPECT_EQ(axis->MinorTickStyle()->BindingContext().ToString(), "next");
+  EXPECT_EQ(axis->MinorGridLineStyle()->BindingContext().ToString(), "next");
 
   auto category = std::make_shared<CategoryAxis>();
   category->StripLines()->Add(c);
@@ -166,7 +169,9 @@ TEST(ChartAxisEventsTest, HandlersSeeTheAxisAndMayChangeThePayload) {
   const xf::MethodInfo* raise = type->GetMethod("RaiseLabelCreated", true);
   ASSERT_NE(raise, nullptr);
   EXPECT_EQ(type->GetMethod("RaiseLabelCreated"), nullptr);  // not public
-  raise->Invoker(axis.get(), {xf::Object(label)});
+  auto byName = std::make_shared<ChartAxisLabel>(xf::Object::From("1"), 1);
+  raise->Invoker(axis.get(), {xf::Object(byName)});
+  EXPECT_EQ(byName->Content().ToString(), "2.5");
 }
 
 TEST(ChartAxisEventsTest, NativeHooksOnlyOffIos) {

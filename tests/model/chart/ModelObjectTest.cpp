@@ -8,6 +8,7 @@
 #include "model/chart/ChartColorModel.h"
 #include "model/chart/ChartDataMarker.h"
 #include "model/chart/ChartDataPoint.h"
+#include "model/chart/ChartLabelStyle.h"
 #include "model/chart/ChartLegend.h"
 #include "model/chart/ChartStripLine.h"
 #include "model/chart/RangeNavigatorStyle.h"
@@ -74,6 +75,15 @@ TEST(ModelObjectTest, RecordingKeepsFirstOrderSkipsUnchangedValuesAndStopsOnAnEm
   EXPECT_EQ(Recorded(style->PendingChanges()),
             (Names{"<marker>", "Margin", "TextColor", "LabelsPosition"}));
 
+  // A null label format is stored and read back as null, apart from the empty default.
+  auto format = std::make_shared<DataMarkerLabelStyle>();
+  EXPECT_EQ(format->LabelFormat(), std::optional<std::string>(""));
+  format->SetLabelFormat(std::nullopt);
+  EXPECT_FALSE(format->LabelFormat().has_value());
+  format->SetLabelFormat(std::string());
+  EXPECT_EQ(format->LabelFormat(), std::optional<std::string>(""));
+  EXPECT_EQ(Recorded(format->PendingChanges()), (Names{"<marker>", "LabelFormat"}));
+
   auto connector = std::make_shared<ConnectorLineStyle>();
   connector->SetConnectorHeight(4);
   connector->SetStrokeColor(xf::Color::Red);
@@ -134,16 +144,34 @@ TEST(ModelObjectTest, DefaultsAreTheIosValues) {
   EXPECT_EQ(static_cast<int>(dated->RepeatEveryType()), 5);
 }
 
-TEST(ModelObjectTest, PlatformSelectForms) {
+// Every platform and idiom, given explicitly and as the platform the model runs on: the two
+// selection forms, and the per-platform values the style constructors choose.
+TEST(ModelObjectTest, PlatformSelectFormsAndStyleValuesOnEveryPlatform) {
   struct Case {
     int platform, idiom, three, five;
+    double axisMargin, stripMargin, trackballMargin, trackballBorder;
   };
-  const Case cases[] = {{1, 0, 1, 1}, {2, 0, 2, 2}, {3, 0, 3, 3}, {4, 1, 3, 4},
-                        {4, 0, 3, 5}, {0, 0, 3, 5}, {9, 1, 3, 5}};
+  const Case cases[] = {{1, 0, 1, 1, 1, 1, 5, 0.1}, {2, 0, 2, 2, 1.5, 2, 3.5, 0.3},
+                        {3, 0, 3, 3, 0, 0, 5, 0.3}, {4, 1, 3, 4, 0, 0, 5, 0.3},
+                        {4, 0, 3, 5, 0, 0, 5, 0.3}, {0, 0, 3, 5, 0, 0, 5, 0.3},
+                        {9, 1, 3, 5, 0, 0, 5, 0.3}};
   for (const auto& c : cases) {
-    EXPECT_EQ(PlatformSelect(1, 2, 3, c.platform), c.three) << c.platform;
-    EXPECT_EQ(PlatformSelect(1, 2, 3, 4, 5, c.platform, c.idiom), c.five) << c.platform;
+    const std::string on = std::to_string(c.platform) + "/" + std::to_string(c.idiom);
+    EXPECT_EQ(PlatformSelect(1, 2, 3, c.platform), c.three) << on;
+    EXPECT_EQ(PlatformSelect(1, 2, 3, 4, 5, c.platform, c.idiom), c.five) << on;
+    kr_test::RecordingServices services(c.platform, c.idiom);
+    EXPECT_EQ(PlatformSelect(1, 2, 3), c.three) << on;
+    EXPECT_EQ(PlatformSelect(1, 2, 3, 4, 5), c.five) << on;
+    EXPECT_EQ(std::make_shared<ChartAxisLabelStyle>()->Margin(), xf::Thickness(c.axisMargin)) << on;
+    EXPECT_EQ(std::make_shared<ChartStripLineLabelStyle>()->Margin(), xf::Thickness(c.stripMargin))
+        << on;
+    const auto trackball = std::make_shared<ChartTrackballLabelStyle>();
+    EXPECT_EQ(trackball->Margin(), xf::Thickness(c.trackballMargin)) << on;
+    EXPECT_EQ(trackball->BorderThickness(), xf::Thickness(c.trackballBorder)) << on;
+    EXPECT_EQ(std::make_shared<ChartTrackballAxisLabelStyle>()->Margin(), xf::Thickness(5)) << on;
   }
+  EXPECT_EQ(PlatformId(), xf::Device::iOS);  // restored
+  EXPECT_EQ(std::make_shared<ChartAxisLabelStyle>()->Margin(), xf::Thickness(1));
 }
 
 TEST(ModelObjectTest, ChildPropertiesPushTheOwnersContextAndRecordOnce) {
@@ -191,7 +219,14 @@ TEST(ModelObjectTest, DisposeReleasesChildrenThenADisposablePeerAndIsIdempotent)
   marker->SetShowMarker(true);               // and the object stays usable
   EXPECT_TRUE(marker->ShowMarker());
 
+  log.clear();
   auto legend = std::make_shared<ChartLegend>();
+  legend->Title()->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("title", &log));
+  legend->LabelStyle()->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("labels", &log));
+  legend->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("legend", &log));
+  legend->Dispose();
+  EXPECT_EQ(log, (Names{"labels", "title", "legend"}));  // label style, then title, then peer
+
   legend->SetTitle(nullptr);
   legend->SetNativePeer(xf::Object::From(std::string("not disposable")));
   legend->Dispose();

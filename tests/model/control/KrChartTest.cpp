@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/chart/ChartLegend.h"
 #include "model/chart/RangeAxisBase.h"
 #include "model/series/CartesianSeries.h"
 #include "model/series/ChartZoomPanBehavior.h"
@@ -195,9 +196,20 @@ TEST(KrChartTest, PlatformOperationsAndDisposal) {
   auto behavior = std::make_shared<ChartZoomPanBehavior>();
   behavior->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("behavior", &log));
   chart->ChartBehaviors()->Add(behavior);
+  chart->ColorModel()->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("colors", &log));
+  auto secondary = std::make_shared<NumericalAxis>();
+  secondary->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("secondary", &log));
+  chart->SetSecondaryAxis(secondary);
+  auto legend = std::make_shared<ChartLegend>();
+  legend->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("legend", &log));
+  chart->SetLegend(legend);
+  auto indicator = std::make_shared<SMAIndicator>();
+  indicator->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("indicator", &log));
+  chart->TechnicalIndicators()->Add(indicator);
   // The renderer calls Dispose by name; the chart's own peer is the renderer's to release.
   xf::TypeRegistry::TypeOf(*chart)->GetMethod("Dispose", true)->Invoker(chart.get(), {});
-  EXPECT_EQ(log, (Names{"title", "axis", "series", "behavior"}));
+  EXPECT_EQ(log, (Names{"title", "colors", "axis", "secondary", "legend", "series", "indicator",
+                        "behavior"}));
   EXPECT_FALSE(chart->NativePeer().IsNull());
 }
 

@@ -123,17 +123,38 @@ TEST(KrRangeNavigatorTest, SourceChangesRereadTheDatesAndAnEmptySourceKeepsTheRa
   EXPECT_EQ(navigator->Maximum(), DateTime(2020, 2, 1));
 }
 
-TEST(KrRangeNavigatorTest, PropertiesSetByTheApplicationAreKnownAndHooksStayOffIos) {
-  kr_test::RecordingServices services;
+TEST(KrRangeNavigatorTest, PropertiesSetByTheApplicationAreKnown) {
   auto navigator = std::make_shared<KrRangeNavigator>();
   EXPECT_FALSE(navigator->IsSet(KrRangeNavigator::EnableTooltipProperty));
   navigator->SetEnableTooltip(true);  // the default, but set
   EXPECT_TRUE(navigator->IsSet(KrRangeNavigator::EnableTooltipProperty));
   navigator->SetIntervals(RangeNavigatorIntervals::Year | RangeNavigatorIntervals::Week);
   EXPECT_EQ(static_cast<int>(*navigator->Intervals()), 9);
-  navigator->SetNativePeer(xf::Object::From(std::string("native")));
-  navigator->RangeChanged.Add([](xf::RefObject&, RangeNavigatorRangeEventArgs&) {});
-  EXPECT_TRUE(services.hooks->calls.empty());
+}
+
+// On every platform but iOS the navigator, the chart and the axis hook their native events when
+// their peer arrives and on every subscription change; on iOS they never ask.
+TEST(KrRangeNavigatorTest, NativeEventsAreHookedOnEveryPlatformButIos) {
+  for (const int platform : {0, 1, 2, 3, 4}) {
+    kr_test::RecordingServices services(platform);
+    auto navigator = std::make_shared<KrRangeNavigator>();
+    navigator->RangeChanged.Add([](xf::RefObject&, RangeNavigatorRangeEventArgs&) {});
+    navigator->SetNativePeer(xf::Object::From(std::string("native")));
+    auto key = navigator->RangeChanged.Add([](xf::RefObject&, RangeNavigatorRangeEventArgs&) {});
+    navigator->RangeChanged.Remove(key);
+    auto chart = std::make_shared<KrChart>();
+    chart->SetNativePeer(xf::Object::From(std::string("native")));
+    chart->ZoomReset.Add([](xf::RefObject&, ChartResetZoomEventArgs&) {});
+    auto axis = std::make_shared<NumericalAxis>();
+    axis->SetNativePeer(xf::Object::From(std::string("native")));
+    axis->LabelCreated.Add([](xf::RefObject&, ChartAxisLabel&) {});
+    const std::vector<std::string> hooked = {
+        "HookRangeNavigatorRangeChanged", "HookRangeNavigatorRangeChanged",
+        "UnhookRangeNavigatorRangeChanged", "HookChartZoomReset", "HookAxisLabelCreated"};
+    EXPECT_EQ(services.hooks->calls,
+              platform == xf::Device::iOS ? std::vector<std::string>{} : hooked)
+        << platform;
+  }
 }
 
 }  // namespace

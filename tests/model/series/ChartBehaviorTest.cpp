@@ -72,13 +72,17 @@ TEST(ChartBehaviorTest, ZoomPanHooksAndProgrammaticZoom) {
   axis->SetNativePeer(xf::Object::From(std::string("ax")));
   zoom->ZoomAxis(*axis, 0.25f, 0.5f);
   zoom->ZoomToRect({1, 2, 3, 4});
+  zoom->ZoomIn();
+  zoom->ZoomOut();
+  zoom->ZoomByCumulativeScale(*axis, 2.5f, 0.75f);
   zoom->ResetZoom();
   CallHook(*zoom, "OnPinchStarted", {F(1), F(2), F(1.5f)});
   CallHook(*zoom, "OnPanning", {F(1), F(2), F(3), F(4)});
-  EXPECT_EQ(services.platform->calls,
-            (Names{"ZoomToRange(zp,null,1,2)", "ZoomAxis(zp,ax,0.25,0.5)", "ZoomToRect(zp,1,2,3,4)",
-                   "ResetZoom(zp)", "RequestNativePinchStarted(zp,1,2,1.5)",
-                   "RequestNativePanning(zp,1,2,3,4)"}));
+  EXPECT_EQ(
+      services.platform->calls,
+      (Names{"ZoomToRange(zp,null,1,2)", "ZoomAxis(zp,ax,0.25,0.5)", "ZoomToRect(zp,1,2,3,4)",
+             "ZoomIn(zp)", "ZoomOut(zp)", "ZoomByCumulativeScale(zp,ax,2.5,0.75)", "ResetZoom(zp)",
+             "RequestNativePinchStarted(zp,1,2,1.5)", "RequestNativePanning(zp,1,2,3,4)"}));
   EXPECT_TRUE(std::isnan(zoom->MaximumZoomLevel()));
   EXPECT_EQ(zoom->ZoomMode(), ChartZoomMode::XY);
 
@@ -112,6 +116,13 @@ TEST(ChartBehaviorTest, TrackballStylesContextsAndOperations) {
   trackball->ShowTrackball(1, 2);
   trackball->HideTrackball();
   EXPECT_EQ(services.platform->calls, (Names{"ShowTrackball(tb,1,2)", "HideTrackball(tb)"}));
+  trackball->LabelStyle()->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("label", &log));
+  line->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("line", &log));
+  marker->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("marker", &log));
+  trackball->Dispose();
+  EXPECT_EQ(log, (Names{"marker", "label", "line", "tb"}));
+  log.clear();
+  trackball->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("tb", &log));
   trackball->SetLineStyle(nullptr);
   trackball->SetLabelStyle(nullptr);
   trackball->SetMarkerStyle(nullptr);
@@ -122,6 +133,15 @@ TEST(ChartBehaviorTest, TrackballStylesContextsAndOperations) {
   EXPECT_EQ(tooltip->Margin(), xf::Thickness(3));
   EXPECT_EQ(tooltip->BorderWidth(), 0.3);
   EXPECT_EQ(Recorded(tooltip->PendingChanges()), (Names{"<marker>", "Margin"}));
+}
+
+TEST(ChartBehaviorTest, TooltipMarginByPlatform) {
+  for (const auto& [platform, margin] : {std::pair{1, 3.0}, std::pair{2, 5.5}, std::pair{3, 5.0},
+                                         std::pair{4, 5.0}, std::pair{0, 5.0}}) {
+    kr_test::RecordingServices services(platform);
+    EXPECT_EQ(std::make_shared<ChartTooltipBehavior>()->Margin(), xf::Thickness(margin))
+        << platform;
+  }
 }
 
 TEST(ChartBehaviorTest, ChartsOwnTheirBehavioursAndMovingOneDetachesIt) {
@@ -144,6 +164,21 @@ TEST(ChartBehaviorTest, ChartsOwnTheirBehavioursAndMovingOneDetachesIt) {
   second->ChartBehaviors()->Add(behavior);
   behavior->SetChart(nullptr);
   EXPECT_EQ(second->ChartBehaviors()->Count(), 0);
+
+  // A new collection: the old one's behaviours lose the chart as a removal does, those the new
+  // one holds too keep it; the old collection itself is the application's and stays as it is.
+  auto kept = std::make_shared<ChartTrackballBehavior>();
+  second->ChartBehaviors()->Add(behavior);
+  second->ChartBehaviors()->Add(kept);
+  auto old = second->ChartBehaviors();
+  auto fresh = std::make_shared<ChartBehaviorCollection>();
+  fresh->Add(kept);
+  second->SetChartBehaviors(fresh);
+  EXPECT_EQ(behavior->Chart(), nullptr);
+  EXPECT_EQ(kept->Chart(), second);
+  EXPECT_EQ(old->Count(), 2);
+  second->SetChartBehaviors(nullptr);
+  EXPECT_EQ(kept->Chart(), nullptr);
 }
 
 }  // namespace

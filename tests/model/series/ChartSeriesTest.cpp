@@ -170,6 +170,56 @@ TEST_F(SeriesEventsTest, CollectionChangesSpeakInPointPositions) {
                                         {4, -1, -1, {}}}));
 }
 
+// A change record that carries several items: added points are all listed; a remove or a
+// replace of several, or a move of several, is a reset, since its record cannot say how many
+// points went. One item at a time keeps its positions.
+TEST(SeriesRangeEventsTest, SeveralItemsInOneRecordAddOrReset) {
+  auto series = std::make_shared<LineSeries>();
+  series->SetXValuePath("When");
+  series->SetYValuePath("Price.Value");
+  auto items = std::make_shared<kr_test::RangeSaleList>();
+  items->AddRange({kr_test::MakeSale(1, 10), kr_test::MakeSale(2, 20), kr_test::MakeSale(3, 30),
+                   kr_test::MakeSale(4, 40)});
+  series->SetItemsSource(items);
+  series->SetObserveItemChanges(true);
+  ASSERT_EQ(series->GenerateDataPoints()->Count(), 4);
+  std::vector<Event> events;
+  series->DataPointsChanged.Add([&events](xf::RefObject&, DataPointsChangedArgs& e) {
+    std::vector<double> ys;
+    for (const auto& p : e.NewPoints)
+      ys.push_back(p->YValue());
+    EXPECT_TRUE(e.OldPoints.empty());
+    events.push_back({e.Action(), e.NewStartingIndex, e.OldStartingIndex, ys});
+  });
+  std::vector<std::pair<int, double>> changes;
+  series->DataPointChanged.Add([&changes](xf::RefObject&, DataPointChangedArgs& e) {
+    changes.emplace_back(e.Index, e.DataPoint->YValue());
+  });
+
+  items->AddRange({kr_test::MakeSale(5, 50), kr_test::MakeSale(6, 60)});
+  items->RemoveRange(1, 2);  // 20 and 30
+  items->ReplaceRange(0, {kr_test::MakeSale(1, 11), kr_test::MakeSale(4, 44)});
+  items->MoveRange(0, 2, 2);                           // 11, 44 after 50, 60
+  series->GenerateDataPoints();                        // as the renderer does after a reset
+  items->RemoveRange(3, 1);                            // 44 alone
+  items->ReplaceRange(0, {kr_test::MakeSale(5, 55)});  // 50 alone
+  EXPECT_EQ(events, (std::vector<Event>{{0, 4, -1, {50, 60}},
+                                        {4, -1, -1, {}},
+                                        {4, -1, -1, {}},
+                                        {4, -1, -1, {}},
+                                        {1, -1, 3, {}},
+                                        {2, 0, 0, {55}}}));
+  // The items' own changes still find their positions after the ranges moved them.
+  items->At(2)->SetWhen(xf::Object::From(7.0));  // 11
+  items->At(1)->SetWhen(xf::Object::From(8.0));  // 60
+  EXPECT_EQ(changes, (std::vector<std::pair<int, double>>{{2, 11}, {1, 60}}));
+  const auto points = series->GenerateDataPoints();
+  std::vector<double> ys;
+  for (int i = 0; i < points->Count(); ++i)
+    ys.push_back(points->At(i)->YValue());
+  EXPECT_EQ(ys, (std::vector<double>{55, 60, 11}));
+}
+
 TEST_F(SeriesEventsTest, ItemChangesWhileObservedOnly) {
   items->At(2)->SetPrice(xf::Object::From(21.0));
   EXPECT_TRUE(changes.empty());  // not observed

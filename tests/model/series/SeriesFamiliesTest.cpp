@@ -185,11 +185,15 @@ TEST(IndicatorTest, AlwaysFollowsItsItemsAndReleasesThem) {
 
 TEST(IndicatorTest, AYAxisThatIsNoRangeAxisFailsOnlyWhenRead) {
   auto indicator = std::make_shared<EMAIndicator>();
-  indicator->SetValue(TechnicalIndicator::YAxisProperty,
-                      xf::Object(std::make_shared<CategoryAxis>()));
+  auto category = std::make_shared<CategoryAxis>();
+  std::vector<std::string> log;
+  category->SetNativePeer(std::make_shared<kr_test::DisposablePeer>("category", &log));
+  indicator->SetValue(TechnicalIndicator::YAxisProperty, xf::Object(category));
   EXPECT_THROW(indicator->YAxis(), xf::InvalidCastException);
   indicator->SetBindingContext(xf::Object::From(1));  // still passes its context on
-  indicator->Dispose();                               // and releases it
+  EXPECT_EQ(category->BindingContext().As<int>(), 1);
+  indicator->Dispose();  // and releases it
+  EXPECT_EQ(log, std::vector<std::string>{"category"});
   indicator->SetYAxis(std::make_shared<NumericalAxis>());
   EXPECT_NE(indicator->YAxis(), nullptr);
 }

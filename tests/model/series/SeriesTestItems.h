@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms/Collections.h"
 #include "platform/forms/TypeRegistry.h"
@@ -81,6 +83,66 @@ inline std::shared_ptr<Sale> MakeSale(double when, xf::Object price) {
 inline std::shared_ptr<Sale> MakeSale(double when, double price) {
   return MakeSale(when, xf::Object::From(price));
 }
+
+// An application's collection that reports a range of items in one change record, as some
+// collections of the host do: several added, removed, replaced or moved at once.
+class RangeSaleList : public xf::RefObject, public xf::IList, public xf::INotifyCollectionChanged {
+ public:
+  using Action = xf::NotifyCollectionChangedAction;
+  int Count() const override { return static_cast<int>(items_.size()); }
+  xf::Object ItemAt(int index) const override { return xf::Object(items_.at(index)); }
+  int IndexOf(const xf::Object& item) const override {
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (xf::Equals(xf::Object(items_[i]), item)) return static_cast<int>(i);
+    return -1;
+  }
+  const std::shared_ptr<Sale>& At(int index) const { return items_.at(index); }
+  xf::CollectionChangedEvent& CollectionChanged() override { return changed_; }
+
+  void AddRange(const std::vector<std::shared_ptr<Sale>>& items) {
+    const int at = Count();
+    items_.insert(items_.end(), items.begin(), items.end());
+    Raise(Action::Add, Boxed(items), nullptr, at, -1);
+  }
+  void RemoveRange(int index, int count) {
+    auto old = Take(index, count);
+    Raise(Action::Remove, nullptr, Boxed(old), -1, index);
+  }
+  void ReplaceRange(int index, const std::vector<std::shared_ptr<Sale>>& items) {
+    std::vector<std::shared_ptr<Sale>> old(items_.begin() + index,
+                                           items_.begin() + index + static_cast<int>(items.size()));
+    std::copy(items.begin(), items.end(), items_.begin() + index);
+    Raise(Action::Replace, Boxed(items), Boxed(old), index, index);
+  }
+  void MoveRange(int oldIndex, int count, int newIndex) {
+    auto moved = Take(oldIndex, count);
+    items_.insert(items_.begin() + newIndex, moved.begin(), moved.end());
+    Raise(Action::Move, Boxed(moved), Boxed(moved), newIndex, oldIndex);
+  }
+
+ private:
+  std::vector<std::shared_ptr<Sale>> Take(int index, int count) {
+    std::vector<std::shared_ptr<Sale>> taken(items_.begin() + index,
+                                             items_.begin() + index + count);
+    items_.erase(items_.begin() + index, items_.begin() + index + count);
+    return taken;
+  }
+  static xf::NotifyCollectionChangedEventArgs::Items Boxed(
+      const std::vector<std::shared_ptr<Sale>>& items) {
+    auto boxed = std::make_shared<std::vector<xf::Object>>();
+    for (const auto& item : items)
+      boxed->push_back(xf::Object(item));
+    return boxed;
+  }
+  void Raise(Action action, xf::NotifyCollectionChangedEventArgs::Items newItems,
+             xf::NotifyCollectionChangedEventArgs::Items oldItems, int newIndex, int oldIndex) {
+    changed_.Raise(*this,
+                   xf::NotifyCollectionChangedEventArgs(action, std::move(newItems),
+                                                        std::move(oldItems), newIndex, oldIndex));
+  }
+  std::vector<std::shared_ptr<Sale>> items_;
+  xf::CollectionChangedEvent changed_;
+};
 
 // A sequence that is not a list: it hands out the items of a vector, one by one.
 class LazySequence : public xf::RefObject, public xf::IEnumerable {
