@@ -3,12 +3,13 @@
 // column). These tests draw each series both ways into an image of its layer: as the series draws
 // it, and as every vertex or segment stroked on its own would, and compare them pixel by pixel.
 //
-// Tolerance, on the ink of a pixel (255 less its darkest channel; the line is one colour on
-// white): where the two pictures differ by more than 8 of 255, the picture with more ink there
-// must be matched by at least as much ink (less 8) in the other within 2 device pixels, so that
-// antialiased edges may shift but no stroke may appear or vanish. At most 0.5 % of the inked
-// pixels may lack that match (the tips of the miter joins at the peaks, which the dropped
-// vertices shaped), and at most 30 % may differ at all.
+// Tolerance. A pixel counts as inked when its ink (255 less its darkest channel; the line is
+// one colour on white) is at least 96. Every inked pixel of either picture must have an inked
+// pixel within 2 device pixels in the other (antialiased edges and joins may move, no stroke may
+// appear or vanish), except at most 0.5 % of the reference's inked pixels (the tips of miter
+// joins at the peaks, which the dropped vertices shaped); and the inked pixels may grow or
+// shrink by at most 15 %. Shades are not compared: pieces stroked one by one leave a dense line
+// lighter than its stroke, where the partly covered ends of many pieces overlap.
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,10 @@ using plat::cg::BitmapContext;
 using plat::cg::Image;
 using Ys = std::vector<std::vector<double>>;
 
-constexpr int kSmallDifference = 8;
+constexpr int kInkThreshold = 96;
 constexpr int kShift = 2;
-constexpr double kMaxDifferingShare = 0.3;
 constexpr double kMaxUnmatchedShare = 0.005;
+constexpr double kMaxInkedChange = 0.15;
 
 struct Data {
   std::string name;
@@ -75,13 +76,17 @@ int inkOf(std::uint32_t p) {
   return 255 - std::min({r, g, b});
 }
 
-// Whether the other picture has at least the ink (less the small difference) within the shift.
-bool inkNearby(const Image& other, int x, int y, int ink) {
+bool isInked(const Image& image, int x, int y) {
+  return inkOf(image.pixelAt(x, y)) >= kInkThreshold;
+}
+
+// Whether the other picture has an inked pixel within the shift.
+bool inkNearby(const Image& other, int x, int y) {
   for (int dy = -kShift; dy <= kShift; ++dy) {
     for (int dx = -kShift; dx <= kShift; ++dx) {
       const int ox = x + dx, oy = y + dy;
       if (ox < 0 || oy < 0 || ox >= other.pixelWidth() || oy >= other.pixelHeight()) continue;
-      if (inkOf(other.pixelAt(ox, oy)) >= ink - kSmallDifference) return true;
+      if (isInked(other, ox, oy)) return true;
     }
   }
   return false;
@@ -90,25 +95,27 @@ bool inkNearby(const Image& other, int x, int y, int ink) {
 void expectSamePicture(const Image& drawn, const Image& reference, const std::string& what) {
   ASSERT_EQ(drawn.pixelWidth(), reference.pixelWidth());
   ASSERT_EQ(drawn.pixelHeight(), reference.pixelHeight());
-  int inked = 0, differing = 0, unmatched = 0, firstX = -1, firstY = -1;
+  int inkedDrawn = 0, inkedReference = 0, unmatched = 0, firstX = -1, firstY = -1;
   for (int y = 0; y < drawn.pixelHeight(); ++y) {
     for (int x = 0; x < drawn.pixelWidth(); ++x) {
-      const int a = inkOf(drawn.pixelAt(x, y));
-      const int b = inkOf(reference.pixelAt(x, y));
-      if (a > 0 || b > 0) ++inked;
-      if (std::abs(a - b) <= kSmallDifference) continue;
-      ++differing;
-      const bool matched = a > b ? inkNearby(reference, x, y, a) : inkNearby(drawn, x, y, b);
-      if (!matched && unmatched++ == 0) {
+      const bool a = isInked(drawn, x, y);
+      const bool b = isInked(reference, x, y);
+      inkedDrawn += a ? 1 : 0;
+      inkedReference += b ? 1 : 0;
+      if (a == b) continue;
+      if (a ? inkNearby(reference, x, y) : inkNearby(drawn, x, y)) continue;
+      if (unmatched++ == 0) {
         firstX = x;
         firstY = y;
       }
     }
   }
-  EXPECT_GT(inked, 1000) << what;
-  EXPECT_LE(unmatched, kMaxUnmatchedShare * inked)
-      << what << ": " << unmatched << " of " << inked << ", first at " << firstX << "," << firstY;
-  EXPECT_LE(differing, kMaxDifferingShare * inked) << what << ": " << differing << " of " << inked;
+  EXPECT_GT(inkedReference, 500) << what;
+  EXPECT_LE(unmatched, kMaxUnmatchedShare * inkedReference)
+      << what << ": " << unmatched << " of " << inkedReference << ", first at " << firstX << ","
+      << firstY;
+  EXPECT_LE(std::abs(inkedDrawn - inkedReference), kMaxInkedChange * inkedReference)
+      << what << ": " << inkedDrawn << " inked pixels against " << inkedReference;
 }
 
 // The series drawn as it draws itself, into an image of its layer.
