@@ -1,5 +1,6 @@
 #include "engine/core/KRDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -473,6 +474,47 @@ void KRSetLayerFrameWithoutAnimation(plat::ca::Layer& layer, const Rect& frame) 
   }
   layer.setActions(std::move(actions));
   plat::ca::Transaction::commit();
+}
+
+bool KRCollapsePixelColumns(std::span<const Point> points, bool vertical,
+                            const plat::cg::AffineTransform& toDevice, std::vector<Point>& out) {
+  if (toDevice.b != 0 || toDevice.c != 0) return false;
+  const double scale = vertical ? toDevice.d : toDevice.a;
+  const double offset = vertical ? toDevice.ty : toDevice.tx;
+  if (!std::isfinite(scale) || !std::isfinite(offset) || scale == 0) return false;
+  const auto column = [&](const Point& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nan("");
+    return std::floor((vertical ? p.y : p.x) * scale + offset);
+  };
+  const auto across = [vertical](const Point& p) { return vertical ? p.x : p.y; };
+  out.clear();
+  out.reserve(std::min<std::size_t>(points.size(), 8192));
+  std::size_t start = 0;
+  while (start < points.size()) {
+    // A non-finite vertex has no column (NaN compares unequal) and stays a run of its own.
+    const double at = column(points[start]);
+    std::size_t end = start + 1;
+    std::size_t low = start;
+    std::size_t high = start;
+    while (end < points.size() && column(points[end]) == at) {
+      if (across(points[end]) < across(points[low])) low = end;
+      if (across(points[end]) > across(points[high])) high = end;
+      ++end;
+    }
+    if (end - start <= 4) {
+      out.insert(out.end(), points.begin() + static_cast<std::ptrdiff_t>(start),
+                 points.begin() + static_cast<std::ptrdiff_t>(end));
+    } else {
+      // In the order of the vertices; the picks never decrease, so a repeat is adjacent.
+      std::size_t previous = end;
+      for (const std::size_t i : {start, std::min(low, high), std::max(low, high), end - 1}) {
+        if (i != previous) out.push_back(points[i]);
+        previous = i;
+      }
+    }
+    start = end;
+  }
+  return true;
 }
 
 }  // namespace kr

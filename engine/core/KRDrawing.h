@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/graphics/Color.h"
@@ -132,6 +133,17 @@ plat::cg::ColorRef KRContrastTextColor(const plat::cg::ColorRef& background);
 // first; left empty for no array).
 void KRDashLengths(const std::shared_ptr<const plat::ns::Array>& dashes,
                    std::vector<double>& lengths);
+
+// A polyline as it covers device pixels: of every run of consecutive vertices that fall into one
+// device pixel column (a row for a vertical axis: along the device x, or y when `vertical`), the
+// first, the lowest, the highest and the last, in their order; runs of up to four vertices, and
+// non-finite vertices (gaps), stay as they are. Stroked solid, the result covers the same pixels
+// within antialiasing while a line of a million values keeps a few vertices a column (stroking
+// zigzags costs about the square of their vertices). False, and `out` untouched, when the
+// transform to device space turns or shears.
+bool KRCollapsePixelColumns(std::span<const plat::cg::Point> points, bool vertical,
+                            const plat::cg::AffineTransform& toDevice,
+                            std::vector<plat::cg::Point>& out);
 
 // Sets the context's dash pattern to the elements' float values, phase 0. No
 // array or an empty one is a solid line; so is a pattern the context refuses

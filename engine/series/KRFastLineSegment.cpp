@@ -25,6 +25,8 @@ double fastLineThreshold(const KRAxis* axis) {
   return std::isfinite(threshold) ? threshold : 0;
 }
 
+constexpr double kCollapsedMiterLimit = 4;
+
 double fastLineOwnerWidth(const KRSeries* owner) {
   const auto* source = dynamic_cast<const KRLineSegmentOwner*>(owner);
   const double width = source ? source->lineWidth() : 0;
@@ -60,8 +62,22 @@ void KRFastLineSegment::drawSegment(plat::cg::Context& context) {
   context.setStrokeColor(std::move(stroke));
   context.setLineWidth(width);
   context.beginPath();
-  // One polyline; a point that does not map to a finite position is a gap.
-  context.addLines(plottingPoints_);
+  // One polyline; a point that does not map to a finite position is a gap. A solid line is
+  // drawn through the vertices that show in each device pixel column: the kept points of a
+  // dense run zigzag inside columns, which costs Cairo much and adds no pixel. A dash pattern
+  // runs along the whole length, so a dashed line keeps every vertex.
+  const bool solid = !dashes_ || dashes_->empty();
+  std::vector<plat::cg::Point> collapsed;
+  const auto xAxis = owner ? owner->actualXAxis() : nullptr;
+  if (solid && KRCollapsePixelColumns(plottingPoints_, xAxis && xAxis->isVertical(), context.ctm(),
+                                      collapsed)) {
+    context.addLines(collapsed);
+    // Where vertices were dropped, a column's lowest and highest meet at sharp angles whose
+    // miters would reach past the peaks the full line shows.
+    if (collapsed.size() < plottingPoints_.size()) context.setMiterLimit(kCollapsedMiterLimit);
+  } else {
+    context.addLines(plottingPoints_);
+  }
   KRSetLineDash(context, dashes_);
   context.strokePath();
 }

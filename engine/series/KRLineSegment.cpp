@@ -78,6 +78,7 @@ void KRLineSegment::drawSegment(plat::cg::Context& context) {
   if (!owner) return;
   KRSegmentDrawPass pass(*owner);
   drawPiece(context, pass);
+  pass.strokeGatheredLine(context);
 }
 
 void KRLineSegment::drawPiece(plat::cg::Context& context, KRSegmentDrawPass& pass) {
@@ -88,6 +89,15 @@ void KRLineSegment::drawPiece(plat::cg::Context& context, KRSegmentDrawPass& pas
           .standardized();
   const plat::cg::Size& size = pass.layerSize();
   if (!span.intersects(plat::cg::Rect{0, 0, size.width, size.height})) return;
+  if (!isStep()) {
+    const double width = pass.lineWidth();
+    const plat::cg::ColorRef& color = pass.colorWithAlpha(*this);
+    if (std::isfinite(width) && width > 0 && color &&
+        pass.gatherLinePiece(context, startPoint_, endPoint_, color, width,
+                             pass.dashLengths(dashes_).empty())) {
+      return;
+    }
+  }
   strokePiece(context, pass);
 }
 

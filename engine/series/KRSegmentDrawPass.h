@@ -8,6 +8,10 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
+namespace plat::cg {
+class Context;
+}  // namespace plat::cg
+
 namespace plat::ns {
 class Array;
 }  // namespace plat::ns
@@ -43,6 +47,16 @@ class KRSegmentDrawPass {
   // The lengths of a dash array as a line is dashed with them; converted once per array.
   std::span<const double> dashLengths(const std::shared_ptr<const plat::ns::Array>& dashes);
 
+  // Dense runs of a line. A straight piece narrower than a device pixel along the x axis, solid,
+  // in an opaque colour, is gathered here when it starts where the gathered run ends in the same
+  // colour and width, and the run is stroked as one polyline through what shows in each pixel
+  // column (a million pieces stroked one by one cost a Cairo stroke each and add no pixel).
+  // False when the piece is to be stroked by itself (after strokeGatheredLine).
+  bool gatherLinePiece(plat::cg::Context& context, plat::cg::Point start, plat::cg::Point end,
+                       const plat::cg::ColorRef& color, double width, bool solid);
+  // Strokes what was gathered; a run of one piece strokes as the piece would by itself.
+  void strokeGatheredLine(plat::cg::Context& context);
+
  private:
   KRSeries& series_;
   plat::cg::Rect surfaceBounds_;
@@ -54,6 +68,10 @@ class KRSegmentDrawPass {
   std::optional<double> lineWidth_;
   const plat::ns::Array* dashSource_ = nullptr;
   std::vector<double> dashLengths_;
+  std::vector<plat::cg::Point> gathered_;
+  std::vector<plat::cg::Point> collapsed_;
+  plat::cg::ColorRef gatheredColor_;
+  double gatheredWidth_ = 0;
 };
 
 }  // namespace kr

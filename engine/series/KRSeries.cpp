@@ -829,6 +829,7 @@ void KRSeries::drawInContext(plat::cg::Context& context) {
   KRSegmentDrawPass pass(*this);
   for (const auto& segment : segments_)
     segment->drawSegmentInPass(context, pass);
+  pass.strokeGatheredLine(context);
   context.restore();
 }
 
