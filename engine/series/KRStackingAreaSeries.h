@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/series/KRAreaSegment.h"
@@ -21,6 +22,7 @@ class KRStackingAreaSegment : public KRAreaSegment {
 
   std::vector<double>& yBottomValues() { return yBottomValues_; }
   const std::vector<double>& yBottomValues() const { return yBottomValues_; }
+  void setYBottomValues(std::vector<double> values) { yBottomValues_ = std::move(values); }
   // 0 past the end.
   double getYBottomValueAtIndex(std::size_t index) const override;
 
