@@ -7,7 +7,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DKR_WERROR=ON
 endif
 
-.PHONY: all deps configure build test test-asan bench format format-check check-includes run clean
+.PHONY: all deps configure build test test-asan bench format format-check check-includes check-binding run clean
 
 all: build
 
@@ -43,6 +43,14 @@ format-check:
 # Includes must follow the layering (the order lives in the script).
 check-includes:
 	@python3 scripts/check-includes
+
+# The committed binding is what the generator makes of the schema today.
+check-binding:
+	@tmp=$$(mktemp -d) && trap 'rm -rf "$$tmp"' EXIT && \
+	  python3 scripts/gen-binding --out "$$tmp" && \
+	  for d in binding/generated tests/binding/generated; do \
+	    diff -ru "$$d" "$$tmp/$$d" || { echo "check-binding: $$d differs from a fresh run of scripts/gen-binding"; exit 1; }; \
+	  done
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BUILD_DIR)-bench

@@ -12,12 +12,6 @@ namespace xf {
 class Binding;
 class BindingExpression;
 
-class IDisposable {
- public:
-  virtual ~IDisposable() = default;
-  virtual void Dispose() = 0;
-};
-
 // An object whose settings live in bindable properties. SetValue stores a value of the
 // property's type, and only when it differs from the current one (by the host's equality) runs
 // the property's change callback and then raises PropertyChanged.

@@ -30,6 +30,14 @@ class InvalidOperationException : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
+// What holds a resource to let go of before the last reference is gone. Dispose may run more
+// than once; the second time does nothing.
+class IDisposable {
+ public:
+  virtual ~IDisposable() = default;
+  virtual void Dispose() = 0;
+};
+
 // Every object with identity derives from RefObject; it is always held by std::shared_ptr.
 // Value types (numbers, strings, colours, dates) reach untyped slots boxed in a Boxed<T>, which
 // compares by value as the host's boxed values do.
