@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/series/KRChartSegment.h"
@@ -54,8 +53,6 @@ class KRAreaSegment : public KRChartSegment {
   const std::vector<double>& xValues() const { return xValues_; }
   std::vector<double>& yValues() { return yValues_; }
   const std::vector<double>& yValues() const { return yValues_; }
-  void setXValues(std::vector<double> values) { xValues_ = std::move(values); }
-  void setYValues(std::vector<double> values) { yValues_ = std::move(values); }
   std::size_t pointCount() const { return std::min(xValues_.size(), yValues_.size()); }
 
   // The polygon of the last draw, in layer points.

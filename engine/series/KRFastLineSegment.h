@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/series/KRChartSegment.h"
@@ -30,8 +29,6 @@ class KRFastLineSegment : public KRChartSegment {
   const std::vector<double>& xValues() const { return xValues_; }
   std::vector<double>& yValues() { return yValues_; }
   const std::vector<double>& yValues() const { return yValues_; }
-  void setXValues(std::vector<double> values) { xValues_ = std::move(values); }
-  void setYValues(std::vector<double> values) { yValues_ = std::move(values); }
   // The static stroke's dash pattern; none: solid.
   const std::shared_ptr<const plat::ns::Array>& dashes() const { return dashes_; }
   void setDashes(std::shared_ptr<const plat::ns::Array> dashes) { dashes_ = std::move(dashes); }

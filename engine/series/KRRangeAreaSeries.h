@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/series/KRChartSegment.h"
@@ -31,9 +30,6 @@ class KRRangeAreaSegment : public KRChartSegment {
   const std::vector<double>& highValues() const { return highValues_; }
   std::vector<double>& lowValues() { return lowValues_; }
   const std::vector<double>& lowValues() const { return lowValues_; }
-  void setXValues(std::vector<double> values) { xValues_ = std::move(values); }
-  void setHighValues(std::vector<double> values) { highValues_ = std::move(values); }
-  void setLowValues(std::vector<double> values) { lowValues_ = std::move(values); }
   // Layer points of the last draw.
   const std::vector<plat::cg::Point>& visibleHighPoints() const { return visibleHighPoints_; }
   const std::vector<plat::cg::Point>& visibleLowPoints() const { return visibleLowPoints_; }

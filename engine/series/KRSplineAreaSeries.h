@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/series/KRAreaSegment.h"
@@ -26,10 +25,6 @@ class KRSplineAreaSegment : public KRAreaSegment {
   std::vector<double>& cy2() { return cy2_; }
   const std::vector<double>& cy1() const { return cy1_; }
   const std::vector<double>& cy2() const { return cy2_; }
-  void setCx1(std::vector<double> values) { cx1_ = std::move(values); }
-  void setCy1(std::vector<double> values) { cy1_ = std::move(values); }
-  void setCx2(std::vector<double> values) { cx2_ = std::move(values); }
-  void setCy2(std::vector<double> values) { cy2_ = std::move(values); }
   // Layer points of the control points at the last draw.
   const std::vector<plat::cg::Point>& controlPoints1() const { return controlPoints1_; }
   const std::vector<plat::cg::Point>& controlPoints2() const { return controlPoints2_; }

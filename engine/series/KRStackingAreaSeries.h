@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/series/KRAreaSegment.h"
@@ -22,7 +21,6 @@ class KRStackingAreaSegment : public KRAreaSegment {
 
   std::vector<double>& yBottomValues() { return yBottomValues_; }
   const std::vector<double>& yBottomValues() const { return yBottomValues_; }
-  void setYBottomValues(std::vector<double> values) { yBottomValues_ = std::move(values); }
   // 0 past the end.
   double getYBottomValueAtIndex(std::size_t index) const override;
 
