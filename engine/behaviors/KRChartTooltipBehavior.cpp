@@ -280,15 +280,21 @@ void KRChartTooltipBehavior::computeAnchor(const KRSeries& series, std::int64_t 
     }
     setActualPreferredLocation(transformVisiblePointForXValueYValueAndSeries(x, y, series));
   } else if (traits.polarRadar) {
-    const Point p = chart->polarPointForXValueAndYValue(x, y);
-    const Point origin = series.layerFrame().origin;
-    setActualPreferredLocation(
-        {static_cast<float>(p.x + origin.x), static_cast<float>(p.y + origin.y)});
+    setActualPreferredLocation(getPositionInPolarSeriesXValueYvalue(series, x, y));
   } else if (traits.accumulation && !traits.pie) {
     setActualPreferredLocation(getPositionInTriangularSeries(series));
   } else {
     setActualPreferredLocation(getPositionInCircularSeriesWithSmartLabel(false));
   }
+}
+
+Point KRChartTooltipBehavior::getPositionInPolarSeriesXValueYvalue(const KRSeries& series, double x,
+                                                                   double y) {
+  const auto chart = this->chart();
+  if (!chart) return locationInChart_;
+  const Point p = chart->polarPointForXValueAndYValue(x, y);
+  const Point origin = series.layerFrame().origin;
+  return {static_cast<float>(p.x + origin.x), static_cast<float>(p.y + origin.y)};
 }
 
 Point KRChartTooltipBehavior::getPositionInTriangularSeries(const KRSeries& series) const {
@@ -374,30 +380,73 @@ void KRChartTooltipBehavior::addTooltipViewInChartAnimated(
   view->layer()->setZPosition(kZPosition);
   chart->hostView().addSubview(view);
   if (animated && !view->hasRunningAnimations()) {
-    const auto weak = std::weak_ptr<KRChartBehavior>(shared_from_this());
-    const auto done = [weak, view](bool) {
-      if (const auto self = weak.lock()) {
-        static_cast<KRChartTooltipBehavior&>(*self).animationDidShowStop(view);
-      }
-    };
     if (animation_ == KRChartTooltipAnimation::Pop) {
-      view->setAlpha(0.5);
-      view->setTransform(plat::cg::AffineTransform::scale(0.5, 0.5));
-      plat::ui::View::animate(
-          kPopDuration,
-          [&view] {
-            const double grown = static_cast<double>(1.1f);
-            view->setTransform(plat::cg::AffineTransform::scale(grown, grown));
-            view->setAlpha(1);
-          },
-          done);
+      popUpView(view);
     } else if (animation_ == KRChartTooltipAnimation::Fade) {
-      view->setAlpha(0);
-      plat::ui::View::animate(
-          kFadeDuration, [&view] { view->setAlpha(1); }, done);
+      fadeInView(view);
     }
   }
   autoHideDuration(animated, duration_);
+}
+
+void KRChartTooltipBehavior::popUpView(const std::shared_ptr<plat::ui::View>& view) {
+  if (!view) return;
+  const auto weak = std::weak_ptr<KRChartBehavior>(shared_from_this());
+  view->setAlpha(0.5);
+  view->setTransform(plat::cg::AffineTransform::scale(0.5, 0.5));
+  plat::ui::View::animate(
+      kPopDuration,
+      [&view] {
+        const double grown = static_cast<double>(1.1f);
+        view->setTransform(plat::cg::AffineTransform::scale(grown, grown));
+        view->setAlpha(1);
+      },
+      [weak, view](bool) {
+        if (const auto self = weak.lock()) {
+          static_cast<KRChartTooltipBehavior&>(*self).animationDidShowStop(view);
+        }
+      });
+}
+
+void KRChartTooltipBehavior::fadeInView(const std::shared_ptr<plat::ui::View>& view) {
+  if (!view) return;
+  const auto weak = std::weak_ptr<KRChartBehavior>(shared_from_this());
+  view->setAlpha(0);
+  plat::ui::View::animate(
+      kFadeDuration, [&view] { view->setAlpha(1); },
+      [weak, view](bool) {
+        if (const auto self = weak.lock()) {
+          static_cast<KRChartTooltipBehavior&>(*self).animationDidShowStop(view);
+        }
+      });
+}
+
+void KRChartTooltipBehavior::popDownView(const std::shared_ptr<plat::ui::View>& view) {
+  if (!view) return;
+  const auto weak = std::weak_ptr<KRChartBehavior>(shared_from_this());
+  plat::ui::View::animate(
+      kPopDuration,
+      [&view] {
+        view->setTransform(plat::cg::AffineTransform::scale(0.5, 0.5));
+        view->setAlpha(0.5);
+      },
+      [weak, view](bool) {
+        if (const auto self = weak.lock()) {
+          static_cast<KRChartTooltipBehavior&>(*self).animationDidHideStop(view);
+        }
+      });
+}
+
+void KRChartTooltipBehavior::fadeOutView(const std::shared_ptr<plat::ui::View>& view) {
+  if (!view) return;
+  const auto weak = std::weak_ptr<KRChartBehavior>(shared_from_this());
+  plat::ui::View::animate(
+      kFadeDuration, [&view] { view->setAlpha(0); },
+      [weak, view](bool) {
+        if (const auto self = weak.lock()) {
+          static_cast<KRChartTooltipBehavior&>(*self).animationDidHideStop(view);
+        }
+      });
 }
 
 std::shared_ptr<plat::ui::View> KRChartTooltipBehavior::viewForTooltip(
@@ -473,23 +522,10 @@ void KRChartTooltipBehavior::removeSuperViewAnimated(bool animated) {
   const bool animates =
       animation_ == KRChartTooltipAnimation::Pop || animation_ == KRChartTooltipAnimation::Fade;
   if (animated && view && !view->hasRunningAnimations() && animates) {
-    const auto weak = std::weak_ptr<KRChartBehavior>(shared_from_this());
-    const auto done = [weak, view](bool) {
-      if (const auto self = weak.lock()) {
-        static_cast<KRChartTooltipBehavior&>(*self).animationDidHideStop(view);
-      }
-    };
     if (animation_ == KRChartTooltipAnimation::Pop) {
-      plat::ui::View::animate(
-          kPopDuration,
-          [&view] {
-            view->setTransform(plat::cg::AffineTransform::scale(0.5, 0.5));
-            view->setAlpha(0.5);
-          },
-          done);
+      popDownView(view);
     } else {
-      plat::ui::View::animate(
-          kFadeDuration, [&view] { view->setAlpha(0); }, done);
+      fadeOutView(view);
     }
     return;
   }

@@ -133,6 +133,13 @@ class KRChartTooltipBehavior : public KRChartBehavior {
   void drawRect(const plat::cg::Rect& rect);
   // Hides with will-hide and, when animated, the hide animation and did-hide.
   void removeSuperViewAnimated(bool animated);
+  // The show and hide animations of the bubble view: pop up (from half size and half opacity to
+  // full, over 0.1 s) or fade in (over 0.5 s), ending in the did-show callback; pop down or fade
+  // out, ending in the did-hide callback and the removal. Nothing for no view.
+  virtual void popUpView(const std::shared_ptr<plat::ui::View>& view);
+  virtual void popDownView(const std::shared_ptr<plat::ui::View>& view);
+  virtual void fadeInView(const std::shared_ptr<plat::ui::View>& view);
+  virtual void fadeOutView(const std::shared_ptr<plat::ui::View>& view);
   // Removes the bubble at once, without callbacks, and clears the state.
   void removeSuperView();
 
@@ -161,6 +168,10 @@ class KRChartTooltipBehavior : public KRChartBehavior {
   // The middle of the band of a pyramid or funnel point (moved with an exploded
   // band), in chart view points.
   plat::cg::Point getPositionInTriangularSeries(const KRSeries& series) const;
+  // A polar or radar point (x, y in data units) in chart view points: the chart's polar point
+  // moved by the series' layer origin, at single precision. The touch location without a chart.
+  virtual plat::cg::Point getPositionInPolarSeriesXValueYvalue(const KRSeries& series, double x,
+                                                               double y);
   // On the slice's mid angle at its rim, or, for a smart label, at half the
   // radius (the middle of a doughnut's ring) on its start or end angle; sets
   // the label angle without a smart label. The touch location when the slice

@@ -3,6 +3,7 @@
 #include "engine/indicators/KRIndicatorMath.h"
 #include "platform/foundation/Array.h"
 
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -26,20 +27,16 @@ void KRStochasticIndicator::createSegments() {
   periodPoints_.clear();
   periodXPoints_.clear();
   xValuesCopy_.clear();
+  signalLineValues_.clear();
   if (period_ >= pointCount()) return;
   xValuesCopy_ = lineXValues();
   calculateStochastic();
 
   if (stochasticValues_.size() >= static_cast<std::size_t>(kPeriod_)) {
-    periodPoints_ = indicator_math::windowMeans(stochasticValues_, kPeriod_);
-    periodXPoints_ =
-        slice(xValuesCopy_, static_cast<std::size_t>(period_ + kPeriod_ - 2), periodPoints_.size());
+    smaCalculation(period_, kPeriod_, true);
     updateRange(xValuesCopy_, periodPoints_);
     if (periodPoints_.size() >= static_cast<std::size_t>(dPeriod_)) {
-      mutableYPoints() = indicator_math::windowMeans(periodPoints_, dPeriod_);
-      mutableXPoints() =
-          slice(xValuesCopy_, static_cast<std::size_t>(period_ + kPeriod_ + dPeriod_ - 3),
-                yPoints().size());
+      smaCalculation(period_ + kPeriod_ - 1, dPeriod_, false);
       updateRange(xValuesCopy_, yPoints());
       addLine(signalLineColor_, xPoints(), yPoints());
     }
@@ -63,6 +60,24 @@ void KRStochasticIndicator::calculateStochastic() {
   };
   stochasticValues_ = indicator_math::stochasticPercentages(
       withGaps(highValues()), withGaps(lowValues()), withGaps(closeValues()), period_);
+}
+
+void KRStochasticIndicator::smaCalculation(int first, int window, bool forK) {
+  const auto& source = forK ? stochasticValues_ : periodPoints_;
+  std::vector<double> means = indicator_math::windowMeans(source, window);
+  // Average c belongs to the x value first + window - 2 + c; a start before the first x value
+  // pairs with none.
+  const std::int64_t start = static_cast<std::int64_t>(first) + window - 2;
+  std::vector<double> xs = start < 0
+                               ? std::vector<double>()
+                               : slice(xValuesCopy_, static_cast<std::size_t>(start), means.size());
+  if (forK) {
+    periodPoints_ = std::move(means);
+    periodXPoints_ = std::move(xs);
+  } else {
+    mutableYPoints() = std::move(means);
+    mutableXPoints() = std::move(xs);
+  }
 }
 
 void KRStochasticIndicator::drawIndicatorContext(plat::cg::Context& context) {

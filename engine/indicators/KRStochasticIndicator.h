@@ -61,6 +61,9 @@ class KRStochasticIndicator : public KRTechnicalIndicator {
   using KRTechnicalIndicator::createSegments;
   void createSegments() override;
   void calculateStochastic();
+  // The moving average of `window` values from the raw percentages (forK: the %K line) or from
+  // %K (the %D line), with the x values from index first + window - 2 on.
+  void smaCalculation(int first, int window, bool forK);
   // Draws with more points than `period`.
   void drawIndicatorContext(plat::cg::Context& context) override;
   // %K and, where it exists, %D at the data index; null before %K starts or
@@ -75,6 +78,8 @@ class KRStochasticIndicator : public KRTechnicalIndicator {
   const std::vector<double>& stochasticValues() const { return stochasticValues_; }
   const std::vector<double>& periodPoints() const { return periodPoints_; }
   const std::vector<double>& periodXPoints() const { return periodXPoints_; }
+  // Emptied by every computation and filled by none: the %D line is the base's yPoints.
+  const std::vector<double>& signalLineValues() const { return signalLineValues_; }
 
  private:
   int period_ = 12;
@@ -88,6 +93,7 @@ class KRStochasticIndicator : public KRTechnicalIndicator {
   std::vector<double> periodPoints_;
   std::vector<double> periodXPoints_;
   std::vector<double> xValuesCopy_;
+  std::vector<double> signalLineValues_;
 };
 
 }  // namespace kr

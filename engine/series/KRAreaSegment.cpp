@@ -41,7 +41,7 @@ double KRAreaSegment::getYBottomValueAtIndex(std::size_t index) const {
   return 0;
 }
 
-plat::cg::Point KRAreaSegment::getPoint(double x, double y) const {
+plat::cg::Point KRAreaSegment::getPointForSegment(double x, double y) const {
   auto owner = series();
   if (!owner) return {std::nan(""), std::nan("")};
   return owner->transformVisiblePointForXValueAndYValue(x, y);
@@ -90,11 +90,11 @@ void KRAreaSegment::closeVisiblePoints(std::vector<plat::cg::Point>& points) con
   if (n == 0) return;
   if (!isSeriesStacked()) {
     // The closing point sits on the baseline y = 0, whatever the base.
-    points.push_back(getPoint(xValues_[n - 1], 0));
+    points.push_back(getPointForSegment(xValues_[n - 1], 0));
     return;
   }
   for (std::size_t i = n; i-- > 0;) {
-    points.push_back(getPoint(xValues_[i], getYBottomValueAtIndex(i)));
+    points.push_back(getPointForSegment(xValues_[i], getYBottomValueAtIndex(i)));
   }
 }
 
@@ -106,10 +106,10 @@ void KRAreaSegment::computeVisiblePoints() {
   double base = baseValue();
   if (stacked) base += getYBottomValueAtIndex(0);
   visiblePoints_.reserve(n + (stacked ? n + 1 : 2));
-  visiblePoints_.push_back(getPoint(xValues_[0], base));
+  visiblePoints_.push_back(getPointForSegment(xValues_[0], base));
   for (std::size_t i = 0; i < n; ++i) {
     const double y = yValues_[i] + (stacked ? getYBottomValueAtIndex(i) : 0);
-    visiblePoints_.push_back(getPoint(xValues_[i], y));
+    visiblePoints_.push_back(getPointForSegment(xValues_[i], y));
     if (i + 1 < n) appendPointsAfterIndex(i, visiblePoints_);
   }
   closeVisiblePoints(visiblePoints_);
@@ -165,7 +165,7 @@ void KRAreaSegment::drawSegment(plat::cg::Context& context) {
   const auto* polar = dynamic_cast<const KRPolarRadarSeriesBase*>(owner.get());
   if (polar && !polar->isClosed()) {
     // An open figure: from the centre out along the run and back.
-    const plat::cg::Point centre = getPoint(0, baseValue());
+    const plat::cg::Point centre = getPointForSegment(0, baseValue());
     if (!areaSegmentFinitePoint(centre)) return;
     context.setStrokeColor(std::move(stroke));
     context.setLineWidth(width);

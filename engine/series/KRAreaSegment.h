@@ -35,7 +35,7 @@ class KRAreaSegmentOwner {
 // (x0, base), the run's points, (x_last, 0).
 //
 // The kinds that build on it override the hooks: getYBottomValueAtIndex (the
-// band bottom of a stacked run), baseValue (the polar base), getPoint (the
+// band bottom of a stacked run), baseValue (the polar base), getPointForSegment (the
 // category shift of a step area), appendPointsAfterIndex (a step area's corner)
 // and closeVisiblePoints (the stacked band's bottom edge).
 //
@@ -85,7 +85,7 @@ class KRAreaSegment : public KRChartSegment {
   // The band bottom below run point i: 0 for a plain area.
   virtual double getYBottomValueAtIndex(std::size_t index) const;
   // Data position to layer point: the series' transform.
-  virtual plat::cg::Point getPoint(double x, double y) const;
+  virtual plat::cg::Point getPointForSegment(double x, double y) const;
 
  protected:
   // The y value the polygon starts from before the stacked bottom: 0, and for

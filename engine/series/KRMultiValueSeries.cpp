@@ -207,13 +207,9 @@ void KRMultiValueSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
 
   const auto marker = dataMarker();
   const auto style = marker->labelStyle();
-  const auto connector = marker->connectorLineStyle();
   const bool percentage = marker->labelContent() == KRDataMarkerLabelContent::Percentage;
   const auto formatter = style ? style->labelFormatter() : nullptr;
   const auto font = style ? style->font() : nullptr;
-  const auto position = style ? style->labelPosition() : KRDataMarkerLabelPosition::Auto;
-  const int labelAngle = style ? style->angle() : 0;
-  const double connectorHeight = connector ? connector->connectorHeight() : 0.0;
 
   auto chart = this->chart();
   auto delegate = chart ? chart->delegate() : nullptr;
@@ -233,9 +229,6 @@ void KRMultiValueSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
   if (!xAxis || !yAxis || !xAxis->visibleRange() || !yAxis->visibleRange()) return;
   const KRDoubleRange xVisible = *xAxis->visibleRange();
   const KRDoubleRange yVisible = *yAxis->visibleRange();
-  const bool notZoomed = xAxis->zoomFactor() >= 1 && yAxis->zoomFactor() >= 1;
-  const double layerWidth = layerFrame().size.width;
-  const double layerHeight = layerFrame().size.height;
   const auto kinds = labelKinds();
 
   for (std::int64_t i = 0; i < static_cast<std::int64_t>(dataPointCount()); ++i) {
@@ -286,64 +279,108 @@ void KRMultiValueSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
       const plat::cg::Size size =
           view ? view->frame().size : plat::text::measureText(text, font.get());
 
-      plat::cg::Rect box;
-      // The connector is drawn even for an empty text, which itself draws nothing.
-      if (marker->showLabel()) {
-        const plat::cg::ColorRef pointColor = colorForSegmentIndex(i);
-        double anchorX = markX, anchorY = markY;
-        if (connectorHeight > 0) {
-          plat::cg::ColorRef lineColor = connector->lineColor();
-          if (!lineColor) {
-            lineColor = marker->useSeriesPalette() ? pointColor : plat::cg::Color::clearColor();
-          }
-          const float angle = (connector->connectorRotationAngle() / -360.0f + 1.0f) * 6.28f;
-          plat::cg::Point end = labelConnectorEnd(markX, markY, i, kind, angle);
-          if (position == KRDataMarkerLabelPosition::Auto && notZoomed) {
-            end = setConnectorLineAutoPositionWithXY(end.x, end.y);
-          }
-          drawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex(context, markX, markY, end.x,
-                                                                  end.y, lineColor, i);
-          anchorX = end.x;
-          anchorY = end.y;
-        }
-        plat::cg::Point corner = labelCorner(anchorX, anchorY, i, kind, size, position);
-        if (position == KRDataMarkerLabelPosition::Auto && layerWidth > 0 && layerHeight > 0) {
-          corner = fitLabelCorner(corner, anchorX, anchorY, i, kind, size);
-        }
-        const double offsetX = style ? style->offsetX() : 0.0;
-        const double offsetY = style ? style->offsetY() : 0.0;
-        box = alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(corner.x + offsetX,
-                                                                      corner.y + offsetY, i, size);
-      }
-      if (marker->showMarker()) {
-        drawMarkerInContextWithCenterXAndCenterYForIndex(context, markX, markY, i);
-      }
+      const plat::cg::Rect box = drawLineAndMarkerLabelTypeInContextWithXYAndSizeSegmentIndex(
+          text, static_cast<int>(kind), context, markX, markY, size, i);
       if (!marker->showLabel() || box.size.width <= 0) continue;
       if (view) {
         view->setFrame(box);
         markerRenderingView()->addSubview(view);
         continue;
       }
-      context.save();
-      plat::cg::ColorRef fill = style ? style->backgroundColor() : nullptr;
-      plat::cg::ColorRef border = style ? style->borderColor() : nullptr;
-      if (fill || border || marker->useSeriesPalette()) {
-        if (!fill) {
-          fill =
-              marker->useSeriesPalette() ? colorForSegmentIndex(i) : plat::cg::Color::clearColor();
-        }
-        if (!border) border = plat::cg::Color::clearColor();
-      }
-      if (labelAngle != 0) {
-        const plat::cg::Point shift = rotationShift(size, labelAngle);
-        rotateDataMarkerLabelWithContextHorizontalDifferenceVerticalDifferenceLabelRectAndLabelSize(
-            context, shift.x, shift.y, box, size);
-      }
-      marker->drawLabelBackgroundInContextInRectColorBorderColor(context, box, fill, border);
-      drawLabelInContextWithCenterXAndCenterYForIndex(text, context, box.origin.x, box.origin.y, i);
-      context.restore();
+      drawDataMarkerLabelInContextWithRectAtIndex(text, context, box, i);
     }
   }
+}
+
+plat::cg::Rect KRMultiValueSeries::drawLineAndMarkerLabelTypeInContextWithXYAndSizeSegmentIndex(
+    const std::string& text, int labelType, plat::cg::Context& context, double x, double y,
+    plat::cg::Size size, std::int64_t index) {
+  const auto marker = dataMarker();
+  const auto style = marker->labelStyle();
+  const auto connector = marker->connectorLineStyle();
+  const auto position = style ? style->labelPosition() : KRDataMarkerLabelPosition::Auto;
+  const double connectorHeight = connector ? connector->connectorHeight() : 0.0;
+  // A label type from outside that names no value reaches the family hooks as a kind past the
+  // last, which reads no value.
+  const std::size_t kind =
+      labelType < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(labelType);
+  plat::cg::Rect box;
+  // The connector is drawn even for an empty text, which itself draws nothing.
+  if (marker->showLabel()) {
+    const auto xAxis = actualXAxis();
+    const auto yAxis = actualYAxis();
+    const bool notZoomed = xAxis && yAxis && xAxis->zoomFactor() >= 1 && yAxis->zoomFactor() >= 1;
+    const double layerWidth = layerFrame().size.width;
+    const double layerHeight = layerFrame().size.height;
+    const plat::cg::ColorRef pointColor = colorForSegmentIndex(index);
+    double anchorX = x, anchorY = y;
+    if (connectorHeight > 0) {
+      plat::cg::ColorRef lineColor = connector->lineColor();
+      if (!lineColor) {
+        lineColor = marker->useSeriesPalette() ? pointColor : plat::cg::Color::clearColor();
+      }
+      const float angle = (connector->connectorRotationAngle() / -360.0f + 1.0f) * 6.28f;
+      plat::cg::Point end = labelConnectorEnd(x, y, index, kind, angle);
+      if (position == KRDataMarkerLabelPosition::Auto && notZoomed) {
+        end = setConnectorLineAutoPositionWithXY(end.x, end.y);
+      }
+      drawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex(context, x, y, end.x, end.y,
+                                                              lineColor, index);
+      anchorX = end.x;
+      anchorY = end.y;
+    }
+    plat::cg::Point corner = setDataMarkerLabelPositionWithXYIndexLabelTypeLabelSize(
+        anchorX, anchorY, index, labelType, size);
+    if (position == KRDataMarkerLabelPosition::Auto && layerWidth > 0 && layerHeight > 0) {
+      corner = fitLabelCorner(corner, anchorX, anchorY, index, kind, size);
+    }
+    const double offsetX = style ? style->offsetX() : 0.0;
+    const double offsetY = style ? style->offsetY() : 0.0;
+    box = alignLabelPositionWithCenterXCenterYLabelIndexLabelSize(corner.x + offsetX,
+                                                                  corner.y + offsetY, index, size);
+  }
+  if (marker->showMarker()) {
+    drawMarkerInContextWithCenterXAndCenterYForIndex(context, x, y, index);
+  }
+  return box;
+}
+
+void KRMultiValueSeries::drawDataMarkerLabelInContextWithRectAtIndex(const std::string& text,
+                                                                     plat::cg::Context& context,
+                                                                     const plat::cg::Rect& rect,
+                                                                     std::int64_t index) {
+  const auto marker = dataMarker();
+  if (text.empty() || !marker->showLabel() || !(rect.size.width > 0)) return;
+  const auto style = marker->labelStyle();
+  const int labelAngle = style ? style->angle() : 0;
+  context.save();
+  plat::cg::ColorRef fill = style ? style->backgroundColor() : nullptr;
+  plat::cg::ColorRef border = style ? style->borderColor() : nullptr;
+  if (fill || border || marker->useSeriesPalette()) {
+    if (!fill) {
+      fill =
+          marker->useSeriesPalette() ? colorForSegmentIndex(index) : plat::cg::Color::clearColor();
+    }
+    if (!border) border = plat::cg::Color::clearColor();
+  }
+  if (labelAngle != 0) {
+    const plat::cg::Point shift = rotationShift(rect.size, labelAngle);
+    rotateDataMarkerLabelWithContextHorizontalDifferenceVerticalDifferenceLabelRectAndLabelSize(
+        context, shift.x, shift.y, rect, rect.size);
+  }
+  marker->drawLabelBackgroundInContextInRectColorBorderColor(context, rect, fill, border);
+  drawLabelInContextWithCenterXAndCenterYForIndex(text, context, rect.origin.x, rect.origin.y,
+                                                  index);
+  context.restore();
+}
+
+plat::cg::Point KRMultiValueSeries::setDataMarkerLabelPositionWithXYIndexLabelTypeLabelSize(
+    double x, double y, std::int64_t index, int labelType, plat::cg::Size size) {
+  const auto& style = dataMarker()->labelStyle();
+  const auto position = style ? style->labelPosition() : KRDataMarkerLabelPosition::Auto;
+  const std::size_t kind =
+      labelType < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(labelType);
+  return labelCorner(x, y, index, kind, size, position);
 }
 
 }  // namespace kr

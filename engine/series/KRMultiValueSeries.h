@@ -70,6 +70,22 @@ class KRMultiValueSeries : public KRCartesianSeries {
   // The box as given: the families place it themselves.
   KRLabelPlacement labelPlacementAt(double x, double y, std::int64_t index,
                                     plat::cg::Size size) override;
+  // The label of one value of point `index` (labelType: the value kind) with its mark at (x, y):
+  // draws the connector to the label's anchor and the point's marker, and answers the label's
+  // box (zero when the data marker shows no label or there is neither text nor a view).
+  virtual plat::cg::Rect drawLineAndMarkerLabelTypeInContextWithXYAndSizeSegmentIndex(
+      const std::string& text, int labelType, plat::cg::Context& context, double x, double y,
+      plat::cg::Size size, std::int64_t index);
+  // A text label in its box: background, rotation by the label style's angle, text. Nothing for
+  // an empty text, an empty box or a data marker that shows no labels.
+  virtual void drawDataMarkerLabelInContextWithRectAtIndex(const std::string& text,
+                                                           plat::cg::Context& context,
+                                                           const plat::cg::Rect& rect,
+                                                           std::int64_t index);
+  // The top-left corner of a label's box at its anchor, by the family's placement table for the
+  // label style's position (before an automatic label is kept inside the layer).
+  virtual plat::cg::Point setDataMarkerLabelPositionWithXYIndexLabelTypeLabelSize(
+      double x, double y, std::int64_t index, int labelType, plat::cg::Size size);
 
  protected:
   // The value kinds in the order the range reads them.

@@ -50,30 +50,55 @@ void KROHLCSeries::createSegments() {
   auto& list = segments();
   list.reserve(list.size() + static_cast<std::size_t>(count));
   for (std::int64_t i = 0; i < count; ++i) {
-    auto segment = std::dynamic_pointer_cast<KRFinancialSegment>(createSegmentInstance());
-    if (!segment) continue;
     const double x = xPositionAtIndex(i);
     const bool complete = isPointCompleteAtIndex(i) && std::isfinite(x);
+    // high, low, open start, open end, close start, close end; zero for an empty figure.
+    std::array<plat::cg::Point, 6> points{};
     if (complete) {
       const double centre = x + centreOffset;
       const double o = static_cast<float>(valueAt(kOpen, i));
       const double h = static_cast<float>(valueAt(kHigh, i));
       const double l = static_cast<float>(valueAt(kLow, i));
       const double k = static_cast<float>(valueAt(kClose, i));
-      segment->setHigh({centre, candles ? std::max({o, h, l, k}) : h});
-      segment->setLow({centre, candles ? std::min({o, h, l, k}) : l});
-      segment->setOpenStart({x + openOffset, o});
-      segment->setOpenEnd({centre, o});
-      segment->setCloseStart({centre, k});
-      segment->setCloseEnd({x + closeOffset, k});
+      points = {plat::cg::Point{centre, candles ? std::max({o, h, l, k}) : h},
+                plat::cg::Point{centre, candles ? std::min({o, h, l, k}) : l},
+                plat::cg::Point{x + openOffset, o},
+                plat::cg::Point{centre, o},
+                plat::cg::Point{centre, k},
+                plat::cg::Point{x + closeOffset, k}};
     }
+    auto segment = figureAtIndex(i, complete, points);
+    if (!segment) continue;
     segment->setEmpty(!complete);
-    segment->setAlpha(alpha());
-    segment->setSeries(weak_from_this());
     segment->setIndex(i);
-    colourSegment(*segment, i);
     list.push_back(std::move(segment));
   }
+}
+
+std::shared_ptr<KRFinancialSegment> KROHLCSeries::
+    financialSegmentWithHighValueLowValueOpenStartValueOpenEndValueCloseStartValueCloseEndValueInterior(
+        plat::cg::Point high, plat::cg::Point low, plat::cg::Point openStart,
+        plat::cg::Point openEnd, plat::cg::Point closeStart, plat::cg::Point closeEnd,
+        plat::cg::ColorRef interior) {
+  auto segment = std::make_shared<KRFinancialSegment>();
+  segment->setHigh(high);
+  segment->setLow(low);
+  segment->setOpenStart(openStart);
+  segment->setOpenEnd(openEnd);
+  segment->setCloseStart(closeStart);
+  segment->setCloseEnd(closeEnd);
+  segment->setAlpha(alpha());
+  segment->setSeries(weak_from_this());
+  segment->setColor(std::move(interior));
+  return segment;
+}
+
+std::shared_ptr<KRFinancialSegment> KROHLCSeries::figureAtIndex(
+    std::int64_t index, bool complete, const std::array<plat::cg::Point, 6>& points) {
+  (void)complete;
+  return financialSegmentWithHighValueLowValueOpenStartValueOpenEndValueCloseStartValueCloseEndValueInterior(
+      points[0], points[1], points[2], points[3], points[4], points[5],
+      getInteriorColorIndex(isBearAtIndex(index) ? bearFillColor() : bullFillColor(), index));
 }
 
 void KROHLCSeries::resetColorForSeries() {
@@ -177,6 +202,38 @@ void KRCandleSeries::setBorderColor(plat::cg::ColorRef color) {
 
 std::shared_ptr<KRChartSegment> KRCandleSeries::createSegmentInstance() {
   return std::make_shared<KRCandleSegment>();
+}
+
+std::shared_ptr<KRCandleSegment> KRCandleSeries::
+    candleSegmentWithHighValueLowValueOpenStartValueOpenEndValueCloseStartValueCloseEndValueInteriorBorderColor(
+        plat::cg::Point high, plat::cg::Point low, plat::cg::Point openStart,
+        plat::cg::Point openEnd, plat::cg::Point closeStart, plat::cg::Point closeEnd,
+        plat::cg::ColorRef interior, plat::cg::ColorRef borderColor) {
+  auto segment = std::make_shared<KRCandleSegment>();
+  segment->setHigh(high);
+  segment->setLow(low);
+  segment->setOpenStart(openStart);
+  segment->setOpenEnd(openEnd);
+  segment->setCloseStart(closeStart);
+  segment->setCloseEnd(closeEnd);
+  segment->setAlpha(alpha());
+  segment->setSeries(weak_from_this());
+  segment->setCandleBorderColor(std::move(borderColor));
+  segment->setColor(std::move(interior));
+  return segment;
+}
+
+std::shared_ptr<KRFinancialSegment> KRCandleSeries::figureAtIndex(
+    std::int64_t index, bool complete, const std::array<plat::cg::Point, 6>& points) {
+  const plat::cg::ColorRef interior =
+      getInteriorColorIndex(isBearAtIndex(index) ? bearFillColor() : bullFillColor(), index);
+  const plat::cg::ColorRef border =
+      borderColor_ == plat::cg::Color::clearColor() ? interior : borderColor_;
+  // A candle that opens above its close has a white body.
+  const bool falling = complete && points[2].y > points[5].y;
+  return candleSegmentWithHighValueLowValueOpenStartValueOpenEndValueCloseStartValueCloseEndValueInteriorBorderColor(
+      points[0], points[1], points[2], points[3], points[4], points[5],
+      falling ? plat::cg::Color::whiteColor() : interior, border);
 }
 
 void KRCandleSeries::colourSegment(KRFinancialSegment& segment, std::int64_t index) const {

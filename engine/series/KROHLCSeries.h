@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 namespace kr {
 
+class KRCandleSegment;
 class KRFinancialSegment;
 
 // Open-high-low-close bars: one KRFinancialSegment per point, in the series'
@@ -35,6 +37,12 @@ class KROHLCSeries : public KRFinancialSeries {
   // One segment per point; an incomplete point (or a missing x) gets an
   // empty one, so segment i belongs to point i.
   void createSegments() override;
+  // A new OHLC figure from its six points (data units): the series' alpha, the interior colour
+  // and the series.
+  std::shared_ptr<KRFinancialSegment>
+  financialSegmentWithHighValueLowValueOpenStartValueOpenEndValueCloseStartValueCloseEndValueInterior(
+      plat::cg::Point high, plat::cg::Point low, plat::cg::Point openStart, plat::cg::Point openEnd,
+      plat::cg::Point closeStart, plat::cg::Point closeEnd, plat::cg::ColorRef interior);
   // Every segment takes the colours the placement gives it now.
   void resetColorForSeries() override;
   // The grow of each figure from the middle of its box; none when the
@@ -59,6 +67,10 @@ class KROHLCSeries : public KRFinancialSeries {
   void labelMarkAtIndex(std::int64_t index, std::size_t kind, double& x, double& y) const override;
   // Colours segment k (an OHLC or candle segment) by the current settings.
   virtual void colourSegment(KRFinancialSegment& segment, std::int64_t index) const;
+  // The figure of point `index` from its six points, coloured as colourSegment would colour it
+  // (complete: the point has all four values).
+  virtual std::shared_ptr<KRFinancialSegment> figureAtIndex(
+      std::int64_t index, bool complete, const std::array<plat::cg::Point, 6>& points);
   // The segment of point i when it is drawn; null otherwise.
   const KRFinancialSegment* drawnSegmentAtIndex(std::int64_t index) const;
   void markAtIndex(std::int64_t index, ValueKind kind, double& x, double& y) const;
@@ -89,8 +101,16 @@ class KRCandleSeries : public KROHLCSeries {
   void setBorderColor(plat::cg::ColorRef color);
 
   std::shared_ptr<KRChartSegment> createSegmentInstance() override;
+  // A new candle from its six points (data units): as the OHLC figure, with the border colour.
+  std::shared_ptr<KRCandleSegment>
+  candleSegmentWithHighValueLowValueOpenStartValueOpenEndValueCloseStartValueCloseEndValueInteriorBorderColor(
+      plat::cg::Point high, plat::cg::Point low, plat::cg::Point openStart, plat::cg::Point openEnd,
+      plat::cg::Point closeStart, plat::cg::Point closeEnd, plat::cg::ColorRef interior,
+      plat::cg::ColorRef borderColor);
 
  protected:
+  std::shared_ptr<KRFinancialSegment> figureAtIndex(
+      std::int64_t index, bool complete, const std::array<plat::cg::Point, 6>& points) override;
   // A wick from the extremes of all four values, the open and close marks at
   // the slot centre.
   bool drawsCandles() const override { return true; }

@@ -69,21 +69,30 @@ void KRRangeAreaSegment::drawAreaInPath(plat::cg::Path& path) const {
   path.closeSubpath();
 }
 
+void KRRangeAreaSegment::drawInContext(plat::cg::Context& context) const {
+  if (!drawable()) return;
+  plat::cg::Path band;
+  drawAreaInPath(band);
+  context.addPath(band);
+}
+
 void KRRangeAreaSegment::drawSegment(plat::cg::Context& context) {
   const auto owner = series();
   const auto* range = dynamic_cast<const KRRangeAreaSeries*>(owner.get());
   if (isEmpty() || !range || !drawable()) return;
-  plat::cg::Path band;
-  drawAreaInPath(band);
   if (auto fill = getColorWithAlpha(color())) {
     context.setFillColor(std::move(fill));
-    context.fillPathObject(band);
+    context.beginPath();
+    drawInContext(context);
+    context.fillPath();
   }
   const double width = range->borderWidth();
   if (range->borderColor() && std::isfinite(width) && width > 0) {
     context.setStrokeColor(range->borderColor());
     context.setLineWidth(width);
-    context.strokePathObject(band);
+    context.beginPath();
+    drawInContext(context);
+    context.strokePath();
   }
 }
 

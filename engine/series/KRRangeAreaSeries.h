@@ -41,6 +41,9 @@ class KRRangeAreaSegment : public KRChartSegment {
   std::shared_ptr<const plat::cg::Path> pathForSegment() override;
   // The closed band outline: the high points forwards, the low points back.
   void drawAreaInPath(plat::cg::Path& path) const;
+  // The same outline added to the context's current path (nothing while the band is not
+  // drawable).
+  void drawInContext(plat::cg::Context& context) const;
 
  private:
   bool drawable() const;

@@ -37,6 +37,15 @@ void KRRangeSeries::labelMarkAtIndex(std::int64_t index, std::size_t kind, doubl
 
 plat::cg::Point KRRangeSeries::labelConnectorEnd(double x, double y, std::int64_t index,
                                                  std::size_t kind, float angle) const {
+  return calculateConnectorLinePositionWithCenterXCenterYIndexLabelTypeSizeAndAngle(
+      x, y, index, kind == kHigh ? static_cast<int>(kHigh) : static_cast<int>(kLow), {}, angle);
+}
+
+plat::cg::Point
+KRRangeSeries::calculateConnectorLinePositionWithCenterXCenterYIndexLabelTypeSizeAndAngle(
+    double x, double y, std::int64_t index, int labelType, plat::cg::Size size, float angle) const {
+  (void)size;
+  const std::size_t kind = labelType == static_cast<int>(kHigh) ? kHigh : kLow;
   const auto& marker = dataMarker();
   const auto& connector = marker->connectorLineStyle();
   const auto& style = marker->labelStyle();

@@ -46,6 +46,12 @@ class KRRangeSeries : public KRMultiValueSeries {
   std::optional<std::string> tooltipLabelAtDataPointLabelFormatter(
       const KRChartDataPoint& point,
       const std::shared_ptr<plat::ns::Formatter>& formatter) const override;
+  // The far end of the connector of a point's high (labelType 0) or low (any other) label whose
+  // mark is at (x, y), angle in radians: mirrored by the label, the label style's position and
+  // the order of the point's high and low. The label size is not used.
+  plat::cg::Point calculateConnectorLinePositionWithCenterXCenterYIndexLabelTypeSizeAndAngle(
+      double x, double y, std::int64_t index, int labelType, plat::cg::Size size,
+      float angle) const;
 
  protected:
   // Label hooks: a high and a low label; an automatic label beyond its end of

@@ -15,14 +15,14 @@ bool KRStepAreaSegment::isBetweenTicks() const {
   return category && category->labelPlacement() == KRCategoryLabelPlacement::BetweenTicks;
 }
 
-plat::cg::Point KRStepAreaSegment::getPoint(double x, double y) const {
-  return KRAreaSegment::getPoint(isBetweenTicks() ? x - 0.5 : x, y);
+plat::cg::Point KRStepAreaSegment::getPointForSegment(double x, double y) const {
+  return KRAreaSegment::getPointForSegment(isBetweenTicks() ? x - 0.5 : x, y);
 }
 
 void KRStepAreaSegment::appendPointsAfterIndex(std::size_t index,
                                                std::vector<plat::cg::Point>& points) const {
   if (index + 1 >= pointCount()) return;
-  points.push_back(getPoint(xValues()[index + 1], yValues()[index]));
+  points.push_back(getPointForSegment(xValues()[index + 1], yValues()[index]));
 }
 
 void KRStepAreaSegment::closeVisiblePoints(std::vector<plat::cg::Point>& points) const {
@@ -34,8 +34,8 @@ void KRStepAreaSegment::closeVisiblePoints(std::vector<plat::cg::Point>& points)
   }
   // The last level runs on to the right edge of its category.
   const double edge = xValues()[n - 1] + 0.5;
-  points.push_back(KRAreaSegment::getPoint(edge, yValues()[n - 1]));
-  points.push_back(KRAreaSegment::getPoint(edge, 0));
+  points.push_back(KRAreaSegment::getPointForSegment(edge, yValues()[n - 1]));
+  points.push_back(KRAreaSegment::getPointForSegment(edge, 0));
 }
 
 std::size_t KRStepAreaSegment::borderEndIndex() const {

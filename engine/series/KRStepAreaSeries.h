@@ -18,7 +18,7 @@ class KRStepAreaSegment : public KRAreaSegment {
   std::string className() const override { return "KRStepAreaSegment"; }
 
   // The series' transform, shifted half a category to the left between ticks.
-  plat::cg::Point getPoint(double x, double y) const override;
+  plat::cg::Point getPointForSegment(double x, double y) const override;
 
  protected:
   void appendPointsAfterIndex(std::size_t index,

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/behaviors/KRChartSelectionBehavior.h"
@@ -78,6 +79,54 @@ TEST_F(TooltipTest, ATapPopsTheBubbleUpAndItHidesAfterItsDuration) {
   EXPECT_EQ(f.delegate->log.back(), "didHide");
   EXPECT_FALSE(shown());
   EXPECT_EQ(tooltip->dataPointIndex(), -1);
+}
+
+// Records the show and hide animations the behaviour runs, keeping the engine's own.
+class AnimationHookTooltip : public KRChartTooltipBehavior {
+ public:
+  void popUpView(const std::shared_ptr<plat::ui::View>& view) override {
+    log.push_back("popUp");
+    KRChartTooltipBehavior::popUpView(view);
+  }
+  void popDownView(const std::shared_ptr<plat::ui::View>& view) override {
+    log.push_back("popDown");
+    KRChartTooltipBehavior::popDownView(view);
+  }
+  void fadeInView(const std::shared_ptr<plat::ui::View>& view) override {
+    log.push_back("fadeIn");
+    KRChartTooltipBehavior::fadeInView(view);
+  }
+  void fadeOutView(const std::shared_ptr<plat::ui::View>& view) override {
+    log.push_back("fadeOut");
+    KRChartTooltipBehavior::fadeOutView(view);
+  }
+  std::vector<std::string> log;
+};
+
+TEST(TooltipHookTest, OverriddenShowAndHideAnimationsRun) {
+  const std::pair<KRChartTooltipAnimation, std::vector<std::string>> cases[] = {
+      {KRChartTooltipAnimation::Pop, {"popUp", "popDown"}},
+      {KRChartTooltipAnimation::Fade, {"fadeIn", "fadeOut"}},
+      {KRChartTooltipAnimation::None, {}}};
+  for (const auto& [animation, expected] : cases) {
+    BehaviorChart f;
+    auto tooltip = std::make_shared<AnimationHookTooltip>();
+    tooltip->setAnimation(animation);
+    f.chart->addChartBehavior(tooltip);
+    auto series = f.add<KRColumnSeries>({3, 7, 5, 6}, plat::cg::Color::rgba(0.1, 0.5, 0.1));
+    series->setEnableTooltip(true);
+    f.loop->runUntilIdle();
+    const Point top = f.pointOf(*series, 1);
+    f.touches().tap({top.x, top.y + 8});
+    EXPECT_TRUE(f.chart->tooltipView());
+    f.loop->advance(3);
+    EXPECT_EQ(tooltip->log, expected);
+    EXPECT_FALSE(f.chart->tooltipView());
+  }
+  // No view: nothing to animate.
+  auto lone = std::make_shared<AnimationHookTooltip>();
+  lone->KRChartTooltipBehavior::popUpView(nullptr);
+  lone->KRChartTooltipBehavior::fadeOutView(nullptr);
 }
 
 TEST_F(TooltipTest, AnotherTapReplacesTheBubbleWithoutHideEvents) {

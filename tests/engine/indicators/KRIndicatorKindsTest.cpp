@@ -216,6 +216,30 @@ TEST(KRIndicatorKindsTest, ReferenceLinesAndRangeBands) {
             (std::vector<plat::cg::ColorRef>{Color::blueColor(), Color::redColor()}));
 }
 
+TEST(KRIndicatorKindsTest, StochasticSmoothingIsOneOperation) {
+  auto stochastic = std::make_shared<KRStochasticIndicator>();
+  feed(*stochastic, walk(40));
+  const auto k = stochastic->periodPoints();
+  const auto kx = stochastic->periodXPoints();
+  const auto d = stochastic->yPoints();
+  const auto dx = stochastic->xPoints();
+  // Run again by hand, each smoothing gives the lines the computation made.
+  stochastic->smaCalculation(12, 3, true);
+  EXPECT_EQ(stochastic->periodPoints(), k);
+  EXPECT_EQ(stochastic->periodXPoints(), kx);
+  stochastic->smaCalculation(14, 5, false);
+  EXPECT_EQ(stochastic->yPoints(), d);
+  EXPECT_EQ(stochastic->xPoints(), dx);
+  EXPECT_TRUE(stochastic->signalLineValues().empty());
+  // Windows and starts that fit nothing give empty lines.
+  stochastic->smaCalculation(12, 0, true);
+  EXPECT_TRUE(stochastic->periodPoints().empty());
+  stochastic->smaCalculation(-100, 5, false);
+  EXPECT_TRUE(stochastic->xPoints().empty());
+  stochastic->smaCalculation(1 << 30, 1, true);
+  EXPECT_TRUE(stochastic->periodXPoints().empty());
+}
+
 TEST(KRIndicatorKindsTest, StochasticSmoothsTwiceFromItsDefaults) {
   auto stochastic = std::make_shared<KRStochasticIndicator>();
   const auto closes = walk(40);

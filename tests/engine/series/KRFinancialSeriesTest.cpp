@@ -179,6 +179,35 @@ TEST(KRFinancialSeriesTest, CandleColoursWickAndBody) {
   EXPECT_EQ(rising->candleBorderColor(), Color::redColor());
 }
 
+TEST(KRFinancialSeriesTest, SegmentMakersTakeSixPointsAndTheColours) {
+  auto candles = std::make_shared<KRCandleSeries>();
+  candles->setAlpha(0.5f);
+  const Point high{1, 9}, low{1, 2}, openStart{0.6, 4}, openEnd{1, 4}, closeStart{1, 7},
+      closeEnd{1.4, 7};
+  // The OHLC maker gives a plain figure even on a candle series.
+  const auto bar =
+      candles
+          ->financialSegmentWithHighValueLowValueOpenStartValueOpenEndValueCloseStartValueCloseEndValueInterior(
+              high, low, openStart, openEnd, closeStart, closeEnd, Color::redColor());
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->className(), "KRFinancialSegment");
+  EXPECT_EQ(bar->openStart(), openStart);
+  EXPECT_EQ(bar->closeEnd(), closeEnd);
+  EXPECT_EQ(bar->high(), high);
+  EXPECT_EQ(bar->color(), Color::redColor());
+  EXPECT_EQ(bar->alpha(), 0.5f);
+  EXPECT_EQ(bar->series(), candles);
+  const auto candle =
+      candles
+          ->candleSegmentWithHighValueLowValueOpenStartValueOpenEndValueCloseStartValueCloseEndValueInteriorBorderColor(
+              high, low, openStart, openEnd, closeStart, closeEnd, Color::whiteColor(),
+              Color::blueColor());
+  ASSERT_TRUE(candle);
+  EXPECT_EQ(candle->low(), low);
+  EXPECT_EQ(candle->color(), Color::whiteColor());
+  EXPECT_EQ(candle->candleBorderColor(), Color::blueColor());
+}
+
 TEST(KRFinancialSeriesTest, HitTestsOfBarsAndCandles) {
   OhlcChart ohlc(std::in_place, {ohlcPoints({{20, 80, 10, 60}})});
   ohlc.render();
