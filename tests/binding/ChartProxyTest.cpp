@@ -34,6 +34,17 @@ class EmptyDataSource : public iOS::KRChartDataSourceBase<EmptyDataSource> {
                                                        std::int64_t) override {
     return 0;
   }
+#if __has_include("binding/generated/SeriesProxies.h") && \
+                  __has_include("binding/generated/SettingsProxies.h")
+  std::shared_ptr<iOS::KRSeries> ChartSeriesAtIndex(const std::shared_ptr<iOS::KRChart>&,
+                                                    std::int64_t) override {
+    return nullptr;
+  }
+  std::shared_ptr<iOS::KRChartDataPoint> ChartDataPointAtIndexForSeriesAtIndex(
+      const std::shared_ptr<iOS::KRChart>&, std::int64_t, std::int64_t) override {
+    return nullptr;
+  }
+#endif
   int seriesCountQuestions = 0;
   std::shared_ptr<iOS::KRChart> lastChart;
 };
