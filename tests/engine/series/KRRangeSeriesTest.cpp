@@ -11,10 +11,10 @@
 
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/chart/KRLegendIcon.h"
-#include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDrawing.h"
+#include "engine/core/KRSegmentAnimations.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRColumnSegment.h"
 #include "engine/series/KROHLCSeries.h"
@@ -150,7 +150,7 @@ TEST(KRRangeSeriesTest, ColumnsGrowFromTheMiddleAndAreasWipeIn) {
   const auto layer = columns.series[0]->segmentsAnimationLayer();
   ASSERT_TRUE(layer);
   EXPECT_FALSE(columns.segment<KRColumnSegment>(0, 0)->actualAnimationLayer());
-  const auto progress = layer->presentationValue(KRAnimationLayer::kAnimationRatioKey);
+  const auto progress = layer->presentationValue(kKRSegmentsProgressKey);
   ASSERT_TRUE(progress);
   EXPECT_NEAR(std::get<double>(*progress), 0, 1e-9);
   plat::ns::RunLoop::main().advance(2);
@@ -291,78 +291,79 @@ TEST(KRRangeSeriesLabelTest, PassFormatsPercentagesKeepsTheViewFlagAndDrawsConne
   s.runLabelPass();
   EXPECT_EQ(s.connectors, 4);
   EXPECT_TRUE(s.texts.empty());
-  // Records the label hooks the label pass runs and moves every box 5 points right.
-  class HookedRangeArea : public KRRangeAreaSeries {
-   public:
-    plat::cg::Point setDataMarkerLabelPositionWithXYIndexLabelTypeLabelSize(
-        double x, double y, std::int64_t index, int labelType, plat::cg::Size size) override {
-      const Point corner =
-          KRRangeAreaSeries::setDataMarkerLabelPositionWithXYIndexLabelTypeLabelSize(
-              x, y, index, labelType, size);
-      return {corner.x + 5, corner.y};
-    }
-    void drawDataMarkerLabelInContextWithRectAtIndex(const std::string& text,
-                                                     plat::cg::Context& context,
-                                                     const plat::cg::Rect& rect,
-                                                     std::int64_t index) override {
-      drawn.push_back({text, rect, index});
-      KRRangeAreaSeries::drawDataMarkerLabelInContextWithRectAtIndex(text, context, rect, index);
-    }
-    struct Label {
-      std::string text;
-      plat::cg::Rect rect;
-      std::int64_t index;
-    };
-    std::vector<Label> drawn;
+}
+
+// Records the label hooks the label pass runs and moves every box 5 points right.
+class HookedRangeArea : public KRRangeAreaSeries {
+ public:
+  plat::cg::Point setDataMarkerLabelPositionWithXYIndexLabelTypeLabelSize(
+      double x, double y, std::int64_t index, int labelType, plat::cg::Size size) override {
+    const Point corner = KRRangeAreaSeries::setDataMarkerLabelPositionWithXYIndexLabelTypeLabelSize(
+        x, y, index, labelType, size);
+    return {corner.x + 5, corner.y};
+  }
+  void drawDataMarkerLabelInContextWithRectAtIndex(const std::string& text,
+                                                   plat::cg::Context& context,
+                                                   const plat::cg::Rect& rect,
+                                                   std::int64_t index) override {
+    drawn.push_back({text, rect, index});
+    KRRangeAreaSeries::drawDataMarkerLabelInContextWithRectAtIndex(text, context, rect, index);
+  }
+  struct Label {
+    std::string text;
+    plat::cg::Rect rect;
+    std::int64_t index;
   };
+  std::vector<Label> drawn;
+};
 
-  TEST(KRRangeSeriesLabelTest, TheLabelPassRunsTheOverriddenHooks) {
-    testing::RectangleChart<HookedRangeArea> f(std::in_place,
-                                               {rangePoints({{20, 10}, {25, 12}, {30, kNaN}})});
-    auto& s = *f.series[0];
-    s.dataMarker()->setShowLabel(true);
-    f.render();
-    // A high and a low label for each complete point; none for the last.
-    ASSERT_EQ(s.drawn.size(), 4u);
-    const std::vector<std::string> texts{"20", "10", "25", "12"};
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-      EXPECT_EQ(s.drawn[k].text, texts[k]);
-      EXPECT_EQ(s.drawn[k].index, static_cast<std::int64_t>(k / 2));
-    }
-    // The overridden corner moved the centred box of the middle point's high label.
-    double x = 0, y = 0;
-    s.positionsAtIndexWithXAndHigh(1, x, y);
-    EXPECT_NEAR(s.drawn[2].rect.midX(), x + 5, 0.5);
+TEST(KRRangeSeriesLabelTest, TheLabelPassRunsTheOverriddenHooks) {
+  testing::RectangleChart<HookedRangeArea> f(std::in_place,
+                                             {rangePoints({{20, 10}, {25, 12}, {30, kNaN}})});
+  auto& s = *f.series[0];
+  s.dataMarker()->setShowLabel(true);
+  f.render();
+  // A high and a low label for each complete point; none for the last.
+  ASSERT_EQ(s.drawn.size(), 4u);
+  const std::vector<std::string> texts{"20", "10", "25", "12"};
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    EXPECT_EQ(s.drawn[k].text, texts[k]);
+    EXPECT_EQ(s.drawn[k].index, static_cast<std::int64_t>(k / 2));
   }
+  // The overridden corner moved the centred box of the middle point's high label.
+  double x = 0, y = 0;
+  s.positionsAtIndexWithXAndHigh(1, x, y);
+  EXPECT_NEAR(s.drawn[2].rect.midX(), x + 5, 0.5);
+}
 
-  TEST(KRRangeSeriesLabelTest, PublicLabelHooksTakeAnyLabelTypeAndIndex) {
-    testing::RectangleChart<LabelledRangeArea> f(std::in_place, {rangePoints({{20, 10}})});
-    f.render();
-    auto& s = *f.series[0];
-    s.dataMarker()->connectorLineStyle()->setConnectorHeight(10);
-    const float angle = (90 / -360.0f + 1.0f) * 6.28f;
-    // The public connector end is the label pass's, by label type.
-    EXPECT_EQ(s.calculateConnectorLinePositionWithCenterXCenterYIndexLabelTypeSizeAndAngle(
-                  100, 100, 0, KRRangeSeries::kHigh, {}, angle),
-              s.labelConnectorEnd(100, 100, 0, KRRangeSeries::kHigh, angle));
-    EXPECT_EQ(s.calculateConnectorLinePositionWithCenterXCenterYIndexLabelTypeSizeAndAngle(
-                  100, 100, 0, KRRangeSeries::kLow, {}, angle),
-              s.labelConnectorEnd(100, 100, 0, KRRangeSeries::kLow, angle));
-    // Label types and indexes from outside that name nothing answer without touching values.
-    const auto image = plat::cg::Image::create(plat::cg::Size(16, 16));
-    ASSERT_TRUE(image);
-    plat::cg::Context context(image);
-    for (int type : {-1, 2, 1 << 30}) {
-      for (std::int64_t index : {std::int64_t{-1}, std::int64_t{7}}) {
-        const Point corner = s.setDataMarkerLabelPositionWithXYIndexLabelTypeLabelSize(
-            100, 100, index, type, {20, 10});
-        EXPECT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y));
-        s.drawLineAndMarkerLabelTypeInContextWithXYAndSizeSegmentIndex("x", type, context, 100, 100,
-                                                                       {20, 10}, index);
-        s.drawDataMarkerLabelInContextWithRectAtIndex("x", context, {0, 0, 20, 10}, index);
-      }
+TEST(KRRangeSeriesLabelTest, PublicLabelHooksTakeAnyLabelTypeAndIndex) {
+  testing::RectangleChart<LabelledRangeArea> f(std::in_place, {rangePoints({{20, 10}})});
+  f.render();
+  auto& s = *f.series[0];
+  s.dataMarker()->connectorLineStyle()->setConnectorHeight(10);
+  const float angle = (90 / -360.0f + 1.0f) * 6.28f;
+  // The public connector end is the label pass's, by label type.
+  EXPECT_EQ(s.calculateConnectorLinePositionWithCenterXCenterYIndexLabelTypeSizeAndAngle(
+                100, 100, 0, KRRangeSeries::kHigh, {}, angle),
+            s.labelConnectorEnd(100, 100, 0, KRRangeSeries::kHigh, angle));
+  EXPECT_EQ(s.calculateConnectorLinePositionWithCenterXCenterYIndexLabelTypeSizeAndAngle(
+                100, 100, 0, KRRangeSeries::kLow, {}, angle),
+            s.labelConnectorEnd(100, 100, 0, KRRangeSeries::kLow, angle));
+  // Label types and indexes from outside that name nothing answer without touching values.
+  const auto image = plat::cg::Image::create(plat::cg::Size(16, 16));
+  ASSERT_TRUE(image);
+  plat::cg::Context context(image);
+  for (int type : {-1, 2, 1 << 30}) {
+    for (std::int64_t index : {std::int64_t{-1}, std::int64_t{7}}) {
+      const Point corner = s.setDataMarkerLabelPositionWithXYIndexLabelTypeLabelSize(
+          100, 100, index, type, {20, 10});
+      EXPECT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y));
+      s.drawLineAndMarkerLabelTypeInContextWithXYAndSizeSegmentIndex("x", type, context, 100, 100,
+                                                                     {20, 10}, index);
+      s.drawDataMarkerLabelInContextWithRectAtIndex("x", context, {0, 0, 20, 10}, index);
     }
   }
+}
 
 }  // namespace
 }  // namespace kr
