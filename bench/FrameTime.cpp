@@ -78,9 +78,9 @@ struct Fixture {
     chart->setPrimaryAxis(x);
     chart->setSecondaryAxis(y);
     if (decorated) {
-      auto title = std::make_shared<kr::KRChartTitle>();
-      title->setText("Sensor readings");
-      chart->setTitle(title);
+      // As a user sets it: a title object handed to setTitle gets no observer, and its text
+      // would take room but not be drawn.
+      chart->title()->setText("Sensor readings");
       chart->legend()->setVisible(true);
       source->series->setLabel("Sensor A");
     }
@@ -263,9 +263,7 @@ void BM_FirstPicture1k(benchmark::State& state) {
     chart->setBackgroundColor(plat::cg::Color::whiteColor());
     chart->setPrimaryAxis(kr::KRNumericalAxis::make());
     chart->setSecondaryAxis(kr::KRNumericalAxis::make());
-    auto title = std::make_shared<kr::KRChartTitle>();
-    title->setText("Sensor readings");
-    chart->setTitle(title);
+    chart->title()->setText("Sensor readings");
     chart->legend()->setVisible(true);
     source->series = std::make_shared<kr::KRLineSeries>();
     source->series->setLabel("Sensor A");

@@ -243,8 +243,8 @@ void KRSeries::setSelectedDataPointIndex(std::int64_t index) {
 // ---- Data -----------------------------------------------------------------------------------
 
 std::shared_ptr<KRChartDataPoint> KRSeries::dataPointAtIndex(std::int64_t index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= dataPoints_.size()) return nullptr;
-  return dataPoints_[static_cast<std::size_t>(index)];
+  if (index < 0 || static_cast<std::size_t>(index) >= points().size()) return nullptr;
+  return points()[static_cast<std::size_t>(index)];
 }
 
 plat::ns::Value KRSeries::xValueObjectAtIndex(std::int64_t index) const {
@@ -261,20 +261,20 @@ plat::ns::Value KRSeries::yValueObjectAtIndex(std::int64_t index) const {
 }
 
 bool KRSeries::isYValueMissingAtIndex(std::int64_t index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= yValues_.size()) return true;
-  return std::isnan(yValues_[static_cast<std::size_t>(index)]);
+  if (index < 0 || static_cast<std::size_t>(index) >= ys().size()) return true;
+  return std::isnan(ys()[static_cast<std::size_t>(index)]);
 }
 
 bool KRSeries::isIndexed() const {
   // A category x axis makes every series on it indexed.
   if (dynamic_cast<const KRCategoryAxis*>(actualXAxis().get())) return true;
-  if (dataPoints_.empty()) return false;
-  return dataPoints_.front()->xValue().isString();
+  if (points().empty()) return false;
+  return points().front()->xValue().isString();
 }
 
 double KRSeries::xPositionAtIndex(std::int64_t index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= xValues_.size()) return kNaN;
-  return isIndexed() ? static_cast<double>(index) : xValues_[static_cast<std::size_t>(index)];
+  if (index < 0 || static_cast<std::size_t>(index) >= xs().size()) return kNaN;
+  return isIndexed() ? static_cast<double>(index) : xs()[static_cast<std::size_t>(index)];
 }
 
 KRSeriesDataType KRSeries::dataTypeOfXValue(const Value& x) {
@@ -310,31 +310,31 @@ double KRSeries::readY(const Value& y) {
 }
 
 void KRSeries::generatePoints() {
-  xValues_.clear();
-  yValues_.clear();
-  if (dataPoints_.empty()) return;
-  dataType_ = dataTypeOfXValue(dataPoints_.front()->xValue());
+  xs().clear();
+  ys().clear();
+  if (points().empty()) return;
+  dataType_ = dataTypeOfXValue(points().front()->xValue());
   if (dataType_ == KRSeriesDataType::Date) {
     generateDatePoints();
     return;
   }
-  xValues_.reserve(dataPoints_.size());
-  yValues_.reserve(dataPoints_.size());
-  for (const auto& point : dataPoints_) {
-    xValues_.push_back(readX(point->xValue()));
-    yValues_.push_back(readY(point->yValue()));
+  xs().reserve(points().size());
+  ys().reserve(points().size());
+  for (const auto& point : points()) {
+    xs().push_back(readX(point->xValue()));
+    ys().push_back(readY(point->yValue()));
   }
 }
 
 void KRSeries::generateDatePoints() {
-  xValues_.clear();
-  yValues_.clear();
-  xValues_.reserve(dataPoints_.size());
-  yValues_.reserve(dataPoints_.size());
+  xs().clear();
+  ys().clear();
+  xs().reserve(points().size());
+  ys().reserve(points().size());
   // readX keeps a date's seconds and reads any other kind as missing.
-  for (const auto& point : dataPoints_) {
-    xValues_.push_back(readX(point->xValue()));
-    yValues_.push_back(readY(point->yValue()));
+  for (const auto& point : points()) {
+    xs().push_back(readX(point->xValue()));
+    ys().push_back(readY(point->yValue()));
   }
 }
 
@@ -360,36 +360,37 @@ void KRSeries::reloadData() {
   }
   if (dataPointsLoaded_) setSelectedDataPointIndex(-1);
 
-  std::vector<std::shared_ptr<KRChartDataPoint>> points;
+  std::vector<std::shared_ptr<KRChartDataPoint>> loaded;
   const std::int64_t seriesIndex = seriesIndexForDataSource();
   const std::int64_t count = std::clamp<std::int64_t>(
       dataSource->chartNumberOfDataPointsForSeriesAtIndex(chart->hostChart(), seriesIndex), 0,
       kMaxDataPointCount);
   if (dataSource->respondsTo(KRChartDataSource::kChartDataPointsForSeriesAtIndex)) {
     if (auto array = dataSource->chartDataPointsForSeriesAtIndex(chart->hostChart(), seriesIndex)) {
-      points.reserve(array->count());
+      loaded.reserve(array->count());
       for (std::size_t i = 0; i < array->count(); ++i) {
         if (auto point = array->objectAtIndex(i).objectAs<KRChartDataPoint>()) {
-          points.push_back(std::move(point));
+          loaded.push_back(std::move(point));
         }
       }
     }
   } else {
-    points.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, 1 << 20)));
+    loaded.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, 1 << 20)));
     for (std::int64_t i = 0; i < count; ++i) {
       if (auto point = dataSource->chartDataPointAtIndexForSeriesAtIndex(chart->hostChart(), i,
                                                                          seriesIndex)) {
-        points.push_back(std::move(point));
+        loaded.push_back(std::move(point));
       }
     }
   }
-  dataPoints_ = std::move(points);
+  removedFront_ = 0;
+  dataPoints_ = std::move(loaded);
   dataPointsLoaded_ = true;
 
   clearSegments();
   generatePoints();
   KR_DCHECK(valueListsMatchPoints());
-  if (!dataPoints_.empty()) {
+  if (!points().empty()) {
     needToUpdateRange_ = true;
     needToCreateSegments_ = true;
     if (enableAnimation_) {
@@ -408,27 +409,27 @@ bool KRSeries::insertDataPointAtIndex(std::int64_t index) {
   if (!chart) return false;
   auto dataSource = chart->dataSource();
   if (!dataSource) return false;
-  if (index < 0 || static_cast<std::size_t>(index) > dataPoints_.size()) return false;
+  if (index < 0 || static_cast<std::size_t>(index) > points().size()) return false;
   auto point = dataSource->chartDataPointAtIndexForSeriesAtIndex(chart->hostChart(), index,
                                                                  seriesIndexForDataSource());
   // The answer may have changed the series (a reload); check the index again.
-  if (!point || static_cast<std::size_t>(index) > dataPoints_.size()) return false;
+  if (!point || static_cast<std::size_t>(index) > points().size()) return false;
 
   const auto at = static_cast<std::size_t>(index);
-  dataPoints_.insert(dataPoints_.begin() + static_cast<std::ptrdiff_t>(at), point);
+  points().insert(points().begin() + static_cast<std::ptrdiff_t>(at), point);
   dataPointsLoaded_ = true;
   const KRSeriesDataType previousType = dataType_;
-  dataType_ = dataTypeOfXValue(dataPoints_.front()->xValue());
+  dataType_ = dataTypeOfXValue(points().front()->xValue());
   if (dataType_ != previousType) {
     // Every x is read again by the new kind.
-    xValues_.insert(xValues_.begin() + static_cast<std::ptrdiff_t>(at), kNaN);
-    for (std::size_t i = 0; i < dataPoints_.size(); ++i) {
-      xValues_[i] = readX(dataPoints_[i]->xValue());
+    xs().insert(xs().begin() + static_cast<std::ptrdiff_t>(at), kNaN);
+    for (std::size_t i = 0; i < points().size(); ++i) {
+      xs()[i] = readX(points()[i]->xValue());
     }
   } else {
-    xValues_.insert(xValues_.begin() + static_cast<std::ptrdiff_t>(at), readX(point->xValue()));
+    xs().insert(xs().begin() + static_cast<std::ptrdiff_t>(at), readX(point->xValue()));
   }
-  yValues_.insert(yValues_.begin() + static_cast<std::ptrdiff_t>(at), readY(point->yValue()));
+  ys().insert(ys().begin() + static_cast<std::ptrdiff_t>(at), readY(point->yValue()));
   KR_DCHECK(valueListsMatchPoints());
   insertSegmentForDataPointAtIndex(index);
   afterPointChange();
@@ -439,15 +440,31 @@ bool KRSeries::removeDataPointAtIndex(std::int64_t index) {
   auto self = weak_from_this().lock();
   auto chart = chart_.lock();
   if (!chart || !chart->dataSource()) return false;
-  if (index < 0 || static_cast<std::size_t>(index) >= dataPoints_.size()) return false;
-  const auto at = static_cast<std::ptrdiff_t>(index);
-  dataPoints_.erase(dataPoints_.begin() + at);
-  xValues_.erase(xValues_.begin() + at);
-  yValues_.erase(yValues_.begin() + at);
+  if (index < 0 || static_cast<std::size_t>(index) >= dataPointCount()) return false;
+  if (index == 0) {
+    // The first point goes at once, its entries when the lists are next read: removing the
+    // points one by one from the front costs each removal the same, not the length of the lists.
+    dataPoints_[removedFront_].reset();
+    ++removedFront_;
+  } else {
+    settleRemovedFront();
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    dataPoints_.erase(dataPoints_.begin() + at);
+    xValues_.erase(xValues_.begin() + at);
+    yValues_.erase(yValues_.begin() + at);
+  }
   KR_DCHECK(valueListsMatchPoints());
   removeSegmentForDataPointAtIndex(index);
   afterPointChange();
   return true;
+}
+
+void KRSeries::eraseRemovedFront() const {
+  const auto n = static_cast<std::ptrdiff_t>(removedFront_);
+  removedFront_ = 0;
+  dataPoints_.erase(dataPoints_.begin(), dataPoints_.begin() + n);
+  xValues_.erase(xValues_.begin(), xValues_.begin() + n);
+  yValues_.erase(yValues_.begin(), yValues_.begin() + n);
 }
 
 void KRSeries::afterPointChange() {
@@ -468,9 +485,9 @@ void KRSeries::afterPointChange() {
 // ---- Ranges and geometry --------------------------------------------------------------------
 
 void KRSeries::updateRange() {
-  if (!xValues_.empty()) {
+  if (!xs().empty()) {
     bool seeded = false;
-    for (double x : xValues_) {
+    for (double x : xs()) {
       if (std::isnan(x)) continue;
       if (!seeded) {
         minX_ = maxX_ = x;
@@ -482,7 +499,7 @@ void KRSeries::updateRange() {
       }
     }
     seeded = false;
-    for (double y : yValues_) {
+    for (double y : ys()) {
       if (std::isnan(y)) continue;
       const double value = static_cast<float>(y);
       if (!seeded) {
@@ -509,15 +526,15 @@ void KRSeries::computeSeededExtremes() {
   maxX_ = maxY_ = KRDoubleRange::kUnsetStart;
   bool foundX = false;
   if (isIndexed()) {
-    if (!dataPoints_.empty()) {
+    if (!points().empty()) {
       minX_ = 0;
-      maxX_ = static_cast<double>(dataPoints_.size() - 1);
+      maxX_ = static_cast<double>(points().size() - 1);
       foundX = true;
     }
   } else {
     // Not seeded: x values all below 0 (dates before 1970) end at the largest
     // of them, not just above 0.
-    for (double x : xValues_) {
+    for (double x : xs()) {
       if (!std::isfinite(x)) continue;
       if (!foundX || x > maxX_) maxX_ = x;
       if (!foundX || x < minX_) minX_ = x;
@@ -525,7 +542,7 @@ void KRSeries::computeSeededExtremes() {
     }
   }
   bool foundY = false;
-  for (double value : yValues_) {
+  for (double value : ys()) {
     const double y = KRSeriesFloatY(value);
     if (std::isnan(y)) continue;
     if (y > maxY_) maxY_ = y;
@@ -551,13 +568,13 @@ plat::cg::Point KRSeries::transformVisiblePointForXValueAndYValue(double x, doub
 }
 
 void KRSeries::positionsAtIndexWithXAndY(std::int64_t index, double& x, double& y) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= yValues_.size()) {
+  if (index < 0 || static_cast<std::size_t>(index) >= ys().size()) {
     x = kNaN;
     y = kNaN;
     return;
   }
   x = xPositionAtIndex(index);
-  y = static_cast<float>(yValues_[static_cast<std::size_t>(index)]);
+  y = static_cast<float>(ys()[static_cast<std::size_t>(index)]);
 }
 
 double KRSeries::calculateSideBySideWithSbsValueWithXValue(double offset, const Value& x) const {
@@ -858,7 +875,7 @@ void KRSeries::resetColorForSeries() {
 }
 
 plat::cg::ColorRef KRSeries::colorForSegmentIndex(std::int64_t index) const {
-  if (enableDataPointSelection_ && segments_.size() == dataPoints_.size()) {
+  if (enableDataPointSelection_ && segments_.size() == points().size()) {
     const KRSeriesKindTraits traits = kindTraits();
     if (traits.reversedSegments) {
       // The index comes from the application: mirrored only inside the points' range.
@@ -891,14 +908,14 @@ std::int64_t KRSeries::dataPointIndexAtPoint(plat::cg::Point location) {
     const std::int64_t index = segment->hitTest(local);
     if (index >= 0) return index;
   }
-  return static_cast<std::int64_t>(dataPoints_.size()) + 1;
+  return static_cast<std::int64_t>(points().size()) + 1;
 }
 
 bool KRSeries::isSeriesContainsPoint(plat::cg::Point location) {
-  if (dataPoints_.empty()) return false;
+  if (points().empty()) return false;
   tooltipDataPointIndex_ = dataPointIndexAtPoint(location);
   return tooltipDataPointIndex_ >= 0 &&
-         tooltipDataPointIndex_ < static_cast<std::int64_t>(dataPoints_.size());
+         tooltipDataPointIndex_ < static_cast<std::int64_t>(points().size());
 }
 
 std::optional<std::string> KRSeries::tooltipLabelAtDataPointLabelFormatter(

@@ -215,14 +215,14 @@ class KRSeries : public plat::ns::Object,
 
   // The series' own copy of its points, in order; empty (and
   // hasLoadedDataPoints() false) until the first reload.
-  const std::vector<std::shared_ptr<KRChartDataPoint>>& dataPoints() const { return dataPoints_; }
+  const std::vector<std::shared_ptr<KRChartDataPoint>>& dataPoints() const { return points(); }
   bool hasLoadedDataPoints() const { return dataPointsLoaded_; }
-  std::size_t dataPointCount() const override { return dataPoints_.size(); }
+  std::size_t dataPointCount() const override { return dataPoints_.size() - removedFront_; }
   // The point at the index, null out of range.
   std::shared_ptr<KRChartDataPoint> dataPointAtIndex(std::int64_t index) const;
   // x and y readings, one per point (see the class comment).
-  const std::vector<double>& xValues() const { return xValues_; }
-  const std::vector<double>& yValues() const { return yValues_; }
+  const std::vector<double>& xValues() const { return xs(); }
+  const std::vector<double>& yValues() const { return ys(); }
   // The x object as the series holds it (a date as a number of its seconds) and
   // the y object unchanged; nil out of range.
   Value xValueObjectAtIndex(std::int64_t index) const;
@@ -611,6 +611,23 @@ class KRSeries : public plat::ns::Object,
   static double readY(const Value& y);
   static KRSeriesDataType dataTypeOfXValue(const Value& x);
   void afterPointChange();
+  // Erases the entries of the points removed from the front.
+  void settleRemovedFront() const {
+    if (removedFront_ != 0) eraseRemovedFront();
+  }
+  void eraseRemovedFront() const;
+  std::vector<std::shared_ptr<KRChartDataPoint>>& points() const {
+    settleRemovedFront();
+    return dataPoints_;
+  }
+  std::vector<double>& xs() const {
+    settleRemovedFront();
+    return xValues_;
+  }
+  std::vector<double>& ys() const {
+    settleRemovedFront();
+    return yValues_;
+  }
   class SegmentsAnimationStopForwarder;
   // Attaches the one animation layer of the segments when some segment animates and the kind
   // animates them as one; false when the segments draw as usual.
@@ -646,10 +663,14 @@ class KRSeries : public plat::ns::Object,
   std::optional<bool> xRangeHoldsValues_;
   std::optional<bool> yRangeHoldsValues_;
   KRSeriesDataType dataType_ = KRSeriesDataType::Number;
-  std::vector<std::shared_ptr<KRChartDataPoint>> dataPoints_;
+  // The points and their readings. Points removed from the front leave their entries here
+  // (removedFront_ of them, the points themselves released) until the lists are next read, which
+  // goes through points(), xs() and ys().
+  mutable std::vector<std::shared_ptr<KRChartDataPoint>> dataPoints_;
   bool dataPointsLoaded_ = false;
-  std::vector<double> xValues_;
-  std::vector<double> yValues_;
+  mutable std::vector<double> xValues_;
+  mutable std::vector<double> yValues_;
+  mutable std::size_t removedFront_ = 0;
 
   std::shared_ptr<KRAnimationLayer> seriesRenderingSurface_;
   std::shared_ptr<plat::ca::Layer> markerRenderingSurface_;
