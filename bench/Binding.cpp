@@ -1,7 +1,7 @@
 // The cost of going through the binding: proxy members against direct engine calls, filling a
 // point array through its proxy, results with a live proxy, and wrap-and-drop cycles.
 #if __has_include("binding/generated/SeriesProxies.h") && \
-    __has_include("binding/generated/SettingsProxies.h")
+                  __has_include("binding/generated/SettingsProxies.h")
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +66,8 @@ BENCHMARK(BM_DirectFill)->Unit(benchmark::kMillisecond);
 void BM_ProxyFill(benchmark::State& state) {
   for (auto _ : state) {
     auto points = std::make_shared<iOS::KRChartMutableArray>();
-    for (int i = 0; i < kPoints; ++i) points->AddXValueAndYValue(plat::ns::Value::number(i), i * 0.5);
+    for (int i = 0; i < kPoints; ++i)
+      points->AddXValueAndYValue(plat::ns::Value::number(i), i * 0.5);
     benchmark::DoNotOptimize(points->HasHandle());
   }
 }
@@ -77,7 +78,8 @@ void BM_LiveProxyResult(benchmark::State& state) {
   auto chart = std::make_shared<iOS::KRChart>();
   auto legend = chart->Legend();
   for (auto _ : state) {
-    for (int i = 0; i < kSetsAndGets; ++i) benchmark::DoNotOptimize(chart->Legend());
+    for (int i = 0; i < kSetsAndGets; ++i)
+      benchmark::DoNotOptimize(chart->Legend());
   }
 }
 BENCHMARK(BM_LiveProxyResult)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,9 @@
 // The rows the tables bind differently from the engine, the decided faults and the key-value
 // keys of the series family.
-#if __has_include("binding/generated/SeriesProxies.h") &&   \
-    __has_include("binding/generated/SegmentsProxies.h") && \
-    __has_include("binding/generated/AxesProxies.h") &&     \
-    __has_include("binding/generated/SettingsProxies.h")
+#if __has_include("binding/generated/SeriesProxies.h") &&                           \
+                  __has_include("binding/generated/SegmentsProxies.h") &&           \
+                                __has_include("binding/generated/AxesProxies.h") && \
+                                              __has_include("binding/generated/SettingsProxies.h")
 
 #include <gtest/gtest.h>
 
@@ -59,8 +59,8 @@ TEST(IrregularRows, SeriesKeys) {
   EXPECT_TRUE(iOS::detail::NativeOf<kr::KRLineSeries>(*series)->isCustomView());
   EXPECT_TRUE(std::any_cast<bool>(series->ValueForKey("isCustomView")));
   EXPECT_THROW(series->SetValueForKey(std::any(1), "isCustomView"), xf::ArgumentException);
-  EXPECT_NO_THROW(
-      std::any_cast<std::shared_ptr<plat::ca::Layer>>(series->ValueForKey("markerRenderingSurface")));
+  EXPECT_NO_THROW(std::any_cast<std::shared_ptr<plat::ca::Layer>>(
+      series->ValueForKey("markerRenderingSurface")));
   EXPECT_NO_THROW(
       std::any_cast<std::shared_ptr<plat::ui::View>>(series->ValueForKey("markerRenderingView")));
   EXPECT_THROW(series->ValueForKey("segments"), iOS::UndefinedKeyException);
@@ -73,9 +73,11 @@ TEST(IrregularRows, SeriesKeys) {
 
 TEST(IrregularRows, TheChartListsItsSeriesAndAxesByKey) {
   auto chart = std::make_shared<iOS::KRChart>();
-  auto series = std::any_cast<std::vector<std::shared_ptr<iOS::KRSeries>>>(chart->ValueForKey("series"));
+  auto series =
+      std::any_cast<std::vector<std::shared_ptr<iOS::KRSeries>>>(chart->ValueForKey("series"));
   EXPECT_TRUE(series.empty());
-  EXPECT_NO_THROW(std::any_cast<std::vector<std::shared_ptr<iOS::KRAxis>>>(chart->ValueForKey("axes")));
+  EXPECT_NO_THROW(
+      std::any_cast<std::vector<std::shared_ptr<iOS::KRAxis>>>(chart->ValueForKey("axes")));
 }
 
 }  // namespace

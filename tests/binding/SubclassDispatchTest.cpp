@@ -1,7 +1,7 @@
 // Outside subclasses of the subclassable proxies: the engine reaches their overrides, and the
 // binding's members called from an override run the engine's own code.
 #if __has_include("binding/generated/AxesProxies.h") && \
-    __has_include("binding/generated/BehaviorsProxies.h")
+                  __has_include("binding/generated/BehaviorsProxies.h")
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,8 @@ TEST(SubclassDispatch, TheEngineReachesTheOverrideAndTheOverrideReachesTheEngine
 
   // A plain range axis gives the engine's own answer.
   auto plain = std::make_shared<iOS::KRRangeAxisBase>();
-  const double expected = iOS::detail::NativeOf<kr::KRRangeAxisBase>(*plain)->coefficientForValue(0.5);
+  const double expected =
+      iOS::detail::NativeOf<kr::KRRangeAxisBase>(*plain)->coefficientForValue(0.5);
 
   // The engine calls the override once; the override's call of its base member goes to the
   // engine's implementation and does not come back.

@@ -84,7 +84,7 @@ TEST(KRChartTooltipRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("cornerRadius");
-    const auto value = 2.5;
+    const auto value = 0.5;
     proxy->SetCornerRadius(value);
     EXPECT_EQ(proxy->CornerRadius(), value);
     EXPECT_EQ(static_cast<double>(engine->cornerRadius()), value);
@@ -98,7 +98,7 @@ TEST(KRChartTooltipRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("pointerLength");
-    const auto value = 2.5;
+    const auto value = 0.5;
     proxy->SetPointerLength(value);
     EXPECT_EQ(proxy->PointerLength(), value);
     EXPECT_EQ(static_cast<double>(engine->pointerLength()), value);
