@@ -119,20 +119,21 @@ void KRDateTimeRangeNavigator::SetEnableDeferredUpdate(bool value) {
 
 std::vector<std::int32_t> KRDateTimeRangeNavigator::Intervals() const {
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
-  if (!h) return {};
-  return detail::OutVector<std::int32_t>(h->intervals());
+  if (!h) return keptIntervals_ = {};
+  return keptIntervals_ = detail::OutVector<std::int32_t>(h->intervals());
 }
 
 void KRDateTimeRangeNavigator::SetIntervals(const std::vector<std::int32_t>& value) {
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
   if (!h) return;
   h->setIntervals(detail::VectorIn{value});
+  keptIntervals_ = value;
 }
 
 std::shared_ptr<KRRangeNavigatorThumbStyle> KRDateTimeRangeNavigator::LeftThumbStyle() const {
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
-  if (!h) return {};
-  return detail::Wrap<iOS::KRRangeNavigatorThumbStyle>(h->leftThumbStyle());
+  if (!h) return keptLeftThumbStyle_ = {};
+  return keptLeftThumbStyle_ = detail::Wrap<iOS::KRRangeNavigatorThumbStyle>(h->leftThumbStyle());
 }
 
 void KRDateTimeRangeNavigator::SetLeftThumbStyle(
@@ -141,12 +142,14 @@ void KRDateTimeRangeNavigator::SetLeftThumbStyle(
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
   if (!h) return;
   h->setLeftThumbStyle(in_value);
+  keptLeftThumbStyle_ = value;
 }
 
 std::shared_ptr<KRRangeNavigatorTooltipStyle> KRDateTimeRangeNavigator::LeftTooltipStyle() const {
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
-  if (!h) return {};
-  return detail::Wrap<iOS::KRRangeNavigatorTooltipStyle>(h->leftTooltipStyle());
+  if (!h) return keptLeftTooltipStyle_ = {};
+  return keptLeftTooltipStyle_ =
+             detail::Wrap<iOS::KRRangeNavigatorTooltipStyle>(h->leftTooltipStyle());
 }
 
 void KRDateTimeRangeNavigator::SetLeftTooltipStyle(
@@ -155,12 +158,13 @@ void KRDateTimeRangeNavigator::SetLeftTooltipStyle(
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
   if (!h) return;
   h->setLeftTooltipStyle(in_value);
+  keptLeftTooltipStyle_ = value;
 }
 
 std::shared_ptr<KRRangeNavigatorScaleStyle> KRDateTimeRangeNavigator::MajorScaleStyle() const {
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
-  if (!h) return {};
-  return detail::Wrap<iOS::KRRangeNavigatorScaleStyle>(h->majorScaleStyle());
+  if (!h) return keptMajorScaleStyle_ = {};
+  return keptMajorScaleStyle_ = detail::Wrap<iOS::KRRangeNavigatorScaleStyle>(h->majorScaleStyle());
 }
 
 void KRDateTimeRangeNavigator::SetMajorScaleStyle(
@@ -169,6 +173,7 @@ void KRDateTimeRangeNavigator::SetMajorScaleStyle(
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
   if (!h) return;
   h->setMajorScaleStyle(in_value);
+  keptMajorScaleStyle_ = value;
 }
 
 plat::ns::Value KRDateTimeRangeNavigator::Maximum() const {
@@ -201,8 +206,8 @@ void KRDateTimeRangeNavigator::SetMinimum(const plat::ns::Value& value) {
 
 std::shared_ptr<KRRangeNavigatorScaleStyle> KRDateTimeRangeNavigator::MinorScaleStyle() const {
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
-  if (!h) return {};
-  return detail::Wrap<iOS::KRRangeNavigatorScaleStyle>(h->minorScaleStyle());
+  if (!h) return keptMinorScaleStyle_ = {};
+  return keptMinorScaleStyle_ = detail::Wrap<iOS::KRRangeNavigatorScaleStyle>(h->minorScaleStyle());
 }
 
 void KRDateTimeRangeNavigator::SetMinorScaleStyle(
@@ -211,6 +216,7 @@ void KRDateTimeRangeNavigator::SetMinorScaleStyle(
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
   if (!h) return;
   h->setMinorScaleStyle(in_value);
+  keptMinorScaleStyle_ = value;
 }
 
 std::shared_ptr<UIColor> KRDateTimeRangeNavigator::OverlayColor() const {
@@ -229,8 +235,8 @@ void KRDateTimeRangeNavigator::SetOverlayColor(const std::shared_ptr<UIColor>& v
 
 std::shared_ptr<KRRangeNavigatorThumbStyle> KRDateTimeRangeNavigator::RightThumbStyle() const {
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
-  if (!h) return {};
-  return detail::Wrap<iOS::KRRangeNavigatorThumbStyle>(h->rightThumbStyle());
+  if (!h) return keptRightThumbStyle_ = {};
+  return keptRightThumbStyle_ = detail::Wrap<iOS::KRRangeNavigatorThumbStyle>(h->rightThumbStyle());
 }
 
 void KRDateTimeRangeNavigator::SetRightThumbStyle(
@@ -239,12 +245,14 @@ void KRDateTimeRangeNavigator::SetRightThumbStyle(
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
   if (!h) return;
   h->setRightThumbStyle(in_value);
+  keptRightThumbStyle_ = value;
 }
 
 std::shared_ptr<KRRangeNavigatorTooltipStyle> KRDateTimeRangeNavigator::RightTooltipStyle() const {
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
-  if (!h) return {};
-  return detail::Wrap<iOS::KRRangeNavigatorTooltipStyle>(h->rightTooltipStyle());
+  if (!h) return keptRightTooltipStyle_ = {};
+  return keptRightTooltipStyle_ =
+             detail::Wrap<iOS::KRRangeNavigatorTooltipStyle>(h->rightTooltipStyle());
 }
 
 void KRDateTimeRangeNavigator::SetRightTooltipStyle(
@@ -253,6 +261,7 @@ void KRDateTimeRangeNavigator::SetRightTooltipStyle(
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
   if (!h) return;
   h->setRightTooltipStyle(in_value);
+  keptRightTooltipStyle_ = value;
 }
 
 bool KRDateTimeRangeNavigator::ShowTooltip() const {
@@ -269,8 +278,8 @@ void KRDateTimeRangeNavigator::SetShowTooltip(bool value) {
 
 std::shared_ptr<KRRangeNavigatorThumbLayer> KRDateTimeRangeNavigator::ThumbLayer() const {
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
-  if (!h) return {};
-  return detail::Wrap<iOS::KRRangeNavigatorThumbLayer>(h->thumbLayer());
+  if (!h) return keptThumbLayer_ = {};
+  return keptThumbLayer_ = detail::Wrap<iOS::KRRangeNavigatorThumbLayer>(h->thumbLayer());
 }
 
 void KRDateTimeRangeNavigator::SetThumbLayer(
@@ -279,6 +288,7 @@ void KRDateTimeRangeNavigator::SetThumbLayer(
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
   if (!h) return;
   h->setThumbLayer(in_value);
+  keptThumbLayer_ = value;
 }
 
 std::int32_t KRDateTimeRangeNavigator::TooltipDisplayMode() const {
@@ -295,8 +305,8 @@ void KRDateTimeRangeNavigator::SetTooltipDisplayMode(std::int32_t value) {
 
 std::shared_ptr<KRRangeNavigatorTooltipLayer> KRDateTimeRangeNavigator::TooltipLayer() const {
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
-  if (!h) return {};
-  return detail::Wrap<iOS::KRRangeNavigatorTooltipLayer>(h->tooltipLayer());
+  if (!h) return keptTooltipLayer_ = {};
+  return keptTooltipLayer_ = detail::Wrap<iOS::KRRangeNavigatorTooltipLayer>(h->tooltipLayer());
 }
 
 void KRDateTimeRangeNavigator::SetTooltipLayer(
@@ -305,6 +315,7 @@ void KRDateTimeRangeNavigator::SetTooltipLayer(
   auto* h = detail::NativeOf<kr::KRDateTimeRangeNavigator>(*this);
   if (!h) return;
   h->setTooltipLayer(in_value);
+  keptTooltipLayer_ = value;
 }
 
 plat::ns::Value KRDateTimeRangeNavigator::ViewRangeEnd() const {
@@ -339,9 +350,18 @@ void KRDateTimeRangeNavigator::ClearKeptSlots() {
   UIView::ClearKeptSlots();
   keptContent_ = {};
   keptDelegate_ = {};
+  keptIntervals_ = {};
+  keptLeftThumbStyle_ = {};
+  keptLeftTooltipStyle_ = {};
+  keptMajorScaleStyle_ = {};
   keptMaximum_ = {};
   keptMinimum_ = {};
+  keptMinorScaleStyle_ = {};
   keptOverlayColor_ = {};
+  keptRightThumbStyle_ = {};
+  keptRightTooltipStyle_ = {};
+  keptThumbLayer_ = {};
+  keptTooltipLayer_ = {};
   keptViewRangeEnd_ = {};
   keptViewRangeStart_ = {};
 }

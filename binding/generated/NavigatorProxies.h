@@ -65,7 +65,9 @@ class KRRangeNavigatorTooltipStyle;
 // tooltip and scale styles, maximum, minimum, overlayColor, thumbLayer, tooltipLayer,
 // viewRangeEnd, viewRangeStart and the delegate); delegate null accepted; appearance family
 // KRDateTimeRangeNavigatorAppearance. Not bound: calendar, locale, zoomFactor, zoomPosition, the
-// tap recogniser and the layout state. The engine's make(frame) defaults the frame to empty.
+// tap recogniser and the layout state. The engine's make(frame) defaults the frame to empty. The
+// style, layer and interval rows say kept = true themselves: the slots must not depend on the
+// order in which the schema's classes are read.
 class KRDateTimeRangeNavigator : public UIView {
  public:
   using NativeType = kr::KRDateTimeRangeNavigator;
@@ -166,9 +168,18 @@ class KRDateTimeRangeNavigator : public UIView {
   static detail::Native New();
   mutable std::shared_ptr<plat::ui::View> keptContent_;
   mutable std::shared_ptr<NSObject> keptDelegate_;
+  mutable std::vector<std::int32_t> keptIntervals_;
+  mutable std::shared_ptr<KRRangeNavigatorThumbStyle> keptLeftThumbStyle_;
+  mutable std::shared_ptr<KRRangeNavigatorTooltipStyle> keptLeftTooltipStyle_;
+  mutable std::shared_ptr<KRRangeNavigatorScaleStyle> keptMajorScaleStyle_;
   mutable plat::ns::Value keptMaximum_;
   mutable plat::ns::Value keptMinimum_;
+  mutable std::shared_ptr<KRRangeNavigatorScaleStyle> keptMinorScaleStyle_;
   mutable std::shared_ptr<UIColor> keptOverlayColor_;
+  mutable std::shared_ptr<KRRangeNavigatorThumbStyle> keptRightThumbStyle_;
+  mutable std::shared_ptr<KRRangeNavigatorTooltipStyle> keptRightTooltipStyle_;
+  mutable std::shared_ptr<KRRangeNavigatorThumbLayer> keptThumbLayer_;
+  mutable std::shared_ptr<KRRangeNavigatorTooltipLayer> keptTooltipLayer_;
   mutable plat::ns::Value keptViewRangeEnd_;
   mutable plat::ns::Value keptViewRangeStart_;
 };
