@@ -112,18 +112,38 @@ void PointerMoveToFrame(benchmark::State& state) {
     ::Window rootWindow, parent, *children = nullptr;
     unsigned count = 0;
     XQueryTree(input, DefaultRootWindow(input), &rootWindow, &parent, &children, &count);
-    if (count > 0) target = children[count - 1];  // the newest top-level window
+    for (unsigned i = 0; i < count && !target; ++i) {
+      char* title = nullptr;
+      if (XFetchName(input, children[i], &title) && title && std::string(title) == "bench")
+        target = children[i];
+      if (title) XFree(title);
+    }
     if (children) XFree(children);
+  }
+  if (!target) {
+    state.SkipWithError("the window did not appear");
+    return;
   }
   auto send = [&](int type, int x, int y) {
     XEvent e{};
     if (type == MotionNotify) {
-      e.xmotion = XMotionEvent{MotionNotify, 0, True, input, target, 0,           0,
-                               CurrentTime,  x, y,    x,     y,      Button1Mask, NotifyNormal,
-                               True,         0};
+      e.xmotion.type = MotionNotify;
+      e.xmotion.send_event = True;
+      e.xmotion.display = input;
+      e.xmotion.window = target;
+      e.xmotion.x = e.xmotion.x_root = x;
+      e.xmotion.y = e.xmotion.y_root = y;
+      e.xmotion.state = Button1Mask;
+      e.xmotion.same_screen = True;
     } else {
-      e.xbutton = XButtonEvent{type, 0, True, input, target, 0,       0,    CurrentTime,
-                               x,    y, x,    y,     0,      Button1, True, 0};
+      e.xbutton.type = type;
+      e.xbutton.send_event = True;
+      e.xbutton.display = input;
+      e.xbutton.window = target;
+      e.xbutton.x = e.xbutton.x_root = x;
+      e.xbutton.y = e.xbutton.y_root = y;
+      e.xbutton.button = Button1;
+      e.xbutton.same_screen = True;
     }
     XSendEvent(input, target, False, type == MotionNotify ? PointerMotionMask : ButtonPressMask,
                &e);

@@ -59,6 +59,26 @@ int ApplicationMain::Main(int argc, char** argv) {
 
 }  // namespace Ploventa::iOS
 
+// Read by LeakSanitizer when the program is built with it (the sanitizer build of the tests).
+//
+// Cairo (1.16) uploads a frame to the X server through shared memory when the server offers it,
+// and keeps a small record (32 bytes) of each shared segment it used; the records of the last few
+// are still held when the connection closes and are never freed. They are bounded (two or three
+// whatever the number of frames), cairo's own, and gone on a server without shared memory. Cairo
+// is built without frame pointers, so the recorded stacks end inside it and only the library can
+// be named. The test programs, which draw with cairo but open no display, keep catching cairo
+// objects of ours that leak.
+//
+// Pango (1.50) matches a font both on a worker thread and, when the worker has not finished, on
+// the thread that needs it; when both complete, one match is overwritten without being freed. It
+// shows under load, is bounded by the number of distinct fonts, and is not ours to fix; its
+// stacks end inside fontconfig (the test programs suppress it for the same reason).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libcairo.so\n"
+         "leak:libpangoft2-1.0.so\n"
+         "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
   return Ploventa::iOS::ApplicationMain::Main(argc, argv);
 }

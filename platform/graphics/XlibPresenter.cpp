@@ -16,7 +16,11 @@ XlibPresenter::XlibPresenter(void* display, unsigned long drawable, void* visual
 }
 
 XlibPresenter::~XlibPresenter() {
-  if (surface_) cairo_surface_destroy(surface_);
+  if (!surface_) return;
+  // Cairo keeps what it knows of the connection (and of the uploads it made through it) in a
+  // device per connection; finishing it lets go of that before the connection closes.
+  if (cairo_device_t* device = cairo_surface_get_device(surface_)) cairo_device_finish(device);
+  cairo_surface_destroy(surface_);
 }
 
 void XlibPresenter::setSize(int pixelWidth, int pixelHeight) {

@@ -114,4 +114,20 @@ TEST_F(SamplePageTest, ThePageShowsInAWindow) {
   renderer->Dispose();
 }
 
+// Waits for the chart renderer: attached in a window, the chart's renderer makes the engine chart
+// and records it as the chart's peer; its one series then holds the four values in order. The
+// renderer's step adds the engine-side checks here when it registers itself.
+TEST_F(SamplePageTest, DISABLED_AttachedInAWindowTheChartHasItsEngineChart) {
+  plat::ns::ScopedVirtualRunLoop loop;
+  xf::Forms::Init();
+  auto page = ChartPage::Create();
+  auto window = std::make_shared<plat::ui::Window>();
+  auto renderer = xf::Platform::GetOrCreateRenderer(*page);
+  window->setRootView(renderer->NativeView());
+  window->makeKeyAndVisible();
+  loop->runUntilIdle();
+  EXPECT_FALSE(page->Chart()->NativePeer().IsNull());
+  renderer->Dispose();
+}
+
 }  // namespace

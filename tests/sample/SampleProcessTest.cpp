@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "ProcessSupport.h"
@@ -73,6 +74,46 @@ TEST(SampleProcessTest, AHeadlessRunWritesThePageAsPngAndPrintsItsPath) {
     EXPECT_EQ(image->pixelAtPoint({5, 660}), 0xffffffffu);  // the white page
   }
   EXPECT_EQ(entries(dir), (std::vector<std::string>{"a.png", "b.png"}));
+  fs::remove_all(dir);
+}
+
+// The columns' centres in window points, as the sample's --trace prints them once the chart is
+// drawn ("column <index> <x> <y>").
+std::vector<plat::cg::Point> columnCentres(const std::string& trace) {
+  std::vector<plat::cg::Point> centres;
+  std::istringstream lines(trace);
+  std::string line;
+  while (std::getline(lines, line)) {
+    int index;
+    double x, y;
+    if (std::sscanf(line.c_str(), "column %d %lf %lf", &index, &x, &y) == 3) {
+      centres.push_back({x, y});
+    }
+  }
+  return centres;
+}
+
+// Waits for the chart renderer: until it is registered, the page shows no chart. Enable it then
+// (and ClickingTheThirdColumnSelectsIt below, and the engine check in SamplePageTest).
+TEST(SampleProcessTest, DISABLED_ThePngShowsTheFourColumns) {
+  const fs::path dir = scratchDirectory();
+  auto result =
+      run({kSample, "--headless", "--trace", "--png", (dir / "c.png").string()}, kNoDisplay);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto centres = columnCentres(result.out);
+  ASSERT_EQ(centres.size(), 4u) << result.out;
+  auto image = plat::cg::Image::readPng((dir / "c.png").string(), 2);
+  ASSERT_TRUE(image);
+  for (const auto& c : centres) {
+    EXPECT_NE(image->pixelAtPoint(c), 0xffffffffu) << c.x << ", " << c.y;
+  }
+  // 180, 170, 160, 182: left to right, the fourth the tallest, the third the shortest (a column's
+  // centre sits higher the taller it is).
+  EXPECT_LT(centres[0].x, centres[1].x);
+  EXPECT_LT(centres[1].x, centres[2].x);
+  EXPECT_LT(centres[2].x, centres[3].x);
+  EXPECT_LT(centres[3].y, centres[0].y);
+  EXPECT_GT(centres[2].y, centres[1].y);
   fs::remove_all(dir);
 }
 
@@ -214,6 +255,19 @@ TEST_F(SampleWindowTest, TheWindowTakesAClickAsATouchAndClosesCleanly) {
   EXPECT_EQ(sample->wait(5), 0) << sample->err();
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
   EXPECT_NE(sample->out().find("window closed"), std::string::npos);
+}
+
+// Waits for the chart renderer (see DISABLED_ThePngShowsTheFourColumns).
+TEST_F(SampleWindowTest, DISABLED_ClickingTheThirdColumnSelectsIt) {
+  const unsigned long window = startSample();
+  ASSERT_NE(window, 0u) << sample->err();
+  ASSERT_TRUE(sample->waitForOutput("column 3 ", 5)) << sample->out();
+  const auto centres = columnCentres(sample->out());
+  ASSERT_EQ(centres.size(), 4u);
+  click(window, static_cast<int>(centres[2].x), static_cast<int>(centres[2].y));
+  EXPECT_TRUE(sample->waitForOutput("SelectionChanged 0 2", 5)) << sample->out();
+  ASSERT_TRUE(sample_test::requestWindowClose(display.name(), window));
+  EXPECT_EQ(sample->wait(5), 0) << sample->err();
 }
 
 TEST_F(SampleWindowTest, ResizesToNothingAndToHugeAndFloodsOfMotionAreSurvived) {

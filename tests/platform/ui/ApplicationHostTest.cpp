@@ -4,6 +4,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/X11Host.h"
 
 namespace plat::ui {
 namespace {
@@ -78,6 +79,19 @@ TEST_F(ApplicationHostTest, ADisplayThatCannotBeOpenedIsAStartFailure) {
   EXPECT_EQ(Application::lastStartFailure(), StartFailure::DisplayUnavailable);
   EXPECT_FALSE(launched);
   Application::registerDelegateClass("NoDisplay", nullptr);
+}
+
+// What a window of any size the server reports lays out and draws: never empty, never so large
+// that a frame's pixels would not fit in memory.
+TEST(X11HostTest, SidesAreClampedToWhatTheWindowCanDraw) {
+  const std::pair<int, int> cases[] = {{0, 1},
+                                       {-5, 1},
+                                       {1, 1},
+                                       {800, 800},
+                                       {X11Host::kMaxSide, X11Host::kMaxSide},
+                                       {20000, X11Host::kMaxSide}};
+  for (const auto& [given, expected] : cases)
+    EXPECT_EQ(X11Host::clampSide(given), expected) << given;
 }
 
 }  // namespace
