@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -87,6 +88,7 @@ class DocumentReader {
       ~Free() { XML_ParserFree(p); }
     } free{parser};
     parser_ = parser;
+    markup_ = markup;
     XML_SetUserData(parser, this);
     XML_SetElementHandler(parser, &DocumentReader::OnStart, &DocumentReader::OnEnd);
     XML_SetCharacterDataHandler(parser, &DocumentReader::OnText);
@@ -123,9 +125,20 @@ class DocumentReader {
     XML_StopParser(parser_, XML_FALSE);
   }
 
-  static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*,
+  // Expat reports a declaration once it has read its name; the error points at its start.
+  static void XMLCALL OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*,
                                 int) {
-    static_cast<DocumentReader*>(self)->Stop("A document type declaration is not allowed.");
+    auto* self = static_cast<DocumentReader*>(data);
+    self->Stop("A document type declaration is not allowed.");
+    const XML_Index at = XML_GetCurrentByteIndex(self->parser_);
+    if (at < 0 || static_cast<size_t>(at) > self->markup_.size()) return;
+    const size_t start = self->markup_.rfind("<!DOCTYPE", static_cast<size_t>(at));
+    if (start == std::string_view::npos) return;
+    const std::string_view before = self->markup_.substr(0, start);
+    const size_t lineStart = before.rfind('\n');
+    self->line_ = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+    self->column_ =
+        static_cast<int>(lineStart == std::string_view::npos ? start + 1 : start - lineStart);
   }
 
   static void XMLCALL OnNamespaceStart(void* data, const XML_Char* prefix, const XML_Char* uri) {
@@ -145,7 +158,8 @@ class DocumentReader {
     const size_t end = inner.find_first_of(" \t\r\n}");
     std::string_view name = inner.substr(0, end);
     const size_t colon = name.find(':');
-    std::string prefix(colon == std::string_view::npos ? std::string_view() : name.substr(0, colon));
+    std::string prefix(colon == std::string_view::npos ? std::string_view()
+                                                       : name.substr(0, colon));
     auto it = prefixes_.find(prefix);
     if (it == prefixes_.end() || it->second.empty()) return std::string(1, kNamespaceSeparator);
     return it->second.back();
@@ -192,6 +206,7 @@ class DocumentReader {
 
   std::string source_;
   XML_Parser parser_ = nullptr;
+  std::string_view markup_;
   std::unique_ptr<Node> root_;
   std::vector<Node*> stack_;
   std::unordered_map<std::string, std::vector<std::string>> prefixes_;
@@ -242,7 +257,8 @@ class Builder {
     auto cached = types_.find(key);
     if (cached != types_.end()) return *cached->second;
     const Type* type = TypeRegistry::FindInNamespace(typeNs, name);
-    if (!type) Fail(at, "There is no type " + Quote(name) + " in the XML namespace " + Quote(ns) + ".");
+    if (!type)
+      Fail(at, "There is no type " + Quote(name) + " in the XML namespace " + Quote(ns) + ".");
     types_.emplace(key, type);
     return *type;
   }
@@ -255,8 +271,8 @@ class Builder {
       Fail(node, "The root element " + Quote(node.local) +
                      " does not match the object the markup is loaded into.");
     const Type* actual = TypeRegistry::TypeOf(*root);
-    const Type& type = actual && (actual == &declared || actual->IsSubclassOf(declared)) ? *actual
-                                                                                         : declared;
+    const Type& type =
+        actual && (actual == &declared || actual->IsSubclassOf(declared)) ? *actual : declared;
     deferring_ = true;
     Populate(node, root, type, true);
     deferring_ = false;
@@ -412,8 +428,7 @@ class Builder {
                  const std::shared_ptr<RefObject>& target, const Type& type,
                  const PropertyInfo& property) {
     std::string_view value = TrimSpace(attribute.value);
-    if (value.back() != '}')
-      Fail(node, "The markup extension " + Quote(value) + " is not closed.");
+    if (value.back() != '}') Fail(node, "The markup extension " + Quote(value) + " is not closed.");
     std::string_view inner = TrimSpace(value.substr(1, value.size() - 2));
     const size_t nameEnd = inner.find_first_of(" \t\r\n");
     std::string_view name = inner.substr(0, nameEnd);
@@ -437,8 +452,7 @@ class Builder {
       }
       if (path.find_first_of(",= \t") != std::string_view::npos)
         Fail(node, "The binding " + Quote(value) + " takes only a path.");
-      if (!ValidPath(path))
-        Fail(node, "The binding path " + Quote(path) + " is not a valid path.");
+      if (!ValidPath(path)) Fail(node, "The binding path " + Quote(path) + " is not a valid path.");
       const BindableProperty* bindable = property.Bindable;
       Apply(node, "Binding " + property.Name, [target, bindable, path = std::string(path)] {
         static_cast<BindableObject&>(*target).SetBinding(*bindable, Binding(path));
@@ -461,8 +475,8 @@ class Builder {
     Write(at, target, property, std::move(value));
   }
 
-  void Write(const Node& at, const std::shared_ptr<RefObject>& target,
-             const PropertyInfo& property, Object value) {
+  void Write(const Node& at, const std::shared_ptr<RefObject>& target, const PropertyInfo& property,
+             Object value) {
     if (!property.CanWrite()) Fail(at, "The property " + Quote(property.Name) + " is read-only.");
     const PropertyInfo* p = &property;
     Apply(at, "Setting " + property.Name,
@@ -579,11 +593,16 @@ void RegisterFormsTypes() {
     PropertyInfo& context = TypeRegistry::Custom(
         TypeRegistry::Ensure(typeid(BindableObject)), "BindingContext",
         [](const RefObject* o) { return static_cast<const BindableObject*>(o)->BindingContext(); },
-        [](RefObject* o, const Object& v) { static_cast<BindableObject*>(o)->SetBindingContext(v); });
+        [](RefObject* o, const Object& v) {
+          static_cast<BindableObject*>(o)->SetBindingContext(v);
+        });
     context.ValueType = typeid(Object);
     TypeRegistry::Class<Element>("Element").Inherits<BindableObject>().InNamespace(ns);
     TypeRegistry::Class<View>("View").Inherits<Element>().InNamespace(ns);
-    TypeRegistry::Class<Layout>("Layout").Inherits<View>().InNamespace(ns).Items<std::shared_ptr<View>>();
+    TypeRegistry::Class<Layout>("Layout")
+        .Inherits<View>()
+        .InNamespace(ns)
+        .Items<std::shared_ptr<View>>();
     TypeRegistry::Class<StackLayout>("StackLayout")
         .Inherits<Layout>()
         .InNamespace(ns)

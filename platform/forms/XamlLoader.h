@@ -61,7 +61,8 @@ namespace xf {
 class Element;
 
 inline constexpr std::string_view FormsXmlNamespace = "http://xamarin.com/schemas/2014/forms";
-inline constexpr std::string_view MarkupXmlNamespace = "http://schemas.microsoft.com/winfx/2009/xaml";
+inline constexpr std::string_view MarkupXmlNamespace =
+    "http://schemas.microsoft.com/winfx/2009/xaml";
 inline constexpr std::string_view MarkupXmlNamespace2006 =
     "http://schemas.microsoft.com/winfx/2006/xaml";
 // The type registry namespace of the forms toolkit's own types.

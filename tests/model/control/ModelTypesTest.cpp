@@ -35,7 +35,8 @@ using SaleList = xf::List<std::shared_ptr<Sale>>;
 class SalesViewModel : public xf::RefObject {
  public:
   SalesViewModel() : items_(std::make_shared<SaleList>()) {
-    for (auto [name, value] : {std::pair{"Ann", 180.0}, {"Bo", 170.0}, {"Cy", 160.0}, {"Di", 182.0}})
+    for (auto [name, value] :
+         {std::pair{"Ann", 180.0}, {"Bo", 170.0}, {"Cy", 160.0}, {"Di", 182.0}})
       items_->Add(std::make_shared<Sale>(name, value));
   }
   const std::shared_ptr<SaleList>& Items() const { return items_; }
@@ -111,7 +112,8 @@ TEST(ModelTypesTest, ASampleLikePageBuildsTheChartModelBoundToTheViewModel) {
   ASSERT_NE(viewModel, nullptr);
 
   EXPECT_EQ(chart->Title()->Text(), "Sales by person");
-  EXPECT_EQ(chart->Title()->Font(), xf::Font::OfSize("Helvetica Neue", 15, xf::FontAttributes::Bold));
+  EXPECT_EQ(chart->Title()->Font(),
+            xf::Font::OfSize("Helvetica Neue", 15, xf::FontAttributes::Bold));
   auto x = std::dynamic_pointer_cast<CategoryAxis>(chart->PrimaryAxis());
   auto y = std::dynamic_pointer_cast<NumericalAxis>(chart->SecondaryAxis());
   ASSERT_NE(x, nullptr);
@@ -148,7 +150,8 @@ TEST(ModelTypesTest, ASampleLikePageBuildsTheChartModelBoundToTheViewModel) {
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), name), recorded.end()) << name;
 
   ASSERT_EQ(chart->ChartBehaviors()->Count(), 1);
-  auto selection = std::dynamic_pointer_cast<ChartSelectionBehavior>(chart->ChartBehaviors()->At(0));
+  auto selection =
+      std::dynamic_pointer_cast<ChartSelectionBehavior>(chart->ChartBehaviors()->At(0));
   ASSERT_NE(selection, nullptr);
   EXPECT_EQ(selection->Chart(), chart);
 }
@@ -184,23 +187,39 @@ TEST(ModelTypesTest, EveryBindablePropertyOfEveryModelTypeIsSettableFromMarkupOr
     }
   }
   EXPECT_GT(bindable, 350);
-  EXPECT_EQ(marked, (std::set<std::string>{"CartesianSeries.TrackballLabelTemplate",
-                                           "ChartAxis.TrackballLabelTemplate",
-                                           "ChartDataMarker.LabelTemplate",
-                                           "ChartSeries.TooltipTemplate"}));
+  EXPECT_EQ(marked,
+            (std::set<std::string>{
+                "CartesianSeries.TrackballLabelTemplate", "ChartAxis.TrackballLabelTemplate",
+                "ChartDataMarker.LabelTemplate", "ChartSeries.TooltipTemplate"}));
 }
 
 // The registration names every kind of the model, so that markup finds it without the
 // application's code naming it.
 TEST(ModelTypesTest, EveryKindIsCreatableByName) {
   Register();
-  for (const char* name :
-       {"KrChart", "KrRangeNavigator", "LineSeries", "ColumnSeries", "StackingColumn100Series",
-        "BubbleSeries", "RangeAreaSeries", "CandleSeries", "DoughnutSeries", "PyramidSeries",
-        "RadarSeries", "BBIndicator", "StochasticIndicator", "ChartZoomPanBehavior",
-        "ChartTrackballBehavior", "DateTimeAxis", "LogarithmicAxis", "ChartDateTimeStripLine",
-        "ChartLegend", "ConnectorLineStyle", "RangeNavigatorThumbStyle", "ChartSeriesCollection",
-        "DateTimeStripLineCollection"}) {
+  for (const char* name : {"KrChart",
+                           "KrRangeNavigator",
+                           "LineSeries",
+                           "ColumnSeries",
+                           "StackingColumn100Series",
+                           "BubbleSeries",
+                           "RangeAreaSeries",
+                           "CandleSeries",
+                           "DoughnutSeries",
+                           "PyramidSeries",
+                           "RadarSeries",
+                           "BBIndicator",
+                           "StochasticIndicator",
+                           "ChartZoomPanBehavior",
+                           "ChartTrackballBehavior",
+                           "DateTimeAxis",
+                           "LogarithmicAxis",
+                           "ChartDateTimeStripLine",
+                           "ChartLegend",
+                           "ConnectorLineStyle",
+                           "RangeNavigatorThumbStyle",
+                           "ChartSeriesCollection",
+                           "DateTimeStripLineCollection"}) {
     const xf::Type* type = xf::TypeRegistry::FindInNamespace(ModelTypeNamespace, name);
     ASSERT_NE(type, nullptr) << name;
     EXPECT_TRUE(type->CanCreate()) << name;
