@@ -64,7 +64,7 @@ std::string_view TrimSpace(std::string_view text) {
 
 // A value as it appears in a message: cut short and on one line.
 std::string Quote(std::string_view value) {
-  constexpr size_t limit = 60;
+  constexpr size_t limit = 120;
   std::string out;
   for (char c : value.substr(0, limit))
     out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;

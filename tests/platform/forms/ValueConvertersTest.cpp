@@ -18,19 +18,38 @@ TEST(ValueConvertersTest, EachConverterRefusesTextThatIsNoValueOfItsType) {
     const char* text;
   };
   const Case refused[] = {
-      {typeid(double), ""},           {typeid(double), "1,5"},      {typeid(double), "inf"},
-      {typeid(double), "nan"},        {typeid(double), "0x10"},     {typeid(double), "1e999"},
-      {typeid(double), "++1"},        {typeid(float), "1e39"},      {typeid(int), "1.5"},
-      {typeid(int), "3000000000"},    {typeid(int), "2e3"},         {typeid(bool), "yes"},
-      {typeid(bool), "1"},            {typeid(xf::Color), "#12"},   {typeid(xf::Color), "#GGG"},
-      {typeid(xf::Color), "#123456789"}, {typeid(xf::Color), "Reddish"},
-      {typeid(xf::Thickness), "1,2,3"}, {typeid(xf::Thickness), "1,,2"},
-      {typeid(xf::Thickness), "1,2,3,4,5"}, {typeid(xf::Thickness), "NaN"},
-      {typeid(xf::Font), "Serif, Sans"}, {typeid(xf::Font), "12, 13"}, {typeid(xf::Font), "-3"},
-      {typeid(xf::Font), "Serif,"},   {typeid(xf::DateTime), "2020-02-30"},
-      {typeid(xf::DateTime), "2020-1-5"}, {typeid(xf::DateTime), "2020-01-05T25:00"},
-      {typeid(xf::DateTime), "2020-01-05T10:00:00.12345678"}, {typeid(xf::DateTime), "13/1/2020"},
-      {typeid(xf::DateTime), "yesterday"}, {typeid(std::shared_ptr<xf::List<double>>), "1,x"},
+      {typeid(double), ""},
+      {typeid(double), "1,5"},
+      {typeid(double), "inf"},
+      {typeid(double), "nan"},
+      {typeid(double), "0x10"},
+      {typeid(double), "1e999"},
+      {typeid(double), "++1"},
+      {typeid(float), "1e39"},
+      {typeid(int), "1.5"},
+      {typeid(int), "3000000000"},
+      {typeid(int), "2e3"},
+      {typeid(bool), "yes"},
+      {typeid(bool), "1"},
+      {typeid(xf::Color), "#12"},
+      {typeid(xf::Color), "#GGG"},
+      {typeid(xf::Color), "#123456789"},
+      {typeid(xf::Color), "Reddish"},
+      {typeid(xf::Thickness), "1,2,3"},
+      {typeid(xf::Thickness), "1,,2"},
+      {typeid(xf::Thickness), "1,2,3,4,5"},
+      {typeid(xf::Thickness), "NaN"},
+      {typeid(xf::Font), "Serif, Sans"},
+      {typeid(xf::Font), "12, 13"},
+      {typeid(xf::Font), "-3"},
+      {typeid(xf::Font), "Serif,"},
+      {typeid(xf::DateTime), "2020-02-30"},
+      {typeid(xf::DateTime), "2020-1-5"},
+      {typeid(xf::DateTime), "2020-01-05T25:00"},
+      {typeid(xf::DateTime), "2020-01-05T10:00:00.12345678"},
+      {typeid(xf::DateTime), "13/1/2020"},
+      {typeid(xf::DateTime), "yesterday"},
+      {typeid(std::shared_ptr<xf::List<double>>), "1,x"},
       {typeid(std::shared_ptr<xf::List<double>>), "1,Infinity"},
       {typeid(std::shared_ptr<xf::List<double>>), "1,"},
       {typeid(std::shared_ptr<xf::List<xf::Color>>), "Red,Blu"},
@@ -92,7 +111,8 @@ TEST(ValueConvertersTest, AcceptedTextGivesTheValueTheHostWouldGive) {
 
   xf::Font f;
   EXPECT_TRUE(xf::Parse::Font("Bold, 14, Italic", f));
-  EXPECT_EQ(f, xf::Font::SystemFontOfSize(14, xf::FontAttributes::Bold | xf::FontAttributes::Italic));
+  EXPECT_EQ(f,
+            xf::Font::SystemFontOfSize(14, xf::FontAttributes::Bold | xf::FontAttributes::Italic));
   EXPECT_TRUE(xf::Parse::Font("Helvetica Neue", f));
   EXPECT_EQ(f, xf::Font::OfSize("Helvetica Neue", 0));
 

@@ -177,7 +177,8 @@ TEST(XamlLoaderTest, PropertyElementsCollectionsContentAndNames) {
 }
 
 TEST(XamlLoaderTest, BindingsReadTheContextTheMarkupGives) {
-  auto page = Load(Page(R"(<ContentPage.BindingContext><w:Person Name="Grace"/></ContentPage.BindingContext>
+  auto page =
+      Load(Page(R"(<ContentPage.BindingContext><w:Person Name="Grace"/></ContentPage.BindingContext>
 <w:Widget Caption="{Binding Name}" Size="{Binding Path=Height}">
   <w:Widget.Part><w:Widget Caption="{Binding}"/></w:Widget.Part>
 </w:Widget>)"));
@@ -189,8 +190,7 @@ TEST(XamlLoaderTest, BindingsReadTheContextTheMarkupGives) {
   EXPECT_EQ(w->Get<double>(Widget::SizeProperty), 1.7);
   // A binding without a path reads the context itself (converted to text here); the part
   // has no parent element, so it has no context and keeps the default.
-  EXPECT_EQ(w->Get<WidgetPtr>(Widget::PartProperty)->Get<std::string>(Widget::CaptionProperty),
-            "");
+  EXPECT_EQ(w->Get<WidgetPtr>(Widget::PartProperty)->Get<std::string>(Widget::CaptionProperty), "");
   w->SetBindingContext(xf::Object::From(std::string("direct")));
   EXPECT_EQ(w->Get<std::string>(Widget::CaptionProperty), "");
 }
@@ -227,12 +227,14 @@ TEST(XamlLoaderTest, BadMarkupRaisesWithLineColumnAndSentenceAndLeavesThePageEmp
       {"no namespace", Page("<Widget xmlns=\"\"/>"), 2, 1,
        "The element 'Widget' has no XML namespace."},
       {"unknown element", Page("<w:Gadget/>"), 2, 1,
-       "There is no type 'Gadget' in the XML namespace 'clr-namespace:LoaderTests;assembly=Tests'."},
+       "There is no type 'Gadget' in the XML namespace "
+       "'clr-namespace:LoaderTests;assembly=Tests'."},
       {"not creatable", Page("<w:Gizmo/>"), 2, 1, "The type 'Gizmo' cannot be created."},
       {"unknown property", Page("<w:Widget Sise=\"1\"/>"), 2, 1,
        "The type 'Widget' has no property 'Sise'."},
-      {"unknown property element", Page("<w:Widget>\n  <w:Widget.Sise>1</w:Widget.Sise>\n</w:Widget>"),
-       3, 3, "The type 'Widget' has no property 'Sise'."},
+      {"unknown property element",
+       Page("<w:Widget>\n  <w:Widget.Sise>1</w:Widget.Sise>\n</w:Widget>"), 3, 3,
+       "The type 'Widget' has no property 'Sise'."},
       {"property element of another type",
        Page("<w:Widget>\n  <ContentView.Content/>\n</w:Widget>"), 3, 3,
        "The property element 'ContentView.Content' does not belong to 'Widget'."},
@@ -257,16 +259,20 @@ TEST(XamlLoaderTest, BadMarkupRaisesWithLineColumnAndSentenceAndLeavesThePageEmp
       {"read-only", Page("<w:Widget Id=\"3\"/>"), 2, 1, "The property 'Id' is read-only."},
       {"unsupported x: attribute", Page("<w:Widget x:Key=\"k\"/>"), 2, 1,
        "The attribute 'x:Key' is not supported here."},
-      {"duplicate name", Page("<StackLayout>\n  <w:Widget x:Name=\"A\"/>\n  <w:Widget x:Name=\"A\"/>\n</StackLayout>"),
+      {"duplicate name",
+       Page(
+           "<StackLayout>\n  <w:Widget x:Name=\"A\"/>\n  <w:Widget x:Name=\"A\"/>\n</StackLayout>"),
        4, 3, "The name 'A' is used twice."},
       {"content where none", Page("<w:Widget>\n  <w:Widget/>\n</w:Widget>"), 3, 3,
        "The type 'Widget' has no content property."},
       {"text where none", Page("<w:Widget>words</w:Widget>"), 2, 1,
        "The type 'Widget' has no content property."},
-      {"wrong element for a property", Page("<w:Widget>\n  <w:Widget.Part><ContentView/></w:Widget.Part>\n</w:Widget>"),
-       3, 18, "The property 'Part' cannot take a 'ContentView'."},
-      {"two elements for one value", Page("<w:Widget>\n  <w:Widget.Part><w:Widget/><w:Widget/></w:Widget.Part>\n</w:Widget>"),
-       3, 29, "The property 'Part' of 'Widget' takes one element."},
+      {"wrong element for a property",
+       Page("<w:Widget>\n  <w:Widget.Part><ContentView/></w:Widget.Part>\n</w:Widget>"), 3, 18,
+       "The property 'Part' cannot take a 'ContentView'."},
+      {"two elements for one value",
+       Page("<w:Widget>\n  <w:Widget.Part><w:Widget/><w:Widget/></w:Widget.Part>\n</w:Widget>"), 3,
+       29, "The property 'Part' of 'Widget' takes one element."},
       {"root of another type", "<ContentView xmlns=\"http://xamarin.com/schemas/2014/forms\"/>", 1,
        1, "The root element 'ContentView' does not match the object the markup is loaded into."},
       // The page is the first level.
@@ -279,7 +285,10 @@ TEST(XamlLoaderTest, BadMarkupRaisesWithLineColumnAndSentenceAndLeavesThePageEmp
     Register();
     auto page = std::make_shared<xf::ContentPage>();
     // A page that had content and a context: the context stays, the content goes.
-    xf::LoadFromXaml(page, Page("<ContentPage.BindingContext><w:Person/></ContentPage.BindingContext><ContentView/>"), "Good.xaml");
+    xf::LoadFromXaml(
+        page,
+        Page("<ContentPage.BindingContext><w:Person/></ContentPage.BindingContext><ContentView/>"),
+        "Good.xaml");
     const xf::Object context = page->BindingContext();
     try {
       xf::LoadFromXaml(page, c.markup, "Bad.xaml");
