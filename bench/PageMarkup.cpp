@@ -87,9 +87,8 @@ const std::string kSamplePage = std::string(kHeader) + R"(
 std::string ViewsPage(int elements) {
   std::string page = std::string(kHeader) + "<StackLayout>\n";
   for (int i = 1; i < elements; ++i)
-    page += "  <ContentView x:Name=\"View" + std::to_string(i) +
-            "\" WidthRequest=\"" + std::to_string(i % 500) +
-            ".5\" HeightRequest=\"24\" BindingContext=\"row\"/>\n";
+    page += "  <ContentView x:Name=\"View" + std::to_string(i) + "\" WidthRequest=\"" +
+            std::to_string(i % 500) + ".5\" HeightRequest=\"24\" BindingContext=\"row\"/>\n";
   return page + "</StackLayout>\n</ContentPage>\n";
 }
 

@@ -582,6 +582,7 @@ void LoadFromXaml(const std::shared_ptr<Element>& root, std::string_view markup,
     root->SetNameScope(builder.TakeNames());
   } catch (const MarkupException&) {
     LeaveWithoutContent(*root);
+    root->SetNameScope(nullptr);
     throw;
   }
 }
