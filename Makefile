@@ -1,13 +1,15 @@
 # Single entry point: `make test` installs what is missing, configures, builds and runs ctest.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DKR_WERROR=ON
 endif
 
-.PHONY: all deps configure build sample test test-asan bench format format-check check-includes check-binding run clean
+.PHONY: all deps configure build sample test test-asan bench fuzz format format-check check-includes check-binding run clean
 
 all: build
 
@@ -42,6 +44,20 @@ bench: deps
 	@cmake --build $(BUILD_DIR)-bench -j $(JOBS)
 	@for b in $(BUILD_DIR)-bench/bench/*_bench; do echo "== $$b"; $$b; done
 
+# Searches for markup that breaks the loader: clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, for FUZZ_SECONDS. New inputs stay in the build directory; a
+# crash, leak or hang is written into tests/fuzz/corpus, whose replay test every build runs.
+# Warnings stay warnings here: this build looks for faults, GCC's builds guard the style.
+fuzz:
+	@bash scripts/install-deps --fuzz
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKR_FUZZ=ON -DKR_UNITY_BUILD=OFF $(CMAKE_FLAGS) -DKR_WERROR=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) --target markup_fuzzer -j $(JOBS)
+	@mkdir -p $(FUZZ_DIR)/corpus
+	@$(FUZZ_DIR)/tests/fuzz/markup_fuzzer $(FUZZ_DIR)/corpus tests/fuzz/corpus \
+	  -dict=tests/fuzz/markup.dict -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=8192 \
+	  -rss_limit_mb=2048 -artifact_prefix=tests/fuzz/corpus/ -print_final_stats=1
+
 format:
 	@git ls-files '*.h' '*.cpp' | xargs -r clang-format -i
 
@@ -61,4 +77,4 @@ check-binding:
 	  done
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BUILD_DIR)-bench
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BUILD_DIR)-bench $(FUZZ_DIR)

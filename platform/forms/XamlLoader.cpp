@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -63,7 +64,7 @@ std::string_view TrimSpace(std::string_view text) {
 
 // A value as it appears in a message: cut short and on one line.
 std::string Quote(std::string_view value) {
-  constexpr size_t limit = 60;
+  constexpr size_t limit = 120;
   std::string out;
   for (char c : value.substr(0, limit))
     out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
@@ -87,6 +88,7 @@ class DocumentReader {
       ~Free() { XML_ParserFree(p); }
     } free{parser};
     parser_ = parser;
+    markup_ = markup;
     XML_SetUserData(parser, this);
     XML_SetElementHandler(parser, &DocumentReader::OnStart, &DocumentReader::OnEnd);
     XML_SetCharacterDataHandler(parser, &DocumentReader::OnText);
@@ -123,9 +125,20 @@ class DocumentReader {
     XML_StopParser(parser_, XML_FALSE);
   }
 
-  static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*,
+  // Expat reports a declaration once it has read its name; the error points at its start.
+  static void XMLCALL OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*,
                                 int) {
-    static_cast<DocumentReader*>(self)->Stop("A document type declaration is not allowed.");
+    auto* self = static_cast<DocumentReader*>(data);
+    self->Stop("A document type declaration is not allowed.");
+    const XML_Index at = XML_GetCurrentByteIndex(self->parser_);
+    if (at < 0 || static_cast<size_t>(at) > self->markup_.size()) return;
+    const size_t start = self->markup_.rfind("<!DOCTYPE", static_cast<size_t>(at));
+    if (start == std::string_view::npos) return;
+    const std::string_view before = self->markup_.substr(0, start);
+    const size_t lineStart = before.rfind('\n');
+    self->line_ = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+    self->column_ =
+        static_cast<int>(lineStart == std::string_view::npos ? start + 1 : start - lineStart);
   }
 
   static void XMLCALL OnNamespaceStart(void* data, const XML_Char* prefix, const XML_Char* uri) {
@@ -193,6 +206,7 @@ class DocumentReader {
 
   std::string source_;
   XML_Parser parser_ = nullptr;
+  std::string_view markup_;
   std::unique_ptr<Node> root_;
   std::vector<Node*> stack_;
   std::unordered_map<std::string, std::vector<std::string>> prefixes_;
@@ -568,6 +582,7 @@ void LoadFromXaml(const std::shared_ptr<Element>& root, std::string_view markup,
     root->SetNameScope(builder.TakeNames());
   } catch (const MarkupException&) {
     LeaveWithoutContent(*root);
+    root->SetNameScope(nullptr);
     throw;
   }
 }
