@@ -10,10 +10,10 @@
 
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/chart/KRLegendIcon.h"
-#include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDrawing.h"
+#include "engine/core/KRSegmentAnimations.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRColumnSegment.h"
 #include "engine/series/KROHLCSeries.h"
@@ -145,7 +145,7 @@ TEST(KRRangeSeriesTest, ColumnsGrowFromTheMiddleAndAreasWipeIn) {
   const auto layer = columns.series[0]->segmentsAnimationLayer();
   ASSERT_TRUE(layer);
   EXPECT_FALSE(columns.segment<KRColumnSegment>(0, 0)->actualAnimationLayer());
-  const auto progress = layer->presentationValue(KRAnimationLayer::kAnimationRatioKey);
+  const auto progress = layer->presentationValue(kKRSegmentsProgressKey);
   ASSERT_TRUE(progress);
   EXPECT_NEAR(std::get<double>(*progress), 0, 1e-9);
   plat::ns::RunLoop::main().advance(2);

@@ -150,8 +150,10 @@ std::int64_t pixelsOutsideTheirNeighbourhood(const plat::cg::Image& a, const pla
         for (int shift = 0; shift < 32 && inside; shift += 8) {
           int low = 255;
           int high = 0;
-          for (int v = std::max(0, y - reach); v <= std::min(in.pixelHeight() - 1, y + reach); ++v) {
-            for (int u = std::max(0, x - reach); u <= std::min(in.pixelWidth() - 1, x + reach); ++u) {
+          for (int v = std::max(0, y - reach); v <= std::min(in.pixelHeight() - 1, y + reach);
+               ++v) {
+            for (int u = std::max(0, x - reach); u <= std::min(in.pixelWidth() - 1, x + reach);
+                 ++u) {
               const int c = static_cast<int>((in.pixelAt(u, v) >> shift) & 0xff);
               low = std::min(low, c);
               high = std::max(high, c);
