@@ -400,8 +400,9 @@ class KRSeries : public plat::ns::Object,
   // series is drawn again fewer times; 1 without that layer.
   double segmentsAnimationRatio() const;
   // How many segment draws the frames of one animation may take together: at 60 frames a
-  // second a series of up to about 33,000 segments over a second redraws at every frame.
-  static constexpr double kSegmentDrawsPerAnimation = 2e6;
+  // second a series of up to about 8,000 segments over a second redraws at every frame, one of
+  // 250,000 or more twice (at the start and half way), besides its still drawing at the end.
+  static constexpr double kSegmentDrawsPerAnimation = 5e5;
   // Draws a segment, with its geometry computed, into the segments' one animation layer as the
   // animation shows it at the frame being drawn: still (drawSegment) in the base.
   virtual void drawSegmentInAnimationFrame(KRChartSegment& segment, plat::cg::Context& context);
