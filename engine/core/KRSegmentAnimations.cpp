@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/core/KRAnimationLayer.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Layer.h"
 #include "platform/animation/TimingFunction.h"
@@ -102,8 +101,8 @@ std::shared_ptr<plat::ca::Animation> KRGrowAnimation(plat::ca::Layer& layer,
 
 std::shared_ptr<plat::ca::Animation> KRProgressAnimation(
     double duration, const std::shared_ptr<const plat::ca::TimingFunction>& timing) {
-  auto progress = plat::ca::BasicAnimation::animationWithKeyPath(
-      std::string(KRAnimationLayer::kAnimationRatioKey));
+  auto progress =
+      plat::ca::BasicAnimation::animationWithKeyPath(std::string(kKRSegmentsProgressKey));
   progress->setFromValue(0.0);
   progress->setToValue(1.0);
   progress->setDuration(duration);

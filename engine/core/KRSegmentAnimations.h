@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/graphics/Geometry.h"
 
@@ -33,8 +34,11 @@ std::shared_ptr<plat::ca::Animation> KRGrowAnimation(plat::ca::Layer& layer,
                                                      const plat::cg::Rect& bounds, double baseline,
                                                      bool transposed, double duration);
 
-// The progress of a series' animation for a layer that draws its segments again at every frame:
-// its "animationRatio" from 0 to 1 over the duration with the timing given, kept at its end.
+// The key of the progress of a series' animation whose layer draws the segments frame by frame.
+// The layer does not redraw for it by itself: the series redraws it as the progress moves on.
+inline constexpr std::string_view kKRSegmentsProgressKey = "segmentsProgress";
+
+// That progress from 0 to 1 over the duration with the timing given, kept at its end.
 std::shared_ptr<plat::ca::Animation> KRProgressAnimation(
     double duration, const std::shared_ptr<const plat::ca::TimingFunction>& timing);
 

@@ -19,10 +19,12 @@
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRFormatting.h"
 #include "engine/core/KRGeometry.h"
+#include "engine/core/KRSegmentAnimations.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRSegmentDrawPass.h"
 #include "platform/animation/Animation.h"
+#include "platform/animation/DisplayLink.h"
 #include "platform/animation/TimingFunction.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Check.h"
@@ -720,9 +722,12 @@ std::shared_ptr<plat::ca::Animation> KRSeries::animationForSegmentsLayer(plat::c
 
 double KRSeries::segmentsAnimationRatio() const {
   if (!segmentsAnimationLayer_) return 1;
-  const auto value = segmentsAnimationLayer_->valueForKey(KRAnimationLayer::kAnimationRatioKey);
+  const auto value = segmentsAnimationLayer_->presentationValue(kKRSegmentsProgressKey);
   const double* ratio = value ? std::get_if<double>(&*value) : nullptr;
-  return ratio && std::isfinite(*ratio) ? std::clamp(*ratio, 0.0, 1.0) : 1;
+  if (!ratio || !std::isfinite(*ratio)) return 1;
+  const double progress = std::clamp(*ratio, 0.0, 1.0);
+  if (!(segmentsProgressSteps_ > 0)) return progress;
+  return std::floor(progress * segmentsProgressSteps_) / segmentsProgressSteps_;
 }
 
 void KRSeries::drawSegmentInAnimationFrame(KRChartSegment& segment, plat::cg::Context& context) {
@@ -783,10 +788,39 @@ bool KRSeries::attachSegmentsAnimationLayer() {
   segmentsAnimationLayer_ = layer;
   if (layer->superlayer() != seriesRenderingSurface_) seriesRenderingSurface_->addSublayer(layer);
   layer->setNeedsDisplay();
+  if (animatesSegmentsFrameByFrame()) followSegmentsProgress();
   return true;
 }
 
+void KRSeries::followSegmentsProgress() {
+  // A long series redraws in fewer, larger steps, so that the whole animation costs about what
+  // a few still drawings do.
+  const double segments = std::max<double>(1, static_cast<double>(segments_.size()));
+  segmentsProgressSteps_ = std::max(2.0, std::floor(kSegmentDrawsPerAnimation / segments));
+  segmentsProgressStep_ = 0;
+  if (segmentsFrameLink_) segmentsFrameLink_->invalidate();
+  std::weak_ptr<KRSeries> weak = weak_from_this();
+  segmentsFrameLink_ = plat::ca::DisplayLink::displayLinkWithTarget([weak](auto& link) {
+    const auto series = weak.lock();
+    if (!series || !series->segmentsAnimationLayer_) {
+      link.invalidate();
+      return;
+    }
+    const auto step = static_cast<std::int64_t>(
+        std::llround(series->segmentsAnimationRatio() * series->segmentsProgressSteps_));
+    if (step == series->segmentsProgressStep_) return;
+    series->segmentsProgressStep_ = step;
+    series->segmentsAnimationLayer_->setNeedsDisplay();
+  });
+  segmentsFrameLink_->addToMainRunLoop();
+}
+
 void KRSeries::dropSegmentsAnimationLayer() {
+  if (segmentsFrameLink_) {
+    segmentsFrameLink_->invalidate();
+    segmentsFrameLink_.reset();
+  }
+  segmentsProgressSteps_ = 0;
   if (!segmentsAnimationLayer_) return;
   ++segmentsAnimationGeneration_;
   const auto layer = std::move(segmentsAnimationLayer_);

@@ -30,6 +30,7 @@ class Context;
 
 namespace plat::ca {
 class Animation;
+class DisplayLink;
 }  // namespace plat::ca
 
 namespace plat::ns {
@@ -388,15 +389,20 @@ class KRSeries : public plat::ns::Object,
   // While the segments draw into their one animation layer: they draw through
   // drawSegmentInAnimationFrame.
   bool isDrawingSegmentsAnimationLayer() const { return drawingSegmentsAnimationLayer_; }
-  // Whether that layer draws the segments again at every frame of its animation, each as the
-  // kind's animation shows it then (its animationRatio carries the frame's progress), because
-  // the segments do not move as one; at the animation's end the layer goes and the series layer
-  // draws them still. False: the layer draws them still once and its animation moves the whole
-  // picture, and its last frame stays as the series' picture. False in the base.
+  // Whether that layer draws the segments again as its animation's progress moves on, each as
+  // the kind's animation shows it then, because the segments do not move as one; at the
+  // animation's end the layer goes and the series layer draws them still. False: the layer draws
+  // them still once and its animation moves the whole picture, and its last frame stays as the
+  // series' picture. False in the base.
   virtual bool animatesSegmentsFrameByFrame() const { return false; }
-  // The progress of the segments' one animation at the frame being drawn (the layer's
-  // animationRatio); 1 without that layer.
+  // The progress of the segments' one animation at the frame being drawn (its
+  // kKRSegmentsProgressKey), in as many steps as kSegmentDrawsPerAnimation allows: a long
+  // series is drawn again fewer times; 1 without that layer.
   double segmentsAnimationRatio() const;
+  // How many segment draws the frames of one animation may take together: at 60 frames a
+  // second a series of up to about 8,000 segments over a second redraws at every frame, one of
+  // 250,000 or more twice (at the start and half way), besides its still drawing at the end.
+  static constexpr double kSegmentDrawsPerAnimation = 5e5;
   // Draws a segment, with its geometry computed, into the segments' one animation layer as the
   // animation shows it at the frame being drawn: still (drawSegment) in the base.
   virtual void drawSegmentInAnimationFrame(KRChartSegment& segment, plat::cg::Context& context);
@@ -634,6 +640,8 @@ class KRSeries : public plat::ns::Object,
   bool attachSegmentsAnimationLayer();
   void dropSegmentsAnimationLayer();
   void segmentsAnimationDidStop();
+  // Redraws the frame-by-frame layer whenever its progress reaches another step.
+  void followSegmentsProgress();
   void requestChartLayoutAndDisplay() const;
   void refreshIndicatorsSeriesProperties() const;
   void addBehaviorsForSwitches();
@@ -684,6 +692,11 @@ class KRSeries : public plat::ns::Object,
   // Counts the animations of that layer handed out and dropped: a late stop is ignored.
   std::uint64_t segmentsAnimationGeneration_ = 0;
   bool drawingSegmentsAnimationLayer_ = false;
+  // While the layer draws frame by frame: the link that redraws it when the progress reaches its
+  // next step, the number of steps and the step drawn last.
+  std::shared_ptr<plat::ca::DisplayLink> segmentsFrameLink_;
+  double segmentsProgressSteps_ = 0;
+  std::int64_t segmentsProgressStep_ = -1;
   bool segmentAnimationLayersGiven_ = false;
   std::int64_t sideBySideIndex_ = 0;
   std::int64_t stackedIndex_ = 0;

@@ -15,6 +15,7 @@
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDrawing.h"
+#include "engine/core/KRSegmentAnimations.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRFinancialSegment.h"
 #include "engine/series/KROHLCSeries.h"
@@ -278,7 +279,7 @@ TEST(KRFinancialSeriesTest, FiguresGrowAlongTheValueDirection) {
     const auto layer = f.series[0]->segmentsAnimationLayer();
     ASSERT_TRUE(layer);
     EXPECT_FALSE(f.segment<KRFinancialSegment>(0, 0)->actualAnimationLayer());
-    const auto progress = layer->presentationValue(KRAnimationLayer::kAnimationRatioKey);
+    const auto progress = layer->presentationValue(kKRSegmentsProgressKey);
     ASSERT_TRUE(progress);
     EXPECT_NEAR(std::get<double>(*progress), 0, 1e-9);
     plat::ns::RunLoop::main().advance(2);
