@@ -14,12 +14,14 @@ class Element : public BindableObject {
  public:
   std::shared_ptr<Element> Parent() const { return parent_.lock(); }
   const std::vector<std::shared_ptr<Element>>& LogicalChildren() const { return children_; }
+  const RefObject* Holder() const override { return parent_.lock().get(); }
 
  protected:
   // Null children are refused (ArgumentException); a child with another parent moves here.
   void AddLogicalChild(const std::shared_ptr<Element>& child);
   void RemoveLogicalChild(const std::shared_ptr<Element>& child);
   void OnBindingContextChanged() override;
+  void ForEachHeld(const std::function<void(BindableObject&)>& visit) override;
 
  private:
   std::weak_ptr<Element> parent_;
