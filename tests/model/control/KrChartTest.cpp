@@ -318,6 +318,18 @@ TEST(KrChartOwnershipTest, GraphsThatReachBackToTheirHoldersAreFreedWhenDropped)
   }
   EXPECT_FALSE(source.expired());
   EXPECT_EQ(series->ItemsSource(), source.lock());
+
+  // A series whose chart let it go (a new collection) holds its chart context again.
+  std::weak_ptr<xf::RefObject> chart;
+  {
+    auto owner = std::make_shared<KrChart>();
+    chart = owner;
+    owner->Series()->Add(series);
+    series->SetBindingContext(xf::Object(owner));
+    owner->SetSeries(std::make_shared<ChartSeriesCollection>());
+  }
+  EXPECT_FALSE(chart.expired());
+  EXPECT_TRUE(SameObject(series->BindingContext(), xf::Object(chart.lock())));
 }
 
 }  // namespace
