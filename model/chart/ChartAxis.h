@@ -141,7 +141,10 @@ void ChartAxis::RewireStripLines(const std::shared_ptr<Collection>& oldValue,
   newValue->SetOwner(this);
   auto mirror = std::make_shared<StripLineMirror>();
   for (const auto& stripLine : newValue->Items()) {
-    if (stripLine) stripLine->SetBindingContext(BindingContext());
+    if (stripLine) {
+      stripLine->SetHolder(this);
+      stripLine->SetPassedBindingContext(BindingContext());
+    }
     mirror->Add(stripLine);
   }
   stripLinesMirror_ = std::move(mirror);
@@ -152,9 +155,14 @@ template <class Collection>
 void ChartAxis::FollowStripLines(const Collection& collection,
                                  const xf::NotifyCollectionChangedEventArgs& change) {
   if (stripLinesMirror_) FollowChange(*stripLinesMirror_, change);
-  for (const auto& stripLine : collection.Items())
-    if (stripLine && stripLine->BindingContext().IsNull())
-      stripLine->SetBindingContext(BindingContext());
+  if (change.OldItems())
+    for (const auto& item : *change.OldItems())
+      ReleaseChild(*this, item);
+  for (const auto& stripLine : collection.Items()) {
+    if (!stripLine) continue;
+    stripLine->SetHolder(this);
+    if (stripLine->BindingContext().IsNull()) stripLine->SetPassedBindingContext(BindingContext());
+  }
 }
 
 }  // namespace Kestrune::KrChart::XForms

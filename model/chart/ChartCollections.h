@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/forms/BindableObject.h"
 #include "platform/forms/Collections.h"
 
 namespace Kestrune::KrChart::XForms {
@@ -15,9 +16,10 @@ class ChartDateTimeStripLine;
 // An observable collection of model objects that knows its owner (the model object whose
 // property holds it, referred to weakly) and carries a slot for the renderer.
 template <class T>
-class ModelCollection : public xf::ObservableCollection<std::shared_ptr<T>> {
+class ModelCollection : public xf::ObservableCollection<std::shared_ptr<T>>, public xf::IHeld {
  public:
   xf::RefObject* Owner() const { return ownerLife_.expired() ? nullptr : owner_; }
+  const xf::RefObject* Holder() const override { return Owner(); }
   void SetOwner(xf::RefObject* owner) {
     owner_ = owner;
     ownerLife_ = owner ? owner->Lifetime() : std::weak_ptr<void>();

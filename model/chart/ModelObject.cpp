@@ -47,8 +47,23 @@ void ChangeRecorder::ReleaseNativePeer() {
   }
 }
 
+void ModelObject::SetHolder(const xf::RefObject* holder) {
+  if (holder == Holder()) return;
+  holder_ = holder;
+  holderLife_ = holder ? holder->Lifetime() : std::weak_ptr<void>();
+  RefreshHolds();
+}
+
 void PushBindingContext(const xf::BindableObject& owner, xf::BindableObject* child) {
-  if (child) child->SetBindingContext(owner.BindingContext());
+  if (child) child->SetPassedBindingContext(owner.BindingContext());
+}
+
+void AdoptChild(const xf::RefObject& owner, const xf::Object& child) {
+  if (auto* model = dynamic_cast<ModelObject*>(child.Get())) model->SetHolder(&owner);
+}
+
+void ReleaseChild(const xf::RefObject& owner, const xf::Object& child) {
+  if (auto* model = dynamic_cast<ModelObject*>(child.Get())) model->ReleaseHolder(&owner);
 }
 
 namespace Changes {
@@ -58,7 +73,9 @@ void Record(xf::BindableObject& bindable, const xf::BindableProperty& property, 
 }
 
 void RecordChild(xf::BindableObject& bindable, const xf::BindableProperty& property,
-                 const xf::Object&, const xf::Object& newValue) {
+                 const xf::Object& oldValue, const xf::Object& newValue) {
+  ReleaseChild(bindable, oldValue);
+  AdoptChild(bindable, newValue);
   PushBindingContext(bindable, dynamic_cast<xf::BindableObject*>(newValue.Get()));
   dynamic_cast<ChangeRecorder&>(bindable).RecordChange(property.PropertyName());
 }

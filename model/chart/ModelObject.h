@@ -94,11 +94,30 @@ class ChangeRecorder : public xf::IDisposable {
   xf::Object nativePeer_;
 };
 
-// A bindable object that records its changes.
-class ModelObject : public xf::BindableObject, public ChangeRecorder {};
+// A bindable object that records its changes. It knows which model object holds it (the owner
+// of the property or collection it was last put into), only so that references back into that
+// owner's tree are held weakly; nothing else reads it.
+class ModelObject : public xf::BindableObject, public ChangeRecorder {
+ public:
+  const xf::RefObject* Holder() const override { return holderLife_.expired() ? nullptr : holder_; }
+  // Names the holder (none: let go) and decides the holds again.
+  void SetHolder(const xf::RefObject* holder);
+  // Lets go of the holder when it is `holder`.
+  void ReleaseHolder(const xf::RefObject* holder) {
+    if (Holder() == holder) SetHolder(nullptr);
+  }
 
-// Pushes the binding context of owner into child when the child is there.
+ private:
+  const xf::RefObject* holder_ = nullptr;
+  std::weak_ptr<void> holderLife_;
+};
+
+// Hands the binding context of owner on to child when the child is there; the child holds it
+// through the owner (weakly).
 void PushBindingContext(const xf::BindableObject& owner, xf::BindableObject* child);
+// Names owner as the holder of a model object child (none for anything else), or lets go.
+void AdoptChild(const xf::RefObject& owner, const xf::Object& child);
+void ReleaseChild(const xf::RefObject& owner, const xf::Object& child);
 
 // The change callbacks every model class uses.
 namespace Changes {

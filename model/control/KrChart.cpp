@@ -96,15 +96,21 @@ namespace {
 template <class Collection, class Handler>
 void MoveMirror(KrChart& chart, const xf::Object& oldValue, const xf::Object& newValue,
                 std::shared_ptr<Collection>& mirror, Handler handler) {
-  if (auto old = oldValue.As<std::shared_ptr<Collection>>())
-    old->CollectionChanged().Remove(&chart, handler);
   auto fresh = newValue.As<std::shared_ptr<Collection>>();
+  if (auto old = oldValue.As<std::shared_ptr<Collection>>()) {
+    old->CollectionChanged().Remove(&chart, handler);
+    for (const auto& item : old->Items())
+      if (item && (!fresh || fresh->IndexOf(xf::Object(item)) < 0)) item->ReleaseHolder(&chart);
+  }
   if (!fresh) return;
   fresh->CollectionChanged().Add(&chart, handler);
   fresh->SetOwner(&chart);
   auto copy = std::make_shared<Collection>();
   for (const auto& item : fresh->Items()) {
-    if (item) item->SetBindingContext(chart.BindingContext());
+    if (item) {
+      item->SetHolder(&chart);
+      item->SetPassedBindingContext(chart.BindingContext());
+    }
     copy->Add(item);
   }
   mirror = std::move(copy);
@@ -114,7 +120,29 @@ template <class Collection>
 void GiveContextToItemsWithout(const KrChart& chart, const std::shared_ptr<Collection>& items) {
   if (!items) return;
   for (const auto& item : items->Items())
-    if (item && item->BindingContext().IsNull()) item->SetBindingContext(chart.BindingContext());
+    if (item && item->BindingContext().IsNull())
+      item->SetPassedBindingContext(chart.BindingContext());
+}
+
+// The chart holds what its collection holds: the items that came name it, those that went
+// (all that are no longer in it, after a reset) let it go.
+template <class Collection>
+void FollowHolders(KrChart& chart, const xf::NotifyCollectionChangedEventArgs& e,
+                   const std::shared_ptr<Collection>& current,
+                   const std::shared_ptr<Collection>& mirror) {
+  using Item = typename std::decay_t<decltype(mirror->Items())>::value_type;
+  const auto gone = [&](const Item& item) {
+    if (item && (!current || current->IndexOf(xf::Object(item)) < 0)) item->ReleaseHolder(&chart);
+  };
+  if (e.OldItems())
+    for (const auto& item : *e.OldItems())
+      gone(item.template As<Item>());
+  if (e.Action() == xf::NotifyCollectionChangedAction::Reset && mirror)
+    for (const auto& item : mirror->Items())
+      gone(item);
+  if (e.NewItems())
+    for (const auto& item : *e.NewItems())
+      if (auto added = item.template As<Item>()) added->SetHolder(&chart);
 }
 }  // namespace
 
@@ -159,12 +187,14 @@ void KrChart::OnChartBehaviorsChanged(xf::BindableObject& bindable,
 }
 
 void KrChart::SyncSeriesMirror(xf::RefObject&, const xf::NotifyCollectionChangedEventArgs& e) {
+  FollowHolders(*this, e, Series(), seriesMirror_);
   if (seriesMirror_) FollowChange(*seriesMirror_, e);
   GiveContextToItemsWithout(*this, Series());
 }
 
 void KrChart::SyncTechnicalIndicatorsMirror(xf::RefObject&,
                                             const xf::NotifyCollectionChangedEventArgs& e) {
+  FollowHolders(*this, e, TechnicalIndicators(), indicatorsMirror_);
   if (indicatorsMirror_) FollowChange(*indicatorsMirror_, e);
   GiveContextToItemsWithout(*this, TechnicalIndicators());
 }
@@ -188,6 +218,7 @@ void KrChart::SyncChartBehaviorsMirror(xf::RefObject&,
   if (e.NewItems() && self)
     for (const auto& item : *e.NewItems())
       if (auto behavior = item.As<std::shared_ptr<ChartBehavior>>()) behavior->SetChart(self);
+  FollowHolders(*this, e, ChartBehaviors(), behaviorsMirror_);
   if (behaviorsMirror_) FollowChange(*behaviorsMirror_, e);
   GiveContextToItemsWithout(*this, ChartBehaviors());
 }

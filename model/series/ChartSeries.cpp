@@ -1,6 +1,7 @@
 #include "model/series/ChartSeries.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Kestrune::KrChart::XForms {
 
@@ -60,6 +61,7 @@ void ChartSeries::OnDataMarkerChanged(xf::BindableObject& bindable,
                                       const xf::BindableProperty& property, const xf::Object&,
                                       const xf::Object& newValue) {
   auto& series = static_cast<ChartSeries&>(bindable);
+  AdoptChild(series, newValue);
   PushBindingContext(series, dynamic_cast<xf::BindableObject*>(newValue.Get()));
   auto list = series.PendingChanges();
   if (!list || list->Count() == 0) return;
@@ -100,8 +102,45 @@ void ChartSeries::UpdatePointOnItemChange(xf::RefObject& sender,
   UpdatePointFromShape(sender, change.PropertyName());
 }
 
+namespace {
+// The series and the objects that hold it.
+std::vector<const xf::RefObject*> HolderChain(const ChartSeries& series) {
+  std::vector<const xf::RefObject*> chain;
+  for (const xf::RefObject* at = &series; at && chain.size() < 64; at = xf::HolderOf(*at))
+    chain.push_back(at);
+  return chain;
+}
+bool InChain(const std::vector<const xf::RefObject*>& chain, const xf::Object& item) {
+  return item.Get() && std::find(chain.begin(), chain.end(), item.Get()) != chain.end();
+}
+// Whether any of the items is the series or one of the objects that hold it.
+bool ListsHolderTree(const ChartSeries& series, const xf::IEnumerable& items) {
+  const auto chain = HolderChain(series);
+  for (auto e = items.GetEnumerator(); e->MoveNext();)
+    if (InChain(chain, e->Current())) return true;
+  return false;
+}
+}  // namespace
+
+bool ChartSeries::HoldsWeakly(const xf::BindableProperty& property,
+                              const xf::RefObject& value) const {
+  if (&property != &ItemsSourceProperty) return false;
+  if (xf::ReachesBack(*this, value)) return true;
+  const auto* items = dynamic_cast<const xf::IEnumerable*>(&value);
+  return items && ListsHolderTree(*this, *items);
+}
+
 void ChartSeries::OnItemsCollectionChanged(xf::RefObject&,
                                            const xf::NotifyCollectionChangedEventArgs& change) {
+  // A source that came to list this series, or may have stopped, is held as it now deserves.
+  const auto& added = change.NewItems();
+  bool refresh = IsHeldWeakly(ItemsSourceProperty);
+  if (!refresh && added) {
+    const auto chain = HolderChain(*this);
+    refresh = std::any_of(added->begin(), added->end(),
+                          [&chain](const xf::Object& item) { return InChain(chain, item); });
+  }
+  if (refresh) RefreshHolds();
   binding_->TrackItems(change);
 }
 

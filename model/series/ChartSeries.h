@@ -87,6 +87,9 @@ class ChartSeries : public ModelObject {
   std::shared_ptr<ChartDataPointList> GenerateFromShape();
   void UpdatePointsFromShape(const xf::NotifyCollectionChangedEventArgs& change);
   void UpdatePointFromShape(xf::RefObject& item, const std::string& propertyName);
+  // An items source that reaches back into the tree holding this series (it is held there, or
+  // lists this series or one of its holders among its items) is held weakly.
+  bool HoldsWeakly(const xf::BindableProperty& property, const xf::RefObject& value) const override;
 
  private:
   static void OnDataMarkerChanged(xf::BindableObject&, const xf::BindableProperty&,

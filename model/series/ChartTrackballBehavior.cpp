@@ -43,7 +43,7 @@ void ChartTrackballBehavior::OnStyleWithOwnContextChanged(xf::BindableObject& bi
   auto& behavior = static_cast<ChartTrackballBehavior&>(bindable);
   if (auto* style = dynamic_cast<xf::BindableObject*>(newValue.Get());
       style && style->BindingContext().IsNull())
-    style->SetBindingContext(behavior.BindingContext());
+    style->SetPassedBindingContext(behavior.BindingContext());
   behavior.RecordChange(property.PropertyName());
 }
 

@@ -81,10 +81,10 @@ ItemsSourceBinding::~ItemsSourceBinding() {
 
 void ItemsSourceBinding::SetSource(std::shared_ptr<xf::RefObject> source) {
   UntrackAll();
-  if (sourceNotifier_ && source_)
+  if (sourceNotifier_ && !sourceHold_.expired())
     sourceNotifier_->CollectionChanged().Remove(this, &ItemsSourceBinding::OnCollectionChanged);
-  source_ = std::move(source);
-  sourceNotifier_ = dynamic_cast<xf::INotifyCollectionChanged*>(source_.get());
+  sourceHold_ = source;
+  sourceNotifier_ = dynamic_cast<xf::INotifyCollectionChanged*>(source.get());
   if (sourceNotifier_)
     sourceNotifier_->CollectionChanged().Add(this, &ItemsSourceBinding::OnCollectionChanged);
   mapValid_ = false;
@@ -101,14 +101,15 @@ void ItemsSourceBinding::SetObserveItems(bool observe) {
 
 void ItemsSourceBinding::Detach() {
   UntrackAll();
-  if (sourceNotifier_ && source_)
+  if (sourceNotifier_ && !sourceHold_.expired())
     sourceNotifier_->CollectionChanged().Remove(this, &ItemsSourceBinding::OnCollectionChanged);
   sourceNotifier_ = nullptr;
 }
 
 void ItemsSourceBinding::HookItems() {
+  const auto source = sourceHold_.lock();
   if (!observeItems_) return;
-  auto* enumerable = dynamic_cast<xf::IEnumerable*>(source_.get());
+  auto* enumerable = dynamic_cast<xf::IEnumerable*>(source.get());
   if (!enumerable) return;
   auto e = enumerable->GetEnumerator();
   // A source whose first item does not notify is not watched at all.
@@ -150,7 +151,7 @@ void ItemsSourceBinding::UntrackAll() {
 
 void ItemsSourceBinding::OnCollectionChanged(xf::RefObject& sender,
                                              const xf::NotifyCollectionChangedEventArgs& e) {
-  if (&sender != source_.get()) return;  // a source that was replaced
+  if (&sender != sourceHold_.lock().get()) return;  // a source that was replaced
   FollowPlaces(e);
   if (handlers_.collection) handlers_.collection(sender, e);
 }
@@ -214,7 +215,8 @@ std::shared_ptr<ChartDataPoint> ItemsSourceBinding::PointOf(const PointShape& sh
 }
 
 std::shared_ptr<ChartDataPointList> ItemsSourceBinding::Generate(const PointShape& shape) {
-  auto* enumerable = dynamic_cast<xf::IEnumerable*>(source_.get());
+  const auto source = sourceHold_.lock();
+  auto* enumerable = dynamic_cast<xf::IEnumerable*>(source.get());
   if (!enumerable) {
     mapValid_ = false;
     return nullptr;
@@ -230,14 +232,14 @@ std::shared_ptr<ChartDataPointList> ItemsSourceBinding::Generate(const PointShap
     return result;
   }
   if (IsDataPoint(e->Current())) {
-    if (auto* typed = dynamic_cast<ChartDataPointList*>(source_.get())) {
+    if (auto* typed = dynamic_cast<ChartDataPointList*>(source.get())) {
       hasPoint_.assign(static_cast<size_t>(typed->Count()), 1);
       pointsBefore_.clear();
       mapValid_ = true;
       mapPaths_ = shape.paths;
-      return std::shared_ptr<ChartDataPointList>(source_, typed);
+      return std::shared_ptr<ChartDataPointList>(source, typed);
     }
-    if (dynamic_cast<xf::IList*>(source_.get())) {
+    if (dynamic_cast<xf::IList*>(source.get())) {
       // An untyped list that happens to start with a data point gives no points.
       mapValid_ = false;
       return nullptr;
@@ -253,7 +255,7 @@ std::shared_ptr<ChartDataPointList> ItemsSourceBinding::Generate(const PointShap
     } while (e->MoveNext());
   } else {
     const auto paths = Split(shape);
-    if (auto* list = dynamic_cast<xf::IList*>(source_.get())) result->Reserve(list->Count());
+    if (auto* list = dynamic_cast<xf::IList*>(source.get())) result->Reserve(list->Count());
     int index = 0;
     do {
       auto point = PointOf(shape, paths, e->Current(), index++);
@@ -275,7 +277,8 @@ void ItemsSourceBinding::EnsureMap(const PointShape& shape) {
   mapPaths_ = shape.paths;
   hasPoint_.clear();
   pointsBefore_.clear();
-  auto* enumerable = dynamic_cast<xf::IEnumerable*>(source_.get());
+  const auto source = sourceHold_.lock();
+  auto* enumerable = dynamic_cast<xf::IEnumerable*>(source.get());
   if (!enumerable) return;
   auto e = enumerable->GetEnumerator();
   if (!e->MoveNext()) {
@@ -495,9 +498,10 @@ void ItemsSourceBinding::RaiseItemChange(const PointShape& shape, xf::RefObject&
 }
 
 int ItemsSourceBinding::IndexOfItem(const xf::Object& item) const {
-  if (!source_) return -1;
-  if (auto* list = dynamic_cast<xf::IList*>(source_.get())) return list->IndexOf(item);
-  auto* enumerable = dynamic_cast<xf::IEnumerable*>(source_.get());
+  const auto source = sourceHold_.lock();
+  if (!source) return -1;
+  if (auto* list = dynamic_cast<xf::IList*>(source.get())) return list->IndexOf(item);
+  auto* enumerable = dynamic_cast<xf::IEnumerable*>(source.get());
   if (!enumerable) return -1;
   auto e = enumerable->GetEnumerator();
   for (int i = 0; e->MoveNext(); ++i)
@@ -580,7 +584,8 @@ void ItemsSourceBinding::FollowPlaces(const xf::NotifyCollectionChangedEventArgs
 }
 
 int ItemsSourceBinding::PlaceOfItem(const xf::Object& item) {
-  auto* list = dynamic_cast<xf::IList*>(source_.get());
+  const auto source = sourceHold_.lock();
+  auto* list = dynamic_cast<xf::IList*>(source.get());
   // Only a list that reports its changes can be followed; any other source is searched.
   if (!list || !sourceNotifier_ || !item.Get()) return IndexOfItem(item);
   for (int attempt = 0; attempt < 2; ++attempt) {

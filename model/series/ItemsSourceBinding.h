@@ -99,7 +99,9 @@ class ItemsSourceBinding : public xf::RefObject {
   explicit ItemsSourceBinding(Handlers handlers);
   ~ItemsSourceBinding() override;
 
-  const std::shared_ptr<xf::RefObject>& Source() const { return source_; }
+  // The binding follows the source its owner holds (the owner's ItemsSource); it does not keep
+  // it alive itself.
+  std::shared_ptr<xf::RefObject> Source() const { return sourceHold_.lock(); }
   // Moves every subscription from the current source to the new one.
   void SetSource(std::shared_ptr<xf::RefObject> source);
   bool ObservesItems() const { return observeItems_; }
@@ -152,7 +154,7 @@ class ItemsSourceBinding : public xf::RefObject {
                                           const xf::Object& item, int itemIndex) const;
 
   Handlers handlers_;
-  std::shared_ptr<xf::RefObject> source_;
+  std::weak_ptr<xf::RefObject> sourceHold_;
   xf::INotifyCollectionChanged* sourceNotifier_ = nullptr;
   bool observeItems_ = false;
   struct Tracked {

@@ -19,6 +19,7 @@ void Element::AddLogicalChild(const std::shared_ptr<Element>& child) {
   children_.push_back(child);
   child->parent_ = std::static_pointer_cast<Element>(shared_from_this());
   child->SetInheritedBindingContext(BindingContext());
+  child->RefreshHolds();  // what reached back into its new tree is held weakly now
 }
 
 void Element::RemoveLogicalChild(const std::shared_ptr<Element>& child) {
@@ -26,6 +27,15 @@ void Element::RemoveLogicalChild(const std::shared_ptr<Element>& child) {
   if (it == children_.end()) return;
   children_.erase(it);
   child->parent_.reset();
+  child->RefreshHolds();
+}
+
+void Element::ForEachHeld(const std::function<void(BindableObject&)>& visit) {
+  BindableObject::ForEachHeld(visit);
+  // A copy: a visit may change the children.
+  const auto children = children_;
+  for (const auto& child : children)
+    visit(*child);
 }
 
 void Element::OnBindingContextChanged() {

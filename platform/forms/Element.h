@@ -17,6 +17,7 @@ class Element : public BindableObject {
  public:
   std::shared_ptr<Element> Parent() const { return parent_.lock(); }
   const std::vector<std::shared_ptr<Element>>& LogicalChildren() const { return children_; }
+  const RefObject* Holder() const override { return parent_.lock().get(); }
 
   // The object that page markup named with x:Name, looked up in the name scope of this element
   // or else of its nearest ancestor that has one; nullptr when the name is unknown or the
@@ -34,6 +35,7 @@ class Element : public BindableObject {
   void AddLogicalChild(const std::shared_ptr<Element>& child);
   void RemoveLogicalChild(const std::shared_ptr<Element>& child);
   void OnBindingContextChanged() override;
+  void ForEachHeld(const std::function<void(BindableObject&)>& visit) override;
 
  private:
   std::weak_ptr<Element> parent_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "model/chart/ChartLegend.h"
@@ -211,6 +212,124 @@ TEST(KrChartTest, PlatformOperationsAndDisposal) {
   EXPECT_EQ(log, (Names{"title", "colors", "axis", "secondary", "legend", "series", "indicator",
                         "behavior"}));
   EXPECT_FALSE(chart->NativePeer().IsNull());
+}
+
+// Graphs that point back to themselves: what the application drops is freed (the sanitizer
+// build's leak check sees the rest), while the references still answer as long as they live.
+TEST(KrChartOwnershipTest, GraphsThatReachBackToTheirHoldersAreFreedWhenDropped) {
+  using Weak = std::vector<std::weak_ptr<xf::RefObject>>;
+  struct Graph {
+    const char* name;
+    std::function<Weak()> make;
+  };
+  const auto chartWithSeries = [] {
+    auto chart = std::make_shared<KrChart>();
+    chart->Series()->Add(std::make_shared<LineSeries>());
+    return chart;
+  };
+  const Graph graphs[] = {
+      {"a chart that is its own context",
+       [&] {
+         auto chart = chartWithSeries();
+         chart->SetBindingContext(xf::Object(chart));
+         auto series = chart->Series()->At(0);
+         EXPECT_TRUE(SameObject(series->BindingContext(), xf::Object(chart)));
+         return Weak{chart, series};
+       }},
+      {"a page that is its own context",
+       [&] {
+         auto page = std::make_shared<xf::ContentPage>();
+         auto chart = chartWithSeries();
+         page->SetBindingContext(xf::Object(page));
+         page->SetContent(chart);
+         EXPECT_TRUE(SameObject(chart->Series()->At(0)->BindingContext(), xf::Object(page)));
+         return Weak{page, chart, chart->Series()->At(0)};
+       }},
+      {"a page given its content before its own context",
+       [&] {
+         auto page = std::make_shared<xf::ContentPage>();
+         auto chart = chartWithSeries();
+         page->SetContent(chart);
+         page->SetBindingContext(xf::Object(page));
+         return Weak{page, chart, chart->Series()->At(0)};
+       }},
+      {"a series whose context is its chart",
+       [&] {
+         auto chart = chartWithSeries();
+         chart->Series()->At(0)->SetBindingContext(xf::Object(chart));
+         return Weak{chart, chart->Series()->At(0)};
+       }},
+      {"a series given its chart as context before it joins",
+       [&] {
+         auto chart = std::make_shared<KrChart>();
+         auto series = std::make_shared<LineSeries>();
+         series->SetBindingContext(xf::Object(chart));
+         chart->Series()->Add(series);
+         EXPECT_TRUE(SameObject(series->BindingContext(), xf::Object(chart)));
+         return Weak{chart, series};
+       }},
+      {"a series whose items source lists it",
+       [&] {
+         auto series = std::make_shared<LineSeries>();
+         auto items = std::make_shared<xf::ObservableCollection<std::shared_ptr<ChartSeries>>>();
+         items->Add(series);
+         series->SetItemsSource(items);
+         EXPECT_EQ(series->ItemsSource(), items);
+         return Weak{series, items};
+       }},
+      {"a series whose items source lists it later",
+       [&] {
+         auto series = std::make_shared<LineSeries>();
+         auto items = std::make_shared<xf::ObservableCollection<std::shared_ptr<ChartSeries>>>();
+         series->SetItemsSource(items);
+         items->Add(series);
+         return Weak{series, items};
+       }},
+      {"a series whose items source is its chart's series",
+       [&] {
+         auto chart = chartWithSeries();
+         chart->Series()->At(0)->SetItemsSource(chart->Series());
+         return Weak{chart, chart->Series()->At(0), chart->Series()};
+       }},
+  };
+  for (const auto& graph : graphs) {
+    const Weak weak = graph.make();
+    for (std::size_t i = 0; i < weak.size(); ++i)
+      EXPECT_TRUE(weak[i].expired()) << graph.name << ": object " << i;
+  }
+
+  // What the tree does not hold stays held: a context or items source only the series refers
+  // to, and one that stops listing the series.
+  auto series = std::make_shared<LineSeries>();
+  std::weak_ptr<xf::RefObject> context;
+  {
+    auto model = std::make_shared<xf::ContentPage>();
+    context = model;
+    series->SetBindingContext(xf::Object(model));
+  }
+  EXPECT_FALSE(context.expired());
+  std::weak_ptr<xf::RefObject> source;
+  {
+    auto items = std::make_shared<xf::ObservableCollection<std::shared_ptr<ChartSeries>>>();
+    items->Add(series);
+    series->SetItemsSource(items);
+    items->Clear();
+    source = items;
+  }
+  EXPECT_FALSE(source.expired());
+  EXPECT_EQ(series->ItemsSource(), source.lock());
+
+  // A series whose chart let it go (a new collection) holds its chart context again.
+  std::weak_ptr<xf::RefObject> chart;
+  {
+    auto owner = std::make_shared<KrChart>();
+    chart = owner;
+    owner->Series()->Add(series);
+    series->SetBindingContext(xf::Object(owner));
+    owner->SetSeries(std::make_shared<ChartSeriesCollection>());
+  }
+  EXPECT_FALSE(chart.expired());
+  EXPECT_TRUE(SameObject(series->BindingContext(), xf::Object(chart.lock())));
 }
 
 }  // namespace
