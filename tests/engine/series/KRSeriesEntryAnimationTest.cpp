@@ -12,6 +12,7 @@
 
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/chart/KRChart.h"
+#include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/series/KRBarSeries.h"
 #include "engine/series/KRBubbleSeries.h"
