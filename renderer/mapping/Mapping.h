@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "renderer/mapping/PropertyRows.h"
@@ -37,8 +38,8 @@ namespace Kestrune::KrChart::XForms::iOS {
 // arrive through the Dispatch... operations, which find the peer and map the one name.
 
 // --- Tables -----------------------------------------------------------------------------
-PropertyRows<KrChart>& ChartRows();              // engine object: proxy::KRChart
-KindRows<ChartSeries>& SeriesKinds();            // makes a proxy::KRSeries
+PropertyRows<KrChart>& ChartRows();    // engine object: proxy::KRChart
+KindRows<ChartSeries>& SeriesKinds();  // makes a proxy::KRSeries
 PropertyRows<ChartSeries>& SeriesRows();
 KindRows<TechnicalIndicator>& IndicatorKinds();  // makes a proxy::KRTechnicalIndicator
 PropertyRows<TechnicalIndicator>& IndicatorRows();
@@ -68,16 +69,17 @@ struct RendererHooks {
   std::function<std::shared_ptr<proxy::KRChartDelegate>(ChartContext&)> createDelegate;
   // A tooltip behaviour helper that no model behaviour stands behind; unset: none is added.
   std::function<std::shared_ptr<proxy::NSObject>(ChartContext&)> createTooltipHelper;
-  // Whether the engine chart already has a tooltip behaviour, and how a behaviour is added
-  // (the engine's behaviour list is reached through the behaviour proxies).
-  std::function<bool(proxy::KRChart&)> hasTooltipBehavior;
-  std::function<void(proxy::KRChart&, const std::shared_ptr<proxy::NSObject>&)> addChartBehavior;
+  // The chart's property-changing handler (it releases the old value of a chart property
+  // before it is replaced); the renderer subscribes it while it serves the chart.
+  std::function<void(ChartContext&, KrChart&, const std::string& name)> onChartPropertyChanging;
   // Releases the renderer's subscriptions of one chart's element (called at detach, in the
   // chart's order); unset: only the handlers in the chart's book are taken off.
   std::function<void(ChartContext&, ChartSeries&)> unhookSeries;
   std::function<void(ChartContext&, TechnicalIndicator&)> unhookIndicator;
   std::function<void(ChartContext&, ChartBehavior&)> unhookBehavior;
   std::function<void(ChartContext&, ChartLegend&)> unhookLegend;
+  // The chart title's and colour model's handlers (beyond what the book holds).
+  std::function<void(ChartContext&, KrChart&)> unhookTitleAndColorModel;
 };
 RendererHooks& Hooks();
 
@@ -132,9 +134,8 @@ void Replay(ChartContext& ctx, const PropertyRows<Model, Extra...>& rows, Model&
 
 template <class Model, class... Extra>
 void Kestrune::KrChart::XForms::iOS::Replay(ChartContext& ctx,
-                                            const PropertyRows<Model, Extra...>& rows,
-                                            Model& model, proxy::NSObject& native,
-                                            Extra... extra) {
+                                            const PropertyRows<Model, Extra...>& rows, Model& model,
+                                            proxy::NSObject& native, Extra... extra) {
   for (const auto& name : GetPendingChanges(&model))
     rows.Map(ctx, name, model, native, extra...);
 }
