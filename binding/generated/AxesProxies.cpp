@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "binding/NativeMessaging.h"
+#include "binding/generated/BehaviorsProxies.h"
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRAxisRangeInfo.h"
 #include "engine/axes/KRAxisStyles.h"
@@ -12,6 +13,7 @@
 #include "engine/axes/KRChartNumericalStripLine.h"
 #include "engine/axes/KRChartStripLine.h"
 #include "engine/axes/KRChartStripLinesLayer.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/axes/KRLogarithmicAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
@@ -323,6 +325,12 @@ std::shared_ptr<KRAxisTitleStyle> KRAxis::Title() const {
   auto* h = detail::NativeOf<kr::KRAxis>(*this);
   if (!h) return {};
   return detail::Wrap<iOS::KRAxisTitleStyle>(h->title());
+}
+
+std::shared_ptr<KRChartTrackballAxisLabelStyle> KRAxis::TrackballLabelStyle() const {
+  auto* h = detail::NativeOf<kr::KRAxis>(*this);
+  if (!h) return {};
+  return detail::Wrap<iOS::KRChartTrackballAxisLabelStyle>(h->trackballLabelStyle());
 }
 
 bool KRAxis::Visible() const {

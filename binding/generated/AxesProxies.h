@@ -72,6 +72,7 @@ class KRChartDateTimeStripLine;
 class KRChartNumericalStripLine;
 class KRChartStripLine;
 class KRChartStripLinesLayer;
+class KRChartTrackballAxisLabelStyle;
 class KRDateTimeAxis;
 class KRLogarithmicAxis;
 class KRNumericalAxis;
@@ -124,6 +125,7 @@ class KRAxis : public NSObject {
   void SetShowMajorGridLines(bool value);
   std::vector<std::shared_ptr<KRChartStripLine>> StripLines() const;
   std::shared_ptr<KRAxisTitleStyle> Title() const;
+  std::shared_ptr<KRChartTrackballAxisLabelStyle> TrackballLabelStyle() const;
   bool Visible() const;
   void SetVisible(bool value);
   float ZoomFactor() const;

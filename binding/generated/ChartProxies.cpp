@@ -5,13 +5,20 @@
 
 #include "binding/NativeMessaging.h"
 #include "binding/generated/AxesProxies.h"
+#include "binding/generated/BehaviorsProxies.h"
 #include "binding/generated/ChartProxies.h"
+#include "binding/generated/IndicatorsProxies.h"
 #include "binding/generated/NavigatorProxies.h"
+#include "binding/generated/SeriesProxies.h"
 #include "binding/generated/SettingsProxies.h"
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRAxisRangeInfo.h"
 #include "engine/axes/KRRangeAxisBase.h"
+#include "engine/behaviors/KRChartBehavior.h"
+#include "engine/behaviors/KRChartPointInfo.h"
 #include "engine/behaviors/KRChartTooltip.h"
+#include "engine/behaviors/KRChartTooltipBehavior.h"
+#include "engine/behaviors/KREventRecords.h"
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataPoint.h"
@@ -19,9 +26,11 @@
 #include "engine/core/KRChartDelegate.h"
 #include "engine/core/KRChartLegend.h"
 #include "engine/core/KRChartTitle.h"
+#include "engine/indicators/KRTechnicalIndicator.h"
 #include "engine/navigator/KRDateTimeRangeNavigator.h"
 #include "engine/navigator/KRRangeNavigatorDelegate.h"
 #include "engine/navigator/KRRangeNavigatorTypes.h"
+#include "engine/series/KRSeries.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Coder.h"
@@ -59,6 +68,19 @@ detail::Native KRChart::New() {
 }
 KRChart::KRChart(const std::shared_ptr<plat::ns::Coder>& coder)
     : KRChart((detail::NotNull(coder, "coder"), New())) {}
+
+std::vector<std::shared_ptr<KRChartBehavior>> KRChart::Behaviors() const {
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return detail::WrapAll<iOS::KRChartBehavior>(h->behaviors());
+}
+
+void KRChart::SetBehaviors(const std::vector<std::shared_ptr<KRChartBehavior>>& value) {
+  auto in_value = detail::InObjects<kr::KRChartBehavior>(value, "value");
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return;
+  h->setBehaviors(in_value);
+}
 
 plat::cg::Rect KRChart::ChartClipRect() const {
   auto* h = detail::NativeOf<kr::KRChart>(*this);
@@ -183,6 +205,13 @@ std::shared_ptr<KRChartTitle> KRChart::Title() const {
   return detail::Wrap<iOS::KRChartTitle>(h->title());
 }
 
+void KRChart::AddChartBehavior(const std::shared_ptr<KRChartBehavior>& behavior) {
+  auto in_behavior = detail::InObject<kr::KRChartBehavior>(behavior, "behavior");
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return;
+  h->addChartBehavior(in_behavior);
+}
+
 void KRChart::AnimateIndicators() {
   auto* h = detail::NativeOf<kr::KRChart>(*this);
   if (!h) return;
@@ -214,6 +243,26 @@ double KRChart::CoefficientForValueWithAxis(double value, const std::shared_ptr<
   return static_cast<double>(h->coefficientForValueWithAxis(value, in_axis));
 }
 
+std::int64_t KRChart::IndexOfIndicator(const std::shared_ptr<KRTechnicalIndicator>& indicator) {
+  auto in_indicator = detail::InObject<kr::KRTechnicalIndicator>(indicator, "indicator");
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return detail::Out64(h->indexOfIndicator(in_indicator));
+}
+
+std::int64_t KRChart::IndexOfSeries(const std::shared_ptr<KRSeries>& series) {
+  auto in_series = detail::InObject<kr::KRSeries>(series, "series");
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return detail::Out64(h->indexOfSeries(in_series));
+}
+
+std::shared_ptr<KRTechnicalIndicator> KRChart::IndicatorAtIndex(std::int64_t index) {
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return detail::Wrap<iOS::KRTechnicalIndicator>(h->indicatorAtIndex(detail::In64(index)));
+}
+
 void KRChart::InsertDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex,
                                                     std::int64_t seriesIndex) {
   auto* h = detail::NativeOf<kr::KRChart>(*this);
@@ -242,6 +291,13 @@ void KRChart::ReloadData() {
   h->reloadData();
 }
 
+void KRChart::RemoveChartBehavior(const std::shared_ptr<KRChartBehavior>& behavior) {
+  auto in_behavior = detail::InObject<kr::KRChartBehavior>(behavior, "behavior");
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return;
+  h->removeChartBehavior(in_behavior);
+}
+
 void KRChart::RemoveDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex,
                                                     std::int64_t seriesIndex) {
   auto* h = detail::NativeOf<kr::KRChart>(*this);
@@ -261,6 +317,12 @@ void KRChart::RemoveIndicatorAtIndex(std::int64_t index) {
   auto* h = detail::NativeOf<kr::KRChart>(*this);
   if (!h) return;
   h->removeIndicatorAtIndex(detail::In64(index));
+}
+
+std::shared_ptr<KRSeries> KRChart::SeriesAtIndex(std::int64_t index) {
+  auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (!h) return {};
+  return detail::Wrap<iOS::KRSeries>(h->seriesAtIndex(detail::In64(index)));
 }
 
 double KRChart::ValueForCoefficientWithAxis(double coefficient,
@@ -286,6 +348,8 @@ void KRChart::ClearKeptSlots() {
 
 std::any KRChart::ValueForKey(const std::string& key) {
   auto* h = detail::NativeOf<kr::KRChart>(*this);
+  if (key == "series")
+    return h ? std::any(detail::WrapAll<iOS::KRSeries>(h->series())) : std::any();
   if (key == "axes") return h ? std::any(detail::WrapAll<iOS::KRAxis>(h->axes())) : std::any();
   if (key == "tooltipView")
     return h ? std::any(std::shared_ptr<plat::ui::View>(h->tooltipView())) : std::any();
@@ -327,6 +391,12 @@ KRChartTooltip::KRChartTooltip(const std::shared_ptr<plat::ns::Coder>& coder)
 KRChartTooltip::KRChartTooltip(const std::string& text) : KRChartTooltip(MakeInitWithText(text)) {}
 KRChartTooltip::KRChartTooltip(const std::shared_ptr<plat::ui::View>& customView)
     : KRChartTooltip(MakeInitWithCustomView(customView)) {}
+
+std::shared_ptr<KRChartTooltipBehavior> KRChartTooltip::ChartBehavior() const {
+  auto* h = detail::NativeOf<kr::KRChartTooltip>(*this);
+  if (!h) return keptChartBehavior_ = {};
+  return keptChartBehavior_ = detail::Wrap<iOS::KRChartTooltipBehavior>(h->chartBehavior());
+}
 
 std::shared_ptr<UIColor> KRChartTooltip::Color() const {
   auto* h = detail::NativeOf<kr::KRChartTooltip>(*this);
@@ -384,6 +454,12 @@ void KRChartTooltip::SetPointerLength(double value) {
   h->setPointerLength(value);
 }
 
+std::shared_ptr<KRSeries> KRChartTooltip::Series() const {
+  auto* h = detail::NativeOf<kr::KRChartTooltip>(*this);
+  if (!h) return keptSeries_ = {};
+  return keptSeries_ = detail::Wrap<iOS::KRSeries>(h->series());
+}
+
 std::string KRChartTooltip::Text() const {
   auto* h = detail::NativeOf<kr::KRChartTooltip>(*this);
   if (!h) return {};
@@ -416,7 +492,9 @@ std::shared_ptr<UIColor> KRChartTooltip::TextColor() const {
 
 void KRChartTooltip::ClearKeptSlots() {
   UIView::ClearKeptSlots();
+  keptChartBehavior_ = {};
   keptDataPoint_ = {};
+  keptSeries_ = {};
 }
 
 std::shared_ptr<KRChartTooltip::KRChartTooltipAppearance> KRChartTooltip::Appearance() {
@@ -457,14 +535,24 @@ class KRChartDataSourceTrampoline final : public kr::KRChartDataSource {
     if (!link.Lock<NSObject>() || selector.empty()) return false;
     if (selector == "chart:dataPointsForSeriesAtIndex:") return (overridden >> 0) & 1;
     if (selector == "numberOfIndicatorsInChart:") return (overridden >> 1) & 1;
-    if (selector == "chart:numberOfDataPointsForIndicatorAtIndex:") return (overridden >> 2) & 1;
-    if (selector == "chart:dataPointAtIndex:forIndicatorAtIndex:") return (overridden >> 3) & 1;
-    if (selector == "chart:dataPointsForIndicatorAtIndex:") return (overridden >> 4) & 1;
+    if (selector == "chart:indicatorAtIndex:") return (overridden >> 2) & 1;
+    if (selector == "chart:numberOfDataPointsForIndicatorAtIndex:") return (overridden >> 3) & 1;
+    if (selector == "chart:dataPointAtIndex:forIndicatorAtIndex:") return (overridden >> 4) & 1;
+    if (selector == "chart:dataPointsForIndicatorAtIndex:") return (overridden >> 5) & 1;
     return false;
   }
   std::int64_t numberOfSeriesInChart(kr::KRChart& chart) override {
     if (auto proxy = link.Lock<iOS::KRChartDataSource>(); proxy) {
       return detail::In64(proxy->NumberOfSeriesInChart(detail::Wrap<iOS::KRChart>(chart)));
+    }
+    return {};
+  }
+  std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart& chart,
+                                                   std::int64_t index) override {
+    if (auto proxy = link.Lock<iOS::KRChartDataSource>(); proxy) {
+      return detail::InOptionalObject<kr::KRSeries>(
+                 proxy->ChartSeriesAtIndex(detail::Wrap<iOS::KRChart>(chart), detail::Out64(index)))
+          .owner;
     }
     return {};
   }
@@ -503,10 +591,21 @@ class KRChartDataSourceTrampoline final : public kr::KRChartDataSource {
     }
     return Base::numberOfIndicatorsInChart(chart);
   }
+  std::shared_ptr<kr::KRTechnicalIndicator> chartIndicatorAtIndex(kr::KRChart& chart,
+                                                                  std::int64_t index) override {
+    if (auto proxy = link.Lock<iOS::KRChartDataSource>();
+        (overridden & (std::uint64_t{1} << 2)) && proxy) {
+      return detail::InOptionalObject<kr::KRTechnicalIndicator>(
+                 proxy->ChartIndicatorAtIndex(detail::Wrap<iOS::KRChart>(chart),
+                                              detail::Out64(index)))
+          .owner;
+    }
+    return Base::chartIndicatorAtIndex(chart, index);
+  }
   std::int64_t chartNumberOfDataPointsForIndicatorAtIndex(kr::KRChart& chart,
                                                           std::int64_t indicatorIndex) override {
     if (auto proxy = link.Lock<iOS::KRChartDataSource>();
-        (overridden & (std::uint64_t{1} << 2)) && proxy) {
+        (overridden & (std::uint64_t{1} << 3)) && proxy) {
       return detail::In64(proxy->ChartNumberOfDataPointsForIndicatorAtIndex(
           detail::Wrap<iOS::KRChart>(chart), detail::Out64(indicatorIndex)));
     }
@@ -515,7 +614,7 @@ class KRChartDataSourceTrampoline final : public kr::KRChartDataSource {
   std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForIndicatorAtIndex(
       kr::KRChart& chart, std::int64_t pointIndex, std::int64_t indicatorIndex) override {
     if (auto proxy = link.Lock<iOS::KRChartDataSource>();
-        (overridden & (std::uint64_t{1} << 3)) && proxy) {
+        (overridden & (std::uint64_t{1} << 4)) && proxy) {
       return detail::InOptionalObject<kr::KRChartDataPoint>(
                  proxy->ChartDataPointAtIndexForIndicatorAtIndex(detail::Wrap<iOS::KRChart>(chart),
                                                                  detail::Out64(pointIndex),
@@ -527,15 +626,11 @@ class KRChartDataSourceTrampoline final : public kr::KRChartDataSource {
   std::shared_ptr<plat::ns::Array> chartDataPointsForIndicatorAtIndex(
       kr::KRChart& chart, std::int64_t indicatorIndex) override {
     if (auto proxy = link.Lock<iOS::KRChartDataSource>();
-        (overridden & (std::uint64_t{1} << 4)) && proxy) {
+        (overridden & (std::uint64_t{1} << 5)) && proxy) {
       return proxy->ChartDataPointsForIndicatorAtIndex(detail::Wrap<iOS::KRChart>(chart),
                                                        detail::Out64(indicatorIndex));
     }
     return Base::chartDataPointsForIndicatorAtIndex(chart, indicatorIndex);
-  }
-  std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart& /*chart*/,
-                                                   std::int64_t /*index*/) override {
-    return {};
   }
 };
 
@@ -556,9 +651,10 @@ bool KRChartDataSource::respondsTo(std::string_view selector) const {
   if (selector.empty()) return false;
   if (selector == "chart:dataPointsForSeriesAtIndex:") return (overridden_ >> 0) & 1;
   if (selector == "numberOfIndicatorsInChart:") return (overridden_ >> 1) & 1;
-  if (selector == "chart:numberOfDataPointsForIndicatorAtIndex:") return (overridden_ >> 2) & 1;
-  if (selector == "chart:dataPointAtIndex:forIndicatorAtIndex:") return (overridden_ >> 3) & 1;
-  if (selector == "chart:dataPointsForIndicatorAtIndex:") return (overridden_ >> 4) & 1;
+  if (selector == "chart:indicatorAtIndex:") return (overridden_ >> 2) & 1;
+  if (selector == "chart:numberOfDataPointsForIndicatorAtIndex:") return (overridden_ >> 3) & 1;
+  if (selector == "chart:dataPointAtIndex:forIndicatorAtIndex:") return (overridden_ >> 4) & 1;
+  if (selector == "chart:dataPointsForIndicatorAtIndex:") return (overridden_ >> 5) & 1;
   return false;
 }
 
@@ -569,6 +665,11 @@ std::shared_ptr<plat::ns::Array> KRChartDataSource::ChartDataPointsForSeriesAtIn
 
 std::int64_t KRChartDataSource::NumberOfIndicatorsInChart(const std::shared_ptr<KRChart>&) {
   throw BaseMustNotBeCalledException("KRChartDataSource.NumberOfIndicatorsInChart");
+}
+
+std::shared_ptr<KRTechnicalIndicator> KRChartDataSource::ChartIndicatorAtIndex(
+    const std::shared_ptr<KRChart>&, std::int64_t) {
+  throw BaseMustNotBeCalledException("KRChartDataSource.ChartIndicatorAtIndex");
 }
 
 std::int64_t KRChartDataSource::ChartNumberOfDataPointsForIndicatorAtIndex(
@@ -604,12 +705,27 @@ class KRChartDelegateTrampoline final : public kr::KRChartDelegate {
     if (!link.Lock<NSObject>() || selector.empty()) return false;
     if (selector == "chart:formattedDataMarkerLabelForLabel:dataPointAtIndex:")
       return (overridden >> 0) & 1;
-    if (selector == "chart:formattedAxisLabelForLabel:forValue:axis:") return (overridden >> 1) & 1;
-    if (selector == "chart:didActualRangeChangeInAxis:rangeInfo:") return (overridden >> 2) & 1;
-    if (selector == "chart:willShowTooltip:") return (overridden >> 3) & 1;
-    if (selector == "chart:didShowTooltip:") return (overridden >> 4) & 1;
-    if (selector == "chart:willHideTooltip:") return (overridden >> 5) & 1;
-    if (selector == "chart:didHideTooltip:") return (overridden >> 6) & 1;
+    if (selector == "chart:formattedDataMarkerLabelForLabel:dataPointAtIndex:inSeries:")
+      return (overridden >> 1) & 1;
+    if (selector == "chart:viewForDataMarkerLabel:atDataPointIndex:inSeries:")
+      return (overridden >> 2) & 1;
+    if (selector == "chart:formattedAxisLabelForLabel:forValue:axis:") return (overridden >> 3) & 1;
+    if (selector == "chart:willZoom:") return (overridden >> 4) & 1;
+    if (selector == "chart:didZoom:") return (overridden >> 5) & 1;
+    if (selector == "chart:willPan:") return (overridden >> 6) & 1;
+    if (selector == "chart:didPan:") return (overridden >> 7) & 1;
+    if (selector == "chart:willSelectionZoom:") return (overridden >> 8) & 1;
+    if (selector == "chart:didSelectionZoom:") return (overridden >> 9) & 1;
+    if (selector == "chart:didResetZoom:") return (overridden >> 10) & 1;
+    if (selector == "chart:didActualRangeChangeInAxis:rangeInfo:") return (overridden >> 11) & 1;
+    if (selector == "chart:willDataPointSelect:") return (overridden >> 12) & 1;
+    if (selector == "chart:didDataPointSelect:") return (overridden >> 13) & 1;
+    if (selector == "chart:didTrackballLabelsGenerate:") return (overridden >> 14) & 1;
+    if (selector == "chart:didAxisTrackballLabelsGenerate:") return (overridden >> 15) & 1;
+    if (selector == "chart:willShowTooltip:") return (overridden >> 16) & 1;
+    if (selector == "chart:didShowTooltip:") return (overridden >> 17) & 1;
+    if (selector == "chart:willHideTooltip:") return (overridden >> 18) & 1;
+    if (selector == "chart:didHideTooltip:") return (overridden >> 19) & 1;
     return false;
   }
   std::string chartFormattedDataMarkerLabelForLabelDataPointAtIndex(kr::KRChart& chart,
@@ -622,22 +738,108 @@ class KRChartDelegateTrampoline final : public kr::KRChartDelegate {
     }
     return Base::chartFormattedDataMarkerLabelForLabelDataPointAtIndex(chart, label, index);
   }
+  std::string chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
+      kr::KRChart& chart, const std::string& label, std::int64_t index,
+      kr::KRSeries& series) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 1)) && proxy) {
+      return proxy->ChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
+          detail::Wrap<iOS::KRChart>(chart), detail::OutText(label), detail::Out64(index),
+          detail::Wrap<iOS::KRSeries>(series));
+    }
+    return Base::chartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(chart, label, index,
+                                                                               series);
+  }
+  std::shared_ptr<plat::ui::View> chartViewForDataMarkerLabelAtDataPointIndexInSeries(
+      kr::KRChart& chart, const std::string& label, std::int64_t index,
+      kr::KRSeries& series) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 2)) && proxy) {
+      return proxy->ChartViewForDataMarkerLabelAtDataPointIndexInSeries(
+          detail::Wrap<iOS::KRChart>(chart), detail::OutText(label), detail::Out64(index),
+          detail::Wrap<iOS::KRSeries>(series));
+    }
+    return Base::chartViewForDataMarkerLabelAtDataPointIndexInSeries(chart, label, index, series);
+  }
   std::string chartFormattedAxisLabelForLabelForValueAxis(kr::KRChart& chart,
                                                           const std::string& label,
                                                           const plat::ns::Value& value,
                                                           kr::KRAxis& axis) override {
     if (auto proxy = link.Lock<iOS::KRChartDelegate>();
-        (overridden & (std::uint64_t{1} << 1)) && proxy) {
+        (overridden & (std::uint64_t{1} << 3)) && proxy) {
       return proxy->ChartFormattedAxisLabelForLabelForValueAxis(
           detail::Wrap<iOS::KRChart>(chart), detail::OutText(label), detail::OutObject(value),
           detail::Wrap<iOS::KRAxis>(axis));
     }
     return Base::chartFormattedAxisLabelForLabelForValueAxis(chart, label, value, axis);
   }
+  void chartWillZoom(kr::KRChart& chart, kr::KRChartZoomingInfo& info) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 4)) && proxy) {
+      proxy->ChartWillZoom(detail::Wrap<iOS::KRChart>(chart),
+                           detail::Wrap<iOS::KRChartZoomingInfo>(info));
+      return;
+    }
+    return Base::chartWillZoom(chart, info);
+  }
+  void chartDidZoom(kr::KRChart& chart, kr::KRChartZoomInfo& info) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 5)) && proxy) {
+      proxy->ChartDidZoom(detail::Wrap<iOS::KRChart>(chart),
+                          detail::Wrap<iOS::KRChartZoomInfo>(info));
+      return;
+    }
+    return Base::chartDidZoom(chart, info);
+  }
+  void chartWillPan(kr::KRChart& chart, kr::KRChartPanningInfo& info) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 6)) && proxy) {
+      proxy->ChartWillPan(detail::Wrap<iOS::KRChart>(chart),
+                          detail::Wrap<iOS::KRChartPanningInfo>(info));
+      return;
+    }
+    return Base::chartWillPan(chart, info);
+  }
+  void chartDidPan(kr::KRChart& chart, kr::KRChartPanInfo& info) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 7)) && proxy) {
+      proxy->ChartDidPan(detail::Wrap<iOS::KRChart>(chart),
+                         detail::Wrap<iOS::KRChartPanInfo>(info));
+      return;
+    }
+    return Base::chartDidPan(chart, info);
+  }
+  void chartWillSelectionZoom(kr::KRChart& chart, kr::KRChartSelectionZoomingInfo& info) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 8)) && proxy) {
+      proxy->ChartWillSelectionZoom(detail::Wrap<iOS::KRChart>(chart),
+                                    detail::Wrap<iOS::KRChartSelectionZoomingInfo>(info));
+      return;
+    }
+    return Base::chartWillSelectionZoom(chart, info);
+  }
+  void chartDidSelectionZoom(kr::KRChart& chart, kr::KRChartSelectionZoomInfo& info) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 9)) && proxy) {
+      proxy->ChartDidSelectionZoom(detail::Wrap<iOS::KRChart>(chart),
+                                   detail::Wrap<iOS::KRChartSelectionZoomInfo>(info));
+      return;
+    }
+    return Base::chartDidSelectionZoom(chart, info);
+  }
+  void chartDidResetZoom(kr::KRChart& chart, kr::KRChartResetZoomInfo& info) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 10)) && proxy) {
+      proxy->ChartDidResetZoom(detail::Wrap<iOS::KRChart>(chart),
+                               detail::Wrap<iOS::KRChartResetZoomInfo>(info));
+      return;
+    }
+    return Base::chartDidResetZoom(chart, info);
+  }
   void chartDidActualRangeChangeInAxisRangeInfo(kr::KRChart& chart, kr::KRAxis& axis,
                                                 kr::KRAxisRangeInfo& rangeInfo) override {
     if (auto proxy = link.Lock<iOS::KRChartDelegate>();
-        (overridden & (std::uint64_t{1} << 2)) && proxy) {
+        (overridden & (std::uint64_t{1} << 11)) && proxy) {
       proxy->ChartDidActualRangeChangeInAxisRangeInfo(
           detail::Wrap<iOS::KRChart>(chart), detail::Wrap<iOS::KRAxis>(axis),
           detail::Wrap<iOS::KRAxisRangeInfo>(rangeInfo));
@@ -645,9 +847,48 @@ class KRChartDelegateTrampoline final : public kr::KRChartDelegate {
     }
     return Base::chartDidActualRangeChangeInAxisRangeInfo(chart, axis, rangeInfo);
   }
+  void chartWillDataPointSelect(kr::KRChart& chart,
+                                kr::KRChartSelectionChangingInfo& info) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 12)) && proxy) {
+      proxy->ChartWillDataPointSelect(detail::Wrap<iOS::KRChart>(chart),
+                                      detail::Wrap<iOS::KRChartSelectionChangingInfo>(info));
+      return;
+    }
+    return Base::chartWillDataPointSelect(chart, info);
+  }
+  void chartDidDataPointSelect(kr::KRChart& chart, kr::KRChartSelectionInfo& info) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 13)) && proxy) {
+      proxy->ChartDidDataPointSelect(detail::Wrap<iOS::KRChart>(chart),
+                                     detail::Wrap<iOS::KRChartSelectionInfo>(info));
+      return;
+    }
+    return Base::chartDidDataPointSelect(chart, info);
+  }
+  void chartDidTrackballLabelsGenerate(
+      kr::KRChart& chart, std::vector<std::shared_ptr<kr::KRChartPointInfo>>& pointInfos) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 14)) && proxy) {
+      proxy->ChartDidTrackballLabelsGenerate(detail::Wrap<iOS::KRChart>(chart),
+                                             detail::WrapAll<iOS::KRChartPointInfo>(pointInfos));
+      return;
+    }
+    return Base::chartDidTrackballLabelsGenerate(chart, pointInfos);
+  }
+  void chartDidAxisTrackballLabelsGenerate(
+      kr::KRChart& chart, std::vector<std::shared_ptr<kr::KRChartPointInfo>>& pointInfos) override {
+    if (auto proxy = link.Lock<iOS::KRChartDelegate>();
+        (overridden & (std::uint64_t{1} << 15)) && proxy) {
+      proxy->ChartDidAxisTrackballLabelsGenerate(
+          detail::Wrap<iOS::KRChart>(chart), detail::WrapAll<iOS::KRChartPointInfo>(pointInfos));
+      return;
+    }
+    return Base::chartDidAxisTrackballLabelsGenerate(chart, pointInfos);
+  }
   void chartWillShowTooltip(kr::KRChart& chart, kr::KRChartTooltip& tooltip) override {
     if (auto proxy = link.Lock<iOS::KRChartDelegate>();
-        (overridden & (std::uint64_t{1} << 3)) && proxy) {
+        (overridden & (std::uint64_t{1} << 16)) && proxy) {
       proxy->ChartWillShowTooltip(detail::Wrap<iOS::KRChart>(chart),
                                   detail::Wrap<iOS::KRChartTooltip>(tooltip));
       return;
@@ -656,7 +897,7 @@ class KRChartDelegateTrampoline final : public kr::KRChartDelegate {
   }
   void chartDidShowTooltip(kr::KRChart& chart, kr::KRChartTooltip& tooltip) override {
     if (auto proxy = link.Lock<iOS::KRChartDelegate>();
-        (overridden & (std::uint64_t{1} << 4)) && proxy) {
+        (overridden & (std::uint64_t{1} << 17)) && proxy) {
       proxy->ChartDidShowTooltip(detail::Wrap<iOS::KRChart>(chart),
                                  detail::Wrap<iOS::KRChartTooltip>(tooltip));
       return;
@@ -665,7 +906,7 @@ class KRChartDelegateTrampoline final : public kr::KRChartDelegate {
   }
   void chartWillHideTooltip(kr::KRChart& chart, kr::KRChartTooltip& tooltip) override {
     if (auto proxy = link.Lock<iOS::KRChartDelegate>();
-        (overridden & (std::uint64_t{1} << 5)) && proxy) {
+        (overridden & (std::uint64_t{1} << 18)) && proxy) {
       proxy->ChartWillHideTooltip(detail::Wrap<iOS::KRChart>(chart),
                                   detail::Wrap<iOS::KRChartTooltip>(tooltip));
       return;
@@ -674,7 +915,7 @@ class KRChartDelegateTrampoline final : public kr::KRChartDelegate {
   }
   void chartDidHideTooltip(kr::KRChart& chart, kr::KRChartTooltip& tooltip) override {
     if (auto proxy = link.Lock<iOS::KRChartDelegate>();
-        (overridden & (std::uint64_t{1} << 6)) && proxy) {
+        (overridden & (std::uint64_t{1} << 19)) && proxy) {
       proxy->ChartDidHideTooltip(detail::Wrap<iOS::KRChart>(chart),
                                  detail::Wrap<iOS::KRChartTooltip>(tooltip));
       return;
@@ -701,12 +942,27 @@ bool KRChartDelegate::respondsTo(std::string_view selector) const {
   if (selector.empty()) return false;
   if (selector == "chart:formattedDataMarkerLabelForLabel:dataPointAtIndex:")
     return (overridden_ >> 0) & 1;
-  if (selector == "chart:formattedAxisLabelForLabel:forValue:axis:") return (overridden_ >> 1) & 1;
-  if (selector == "chart:didActualRangeChangeInAxis:rangeInfo:") return (overridden_ >> 2) & 1;
-  if (selector == "chart:willShowTooltip:") return (overridden_ >> 3) & 1;
-  if (selector == "chart:didShowTooltip:") return (overridden_ >> 4) & 1;
-  if (selector == "chart:willHideTooltip:") return (overridden_ >> 5) & 1;
-  if (selector == "chart:didHideTooltip:") return (overridden_ >> 6) & 1;
+  if (selector == "chart:formattedDataMarkerLabelForLabel:dataPointAtIndex:inSeries:")
+    return (overridden_ >> 1) & 1;
+  if (selector == "chart:viewForDataMarkerLabel:atDataPointIndex:inSeries:")
+    return (overridden_ >> 2) & 1;
+  if (selector == "chart:formattedAxisLabelForLabel:forValue:axis:") return (overridden_ >> 3) & 1;
+  if (selector == "chart:willZoom:") return (overridden_ >> 4) & 1;
+  if (selector == "chart:didZoom:") return (overridden_ >> 5) & 1;
+  if (selector == "chart:willPan:") return (overridden_ >> 6) & 1;
+  if (selector == "chart:didPan:") return (overridden_ >> 7) & 1;
+  if (selector == "chart:willSelectionZoom:") return (overridden_ >> 8) & 1;
+  if (selector == "chart:didSelectionZoom:") return (overridden_ >> 9) & 1;
+  if (selector == "chart:didResetZoom:") return (overridden_ >> 10) & 1;
+  if (selector == "chart:didActualRangeChangeInAxis:rangeInfo:") return (overridden_ >> 11) & 1;
+  if (selector == "chart:willDataPointSelect:") return (overridden_ >> 12) & 1;
+  if (selector == "chart:didDataPointSelect:") return (overridden_ >> 13) & 1;
+  if (selector == "chart:didTrackballLabelsGenerate:") return (overridden_ >> 14) & 1;
+  if (selector == "chart:didAxisTrackballLabelsGenerate:") return (overridden_ >> 15) & 1;
+  if (selector == "chart:willShowTooltip:") return (overridden_ >> 16) & 1;
+  if (selector == "chart:didShowTooltip:") return (overridden_ >> 17) & 1;
+  if (selector == "chart:willHideTooltip:") return (overridden_ >> 18) & 1;
+  if (selector == "chart:didHideTooltip:") return (overridden_ >> 19) & 1;
   return false;
 }
 
@@ -716,16 +972,86 @@ std::string KRChartDelegate::ChartFormattedDataMarkerLabelForLabelDataPointAtInd
       "KRChartDelegate.ChartFormattedDataMarkerLabelForLabelDataPointAtIndex");
 }
 
+std::string KRChartDelegate::ChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
+    const std::shared_ptr<KRChart>&, const std::string&, std::int64_t,
+    const std::shared_ptr<KRSeries>&) {
+  throw BaseMustNotBeCalledException(
+      "KRChartDelegate.ChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries");
+}
+
+std::shared_ptr<plat::ui::View>
+KRChartDelegate::ChartViewForDataMarkerLabelAtDataPointIndexInSeries(
+    const std::shared_ptr<KRChart>&, const std::string&, std::int64_t,
+    const std::shared_ptr<KRSeries>&) {
+  throw BaseMustNotBeCalledException(
+      "KRChartDelegate.ChartViewForDataMarkerLabelAtDataPointIndexInSeries");
+}
+
 std::string KRChartDelegate::ChartFormattedAxisLabelForLabelForValueAxis(
     const std::shared_ptr<KRChart>&, const std::string&, const plat::ns::Value&,
     const std::shared_ptr<KRAxis>&) {
   throw BaseMustNotBeCalledException("KRChartDelegate.ChartFormattedAxisLabelForLabelForValueAxis");
 }
 
+void KRChartDelegate::ChartWillZoom(const std::shared_ptr<KRChart>&,
+                                    const std::shared_ptr<KRChartZoomingInfo>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartWillZoom");
+}
+
+void KRChartDelegate::ChartDidZoom(const std::shared_ptr<KRChart>&,
+                                   const std::shared_ptr<KRChartZoomInfo>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartDidZoom");
+}
+
+void KRChartDelegate::ChartWillPan(const std::shared_ptr<KRChart>&,
+                                   const std::shared_ptr<KRChartPanningInfo>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartWillPan");
+}
+
+void KRChartDelegate::ChartDidPan(const std::shared_ptr<KRChart>&,
+                                  const std::shared_ptr<KRChartPanInfo>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartDidPan");
+}
+
+void KRChartDelegate::ChartWillSelectionZoom(const std::shared_ptr<KRChart>&,
+                                             const std::shared_ptr<KRChartSelectionZoomingInfo>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartWillSelectionZoom");
+}
+
+void KRChartDelegate::ChartDidSelectionZoom(const std::shared_ptr<KRChart>&,
+                                            const std::shared_ptr<KRChartSelectionZoomInfo>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartDidSelectionZoom");
+}
+
+void KRChartDelegate::ChartDidResetZoom(const std::shared_ptr<KRChart>&,
+                                        const std::shared_ptr<KRChartResetZoomInfo>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartDidResetZoom");
+}
+
 void KRChartDelegate::ChartDidActualRangeChangeInAxisRangeInfo(
     const std::shared_ptr<KRChart>&, const std::shared_ptr<KRAxis>&,
     const std::shared_ptr<KRAxisRangeInfo>&) {
   throw BaseMustNotBeCalledException("KRChartDelegate.ChartDidActualRangeChangeInAxisRangeInfo");
+}
+
+void KRChartDelegate::ChartWillDataPointSelect(
+    const std::shared_ptr<KRChart>&, const std::shared_ptr<KRChartSelectionChangingInfo>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartWillDataPointSelect");
+}
+
+void KRChartDelegate::ChartDidDataPointSelect(const std::shared_ptr<KRChart>&,
+                                              const std::shared_ptr<KRChartSelectionInfo>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartDidDataPointSelect");
+}
+
+void KRChartDelegate::ChartDidTrackballLabelsGenerate(
+    const std::shared_ptr<KRChart>&, const std::vector<std::shared_ptr<KRChartPointInfo>>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartDidTrackballLabelsGenerate");
+}
+
+void KRChartDelegate::ChartDidAxisTrackballLabelsGenerate(
+    const std::shared_ptr<KRChart>&, const std::vector<std::shared_ptr<KRChartPointInfo>>&) {
+  throw BaseMustNotBeCalledException("KRChartDelegate.ChartDidAxisTrackballLabelsGenerate");
 }
 
 void KRChartDelegate::ChartWillShowTooltip(const std::shared_ptr<KRChart>&,
@@ -863,6 +1189,14 @@ std::int64_t KRChartDataSourceWrapper::NumberOfSeriesInChart(
   auto* h = detail::NativeOf<kr::KRChartDataSource>(*this);
   if (!h) return {};
   return detail::Out64(h->numberOfSeriesInChart(in_chart));
+}
+
+std::shared_ptr<KRSeries> KRChartDataSourceWrapper::ChartSeriesAtIndex(
+    const std::shared_ptr<KRChart>& chart, std::int64_t index) {
+  auto in_chart = detail::InObject<kr::KRChart>(chart, "chart");
+  auto* h = detail::NativeOf<kr::KRChartDataSource>(*this);
+  if (!h) return {};
+  return detail::Wrap<iOS::KRSeries>(h->chartSeriesAtIndex(in_chart, detail::In64(index)));
 }
 
 std::int64_t KRChartDataSourceWrapper::ChartNumberOfDataPointsForSeriesAtIndex(

@@ -52,6 +52,7 @@ namespace Kestrune::KrChart::iOS {
 class KRAxis;
 class KRAxisRangeInfo;
 class KRChart;
+class KRChartBehavior;
 class KRChartColorModel;
 class KRChartDataPoint;
 class KRChartDataSource;
@@ -59,12 +60,25 @@ class KRChartDataSourceWrapper;
 class KRChartDelegate;
 class KRChartDelegateWrapper;
 class KRChartLegend;
+class KRChartPanInfo;
+class KRChartPanningInfo;
+class KRChartPointInfo;
+class KRChartResetZoomInfo;
+class KRChartSelectionChangingInfo;
+class KRChartSelectionInfo;
+class KRChartSelectionZoomInfo;
+class KRChartSelectionZoomingInfo;
 class KRChartTitle;
 class KRChartTooltip;
+class KRChartTooltipBehavior;
+class KRChartZoomInfo;
+class KRChartZoomingInfo;
 class KRDateTimeRangeNavigator;
 class KRRangeAxisBase;
 class KRRangeNavigatorDelegate;
 class KRRangeNavigatorLabel;
+class KRSeries;
+class KRTechnicalIndicator;
 
 // The required members of KRChartDataSource, as the binding's own classes and the wrapper of an
 // engine object that has no proxy answer them.
@@ -72,6 +86,8 @@ class KRChartDataSourceProtocol {
  public:
   virtual ~KRChartDataSourceProtocol() = default;
   virtual std::int64_t NumberOfSeriesInChart(const std::shared_ptr<KRChart>& chart) = 0;
+  virtual std::shared_ptr<KRSeries> ChartSeriesAtIndex(const std::shared_ptr<KRChart>& chart,
+                                                       std::int64_t index) = 0;
   virtual std::int64_t ChartNumberOfDataPointsForSeriesAtIndex(
       const std::shared_ptr<KRChart>& chart, std::int64_t seriesIndex) = 0;
   virtual std::shared_ptr<KRChartDataPoint> ChartDataPointAtIndexForSeriesAtIndex(
@@ -90,6 +106,8 @@ class KRChart : public UIView {
   std::any ValueForKey(const std::string& key) override;
   void SetValueForKey(const std::any& value, const std::string& key) override;
 
+  std::vector<std::shared_ptr<KRChartBehavior>> Behaviors() const;
+  void SetBehaviors(const std::vector<std::shared_ptr<KRChartBehavior>>& value);
   plat::cg::Rect ChartClipRect() const;
   std::shared_ptr<KRChartColorModel> ColorModel() const;
   std::shared_ptr<KRChartDataSource> DataSource() const;
@@ -112,21 +130,27 @@ class KRChart : public UIView {
   void SetSideBySideSeriesPlacement(bool value);
   std::shared_ptr<KRChartTitle> Title() const;
 
+  void AddChartBehavior(const std::shared_ptr<KRChartBehavior>& behavior);
   void AnimateIndicators();
   void AnimateSeries();
   void ClearAllIndicators();
   void ClearChartBehaviors();
   double CoefficientForValueWithAxis(double value, const std::shared_ptr<KRAxis>& axis);
   plat::cg::Rect GetChartClipRect(const plat::cg::Rect& rect);
+  std::int64_t IndexOfIndicator(const std::shared_ptr<KRTechnicalIndicator>& indicator);
+  std::int64_t IndexOfSeries(const std::shared_ptr<KRSeries>& series);
+  std::shared_ptr<KRTechnicalIndicator> IndicatorAtIndex(std::int64_t index);
   void InsertDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex, std::int64_t seriesIndex);
   void InsertDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
                                                 std::int64_t indicatorIndex);
   double PointForValueWithAxis(double value, const std::shared_ptr<KRAxis>& axis);
   void ReloadData();
+  void RemoveChartBehavior(const std::shared_ptr<KRChartBehavior>& behavior);
   void RemoveDataPointAtIndexInSeriesAtIndex(std::int64_t pointIndex, std::int64_t seriesIndex);
   void RemoveDataPointAtIndexInIndicatorAtIndex(std::int64_t pointIndex,
                                                 std::int64_t indicatorIndex);
   void RemoveIndicatorAtIndex(std::int64_t index);
+  std::shared_ptr<KRSeries> SeriesAtIndex(std::int64_t index);
   double ValueForCoefficientWithAxis(double coefficient, const std::shared_ptr<KRAxis>& axis);
   double ValueForPointWithAxis(const plat::cg::Point& point, const std::shared_ptr<KRAxis>& axis);
 
@@ -185,6 +209,7 @@ class KRChartTooltip : public UIView {
   KRChartTooltip(WrapTag, NativeHandle handle);
   std::string className() const override { return "KRChartTooltip"; }
 
+  std::shared_ptr<KRChartTooltipBehavior> ChartBehavior() const;
   std::shared_ptr<UIColor> Color() const;
   void SetColor(const std::shared_ptr<UIColor>& value);
   double CornerRadius() const;
@@ -194,6 +219,7 @@ class KRChartTooltip : public UIView {
   std::shared_ptr<KRChartDataPoint> DataPoint() const;
   double PointerLength() const;
   void SetPointerLength(double value);
+  std::shared_ptr<KRSeries> Series() const;
   std::string Text() const;
   void SetText(const std::string& value);
   std::int64_t TextAlignment() const;
@@ -242,7 +268,9 @@ class KRChartTooltip : public UIView {
 
  private:
   static detail::Native New();
+  mutable std::shared_ptr<KRChartTooltipBehavior> keptChartBehavior_;
   mutable std::shared_ptr<KRChartDataPoint> keptDataPoint_;
+  mutable std::shared_ptr<KRSeries> keptSeries_;
 };
 
 // Abstract; binds no engine class of its own. Derive through KRChartDataSourceBase<Derived>.
@@ -253,6 +281,8 @@ class KRChartDataSource : public NSObject, public KRChartDataSourceProtocol {
   std::string className() const override { return "KRChartDataSource"; }
 
   virtual std::int64_t NumberOfSeriesInChart(const std::shared_ptr<KRChart>& chart) = 0;
+  virtual std::shared_ptr<KRSeries> ChartSeriesAtIndex(const std::shared_ptr<KRChart>& chart,
+                                                       std::int64_t index) = 0;
   virtual std::int64_t ChartNumberOfDataPointsForSeriesAtIndex(
       const std::shared_ptr<KRChart>& chart, std::int64_t seriesIndex) = 0;
   virtual std::shared_ptr<KRChartDataPoint> ChartDataPointAtIndexForSeriesAtIndex(
@@ -260,6 +290,8 @@ class KRChartDataSource : public NSObject, public KRChartDataSourceProtocol {
   virtual std::shared_ptr<plat::ns::Array> ChartDataPointsForSeriesAtIndex(
       const std::shared_ptr<KRChart>& chart, std::int64_t seriesIndex);
   virtual std::int64_t NumberOfIndicatorsInChart(const std::shared_ptr<KRChart>& chart);
+  virtual std::shared_ptr<KRTechnicalIndicator> ChartIndicatorAtIndex(
+      const std::shared_ptr<KRChart>& chart, std::int64_t index);
   virtual std::int64_t ChartNumberOfDataPointsForIndicatorAtIndex(
       const std::shared_ptr<KRChart>& chart, std::int64_t indicatorIndex);
   virtual std::shared_ptr<KRChartDataPoint> ChartDataPointAtIndexForIndicatorAtIndex(
@@ -300,20 +332,24 @@ class KRChartDataSourceBase : public KRChartDataSource {
                                   decltype(&KRChartDataSource::NumberOfIndicatorsInChart)>) {
       mask |= std::uint64_t{1} << 1;
     }
+    if constexpr (!std::is_same_v<decltype(&Derived::ChartIndicatorAtIndex),
+                                  decltype(&KRChartDataSource::ChartIndicatorAtIndex)>) {
+      mask |= std::uint64_t{1} << 2;
+    }
     if constexpr (!std::is_same_v<
                       decltype(&Derived::ChartNumberOfDataPointsForIndicatorAtIndex),
                       decltype(&KRChartDataSource::ChartNumberOfDataPointsForIndicatorAtIndex)>) {
-      mask |= std::uint64_t{1} << 2;
+      mask |= std::uint64_t{1} << 3;
     }
     if constexpr (!std::is_same_v<
                       decltype(&Derived::ChartDataPointAtIndexForIndicatorAtIndex),
                       decltype(&KRChartDataSource::ChartDataPointAtIndexForIndicatorAtIndex)>) {
-      mask |= std::uint64_t{1} << 3;
+      mask |= std::uint64_t{1} << 4;
     }
     if constexpr (!std::is_same_v<
                       decltype(&Derived::ChartDataPointsForIndicatorAtIndex),
                       decltype(&KRChartDataSource::ChartDataPointsForIndicatorAtIndex)>) {
-      mask |= std::uint64_t{1} << 4;
+      mask |= std::uint64_t{1} << 5;
     }
     return mask;
   }
@@ -329,12 +365,42 @@ class KRChartDelegate : public NSObject {
 
   virtual std::string ChartFormattedDataMarkerLabelForLabelDataPointAtIndex(
       const std::shared_ptr<KRChart>& chart, const std::string& label, std::int64_t index);
+  virtual std::string ChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries(
+      const std::shared_ptr<KRChart>& chart, const std::string& label, std::int64_t index,
+      const std::shared_ptr<KRSeries>& series);
+  virtual std::shared_ptr<plat::ui::View> ChartViewForDataMarkerLabelAtDataPointIndexInSeries(
+      const std::shared_ptr<KRChart>& chart, const std::string& label, std::int64_t index,
+      const std::shared_ptr<KRSeries>& series);
   virtual std::string ChartFormattedAxisLabelForLabelForValueAxis(
       const std::shared_ptr<KRChart>& chart, const std::string& label, const plat::ns::Value& value,
       const std::shared_ptr<KRAxis>& axis);
+  virtual void ChartWillZoom(const std::shared_ptr<KRChart>& chart,
+                             const std::shared_ptr<KRChartZoomingInfo>& info);
+  virtual void ChartDidZoom(const std::shared_ptr<KRChart>& chart,
+                            const std::shared_ptr<KRChartZoomInfo>& info);
+  virtual void ChartWillPan(const std::shared_ptr<KRChart>& chart,
+                            const std::shared_ptr<KRChartPanningInfo>& info);
+  virtual void ChartDidPan(const std::shared_ptr<KRChart>& chart,
+                           const std::shared_ptr<KRChartPanInfo>& info);
+  virtual void ChartWillSelectionZoom(const std::shared_ptr<KRChart>& chart,
+                                      const std::shared_ptr<KRChartSelectionZoomingInfo>& info);
+  virtual void ChartDidSelectionZoom(const std::shared_ptr<KRChart>& chart,
+                                     const std::shared_ptr<KRChartSelectionZoomInfo>& info);
+  virtual void ChartDidResetZoom(const std::shared_ptr<KRChart>& chart,
+                                 const std::shared_ptr<KRChartResetZoomInfo>& info);
   virtual void ChartDidActualRangeChangeInAxisRangeInfo(
       const std::shared_ptr<KRChart>& chart, const std::shared_ptr<KRAxis>& axis,
       const std::shared_ptr<KRAxisRangeInfo>& rangeInfo);
+  virtual void ChartWillDataPointSelect(const std::shared_ptr<KRChart>& chart,
+                                        const std::shared_ptr<KRChartSelectionChangingInfo>& info);
+  virtual void ChartDidDataPointSelect(const std::shared_ptr<KRChart>& chart,
+                                       const std::shared_ptr<KRChartSelectionInfo>& info);
+  virtual void ChartDidTrackballLabelsGenerate(
+      const std::shared_ptr<KRChart>& chart,
+      const std::vector<std::shared_ptr<KRChartPointInfo>>& pointInfos);
+  virtual void ChartDidAxisTrackballLabelsGenerate(
+      const std::shared_ptr<KRChart>& chart,
+      const std::vector<std::shared_ptr<KRChartPointInfo>>& pointInfos);
   virtual void ChartWillShowTooltip(const std::shared_ptr<KRChart>& chart,
                                     const std::shared_ptr<KRChartTooltip>& tooltip);
   virtual void ChartDidShowTooltip(const std::shared_ptr<KRChart>& chart,
@@ -375,31 +441,89 @@ class KRChartDelegateBase : public KRChartDelegate {
                                    ChartFormattedDataMarkerLabelForLabelDataPointAtIndex)>) {
       mask |= std::uint64_t{1} << 0;
     }
+    if constexpr (
+        !std::is_same_v<
+            decltype(&Derived::ChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries),
+            decltype(&KRChartDelegate::
+                         ChartFormattedDataMarkerLabelForLabelDataPointAtIndexInSeries)>) {
+      mask |= std::uint64_t{1} << 1;
+    }
+    if constexpr (!std::is_same_v<
+                      decltype(&Derived::ChartViewForDataMarkerLabelAtDataPointIndexInSeries),
+                      decltype(&KRChartDelegate::
+                                   ChartViewForDataMarkerLabelAtDataPointIndexInSeries)>) {
+      mask |= std::uint64_t{1} << 2;
+    }
     if constexpr (!std::is_same_v<
                       decltype(&Derived::ChartFormattedAxisLabelForLabelForValueAxis),
                       decltype(&KRChartDelegate::ChartFormattedAxisLabelForLabelForValueAxis)>) {
-      mask |= std::uint64_t{1} << 1;
+      mask |= std::uint64_t{1} << 3;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::ChartWillZoom),
+                                  decltype(&KRChartDelegate::ChartWillZoom)>) {
+      mask |= std::uint64_t{1} << 4;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::ChartDidZoom),
+                                  decltype(&KRChartDelegate::ChartDidZoom)>) {
+      mask |= std::uint64_t{1} << 5;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::ChartWillPan),
+                                  decltype(&KRChartDelegate::ChartWillPan)>) {
+      mask |= std::uint64_t{1} << 6;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::ChartDidPan),
+                                  decltype(&KRChartDelegate::ChartDidPan)>) {
+      mask |= std::uint64_t{1} << 7;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::ChartWillSelectionZoom),
+                                  decltype(&KRChartDelegate::ChartWillSelectionZoom)>) {
+      mask |= std::uint64_t{1} << 8;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::ChartDidSelectionZoom),
+                                  decltype(&KRChartDelegate::ChartDidSelectionZoom)>) {
+      mask |= std::uint64_t{1} << 9;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::ChartDidResetZoom),
+                                  decltype(&KRChartDelegate::ChartDidResetZoom)>) {
+      mask |= std::uint64_t{1} << 10;
     }
     if constexpr (!std::is_same_v<
                       decltype(&Derived::ChartDidActualRangeChangeInAxisRangeInfo),
                       decltype(&KRChartDelegate::ChartDidActualRangeChangeInAxisRangeInfo)>) {
-      mask |= std::uint64_t{1} << 2;
+      mask |= std::uint64_t{1} << 11;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::ChartWillDataPointSelect),
+                                  decltype(&KRChartDelegate::ChartWillDataPointSelect)>) {
+      mask |= std::uint64_t{1} << 12;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::ChartDidDataPointSelect),
+                                  decltype(&KRChartDelegate::ChartDidDataPointSelect)>) {
+      mask |= std::uint64_t{1} << 13;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::ChartDidTrackballLabelsGenerate),
+                                  decltype(&KRChartDelegate::ChartDidTrackballLabelsGenerate)>) {
+      mask |= std::uint64_t{1} << 14;
+    }
+    if constexpr (!std::is_same_v<
+                      decltype(&Derived::ChartDidAxisTrackballLabelsGenerate),
+                      decltype(&KRChartDelegate::ChartDidAxisTrackballLabelsGenerate)>) {
+      mask |= std::uint64_t{1} << 15;
     }
     if constexpr (!std::is_same_v<decltype(&Derived::ChartWillShowTooltip),
                                   decltype(&KRChartDelegate::ChartWillShowTooltip)>) {
-      mask |= std::uint64_t{1} << 3;
+      mask |= std::uint64_t{1} << 16;
     }
     if constexpr (!std::is_same_v<decltype(&Derived::ChartDidShowTooltip),
                                   decltype(&KRChartDelegate::ChartDidShowTooltip)>) {
-      mask |= std::uint64_t{1} << 4;
+      mask |= std::uint64_t{1} << 17;
     }
     if constexpr (!std::is_same_v<decltype(&Derived::ChartWillHideTooltip),
                                   decltype(&KRChartDelegate::ChartWillHideTooltip)>) {
-      mask |= std::uint64_t{1} << 5;
+      mask |= std::uint64_t{1} << 18;
     }
     if constexpr (!std::is_same_v<decltype(&Derived::ChartDidHideTooltip),
                                   decltype(&KRChartDelegate::ChartDidHideTooltip)>) {
-      mask |= std::uint64_t{1} << 6;
+      mask |= std::uint64_t{1} << 19;
     }
     return mask;
   }
@@ -478,6 +602,8 @@ class KRChartDataSourceWrapper : public NSObject, public KRChartDataSourceProtoc
   std::string className() const override { return "KRChartDataSourceWrapper"; }
 
   std::int64_t NumberOfSeriesInChart(const std::shared_ptr<KRChart>& chart) override;
+  std::shared_ptr<KRSeries> ChartSeriesAtIndex(const std::shared_ptr<KRChart>& chart,
+                                               std::int64_t index) override;
   std::int64_t ChartNumberOfDataPointsForSeriesAtIndex(const std::shared_ptr<KRChart>& chart,
                                                        std::int64_t seriesIndex) override;
   std::shared_ptr<KRChartDataPoint> ChartDataPointAtIndexForSeriesAtIndex(

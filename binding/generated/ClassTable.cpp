@@ -5,8 +5,12 @@
 // type at once; any other object (a class the binding does not bind) tries the bound
 // classes from the deepest proxy level up, once per type.
 #include "binding/generated/AxesProxies.h"
+#include "binding/generated/BehaviorsProxies.h"
 #include "binding/generated/ChartProxies.h"
+#include "binding/generated/IndicatorsProxies.h"
 #include "binding/generated/NavigatorProxies.h"
+#include "binding/generated/SegmentsProxies.h"
+#include "binding/generated/SeriesProxies.h"
 #include "binding/generated/SettingsProxies.h"
 
 #include <typeindex>
@@ -20,11 +24,20 @@
 #include "engine/axes/KRChartDateTimeStripLine.h"
 #include "engine/axes/KRChartNumericalStripLine.h"
 #include "engine/axes/KRChartStripLine.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/axes/KRLogarithmicAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/axes/KRRangeAxisBase.h"
 #include "engine/axes/KRStripLineLabelStyle.h"
+#include "engine/behaviors/KRChartBehavior.h"
+#include "engine/behaviors/KRChartPointInfo.h"
+#include "engine/behaviors/KRChartSelectionBehavior.h"
+#include "engine/behaviors/KRChartTooltipBehavior.h"
+#include "engine/behaviors/KRChartTrackballBehavior.h"
+#include "engine/behaviors/KRChartTrackballStyles.h"
+#include "engine/behaviors/KRChartZoomPanBehavior.h"
+#include "engine/behaviors/KREventRecords.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
@@ -37,8 +50,65 @@
 #include "engine/core/KRLabelStyle.h"
 #include "engine/core/KRLegendLabelStyle.h"
 #include "engine/core/KRLineStyle.h"
+#include "engine/indicators/KRADIndicator.h"
+#include "engine/indicators/KRATRIndicator.h"
+#include "engine/indicators/KRBBIndicator.h"
+#include "engine/indicators/KRMACDIndicator.h"
+#include "engine/indicators/KRMomentumIndicator.h"
+#include "engine/indicators/KRMovingAverageIndicators.h"
+#include "engine/indicators/KRRSIIndicator.h"
+#include "engine/indicators/KRStochasticIndicator.h"
+#include "engine/indicators/KRTechnicalIndicator.h"
+#include "engine/indicators/KRTechnicalIndicatorSegment.h"
 #include "engine/navigator/KRRangeNavigatorStyles.h"
 #include "engine/navigator/KRRangeNavigatorTypes.h"
+#include "engine/series/KRAccumulationSeries.h"
+#include "engine/series/KRAreaSegment.h"
+#include "engine/series/KRAreaSeries.h"
+#include "engine/series/KRBarSegment.h"
+#include "engine/series/KRBarSeries.h"
+#include "engine/series/KRBubbleSegment.h"
+#include "engine/series/KRBubbleSeries.h"
+#include "engine/series/KRCartesianSeries.h"
+#include "engine/series/KRChartSegment.h"
+#include "engine/series/KRCircularSeries.h"
+#include "engine/series/KRColumnSegment.h"
+#include "engine/series/KRColumnSeries.h"
+#include "engine/series/KRDoughnutSegment.h"
+#include "engine/series/KRDoughnutSeries.h"
+#include "engine/series/KRFastLineSegment.h"
+#include "engine/series/KRFastLineSeries.h"
+#include "engine/series/KRFinancialSegment.h"
+#include "engine/series/KRFinancialSeries.h"
+#include "engine/series/KRFunnelSegment.h"
+#include "engine/series/KRFunnelSeries.h"
+#include "engine/series/KRLineSegment.h"
+#include "engine/series/KRLineSeries.h"
+#include "engine/series/KROHLCSeries.h"
+#include "engine/series/KRPieSegment.h"
+#include "engine/series/KRPieSeries.h"
+#include "engine/series/KRPolarRadarSeriesBase.h"
+#include "engine/series/KRPolarSeries.h"
+#include "engine/series/KRPyramidSegment.h"
+#include "engine/series/KRPyramidSeries.h"
+#include "engine/series/KRRadarSeries.h"
+#include "engine/series/KRRangeAreaSeries.h"
+#include "engine/series/KRRangeColumnSeries.h"
+#include "engine/series/KRRangeSeries.h"
+#include "engine/series/KRScatterSegment.h"
+#include "engine/series/KRScatterSeries.h"
+#include "engine/series/KRSeries.h"
+#include "engine/series/KRSplineAreaSeries.h"
+#include "engine/series/KRSplineSegment.h"
+#include "engine/series/KRSplineSeries.h"
+#include "engine/series/KRStackingAreaSeries.h"
+#include "engine/series/KRStackingBarSeries.h"
+#include "engine/series/KRStackingColumnSeries.h"
+#include "engine/series/KRStackingSeries.h"
+#include "engine/series/KRStepAreaSeries.h"
+#include "engine/series/KRStepLineSeries.h"
+#include "engine/series/KRTriangularSeries.h"
+#include "engine/series/KRXyDataSeries.h"
 
 namespace Kestrune::KrChart::iOS::detail {
 
@@ -67,33 +137,124 @@ struct Rung {
 
 // Deepest proxy level first.
 const Rung kLadder[] = {
+    {typeid(kr::KRStackingArea100Series), IsA<kr::KRStackingArea100Series>,
+     MakeProxy<KRStackingArea100Series>},
+    {typeid(kr::KRStackingBar100Series), IsA<kr::KRStackingBar100Series>,
+     MakeProxy<KRStackingBar100Series>},
+    {typeid(kr::KRStackingColumn100Series), IsA<kr::KRStackingColumn100Series>,
+     MakeProxy<KRStackingColumn100Series>},
+    {typeid(kr::KRCandleSeries), IsA<kr::KRCandleSeries>, MakeProxy<KRCandleSeries>},
+    {typeid(kr::KRDoughnutSeries), IsA<kr::KRDoughnutSeries>, MakeProxy<KRDoughnutSeries>},
+    {typeid(kr::KRSplineAreaSeries), IsA<kr::KRSplineAreaSeries>, MakeProxy<KRSplineAreaSeries>},
+    {typeid(kr::KRStackingAreaSeries), IsA<kr::KRStackingAreaSeries>,
+     MakeProxy<KRStackingAreaSeries>},
+    {typeid(kr::KRStackingBarSeries), IsA<kr::KRStackingBarSeries>, MakeProxy<KRStackingBarSeries>},
+    {typeid(kr::KRStackingColumnSeries), IsA<kr::KRStackingColumnSeries>,
+     MakeProxy<KRStackingColumnSeries>},
+    {typeid(kr::KRStepAreaSeries), IsA<kr::KRStepAreaSeries>, MakeProxy<KRStepAreaSeries>},
+    {typeid(kr::KRAreaSeries), IsA<kr::KRAreaSeries>, MakeProxy<KRAreaSeries>},
+    {typeid(kr::KRBarSeries), IsA<kr::KRBarSeries>, MakeProxy<KRBarSeries>},
+    {typeid(kr::KRBubbleSeries), IsA<kr::KRBubbleSeries>, MakeProxy<KRBubbleSeries>},
+    {typeid(kr::KRColumnSeries), IsA<kr::KRColumnSeries>, MakeProxy<KRColumnSeries>},
+    {typeid(kr::KRFastLineSeries), IsA<kr::KRFastLineSeries>, MakeProxy<KRFastLineSeries>},
+    {typeid(kr::KRFunnelSeries), IsA<kr::KRFunnelSeries>, MakeProxy<KRFunnelSeries>},
+    {typeid(kr::KRLineSeries), IsA<kr::KRLineSeries>, MakeProxy<KRLineSeries>},
+    {typeid(kr::KROHLCSeries), IsA<kr::KROHLCSeries>, MakeProxy<KROHLCSeries>},
+    {typeid(kr::KRPieSeries), IsA<kr::KRPieSeries>, MakeProxy<KRPieSeries>},
+    {typeid(kr::KRPyramidSeries), IsA<kr::KRPyramidSeries>, MakeProxy<KRPyramidSeries>},
+    {typeid(kr::KRRangeAreaSeries), IsA<kr::KRRangeAreaSeries>, MakeProxy<KRRangeAreaSeries>},
+    {typeid(kr::KRRangeColumnSeries), IsA<kr::KRRangeColumnSeries>, MakeProxy<KRRangeColumnSeries>},
+    {typeid(kr::KRScatterSeries), IsA<kr::KRScatterSeries>, MakeProxy<KRScatterSeries>},
+    {typeid(kr::KRSplineSeries), IsA<kr::KRSplineSeries>, MakeProxy<KRSplineSeries>},
+    {typeid(kr::KRStackingSeries), IsA<kr::KRStackingSeries>, MakeProxy<KRStackingSeries>},
+    {typeid(kr::KRStepLineSeries), IsA<kr::KRStepLineSeries>, MakeProxy<KRStepLineSeries>},
     {typeid(kr::KRAxisGridLineStyle), IsA<kr::KRAxisGridLineStyle>, MakeProxy<KRAxisGridLineStyle>},
     {typeid(kr::KRAxisLabelStyle), IsA<kr::KRAxisLabelStyle>, MakeProxy<KRAxisLabelStyle>},
     {typeid(kr::KRAxisLineStyle), IsA<kr::KRAxisLineStyle>, MakeProxy<KRAxisLineStyle>},
     {typeid(kr::KRAxisTickStyle), IsA<kr::KRAxisTickStyle>, MakeProxy<KRAxisTickStyle>},
     {typeid(kr::KRAxisTitleStyle), IsA<kr::KRAxisTitleStyle>, MakeProxy<KRAxisTitleStyle>},
+    {typeid(kr::KRCandleSegment), IsA<kr::KRCandleSegment>, MakeProxy<KRCandleSegment>},
     {typeid(kr::KRChartDateTimeStripLine), IsA<kr::KRChartDateTimeStripLine>,
      MakeProxy<KRChartDateTimeStripLine>},
     {typeid(kr::KRChartNumericalStripLine), IsA<kr::KRChartNumericalStripLine>,
      MakeProxy<KRChartNumericalStripLine>},
+    {typeid(kr::KRChartSelectionBehavior), IsA<kr::KRChartSelectionBehavior>,
+     MakeProxy<KRChartSelectionBehavior>},
+    {typeid(kr::KRChartTooltipBehavior), IsA<kr::KRChartTooltipBehavior>,
+     MakeProxy<KRChartTooltipBehavior>},
+    {typeid(kr::KRChartTrackballAxisLabelStyle), IsA<kr::KRChartTrackballAxisLabelStyle>,
+     MakeProxy<KRChartTrackballAxisLabelStyle>},
+    {typeid(kr::KRChartTrackballBehavior), IsA<kr::KRChartTrackballBehavior>,
+     MakeProxy<KRChartTrackballBehavior>},
+    {typeid(kr::KRChartTrackballLabelStyle), IsA<kr::KRChartTrackballLabelStyle>,
+     MakeProxy<KRChartTrackballLabelStyle>},
+    {typeid(kr::KRChartTrackballLineStyle), IsA<kr::KRChartTrackballLineStyle>,
+     MakeProxy<KRChartTrackballLineStyle>},
+    {typeid(kr::KRChartZoomPanBehavior), IsA<kr::KRChartZoomPanBehavior>,
+     MakeProxy<KRChartZoomPanBehavior>},
+    {typeid(kr::KRCircularSeries), IsA<kr::KRCircularSeries>, MakeProxy<KRCircularSeries>},
     {typeid(kr::KRConnectorLineStyle), IsA<kr::KRConnectorLineStyle>,
      MakeProxy<KRConnectorLineStyle>},
     {typeid(kr::KRDataMarkerLabelStyle), IsA<kr::KRDataMarkerLabelStyle>,
      MakeProxy<KRDataMarkerLabelStyle>},
     {typeid(kr::KRDateTimeAxis), IsA<kr::KRDateTimeAxis>, MakeProxy<KRDateTimeAxis>},
+    {typeid(kr::KRDoughnutSegment), IsA<kr::KRDoughnutSegment>, MakeProxy<KRDoughnutSegment>},
+    {typeid(kr::KRFinancialSeries), IsA<kr::KRFinancialSeries>, MakeProxy<KRFinancialSeries>},
     {typeid(kr::KRLogarithmicAxis), IsA<kr::KRLogarithmicAxis>, MakeProxy<KRLogarithmicAxis>},
     {typeid(kr::KRNumericalAxis), IsA<kr::KRNumericalAxis>, MakeProxy<KRNumericalAxis>},
+    {typeid(kr::KRPolarSeries), IsA<kr::KRPolarSeries>, MakeProxy<KRPolarSeries>},
+    {typeid(kr::KRRadarSeries), IsA<kr::KRRadarSeries>, MakeProxy<KRRadarSeries>},
+    {typeid(kr::KRRangeSeries), IsA<kr::KRRangeSeries>, MakeProxy<KRRangeSeries>},
+    {typeid(kr::KRSplineAreaSegment), IsA<kr::KRSplineAreaSegment>, MakeProxy<KRSplineAreaSegment>},
+    {typeid(kr::KRStackingAreaSegment), IsA<kr::KRStackingAreaSegment>,
+     MakeProxy<KRStackingAreaSegment>},
+    {typeid(kr::KRStepAreaSegment), IsA<kr::KRStepAreaSegment>, MakeProxy<KRStepAreaSegment>},
     {typeid(kr::KRStripLineLabelStyle), IsA<kr::KRStripLineLabelStyle>,
      MakeProxy<KRStripLineLabelStyle>},
+    {typeid(kr::KRTriangularSeries), IsA<kr::KRTriangularSeries>, MakeProxy<KRTriangularSeries>},
+    {typeid(kr::KRXyDataSeries), IsA<kr::KRXyDataSeries>, MakeProxy<KRXyDataSeries>},
+    {typeid(kr::KRADIndicator), IsA<kr::KRADIndicator>, MakeProxy<KRADIndicator>},
+    {typeid(kr::KRATRIndicator), IsA<kr::KRATRIndicator>, MakeProxy<KRATRIndicator>},
+    {typeid(kr::KRAccumulationSeries), IsA<kr::KRAccumulationSeries>,
+     MakeProxy<KRAccumulationSeries>},
+    {typeid(kr::KRAreaSegment), IsA<kr::KRAreaSegment>, MakeProxy<KRAreaSegment>},
+    {typeid(kr::KRBBIndicator), IsA<kr::KRBBIndicator>, MakeProxy<KRBBIndicator>},
+    {typeid(kr::KRBarSegment), IsA<kr::KRBarSegment>, MakeProxy<KRBarSegment>},
+    {typeid(kr::KRBubbleSegment), IsA<kr::KRBubbleSegment>, MakeProxy<KRBubbleSegment>},
+    {typeid(kr::KRCartesianSeries), IsA<kr::KRCartesianSeries>, MakeProxy<KRCartesianSeries>},
     {typeid(kr::KRCategoryAxis), IsA<kr::KRCategoryAxis>, MakeProxy<KRCategoryAxis>},
+    {typeid(kr::KRChartBehavior), IsA<kr::KRChartBehavior>, MakeProxy<KRChartBehavior>},
     {typeid(kr::KRChartColorModel), IsA<kr::KRChartColorModel>, MakeProxy<KRChartColorModel>},
     {typeid(kr::KRChartDataMarker), IsA<kr::KRChartDataMarker>, MakeProxy<KRChartDataMarker>},
     {typeid(kr::KRChartLegend), IsA<kr::KRChartLegend>, MakeProxy<KRChartLegend>},
+    {typeid(kr::KRChartPanningInfo), IsA<kr::KRChartPanningInfo>, MakeProxy<KRChartPanningInfo>},
+    {typeid(kr::KRChartPointInfo), IsA<kr::KRChartPointInfo>, MakeProxy<KRChartPointInfo>},
+    {typeid(kr::KRChartSelectionChangingInfo), IsA<kr::KRChartSelectionChangingInfo>,
+     MakeProxy<KRChartSelectionChangingInfo>},
+    {typeid(kr::KRChartSelectionZoomingInfo), IsA<kr::KRChartSelectionZoomingInfo>,
+     MakeProxy<KRChartSelectionZoomingInfo>},
     {typeid(kr::KRChartStripLine), IsA<kr::KRChartStripLine>, MakeProxy<KRChartStripLine>},
     {typeid(kr::KRChartTitle), IsA<kr::KRChartTitle>, MakeProxy<KRChartTitle>},
+    {typeid(kr::KRChartTrackballMarkerStyle), IsA<kr::KRChartTrackballMarkerStyle>,
+     MakeProxy<KRChartTrackballMarkerStyle>},
+    {typeid(kr::KRChartZoomingInfo), IsA<kr::KRChartZoomingInfo>, MakeProxy<KRChartZoomingInfo>},
+    {typeid(kr::KRColumnSegment), IsA<kr::KRColumnSegment>, MakeProxy<KRColumnSegment>},
+    {typeid(kr::KREMAIndicator), IsA<kr::KREMAIndicator>, MakeProxy<KREMAIndicator>},
+    {typeid(kr::KRFastLineSegment), IsA<kr::KRFastLineSegment>, MakeProxy<KRFastLineSegment>},
+    {typeid(kr::KRFinancialSegment), IsA<kr::KRFinancialSegment>, MakeProxy<KRFinancialSegment>},
+    {typeid(kr::KRFunnelSegment), IsA<kr::KRFunnelSegment>, MakeProxy<KRFunnelSegment>},
     {typeid(kr::KRLabelStyle), IsA<kr::KRLabelStyle>, MakeProxy<KRLabelStyle>},
     {typeid(kr::KRLegendLabelStyle), IsA<kr::KRLegendLabelStyle>, MakeProxy<KRLegendLabelStyle>},
+    {typeid(kr::KRLineSegment), IsA<kr::KRLineSegment>, MakeProxy<KRLineSegment>},
     {typeid(kr::KRLineStyle), IsA<kr::KRLineStyle>, MakeProxy<KRLineStyle>},
+    {typeid(kr::KRMACDIndicator), IsA<kr::KRMACDIndicator>, MakeProxy<KRMACDIndicator>},
+    {typeid(kr::KRMomentumIndicator), IsA<kr::KRMomentumIndicator>, MakeProxy<KRMomentumIndicator>},
+    {typeid(kr::KRPieSegment), IsA<kr::KRPieSegment>, MakeProxy<KRPieSegment>},
+    {typeid(kr::KRPolarRadarSeriesBase), IsA<kr::KRPolarRadarSeriesBase>,
+     MakeProxy<KRPolarRadarSeriesBase>},
+    {typeid(kr::KRPyramidSegment), IsA<kr::KRPyramidSegment>, MakeProxy<KRPyramidSegment>},
+    {typeid(kr::KRRSIIndicator), IsA<kr::KRRSIIndicator>, MakeProxy<KRRSIIndicator>},
+    {typeid(kr::KRRangeAreaSegment), IsA<kr::KRRangeAreaSegment>, MakeProxy<KRRangeAreaSegment>},
     {typeid(kr::KRRangeAxisBase), IsA<kr::KRRangeAxisBase>, MakeProxy<KRRangeAxisBase>},
     {typeid(kr::KRRangeNavigatorScaleStyle), IsA<kr::KRRangeNavigatorScaleStyle>,
      MakeProxy<KRRangeNavigatorScaleStyle>},
@@ -101,14 +262,34 @@ const Rung kLadder[] = {
      MakeProxy<KRRangeNavigatorThumbStyle>},
     {typeid(kr::KRRangeNavigatorTooltipStyle), IsA<kr::KRRangeNavigatorTooltipStyle>,
      MakeProxy<KRRangeNavigatorTooltipStyle>},
+    {typeid(kr::KRSMAIndicator), IsA<kr::KRSMAIndicator>, MakeProxy<KRSMAIndicator>},
+    {typeid(kr::KRScatterSegment), IsA<kr::KRScatterSegment>, MakeProxy<KRScatterSegment>},
+    {typeid(kr::KRSplineSegment), IsA<kr::KRSplineSegment>, MakeProxy<KRSplineSegment>},
+    {typeid(kr::KRStochasticIndicator), IsA<kr::KRStochasticIndicator>,
+     MakeProxy<KRStochasticIndicator>},
+    {typeid(kr::KRTMAIndicator), IsA<kr::KRTMAIndicator>, MakeProxy<KRTMAIndicator>},
     {typeid(kr::KRAxis), IsA<kr::KRAxis>, MakeProxy<KRAxis>},
     {typeid(kr::KRAxisRangeInfo), IsA<kr::KRAxisRangeInfo>, MakeProxy<KRAxisRangeInfo>},
     {typeid(kr::KRChartDataPoint), IsA<kr::KRChartDataPoint>, MakeProxy<KRChartDataPoint>},
     {typeid(kr::KRChartKeyNotification), IsA<kr::KRChartKeyNotification>,
      MakeProxy<KRChartKeyNotification>},
     {typeid(kr::KRChartMutableArray), IsA<kr::KRChartMutableArray>, MakeProxy<KRChartMutableArray>},
+    {typeid(kr::KRChartPanInfo), IsA<kr::KRChartPanInfo>, MakeProxy<KRChartPanInfo>},
+    {typeid(kr::KRChartResetZoomInfo), IsA<kr::KRChartResetZoomInfo>,
+     MakeProxy<KRChartResetZoomInfo>},
+    {typeid(kr::KRChartSegment), IsA<kr::KRChartSegment>, MakeProxy<KRChartSegment>},
+    {typeid(kr::KRChartSelectionInfo), IsA<kr::KRChartSelectionInfo>,
+     MakeProxy<KRChartSelectionInfo>},
+    {typeid(kr::KRChartSelectionZoomInfo), IsA<kr::KRChartSelectionZoomInfo>,
+     MakeProxy<KRChartSelectionZoomInfo>},
+    {typeid(kr::KRChartZoomInfo), IsA<kr::KRChartZoomInfo>, MakeProxy<KRChartZoomInfo>},
     {typeid(kr::KRRangeNavigatorLabel), IsA<kr::KRRangeNavigatorLabel>,
      MakeProxy<KRRangeNavigatorLabel>},
+    {typeid(kr::KRSeries), IsA<kr::KRSeries>, MakeProxy<KRSeries>},
+    {typeid(kr::KRTechnicalIndicator), IsA<kr::KRTechnicalIndicator>,
+     MakeProxy<KRTechnicalIndicator>},
+    {typeid(kr::KRTechnicalIndicatorSegment), IsA<kr::KRTechnicalIndicatorSegment>,
+     MakeProxy<KRTechnicalIndicatorSegment>},
 };
 
 std::unordered_map<std::type_index, Maker>& Found() {
@@ -142,7 +323,7 @@ std::shared_ptr<NSObject> MakeDeepestProxy(const std::shared_ptr<plat::ns::Objec
 }
 
 std::size_t BoundClassCount() {
-  return 38;
+  return 126;
 }
 
 }  // namespace Kestrune::KrChart::iOS::detail

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "binding/NativeMessaging.h"
+#include "binding/generated/SeriesProxies.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
@@ -37,6 +38,12 @@ namespace {
 detail::Native MakeInitWithColorPalette(std::int32_t palette) {
   return detail::Native{detail::MakeHandle<plat::ns::Object>(
       std::make_shared<kr::KRChartColorModel>(static_cast<kr::KRChartColorPalette>(palette)))};
+}
+
+detail::Native MakeInitWithSeries(const std::shared_ptr<KRSeries>& series) {
+  auto in_series = detail::InObject<kr::KRSeries>(series, "series");
+  return detail::Native{
+      detail::MakeHandle<plat::ns::Object>(kr::KRChartDataMarker::make(in_series))};
 }
 
 detail::Native MakeInitWithXValueAndYValue(const plat::ns::Value& xValue,
@@ -780,6 +787,8 @@ detail::Native KRChartDataMarker::New() {
   return detail::Native{
       detail::MakeHandle<plat::ns::Object>(std::make_shared<kr::KRChartDataMarker>())};
 }
+KRChartDataMarker::KRChartDataMarker(const std::shared_ptr<KRSeries>& series)
+    : KRChartDataMarker(MakeInitWithSeries(series)) {}
 
 std::shared_ptr<KRConnectorLineStyle> KRChartDataMarker::ConnectorLineStyle() const {
   auto* h = detail::NativeOf<kr::KRChartDataMarker>(*this);
@@ -958,6 +967,7 @@ void KRChartDataMarker::DrawMarkerInContextWithCenterXAndCenterY(plat::cg::Conte
 
 std::any KRChartDataMarker::ValueForKey(const std::string& key) {
   auto* h = detail::NativeOf<kr::KRChartDataMarker>(*this);
+  if (key == "series") return h ? std::any(detail::Wrap<iOS::KRSeries>(h->series())) : std::any();
   return KRChartKeyNotification::ValueForKey(key);
 }
 

@@ -66,6 +66,7 @@ class KRDataMarkerLabelStyle;
 class KRLabelStyle;
 class KRLegendLabelStyle;
 class KRLineStyle;
+class KRSeries;
 
 // the engine's observer is not bound; base of every settings proxy below except the data point
 // and the array. Abstract in the engine (copy() is pure virtual): the proxy only wraps.
@@ -312,6 +313,7 @@ class KRChartDataMarker : public KRChartKeyNotification {
  public:
   using NativeType = kr::KRChartDataMarker;
   KRChartDataMarker();
+  explicit KRChartDataMarker(const std::shared_ptr<KRSeries>& series);
   KRChartDataMarker(WrapTag, NativeHandle handle);
   std::string className() const override { return "KRChartDataMarker"; }
   std::any ValueForKey(const std::string& key) override;

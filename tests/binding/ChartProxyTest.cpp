@@ -40,8 +40,6 @@ class EmptyDataSource : public iOS::KRChartDataSourceBase<EmptyDataSource> {
                                                     std::int64_t) override {
     return nullptr;
   }
-#endif
-#if __has_include("binding/generated/SettingsProxies.h")
   std::shared_ptr<iOS::KRChartDataPoint> ChartDataPointAtIndexForSeriesAtIndex(
       const std::shared_ptr<iOS::KRChart>&, std::int64_t, std::int64_t) override {
     return nullptr;

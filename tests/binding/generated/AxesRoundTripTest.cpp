@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "binding/NativeMessaging.h"
+#include "binding/generated/BehaviorsProxies.h"
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRAxisRangeInfo.h"
 #include "engine/axes/KRAxisStyles.h"
@@ -18,6 +19,7 @@
 #include "engine/axes/KRChartNumericalStripLine.h"
 #include "engine/axes/KRChartStripLine.h"
 #include "engine/axes/KRChartStripLinesLayer.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/axes/KRLogarithmicAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
@@ -40,14 +42,14 @@ TEST(KRAxisRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   ASSERT_NE(engine, nullptr);
   {
     SCOPED_TRACE("autoScrollingDelta");
-    const auto value = 2.5;
+    const auto value = 0.5;
     proxy->SetAutoScrollingDelta(value);
     EXPECT_EQ(proxy->AutoScrollingDelta(), value);
     EXPECT_EQ(static_cast<double>(engine->autoScrollingDelta()), value);
   }
   {
     SCOPED_TRACE("axisLineOffset");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetAxisLineOffset(value);
     EXPECT_EQ(proxy->AxisLineOffset(), value);
     EXPECT_EQ(static_cast<float>(engine->axisLineOffset()), value);
@@ -84,14 +86,14 @@ TEST(KRAxisRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("labelExtent");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetLabelExtent(value);
     EXPECT_EQ(proxy->LabelExtent(), value);
     EXPECT_EQ(static_cast<float>(engine->labelExtent()), value);
   }
   {
     SCOPED_TRACE("labelRotationAngle");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetLabelRotationAngle(value);
     EXPECT_EQ(proxy->LabelRotationAngle(), value);
     EXPECT_EQ(static_cast<float>(engine->labelRotationAngle()), value);
@@ -105,7 +107,7 @@ TEST(KRAxisRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("maximumLabels");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetMaximumLabels(value);
     EXPECT_EQ(proxy->MaximumLabels(), value);
     EXPECT_EQ(static_cast<float>(engine->maximumLabels()), value);
@@ -127,7 +129,7 @@ TEST(KRAxisRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("plotOffset");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetPlotOffset(value);
     EXPECT_EQ(proxy->PlotOffset(), value);
     EXPECT_EQ(static_cast<float>(engine->plotOffset()), value);
@@ -273,7 +275,7 @@ TEST(KRLogarithmicAxisRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   ASSERT_NE(engine, nullptr);
   {
     SCOPED_TRACE("logarithmicBase");
-    const auto value = 2.5;
+    const auto value = 2.0;
     proxy->SetLogarithmicBase(value);
     EXPECT_EQ(proxy->LogarithmicBase(), value);
     EXPECT_EQ(static_cast<double>(engine->logarithmicBase()), value);
@@ -496,14 +498,14 @@ TEST(KRChartStripLineRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("borderWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetBorderWidth(value);
     EXPECT_EQ(proxy->BorderWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->borderWidth()), value);
   }
   {
     SCOPED_TRACE("cornerRadius");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetCornerRadius(value);
     EXPECT_EQ(proxy->CornerRadius(), value);
     EXPECT_EQ(static_cast<float>(engine->cornerRadius()), value);
@@ -526,7 +528,7 @@ TEST(KRChartStripLineRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("repeatEvery");
-    const auto value = 2.5;
+    const auto value = 0.5;
     proxy->SetRepeatEvery(value);
     EXPECT_EQ(proxy->RepeatEvery(), value);
     EXPECT_EQ(static_cast<double>(engine->repeatEvery()), value);
@@ -569,7 +571,7 @@ TEST(KRChartStripLineRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("width");
-    const auto value = 2.5;
+    const auto value = 0.5;
     proxy->SetWidth(value);
     EXPECT_EQ(proxy->Width(), value);
     EXPECT_EQ(static_cast<double>(engine->width()), value);
@@ -582,14 +584,14 @@ TEST(KRChartNumericalStripLineRoundTrip, EveryPropertyReachesTheEngineAndComesBa
   ASSERT_NE(engine, nullptr);
   {
     SCOPED_TRACE("repeatUntil");
-    const auto value = 2.5;
+    const auto value = 0.5;
     proxy->SetRepeatUntil(value);
     EXPECT_EQ(proxy->RepeatUntil(), value);
     EXPECT_EQ(static_cast<double>(engine->repeatUntil()), value);
   }
   {
     SCOPED_TRACE("start");
-    const auto value = 2.5;
+    const auto value = 0.5;
     proxy->SetStart(value);
     EXPECT_EQ(proxy->Start(), value);
     EXPECT_EQ(static_cast<double>(engine->start()), value);
@@ -650,7 +652,7 @@ TEST(KRStripLineLabelStyleRoundTrip, EveryPropertyReachesTheEngineAndComesBack) 
   ASSERT_NE(engine, nullptr);
   {
     SCOPED_TRACE("angle");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetAngle(value);
     EXPECT_EQ(proxy->Angle(), value);
     EXPECT_EQ(static_cast<float>(engine->angle()), value);

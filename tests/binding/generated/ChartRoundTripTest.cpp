@@ -11,10 +11,13 @@
 
 #include "binding/NativeMessaging.h"
 #include "binding/generated/AxesProxies.h"
+#include "binding/generated/BehaviorsProxies.h"
+#include "binding/generated/SeriesProxies.h"
 #include "binding/generated/SettingsProxies.h"
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartTooltip.h"
+#include "engine/behaviors/KRChartTooltipBehavior.h"
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataPoint.h"
@@ -23,6 +26,7 @@
 #include "engine/core/KRChartLegend.h"
 #include "engine/core/KRChartTitle.h"
 #include "engine/navigator/KRRangeNavigatorDelegate.h"
+#include "engine/series/KRSeries.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Array.h"
 #include "platform/graphics/Color.h"
@@ -84,7 +88,7 @@ TEST(KRChartTooltipRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("cornerRadius");
-    const auto value = 2.5;
+    const auto value = 0.5;
     proxy->SetCornerRadius(value);
     EXPECT_EQ(proxy->CornerRadius(), value);
     EXPECT_EQ(static_cast<double>(engine->cornerRadius()), value);
@@ -98,7 +102,7 @@ TEST(KRChartTooltipRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("pointerLength");
-    const auto value = 2.5;
+    const auto value = 0.5;
     proxy->SetPointerLength(value);
     EXPECT_EQ(proxy->PointerLength(), value);
     EXPECT_EQ(static_cast<double>(engine->pointerLength()), value);

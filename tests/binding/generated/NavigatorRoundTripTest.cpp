@@ -208,7 +208,7 @@ TEST(KRRangeNavigatorScaleStyleRoundTrip, EveryPropertyReachesTheEngineAndComesB
   }
   {
     SCOPED_TRACE("gridLineWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetGridLineWidth(value);
     EXPECT_EQ(proxy->GridLineWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->gridLineWidth()), value);
@@ -241,7 +241,7 @@ TEST(KRRangeNavigatorScaleStyleRoundTrip, EveryPropertyReachesTheEngineAndComesB
   }
   {
     SCOPED_TRACE("labelBorderWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetLabelBorderWidth(value);
     EXPECT_EQ(proxy->LabelBorderWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->labelBorderWidth()), value);
@@ -303,7 +303,7 @@ TEST(KRRangeNavigatorScaleStyleRoundTrip, EveryPropertyReachesTheEngineAndComesB
   }
   {
     SCOPED_TRACE("selectedLabelBorderWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetSelectedLabelBorderWidth(value);
     EXPECT_EQ(proxy->SelectedLabelBorderWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->selectedLabelBorderWidth()), value);
@@ -357,7 +357,7 @@ TEST(KRRangeNavigatorScaleStyleRoundTrip, EveryPropertyReachesTheEngineAndComesB
   }
   {
     SCOPED_TRACE("tickWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetTickWidth(value);
     EXPECT_EQ(proxy->TickWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->tickWidth()), value);
@@ -395,14 +395,14 @@ TEST(KRRangeNavigatorThumbStyleRoundTrip, EveryPropertyReachesTheEngineAndComesB
   }
   {
     SCOPED_TRACE("borderWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetBorderWidth(value);
     EXPECT_EQ(proxy->BorderWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->borderWidth()), value);
   }
   {
     SCOPED_TRACE("height");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetHeight(value);
     EXPECT_EQ(proxy->Height(), value);
     EXPECT_EQ(static_cast<float>(engine->height()), value);
@@ -426,7 +426,7 @@ TEST(KRRangeNavigatorThumbStyleRoundTrip, EveryPropertyReachesTheEngineAndComesB
   }
   {
     SCOPED_TRACE("lineWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetLineWidth(value);
     EXPECT_EQ(proxy->LineWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->lineWidth()), value);
@@ -440,7 +440,7 @@ TEST(KRRangeNavigatorThumbStyleRoundTrip, EveryPropertyReachesTheEngineAndComesB
   }
   {
     SCOPED_TRACE("width");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetWidth(value);
     EXPECT_EQ(proxy->Width(), value);
     EXPECT_EQ(static_cast<float>(engine->width()), value);
@@ -478,7 +478,7 @@ TEST(KRRangeNavigatorTooltipStyleRoundTrip, EveryPropertyReachesTheEngineAndCome
   }
   {
     SCOPED_TRACE("borderWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetBorderWidth(value);
     EXPECT_EQ(proxy->BorderWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->borderWidth()), value);

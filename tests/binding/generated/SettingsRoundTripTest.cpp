@@ -57,7 +57,7 @@ TEST(KRLabelStyleRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("borderWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetBorderWidth(value);
     EXPECT_EQ(proxy->BorderWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->borderWidth()), value);
@@ -115,14 +115,14 @@ TEST(KRConnectorLineStyleRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   ASSERT_NE(engine, nullptr);
   {
     SCOPED_TRACE("connectorHeight");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetConnectorHeight(value);
     EXPECT_EQ(proxy->ConnectorHeight(), value);
     EXPECT_EQ(static_cast<float>(engine->connectorHeight()), value);
   }
   {
     SCOPED_TRACE("connectorRotationAngle");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetConnectorRotationAngle(value);
     EXPECT_EQ(proxy->ConnectorRotationAngle(), value);
     EXPECT_EQ(static_cast<float>(engine->connectorRotationAngle()), value);
@@ -150,7 +150,7 @@ TEST(KRDataMarkerLabelStyleRoundTrip, EveryPropertyReachesTheEngineAndComesBack)
   }
   {
     SCOPED_TRACE("labelPadding");
-    const auto value = 2.5;
+    const auto value = 0.5;
     proxy->SetLabelPadding(value);
     EXPECT_EQ(proxy->LabelPadding(), value);
     EXPECT_EQ(static_cast<double>(engine->labelPadding()), value);
@@ -164,14 +164,14 @@ TEST(KRDataMarkerLabelStyleRoundTrip, EveryPropertyReachesTheEngineAndComesBack)
   }
   {
     SCOPED_TRACE("offsetX");
-    const auto value = 2.5;
+    const auto value = 0.5;
     proxy->SetOffsetX(value);
     EXPECT_EQ(proxy->OffsetX(), value);
     EXPECT_EQ(static_cast<double>(engine->offsetX()), value);
   }
   {
     SCOPED_TRACE("offsetY");
-    const auto value = 2.5;
+    const auto value = 0.5;
     proxy->SetOffsetY(value);
     EXPECT_EQ(proxy->OffsetY(), value);
     EXPECT_EQ(static_cast<double>(engine->offsetY()), value);
@@ -238,7 +238,7 @@ TEST(KRChartTitleRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("borderWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetBorderWidth(value);
     EXPECT_EQ(proxy->BorderWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->borderWidth()), value);
@@ -259,7 +259,7 @@ TEST(KRChartTitleRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("opacity");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetOpacity(value);
     EXPECT_EQ(proxy->Opacity(), value);
     EXPECT_EQ(static_cast<float>(engine->opacity()), value);
@@ -302,14 +302,14 @@ TEST(KRChartLegendRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("iconHeight");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetIconHeight(value);
     EXPECT_EQ(proxy->IconHeight(), value);
     EXPECT_EQ(static_cast<float>(engine->iconHeight()), value);
   }
   {
     SCOPED_TRACE("iconWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetIconWidth(value);
     EXPECT_EQ(proxy->IconWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->iconWidth()), value);
@@ -331,14 +331,14 @@ TEST(KRChartLegendRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("offsetX");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetOffsetX(value);
     EXPECT_EQ(proxy->OffsetX(), value);
     EXPECT_EQ(static_cast<float>(engine->offsetX()), value);
   }
   {
     SCOPED_TRACE("offsetY");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetOffsetY(value);
     EXPECT_EQ(proxy->OffsetY(), value);
     EXPECT_EQ(static_cast<float>(engine->offsetY()), value);
@@ -424,7 +424,7 @@ TEST(KRChartDataMarkerRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("markerBorderWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetMarkerBorderWidth(value);
     EXPECT_EQ(proxy->MarkerBorderWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->markerBorderWidth()), value);
@@ -440,7 +440,7 @@ TEST(KRChartDataMarkerRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("markerHeight");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetMarkerHeight(value);
     EXPECT_EQ(proxy->MarkerHeight(), value);
     EXPECT_EQ(static_cast<float>(engine->markerHeight()), value);
@@ -454,7 +454,7 @@ TEST(KRChartDataMarkerRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   }
   {
     SCOPED_TRACE("markerWidth");
-    const auto value = 2.5f;
+    const auto value = 0.5f;
     proxy->SetMarkerWidth(value);
     EXPECT_EQ(proxy->MarkerWidth(), value);
     EXPECT_EQ(static_cast<float>(engine->markerWidth()), value);
