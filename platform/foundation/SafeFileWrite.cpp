@@ -23,7 +23,8 @@ bool refuse(std::string* error, const std::string& sentence) {
 
 // Twelve letters for a temporary name; the kernel's random source, else the clock.
 std::string randomSuffix() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   unsigned char bytes[12];
   if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
     static std::uint64_t counter = 0;
@@ -36,7 +37,8 @@ std::string randomSuffix() {
     }
   }
   std::string suffix;
-  for (unsigned char b : bytes) suffix += kLetters[b % (sizeof kLetters - 1)];
+  for (unsigned char b : bytes)
+    suffix += kLetters[b % (sizeof kLetters - 1)];
   return suffix;
 }
 

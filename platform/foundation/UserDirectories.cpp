@@ -31,7 +31,8 @@ std::optional<std::string> picturesEntry(const std::string& file, const std::str
   constexpr std::string_view key = "XDG_PICTURES_DIR";
   while (std::getline(in, line)) {
     std::string_view rest(line);
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+      rest.remove_prefix(1);
     if (!rest.starts_with(key)) continue;
     rest.remove_prefix(key.size());
     if (rest.empty() || rest.front() != '=') continue;
@@ -105,7 +106,8 @@ std::string picturesDirectory(std::string* error) {
     config = home + "/.config";
   std::string directory = picturesEntry(config + "/user-dirs.dirs", home).value_or("");
   if (directory.empty()) directory = home + "/Pictures";
-  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  while (directory.size() > 1 && directory.back() == '/')
+    directory.pop_back();
   if (!makeDirectories(directory, error)) return {};
   return directory;
 }

@@ -38,7 +38,8 @@ class SafeFileWriteTest : public ::testing::Test {
   }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir))
+      names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -82,9 +83,7 @@ TEST_F(SafeFileWriteTest, WritesAndReplacesWholeFiles) {
 }
 
 TEST_F(SafeFileWriteTest, ALinkAtTheNameIsReplacedAndItsTargetKept) {
-  {
-    std::ofstream(dir / "target") << "keep";
-  }
+  { std::ofstream(dir / "target") << "keep"; }
   fs::create_symlink(dir / "target", dir / "link.jpg");
   fs::create_symlink(dir / "nowhere", dir / "dangling.jpg");
   ASSERT_TRUE(write("link.jpg", "new"));

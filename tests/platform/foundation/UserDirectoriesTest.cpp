@@ -56,8 +56,9 @@ TEST_F(UserDirectoriesTest, FallsBackToPicturesInHomeAndMakesIt) {
   EXPECT_TRUE(fs::is_directory(home / "Pictures"));
   // A file without the entry, or with one that is neither $HOME-based nor absolute, changes
   // nothing.
-  WriteUserDirs(home / ".config", "# comment\nXDG_MUSIC_DIR=\"$HOME/Music\"\n"
-                                  "XDG_PICTURES_DIR=\"relative/Pics\"\n");
+  WriteUserDirs(home / ".config",
+                "# comment\nXDG_MUSIC_DIR=\"$HOME/Music\"\n"
+                "XDG_PICTURES_DIR=\"relative/Pics\"\n");
   EXPECT_EQ(plat::ns::picturesDirectory(), (home / "Pictures").string());
 }
 
