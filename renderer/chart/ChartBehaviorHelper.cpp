@@ -15,7 +15,8 @@ bool BehaviorHelperBase<Proxy>::CallHook(ByName hook, std::initializer_list<floa
   if (!behavior) return false;
   std::vector<xf::Object> boxed;
   boxed.reserve(arguments.size());
-  for (float value : arguments) boxed.push_back(xf::Object::From(value));
+  for (float value : arguments)
+    boxed.push_back(xf::Object::From(value));
   return InvokeNonPublicMethod(*behavior, hook, boxed);
 }
 
@@ -76,8 +77,8 @@ void BehaviorHelperBase<Proxy>::HandleTouch(Phase phase, const Touches& touches,
   if (!TouchLocation(touches, x, y)) return;
   bool& flag = phase == Phase::Began ? touchBegan_ : touchMoved_;
   flag = false;
-  const bool ran = CallHook(phase == Phase::Began ? ByName::OnTouchBegan : ByName::OnTouchMoved,
-                            {x, y});
+  const bool ran =
+      CallHook(phase == Phase::Began ? ByName::OnTouchBegan : ByName::OnTouchMoved, {x, y});
   if (ran && flag) RunEngineTouch(phase, touches, event);
   flag = false;
 }
@@ -93,7 +94,8 @@ void BehaviorHelperBase<Proxy>::HandleTouchEnd(Phase engine, const Touches& touc
   if (ran && touchEnded_) {
     if (taps == 2) {
       doubleTap_ = false;
-      if (CallHook(ByName::OnDoubleTap, {x, y}) && doubleTap_) RunEngineTouch(engine, touches, event);
+      if (CallHook(ByName::OnDoubleTap, {x, y}) && doubleTap_)
+        RunEngineTouch(engine, touches, event);
       doubleTap_ = false;
     } else {
       RunEngineTouch(engine, touches, event);
