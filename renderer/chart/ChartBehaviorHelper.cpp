@@ -1,6 +1,7 @@
 #include "renderer/chart/ChartBehaviorHelper.h"
 
 #include "model/series/ChartBehavior.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
@@ -53,7 +54,10 @@ bool BehaviorHelperBase<Proxy>::RecognizerLocation(const plat::ui::GestureRecogn
 
 template <class Proxy>
 void BehaviorHelperBase<Proxy>::RunEngineTouch(Phase phase, const Touches& touches,
-                                               const EventPtr& event) {
+                                               const EventPtr& given) {
+  // The engine may deliver a touch without its event; the binding takes none, so the engine's
+  // handling gets an empty one rather than a failure in the middle of its own callback.
+  const EventPtr event = given ? given : std::make_shared<plat::ui::Event>();
   switch (phase) {
     case Phase::Began:
       Proxy::TouchesBeganWithEvent(touches, event);
