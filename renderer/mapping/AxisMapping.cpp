@@ -211,11 +211,16 @@ void Follow(Ctx& ctx, xf::BindableObject& style, const ChartAxis& axis, std::str
 
 void ReleaseStyleOf(Ctx& ctx, ChartAxis& axis, std::string_view property,
                     xf::BindableObject& style) {
-  StyleFollower* follower = ctx.State<AxisStyleFollowers>().Find(style);
-  if (!follower) return;
-  std::erase_if(follower->targets, [&](const StyleTarget& t) { return t.Is(axis, property); });
-  // DropSlot with nothing kept tidies up: the slot is gone already from this style.
-  DropSlot(ctx, axis, property, nullptr);
+  auto& followers = ctx.State<AxisStyleFollowers>().followers;
+  if (StyleFollower* follower = ctx.State<AxisStyleFollowers>().Find(style)) {
+    std::erase_if(follower->targets, [&](const StyleTarget& t) {
+      return t.Is(axis, property) || t.axisLife.expired();
+    });
+    if (!follower->targets.empty()) return;
+  }
+  // No slot of the chart follows the style any more: the chart keeps no handler on it.
+  ctx.Handlers().RemoveAllFrom(style);
+  std::erase_if(followers, [&](const StyleFollower& f) { return f.style == &style; });
 }
 
 // The steps every style-valued name takes: the engine style gets the renderer's defaults, then
@@ -272,6 +277,13 @@ void LetGoOfStripLines(Ctx& ctx, Collection& collection) {
     if (line) UnhookStripLine(ctx, *line);
 }
 
+void LetGoOfCollection(Ctx& ctx, const std::shared_ptr<xf::RefObject>& collection) {
+  if (auto numerical = std::dynamic_pointer_cast<NumericalStripLineCollection>(collection))
+    LetGoOfStripLines(ctx, *numerical);
+  else if (auto dates = std::dynamic_pointer_cast<DateTimeStripLineCollection>(collection))
+    LetGoOfStripLines(ctx, *dates);
+}
+
 template <class Collection>
 void MapStripLines(Ctx& ctx, ChartAxis& axis, proxy::KRAxis& native,
                    const std::shared_ptr<Collection>& collection) {
@@ -280,8 +292,8 @@ void MapStripLines(Ctx& ctx, ChartAxis& axis, proxy::KRAxis& native,
   auto entry = std::find_if(followed.entries.begin(), followed.entries.end(),
                             [&](const auto& e) { return e.axis == &axis; });
   if (entry != followed.entries.end()) {
-    auto old = std::dynamic_pointer_cast<Collection>(entry->collection.lock());
-    if (old && old != collection) LetGoOfStripLines(ctx, *old);
+    auto old = entry->collection.lock();
+    if (old && old != collection) LetGoOfCollection(ctx, old);
     followed.entries.erase(entry);
   }
   native.ClearStripLines();
@@ -720,6 +732,17 @@ void ReleaseAxisStyle(Ctx& ctx, ChartAxis& axis, std::string_view property,
   ReleaseStyleOf(ctx, axis, property, style);
 }
 
+void ReleaseAxisStripLines(Ctx& ctx, ChartAxis& axis) {
+  auto& followed = ctx.State<FollowedStripLines>();
+  std::erase_if(followed.entries, [](const auto& e) { return e.axisLife.expired(); });
+  auto entry = std::find_if(followed.entries.begin(), followed.entries.end(),
+                            [&](const auto& e) { return e.axis == &axis; });
+  if (entry == followed.entries.end()) return;
+  auto collection = entry->collection.lock();
+  followed.entries.erase(entry);
+  if (collection) LetGoOfCollection(ctx, collection);
+}
+
 }  // namespace Kestrune::KrChart::XForms::iOS
 
 namespace Kestrune::KrChart::XForms::iOS::ChartDefaultStyles {
@@ -794,7 +817,7 @@ void TrackballAxisLabelDefaults(proxy::KRChartTrackballAxisLabelStyle& style) {
   style.SetFont(ToUIFont(xf::Font::OfSize(std::string(RC::RendererTrackballFontFamily), 11)));
   Margin(style, 3);
   style.SetBorderWidth(1);
-  style.SetBackgroundColor(proxy::UIColor::FromWhite(0, 1));
+  style.SetBackgroundColor(proxy::UIColor::FromRGBA(0, 0, 0, 1));
   style.SetBorderColor(Color(RC::RendererColorB));
   style.SetLabelAlignment(2);
 }

@@ -80,6 +80,10 @@ bool MapAxisOfKind(ChartContext& ctx, std::string_view name, ChartAxis& axis,
 void ReleaseAxisStyle(ChartContext& ctx, ChartAxis& axis, std::string_view property,
                       xf::BindableObject& style);
 
+// Stops following the strip-line collection the axis' engine axis was built from (when an
+// axis is let go of): later changes of the collection no longer reach the engine axis.
+void ReleaseAxisStripLines(ChartContext& ctx, ChartAxis& axis);
+
 }  // namespace Kestrune::KrChart::XForms::iOS
 
 // The renderer's settings for the style objects every engine axis owns, written each time the

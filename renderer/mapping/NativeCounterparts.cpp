@@ -8,6 +8,7 @@
 #include "platform/foundation/NumberFormatter.h"
 #include "renderer/core/Conversions.h"
 #include "renderer/core/RendererConstants.h"
+#include "renderer/mapping/AxisMapping.h"
 #include "renderer/mapping/Mapping.h"
 
 namespace Kestrune::KrChart::XForms::iOS {
@@ -147,6 +148,7 @@ void UnhookAxisStyles(ChartContext& ctx, ChartAxis* axis) {
 void UnhookAxis(ChartContext& ctx, ChartAxis* axis) {
   if (!axis) return;
   UnhookAxisStyles(ctx, axis);
+  ReleaseAxisStripLines(ctx, *axis);
   ctx.Handlers().Remove(*axis, axis->PropertyChanged(), kOnAxisPropertyChanged);
   ctx.Handlers().Remove(*axis, axis->PropertyChanging(), kOnAxisPropertyChanging);
 }
