@@ -110,7 +110,7 @@ std::shared_ptr<KRAxis> KRTechnicalIndicator::XAxis() const {
 }
 
 void KRTechnicalIndicator::SetXAxis(const std::shared_ptr<KRAxis>& value) {
-  auto in_value = detail::InObject<kr::KRAxis>(value, "value");
+  auto in_value = detail::InOptionalObject<kr::KRAxis>(value);
   auto* h = detail::NativeOf<kr::KRTechnicalIndicator>(*this);
   if (!h) return;
   h->setXAxis(in_value);
@@ -123,7 +123,7 @@ std::shared_ptr<KRRangeAxisBase> KRTechnicalIndicator::YAxis() const {
 }
 
 void KRTechnicalIndicator::SetYAxis(const std::shared_ptr<KRRangeAxisBase>& value) {
-  auto in_value = detail::InObject<kr::KRRangeAxisBase>(value, "value");
+  auto in_value = detail::InOptionalObject<kr::KRRangeAxisBase>(value);
   auto* h = detail::NativeOf<kr::KRTechnicalIndicator>(*this);
   if (!h) return;
   h->setYAxis(in_value);

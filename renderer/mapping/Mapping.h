@@ -80,6 +80,10 @@ struct RendererHooks {
   std::function<void(ChartContext&, ChartLegend&)> unhookLegend;
   // The chart title's and colour model's handlers (beyond what the book holds).
   std::function<void(ChartContext&, KrChart&)> unhookTitleAndColorModel;
+  // Lets go of one style object an axis holds under the named property (the axis mapping
+  // follows a style shared by several axes onto each); unset: every handler on it is taken off.
+  std::function<void(ChartContext&, ChartAxis&, std::string_view, xf::BindableObject&)>
+      releaseAxisStyle;
 };
 RendererHooks& Hooks();
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/NumberFormatter.h"
 #include "renderer/core/Conversions.h"
 #include "renderer/core/RendererConstants.h"
+#include "renderer/mapping/AxisMapping.h"
 #include "renderer/mapping/Mapping.h"
 
 namespace Kestrune::KrChart::XForms::iOS {
@@ -18,21 +19,13 @@ namespace {
 // A formatter that formats nothing, for axes whose labels need no format.
 class PlainFormatter final : public plat::ns::Formatter {};
 
-void RegisterAxisKinds() {
-  auto& kinds = AxisKinds();
-  kinds.Add<CategoryAxis>(
-      [](ChartContext&, CategoryAxis&) { return std::make_shared<proxy::KRCategoryAxis>(); });
-  kinds.Add<NumericalAxis>(
-      [](ChartContext&, NumericalAxis&) { return std::make_shared<proxy::KRNumericalAxis>(); });
-  kinds.Add<DateTimeAxis>(
-      [](ChartContext&, DateTimeAxis&) { return std::make_shared<proxy::KRDateTimeAxis>(); });
-  kinds.Add<LogarithmicAxis>(
-      [](ChartContext&, LogarithmicAxis&) { return std::make_shared<proxy::KRLogarithmicAxis>(); });
-}
-const bool AxisKindsRegistered = (RowRegistrations().push_back(&RegisterAxisKinds), true);
-
-void ReleaseStyle(ChartContext& ctx, const xf::RefObject* style) {
-  if (style) ctx.Handlers().RemoveAllFrom(*style);
+void ReleaseStyle(ChartContext& ctx, ChartAxis& axis, const xf::BindableProperty& property,
+                  xf::BindableObject* style) {
+  if (!style) return;
+  if (Hooks().releaseAxisStyle)
+    Hooks().releaseAxisStyle(ctx, axis, property.PropertyName(), *style);
+  else
+    ctx.Handlers().RemoveAllFrom(*style);
 }
 
 void OnAxisPropertyChanged(ChartContext& ctx, xf::RefObject& sender,
@@ -52,22 +45,26 @@ void OnAxisPropertyChanging(ChartContext& ctx, xf::RefObject& sender,
   const std::string& name = e.PropertyName();
   if (auto* range = dynamic_cast<RangeAxisBase*>(axis)) {
     if (name == RangeAxisBase::MinorGridLineStyleProperty.PropertyName())
-      ReleaseStyle(ctx, range->MinorGridLineStyle().get());
+      ReleaseStyle(ctx, *range, RangeAxisBase::MinorGridLineStyleProperty,
+                   range->MinorGridLineStyle().get());
     else if (name == RangeAxisBase::MinorTickStyleProperty.PropertyName())
-      ReleaseStyle(ctx, range->MinorTickStyle().get());
+      ReleaseStyle(ctx, *range, RangeAxisBase::MinorTickStyleProperty,
+                   range->MinorTickStyle().get());
   }
   if (name == ChartAxis::TitleProperty.PropertyName())
-    ReleaseStyle(ctx, axis->Title().get());
+    ReleaseStyle(ctx, *axis, ChartAxis::TitleProperty, axis->Title().get());
   else if (name == ChartAxis::AxisLineStyleProperty.PropertyName())
-    ReleaseStyle(ctx, axis->AxisLineStyle().get());
+    ReleaseStyle(ctx, *axis, ChartAxis::AxisLineStyleProperty, axis->AxisLineStyle().get());
   else if (name == ChartAxis::LabelStyleProperty.PropertyName())
-    ReleaseStyle(ctx, axis->LabelStyle().get());
+    ReleaseStyle(ctx, *axis, ChartAxis::LabelStyleProperty, axis->LabelStyle().get());
   else if (name == ChartAxis::MajorGridLineStyleProperty.PropertyName())
-    ReleaseStyle(ctx, axis->MajorGridLineStyle().get());
+    ReleaseStyle(ctx, *axis, ChartAxis::MajorGridLineStyleProperty,
+                 axis->MajorGridLineStyle().get());
   else if (name == ChartAxis::MajorTickStyleProperty.PropertyName())
-    ReleaseStyle(ctx, axis->MajorTickStyle().get());
+    ReleaseStyle(ctx, *axis, ChartAxis::MajorTickStyleProperty, axis->MajorTickStyle().get());
   else if (name == ChartAxis::TrackballLabelStyleProperty.PropertyName())
-    ReleaseStyle(ctx, axis->TrackballLabelStyle().get());
+    ReleaseStyle(ctx, *axis, ChartAxis::TrackballLabelStyleProperty,
+                 axis->TrackballLabelStyle().get());
 }
 
 void OnStripLinePropertyChanged(ChartContext& ctx, xf::RefObject& sender,
@@ -136,20 +133,23 @@ std::shared_ptr<proxy::KRAxis> GetOrCreateNativeCounterpart(ChartContext& ctx, C
 void UnhookAxisStyles(ChartContext& ctx, ChartAxis* axis) {
   if (!axis) return;
   if (auto* range = dynamic_cast<RangeAxisBase*>(axis)) {
-    ReleaseStyle(ctx, range->MinorGridLineStyle().get());
-    ReleaseStyle(ctx, range->MinorTickStyle().get());
+    ReleaseStyle(ctx, *range, RangeAxisBase::MinorGridLineStyleProperty,
+                 range->MinorGridLineStyle().get());
+    ReleaseStyle(ctx, *range, RangeAxisBase::MinorTickStyleProperty, range->MinorTickStyle().get());
   }
-  ReleaseStyle(ctx, axis->Title().get());
-  ReleaseStyle(ctx, axis->AxisLineStyle().get());
-  ReleaseStyle(ctx, axis->LabelStyle().get());
-  ReleaseStyle(ctx, axis->MajorGridLineStyle().get());
-  ReleaseStyle(ctx, axis->MajorTickStyle().get());
-  ReleaseStyle(ctx, axis->TrackballLabelStyle().get());
+  ReleaseStyle(ctx, *axis, ChartAxis::TitleProperty, axis->Title().get());
+  ReleaseStyle(ctx, *axis, ChartAxis::AxisLineStyleProperty, axis->AxisLineStyle().get());
+  ReleaseStyle(ctx, *axis, ChartAxis::LabelStyleProperty, axis->LabelStyle().get());
+  ReleaseStyle(ctx, *axis, ChartAxis::MajorGridLineStyleProperty, axis->MajorGridLineStyle().get());
+  ReleaseStyle(ctx, *axis, ChartAxis::MajorTickStyleProperty, axis->MajorTickStyle().get());
+  ReleaseStyle(ctx, *axis, ChartAxis::TrackballLabelStyleProperty,
+               axis->TrackballLabelStyle().get());
 }
 
 void UnhookAxis(ChartContext& ctx, ChartAxis* axis) {
   if (!axis) return;
   UnhookAxisStyles(ctx, axis);
+  ReleaseAxisStripLines(ctx, *axis);
   ctx.Handlers().Remove(*axis, axis->PropertyChanged(), kOnAxisPropertyChanged);
   ctx.Handlers().Remove(*axis, axis->PropertyChanging(), kOnAxisPropertyChanging);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -114,7 +115,13 @@ class KindRows {
   void Add(MakeFn<M> make) {
     Row row;
     row.type = typeid(M);
-    row.accepts = [](ModelBase& model) { return dynamic_cast<M*>(&model) != nullptr; };
+    row.accepts = [](ModelBase& model) {
+      // A row of the family's root class accepts everything (its maker decides).
+      if constexpr (std::is_same_v<M, ModelBase>)
+        return true;
+      else
+        return dynamic_cast<M*>(&model) != nullptr;
+    };
     row.make = [make = std::move(make)](ChartContext& ctx, ModelBase& model) {
       return make(ctx, static_cast<M&>(model));
     };

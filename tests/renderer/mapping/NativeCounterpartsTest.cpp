@@ -132,11 +132,12 @@ TEST_F(Counterparts, ReplacedStylesLoseTheirHandlerBeforeTheChange) {
   EXPECT_EQ(ctx->Handlers().CountOn(*oldLabel), 0u);
   axis->SetMinorTickStyle(std::make_shared<ChartAxisTickStyle>());
   EXPECT_EQ(ctx->Handlers().CountOn(*oldMinorTick), 0u);
-  EXPECT_EQ(ctx->Handlers().CountOn(*oldTitle), 1u);
+  EXPECT_GT(ctx->Handlers().CountOn(*oldTitle), 0u);
 
   UnhookAxisStyles(*ctx, axis.get());
   EXPECT_EQ(ctx->Handlers().CountOn(*oldTitle), 0u);
-  EXPECT_EQ(ctx->Handlers().Count(), 2u) << "only the axis' own forwarders are left";
+  EXPECT_EQ(ctx->Handlers().CountOn(*axis->TrackballLabelStyle()), 0u);
+  EXPECT_EQ(ctx->Handlers().CountOn(*axis), 2u) << "the axis' own forwarders are left";
 }
 
 TEST_F(Counterparts, StripLineCollectionActions) {
