@@ -1,5 +1,6 @@
 #include "renderer/core/Conversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -75,15 +76,22 @@ xf::DateTime ToDateTime(plat::ns::Date date) {
   if (std::isnan(seconds)) seconds = -static_cast<double>(kUnixEpochTicks) / kTicksPerSecond;
   if (std::isfinite(seconds))
     seconds += plat::ns::TimeZone::defaultTimeZone()->secondsFromGMT(plat::ns::Date(seconds));
-  const double ticks = seconds * kTicksPerSecond + static_cast<double>(kUnixEpochTicks);
+  // Whole seconds and the fraction apart: a double holds no more than 2^53 ticks exactly.
+  const double minSeconds = -static_cast<double>(kUnixEpochTicks) / kTicksPerSecond;
+  const double maxSeconds =
+      static_cast<double>(xf::DateTime::MaxTicks - kUnixEpochTicks) / kTicksPerSecond;
   std::int64_t whole;
-  if (!(ticks > 0)) {
+  if (!(seconds > minSeconds)) {
     whole = 0;
-  } else if (ticks >= static_cast<double>(xf::DateTime::MaxTicks)) {
+  } else if (!(seconds < maxSeconds)) {
     whole = xf::DateTime::MaxTicks;
   } else {
-    whole = static_cast<std::int64_t>(std::llround(ticks));
-    if (whole > xf::DateTime::MaxTicks) whole = xf::DateTime::MaxTicks;
+    const double floor = std::floor(seconds);
+    const auto fraction =
+        static_cast<std::int64_t>(std::llround((seconds - floor) * kTicksPerSecond));
+    whole = static_cast<std::int64_t>(floor) * xf::DateTime::TicksPerSecond + fraction +
+            kUnixEpochTicks;
+    whole = std::clamp<std::int64_t>(whole, 0, xf::DateTime::MaxTicks);
   }
   return xf::DateTime(whole, xf::DateTimeKind::Local);
 }
@@ -112,7 +120,8 @@ std::shared_ptr<plat::ns::Array> ToNSNumberArray(const std::vector<double>* valu
 
 plat::ns::Value ToNativeXValue(const xf::Object& x) {
   if (x.IsNull()) return plat::ns::Value();
-  if (auto* d = x.TryValue<xf::DateTime>()) return plat::ns::Value::date(ToNSDate(*d).secondsSince1970);
+  if (auto* d = x.TryValue<xf::DateTime>())
+    return plat::ns::Value::date(ToNSDate(*d).secondsSince1970);
   if (auto* s = x.TryValue<std::string>()) return plat::ns::Value::string(*s);
   if (auto* v = x.TryValue<double>()) return plat::ns::Value::number(*v);
   if (auto* v = x.TryValue<float>()) return plat::ns::Value::number(*v);
@@ -150,7 +159,8 @@ xf::Object ToManagedValue(const plat::ns::Value& value, std::type_index type) {
       if (type == typeid(std::int32_t)) return xf::Object::From(Saturated<std::int32_t>(v));
       if (type == typeid(std::uint32_t)) return xf::Object::From(Saturated<std::uint32_t>(v));
       if (type == typeid(std::int64_t)) {
-        if (value.isIntegerNumber()) return xf::Object::From(static_cast<std::int64_t>(value.integerValue()));
+        if (value.isIntegerNumber())
+          return xf::Object::From(static_cast<std::int64_t>(value.integerValue()));
         return xf::Object::From(Saturated<std::int64_t>(v));
       }
       if (type == typeid(std::uint64_t)) return xf::Object::From(Saturated<std::uint64_t>(v));

@@ -23,8 +23,8 @@ constexpr std::array kMembers{
     ByNameMember{ByName::OnPanning, "ChartZoomPanBehavior", "OnPanning", true, 4},
     ByNameMember{ByName::SelectedDataPointIndex, "ChartSelectionEventArgs",
                  "SelectedDataPointIndex", false, 0},
-    ByNameMember{ByName::PreviousSelectedIndex, "ChartSelectionEventArgs",
-                 "PreviousSelectedIndex", false, 0},
+    ByNameMember{ByName::PreviousSelectedIndex, "ChartSelectionEventArgs", "PreviousSelectedIndex",
+                 false, 0},
     ByNameMember{ByName::SelectedSeries, "ChartSelectionEventArgs", "SelectedSeries", false, 0},
 };
 

@@ -14,8 +14,8 @@ namespace {
 // Calls f with the model collection the object is, when it is one that carries a peer.
 template <class R, class F>
 void WithCollection(R* model, F&& f) {
-  using Series = std::conditional_t<std::is_const_v<R>, const ChartSeriesCollection,
-                                    ChartSeriesCollection>;
+  using Series =
+      std::conditional_t<std::is_const_v<R>, const ChartSeriesCollection, ChartSeriesCollection>;
   using Indicators = std::conditional_t<std::is_const_v<R>, const TechnicalIndicatorCollection,
                                         TechnicalIndicatorCollection>;
   using Behaviors = std::conditional_t<std::is_const_v<R>, const ChartBehaviorCollection,
@@ -49,7 +49,8 @@ void PeerStore::Set(xf::RefObject* model, const xf::Object& peer) {
   if (auto* recorder = dynamic_cast<ChangeRecorder*>(model)) return recorder->SetNativePeer(peer);
   if (auto* navigator = dynamic_cast<KrRangeNavigator*>(model))
     return navigator->SetNativePeer(peer);
-  if (auto* style = dynamic_cast<RangeNavigatorStyleBase*>(model)) return style->SetNativePeer(peer);
+  if (auto* style = dynamic_cast<RangeNavigatorStyleBase*>(model))
+    return style->SetNativePeer(peer);
   WithCollection(model, [&](auto& c) { c.SetNativePeer(peer); });
 }
 

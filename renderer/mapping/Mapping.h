@@ -37,8 +37,8 @@ namespace Kestrune::KrChart::XForms::iOS {
 // arrive through the Dispatch... operations, which find the peer and map the one name.
 
 // --- Tables -----------------------------------------------------------------------------
-PropertyRows<KrChart>& ChartRows();              // engine object: proxy::KRChart
-KindRows<ChartSeries>& SeriesKinds();            // makes a proxy::KRSeries
+PropertyRows<KrChart>& ChartRows();    // engine object: proxy::KRChart
+KindRows<ChartSeries>& SeriesKinds();  // makes a proxy::KRSeries
 PropertyRows<ChartSeries>& SeriesRows();
 KindRows<TechnicalIndicator>& IndicatorKinds();  // makes a proxy::KRTechnicalIndicator
 PropertyRows<TechnicalIndicator>& IndicatorRows();
@@ -132,9 +132,8 @@ void Replay(ChartContext& ctx, const PropertyRows<Model, Extra...>& rows, Model&
 
 template <class Model, class... Extra>
 void Kestrune::KrChart::XForms::iOS::Replay(ChartContext& ctx,
-                                            const PropertyRows<Model, Extra...>& rows,
-                                            Model& model, proxy::NSObject& native,
-                                            Extra... extra) {
+                                            const PropertyRows<Model, Extra...>& rows, Model& model,
+                                            proxy::NSObject& native, Extra... extra) {
   for (const auto& name : GetPendingChanges(&model))
     rows.Map(ctx, name, model, native, extra...);
 }

@@ -19,18 +19,14 @@ class PlainFormatter final : public plat::ns::Formatter {};
 
 void RegisterAxisKinds() {
   auto& kinds = AxisKinds();
-  kinds.Add<CategoryAxis>([](ChartContext&, CategoryAxis&) {
-    return std::make_shared<proxy::KRCategoryAxis>();
-  });
-  kinds.Add<NumericalAxis>([](ChartContext&, NumericalAxis&) {
-    return std::make_shared<proxy::KRNumericalAxis>();
-  });
-  kinds.Add<DateTimeAxis>([](ChartContext&, DateTimeAxis&) {
-    return std::make_shared<proxy::KRDateTimeAxis>();
-  });
-  kinds.Add<LogarithmicAxis>([](ChartContext&, LogarithmicAxis&) {
-    return std::make_shared<proxy::KRLogarithmicAxis>();
-  });
+  kinds.Add<CategoryAxis>(
+      [](ChartContext&, CategoryAxis&) { return std::make_shared<proxy::KRCategoryAxis>(); });
+  kinds.Add<NumericalAxis>(
+      [](ChartContext&, NumericalAxis&) { return std::make_shared<proxy::KRNumericalAxis>(); });
+  kinds.Add<DateTimeAxis>(
+      [](ChartContext&, DateTimeAxis&) { return std::make_shared<proxy::KRDateTimeAxis>(); });
+  kinds.Add<LogarithmicAxis>(
+      [](ChartContext&, LogarithmicAxis&) { return std::make_shared<proxy::KRLogarithmicAxis>(); });
 }
 const bool AxisKindsRegistered = (RowRegistrations().push_back(&RegisterAxisKinds), true);
 
@@ -94,14 +90,16 @@ void OnStripLinesChanged(ChartContext& ctx, xf::RefObject& sender,
   OnAxisStripLinesChanged(ctx, sender, e);
 }
 
-std::shared_ptr<ChartStripLine> StripLineOf(const xf::NotifyCollectionChangedEventArgs::Items& items) {
+std::shared_ptr<ChartStripLine> StripLineOf(
+    const xf::NotifyCollectionChangedEventArgs::Items& items) {
   if (!items || items->empty()) return nullptr;
   return std::dynamic_pointer_cast<ChartStripLine>((*items)[0].Ref());
 }
 
 template <class F>
 bool WithStripLineCollection(xf::RefObject& sender, F&& f) {
-  if (auto* numerical = dynamic_cast<NumericalStripLineCollection*>(&sender)) return f(*numerical), true;
+  if (auto* numerical = dynamic_cast<NumericalStripLineCollection*>(&sender))
+    return f(*numerical), true;
   if (auto* dates = dynamic_cast<DateTimeStripLineCollection*>(&sender)) return f(*dates), true;
   return false;
 }

@@ -160,12 +160,12 @@ TEST(ChartContext, BoundHandlersStopWithTheContext) {
   auto axis = std::make_shared<NumericalAxis>();
   int calls = 0;
   auto ctx = std::make_shared<ChartContext>(chart);
-  ctx->Handlers().Add(*axis, axis->PropertyChanged(), "OnAxis",
-                      ctx->Bind([&](ChartContext& c, xf::RefObject&,
-                                    const xf::PropertyChangedEventArgs&) {
-                        EXPECT_EQ(c.Chart(), chart);
-                        ++calls;
-                      }));
+  ctx->Handlers().Add(
+      *axis, axis->PropertyChanged(), "OnAxis",
+      ctx->Bind([&](ChartContext& c, xf::RefObject&, const xf::PropertyChangedEventArgs&) {
+        EXPECT_EQ(c.Chart(), chart);
+        ++calls;
+      }));
   axis->SetIsInversed(true);
   EXPECT_EQ(calls, 1);
   ctx.reset();
