@@ -30,12 +30,15 @@ std::optional<float> FiniteFloat(double value) {
   return f;
 }
 
-double TruncatedSide(double side) { return std::isfinite(side) ? std::trunc(side) : 0.0; }
-double FiniteSide(double side) { return std::isfinite(side) ? side : 0.0; }
+double TruncatedSide(double side) {
+  return std::isfinite(side) ? std::trunc(side) : 0.0;
+}
+double FiniteSide(double side) {
+  return std::isfinite(side) ? side : 0.0;
+}
 
 std::shared_ptr<const plat::text::Font> RegularFont(double size) {
-  return ToUIFont(
-      xf::Font::OfSize(std::string(RendererConstants::RendererLabelFontFamily), size));
+  return ToUIFont(xf::Font::OfSize(std::string(RendererConstants::RendererLabelFontFamily), size));
 }
 
 // Follows a child with one handler; the peer is written by the child's own mapper.
@@ -55,21 +58,22 @@ bool Named(std::string_view name, const xf::BindableProperty& property) {
 
 void RegisterRows() {
   auto& legends = LegendRows();
-  for (const auto* p : {&ChartLegend::IsVisibleProperty, &ChartLegend::DockPositionProperty,
-                        &ChartLegend::LabelStyleProperty, &ChartLegend::TitleProperty,
-                        &ChartLegend::IconWidthProperty, &ChartLegend::ToggleSeriesVisibilityProperty,
-                        &ChartLegend::IsIconVisibleProperty, &ChartLegend::IconHeightProperty,
-                        &ChartLegend::ItemMarginProperty, &ChartLegend::OrientationProperty,
-                        &ChartLegend::OffsetXProperty, &ChartLegend::OffsetYProperty}) {
+  for (const auto* p :
+       {&ChartLegend::IsVisibleProperty, &ChartLegend::DockPositionProperty,
+        &ChartLegend::LabelStyleProperty, &ChartLegend::TitleProperty,
+        &ChartLegend::IconWidthProperty, &ChartLegend::ToggleSeriesVisibilityProperty,
+        &ChartLegend::IsIconVisibleProperty, &ChartLegend::IconHeightProperty,
+        &ChartLegend::ItemMarginProperty, &ChartLegend::OrientationProperty,
+        &ChartLegend::OffsetXProperty, &ChartLegend::OffsetYProperty}) {
     std::string_view name = p->PropertyName();
     legends.Add<ChartLegend, proxy::KRChartLegend>(
         name, [name](ChartContext& ctx, ChartLegend& m, proxy::KRChartLegend& n) {
           MapChartLegendProperty(ctx, name, m, n);
         });
   }
-  for (const auto* p : {&ChartLegendLabelStyle::MarginProperty,
-                        &ChartLegendLabelStyle::TextColorProperty,
-                        &ChartLegendLabelStyle::FontProperty}) {
+  for (const auto* p :
+       {&ChartLegendLabelStyle::MarginProperty, &ChartLegendLabelStyle::TextColorProperty,
+        &ChartLegendLabelStyle::FontProperty}) {
     std::string_view name = p->PropertyName();
     legends.Add<ChartLegendLabelStyle, proxy::KRLegendLabelStyle>(
         name, [name](ChartContext& ctx, ChartLegendLabelStyle& m, proxy::KRLegendLabelStyle& n) {
@@ -87,10 +91,11 @@ void RegisterRows() {
           MapChartTitleProperty(ctx, name, m, n);
         });
   }
-  for (const auto* p : {&ChartAxisTitle::TextProperty, &ChartAxisTitle::TextColorProperty,
-                        &ChartAxisTitle::FontProperty, &ChartAxisTitle::MarginProperty,
-                        &ChartAxisTitle::BackgroundColorProperty,
-                        &ChartAxisTitle::BorderColorProperty, &ChartAxisTitle::BorderWidthProperty}) {
+  for (const auto* p :
+       {&ChartAxisTitle::TextProperty, &ChartAxisTitle::TextColorProperty,
+        &ChartAxisTitle::FontProperty, &ChartAxisTitle::MarginProperty,
+        &ChartAxisTitle::BackgroundColorProperty, &ChartAxisTitle::BorderColorProperty,
+        &ChartAxisTitle::BorderWidthProperty}) {
     std::string_view name = p->PropertyName();
     titles.Add<ChartAxisTitle, proxy::KRAxisTitleStyle>(
         name, [name](ChartContext& ctx, ChartAxisTitle& m, proxy::KRAxisTitleStyle& n) {

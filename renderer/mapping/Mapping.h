@@ -8,7 +8,9 @@
 
 namespace xf {
 class BindableObject;
-}
+class RefObject;
+class PropertyChangingEventArgs;
+}  // namespace xf
 
 namespace Kestrune::KrChart::iOS {
 class KRChartDelegate;
@@ -78,6 +80,13 @@ struct RendererHooks {
   std::function<void(ChartContext&, TechnicalIndicator&)> unhookIndicator;
   std::function<void(ChartContext&, ChartBehavior&)> unhookBehavior;
   std::function<void(ChartContext&, ChartLegend&)> unhookLegend;
+  // What the strip-line mapping follows besides a strip line (its label style), released with it.
+  std::function<void(ChartContext&, ChartStripLine&)> unhookStripLineChildren;
+  // An indicator's property-changing handler (it releases an axis about to be replaced), and
+  // the release of an indicator's axes when the chart lets the indicator go.
+  std::function<void(ChartContext&, xf::RefObject&, const xf::PropertyChangingEventArgs&)>
+      indicatorPropertyChanging;
+  std::function<void(ChartContext&, TechnicalIndicator&)> releaseIndicatorAxes;
 };
 RendererHooks& Hooks();
 

@@ -129,14 +129,14 @@ void RegisterRows() {
   }
   for (const auto* p :
        {&ChartDateTimeStripLine::StartProperty, &ChartStripLine::WidthProperty,
-        &ChartDateTimeStripLine::WidthTypeProperty, &ChartDateTimeStripLine::RepeatEveryTypeProperty,
-        &ChartStripLine::RepeatEveryProperty, &ChartDateTimeStripLine::RepeatUntilProperty,
-        &ChartStripLine::SegmentStartValueProperty, &ChartStripLine::SegmentEndValueProperty,
-        &ChartStripLine::IsPixelWidthProperty, &ChartStripLine::EnableSegmentStripLineProperty,
-        &ChartStripLine::SegmentAxisNameProperty, &ChartStripLine::TextProperty,
-        &ChartStripLine::IsVisibleProperty, &ChartStripLine::FillColorProperty,
-        &ChartStripLine::StrokeColorProperty, &ChartStripLine::StrokeWidthProperty,
-        &ChartStripLine::LabelStyleProperty}) {
+        &ChartDateTimeStripLine::WidthTypeProperty,
+        &ChartDateTimeStripLine::RepeatEveryTypeProperty, &ChartStripLine::RepeatEveryProperty,
+        &ChartDateTimeStripLine::RepeatUntilProperty, &ChartStripLine::SegmentStartValueProperty,
+        &ChartStripLine::SegmentEndValueProperty, &ChartStripLine::IsPixelWidthProperty,
+        &ChartStripLine::EnableSegmentStripLineProperty, &ChartStripLine::SegmentAxisNameProperty,
+        &ChartStripLine::TextProperty, &ChartStripLine::IsVisibleProperty,
+        &ChartStripLine::FillColorProperty, &ChartStripLine::StrokeColorProperty,
+        &ChartStripLine::StrokeWidthProperty, &ChartStripLine::LabelStyleProperty}) {
     std::string_view name = p->PropertyName();
     rows.Add<ChartDateTimeStripLine, proxy::KRChartDateTimeStripLine>(
         name,
@@ -151,10 +151,9 @@ void RegisterRows() {
                         &ChartStripLineLabelStyle::AngleProperty}) {
     std::string_view name = p->PropertyName();
     StyleRows().Add<ChartStripLineLabelStyle, proxy::KRStripLineLabelStyle>(
-        name, [name](ChartContext& ctx, ChartStripLineLabelStyle& m,
-                     proxy::KRStripLineLabelStyle& n, bool) {
-          MapChartStripLineLabelStyleProperty(ctx, name, m, n);
-        });
+        name,
+        [name](ChartContext& ctx, ChartStripLineLabelStyle& m, proxy::KRStripLineLabelStyle& n,
+               bool) { MapChartStripLineLabelStyleProperty(ctx, name, m, n); });
   }
 }
 
@@ -276,8 +275,8 @@ namespace ChartDefaultStyles {
 
 void StripLineLabelStyle(proxy::KRStripLineLabelStyle& style) {
   style.SetColor(ToUIColor(xf::Color::Black));
-  style.SetFont(ToUIFont(
-      xf::Font::OfSize(std::string(RendererConstants::RendererLabelFontFamily), 9)));
+  style.SetFont(
+      ToUIFont(xf::Font::OfSize(std::string(RendererConstants::RendererLabelFontFamily), 9)));
   style.SetMargin(plat::cg::EdgeInsets(2, 2, 2, 2));
   style.SetBorderWidth(2);
   style.SetBackgroundColor(ToUIColor(xf::Color::Transparent));
