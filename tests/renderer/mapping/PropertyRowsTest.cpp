@@ -15,13 +15,11 @@ TEST(PropertyRows, TheMostDerivedRowRunsAndUnknownNamesChangeNothing) {
   rows.Add<ChartAxis, proxy::KRAxis>(
       "IsInversed", [&](ChartContext&, ChartAxis&, proxy::KRAxis&) { ran.push_back("axis"); });
   rows.Add<RangeAxisBase, proxy::KRRangeAxisBase>(
-      "IsInversed", [&](ChartContext&, RangeAxisBase&, proxy::KRRangeAxisBase&) {
-        ran.push_back("range");
-      });
+      "IsInversed",
+      [&](ChartContext&, RangeAxisBase&, proxy::KRRangeAxisBase&) { ran.push_back("range"); });
   rows.Add<NumericalAxis, proxy::KRNumericalAxis>(
-      "IsInversed", [&](ChartContext&, NumericalAxis&, proxy::KRNumericalAxis&) {
-        ran.push_back("numerical");
-      });
+      "IsInversed",
+      [&](ChartContext&, NumericalAxis&, proxy::KRNumericalAxis&) { ran.push_back("numerical"); });
   auto chart = std::make_shared<KrChart>();
   auto ctx = std::make_shared<ChartContext>(chart);
   NumericalAxis numerical;
@@ -50,12 +48,10 @@ TEST(PropertyRows, EntryPointsWithoutRowsDoNothing) {
 
 TEST(KindRows, MostDerivedKindMakes) {
   KindRows<ChartAxis> kinds;
-  kinds.Add<RangeAxisBase>([](ChartContext&, RangeAxisBase&) {
-    return std::make_shared<proxy::KRRangeAxisBase>();
-  });
-  kinds.Add<DateTimeAxis>([](ChartContext&, DateTimeAxis&) {
-    return std::make_shared<proxy::KRDateTimeAxis>();
-  });
+  kinds.Add<RangeAxisBase>(
+      [](ChartContext&, RangeAxisBase&) { return std::make_shared<proxy::KRRangeAxisBase>(); });
+  kinds.Add<DateTimeAxis>(
+      [](ChartContext&, DateTimeAxis&) { return std::make_shared<proxy::KRDateTimeAxis>(); });
   auto chart = std::make_shared<KrChart>();
   auto ctx = std::make_shared<ChartContext>(chart);
   DateTimeAxis date;
