@@ -318,16 +318,6 @@ void InstallChartEventSupport() {
     helper->SetContext(ctx.shared_from_this());
     return helper;
   };
-  hooks.hasTooltipBehavior = [](proxy::KRChart& chart) {
-    for (const auto& behavior : chart.Behaviors())
-      if (std::dynamic_pointer_cast<proxy::KRChartTooltipBehavior>(behavior)) return true;
-    return false;
-  };
-  hooks.addChartBehavior = [](proxy::KRChart& chart,
-                              const std::shared_ptr<proxy::NSObject>& behavior) {
-    if (auto b = std::dynamic_pointer_cast<proxy::KRChartBehavior>(behavior))
-      chart.AddChartBehavior(b);
-  };
 }
 
 namespace {

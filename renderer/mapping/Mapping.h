@@ -9,7 +9,9 @@
 
 namespace xf {
 class BindableObject;
-}
+class RefObject;
+class PropertyChangingEventArgs;
+}  // namespace xf
 
 namespace Kestrune::KrChart::iOS {
 class KRChartDelegate;
@@ -84,6 +86,13 @@ struct RendererHooks {
   // follows a style shared by several axes onto each); unset: every handler on it is taken off.
   std::function<void(ChartContext&, ChartAxis&, std::string_view, xf::BindableObject&)>
       releaseAxisStyle;
+  // What the strip-line mapping follows besides a strip line (its label style), released with it.
+  std::function<void(ChartContext&, ChartStripLine&)> unhookStripLineChildren;
+  // An indicator's property-changing handler (it releases an axis about to be replaced), and
+  // the release of an indicator's axes when the chart lets the indicator go.
+  std::function<void(ChartContext&, xf::RefObject&, const xf::PropertyChangingEventArgs&)>
+      indicatorPropertyChanging;
+  std::function<void(ChartContext&, TechnicalIndicator&)> releaseIndicatorAxes;
 };
 RendererHooks& Hooks();
 
