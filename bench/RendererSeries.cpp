@@ -74,10 +74,10 @@ TenSeriesChart::TenSeriesChart() {
     auto native = std::dynamic_pointer_cast<iOS::KRSeries>(R::CreateNativeSeries(*ctx, *s));
     source->series.push_back(native);
     // The data source forwards every other change of a series this way.
-    s->PropertyChanged().Add([c = ctx, raw = s.get()](xf::RefObject&,
-                                                  const xf::PropertyChangedEventArgs& e) {
-      R::DispatchSeriesPropertyChange(*c, *raw, e.PropertyName());
-    });
+    s->PropertyChanged().Add(
+        [c = ctx, raw = s.get()](xf::RefObject&, const xf::PropertyChangedEventArgs& e) {
+          R::DispatchSeriesPropertyChange(*c, *raw, e.PropertyName());
+        });
     series.push_back(s);
   }
   chart->SetDataSource(source);
@@ -96,7 +96,8 @@ void BM_SeriesColorChangeMapped(benchmark::State& state) {
   TenSeriesChart b;
   const xf::Color colors[2] = {xf::Color(0.8, 0.2, 0.2), xf::Color(0.2, 0.2, 0.8)};
   int i = 0;
-  for (auto _ : state) b.series[4]->SetColor(colors[++i & 1]);
+  for (auto _ : state)
+    b.series[4]->SetColor(colors[++i & 1]);
 }
 BENCHMARK(BM_SeriesColorChangeMapped)->Unit(benchmark::kMicrosecond);
 
@@ -106,7 +107,8 @@ void BM_SeriesColorChangeDirect(benchmark::State& state) {
   const std::shared_ptr<iOS::UIColor> colors[2] = {iOS::UIColor::FromRGBA(0.8, 0.2, 0.2),
                                                    iOS::UIColor::FromRGBA(0.2, 0.2, 0.8)};
   int i = 0;
-  for (auto _ : state) b.source->series[4]->SetColor(colors[++i & 1]);
+  for (auto _ : state)
+    b.source->series[4]->SetColor(colors[++i & 1]);
 }
 BENCHMARK(BM_SeriesColorChangeDirect)->Unit(benchmark::kMicrosecond);
 
