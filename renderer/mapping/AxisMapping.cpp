@@ -1,4 +1,5 @@
 #include "renderer/mapping/AxisMapping.h"
+#include "renderer/mapping/MappingValues.h"
 
 #include <algorithm>
 #include <array>
@@ -36,14 +37,7 @@ namespace RC = RendererConstants;
 
 constexpr std::string_view kOnAxisStylePropertyChanged = "OnAxisStylePropertyChanged";
 
-// A double for a single-precision engine property: beyond the float range it becomes the
-// infinity of its sign (which the engine's setters refuse) rather than an undefined conversion.
-float ToFloat(double v) {
-  constexpr double max = std::numeric_limits<float>::max();
-  if (v > max) return std::numeric_limits<float>::infinity();
-  if (v < -max) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(v);
-}
+using MappingValues::ToFloat;
 
 // The engine's automatic setting is no value at all.
 plat::ns::Value NumberOrNil(const std::optional<double>& v) {
