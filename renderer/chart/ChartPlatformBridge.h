@@ -9,6 +9,10 @@
 
 #include "model/chart/ChartPlatformService.h"
 
+namespace Kestrune::KrChart::XForms {
+class KrChart;
+}  // namespace Kestrune::KrChart::XForms
+
 namespace Kestrune::KrChart::XForms::iOS {
 
 // A chart image that could not be made or saved: the reason names the file where there is one.
