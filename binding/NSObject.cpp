@@ -33,7 +33,10 @@ void Leave(const void* identity, const NSObject* proxy) {
 
 NSObject::NSObject(WrapTag, NativeHandle handle) : NSObject(detail::Native{std::move(handle)}) {}
 
-NSObject::NSObject(detail::Native native) : handle_(std::move(native.handle)), link_(native.link) {
+NSObject::NSObject(detail::Native native)
+    : handle_(std::move(native.handle)),
+      link_(native.link),
+      superDispatch_(native.link != nullptr) {
   if (link_) link_->Attach(this);
   Enter(handle_.identity, this);
 }
@@ -43,7 +46,10 @@ NSObject::~NSObject() {
 }
 
 void NSObject::Release() noexcept {
+  // The trampoline lives inside the engine object, which may go with the handle: a disposed
+  // proxy must not reach it again from its destructor.
   if (link_) link_->Detach();
+  link_ = nullptr;
   Leave(handle_.identity, this);
   handle_ = {};
 }

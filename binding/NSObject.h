@@ -72,7 +72,7 @@ class NSObject : public xf::RefObject, public xf::IDisposable, public plat::ns::
   // The engine object's identity (its address); null once disposed.
   const void* Handle() const noexcept { return handle_.identity; }
   // Set for an instance of an outside subclass (built with SubclassTag).
-  bool NativeSuperDispatch() const noexcept { return link_ != nullptr; }
+  bool NativeSuperDispatch() const noexcept { return superDispatch_; }
 
   // Lets go of the engine object and empties the kept slots; a second call does nothing.
   void Dispose() override;
@@ -101,6 +101,7 @@ class NSObject : public xf::RefObject, public xf::IDisposable, public plat::ns::
 
   NativeHandle handle_;
   detail::TrampolineLink* link_ = nullptr;
+  bool superDispatch_ = false;
 };
 
 // The proxy roots of the engine's views, layers and arrays.
