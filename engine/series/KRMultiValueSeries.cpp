@@ -293,7 +293,7 @@ void KRMultiValueSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
 }
 
 plat::cg::Rect KRMultiValueSeries::drawLineAndMarkerLabelTypeInContextWithXYAndSizeSegmentIndex(
-    const std::string& text, int labelType, plat::cg::Context& context, double x, double y,
+    const std::string& /*text*/, int labelType, plat::cg::Context& context, double x, double y,
     plat::cg::Size size, std::int64_t index) {
   const auto marker = dataMarker();
   const auto style = marker->labelStyle();
