@@ -5,8 +5,9 @@
 #include "binding/generated/ChartProxies.h"
 #include "binding/generated/SeriesProxies.h"
 #include "model/control/KrChart.h"
+#include "model/series/ChartBehavior.h"
 #include "model/series/ChartSeries.h"
-#include "platform/ui/View.h"
+#include "platform//ui/View.h"
 #include "renderer/chart/ChartEventSupport.h"
 
 namespace Kestrune::KrChart::XForms::iOS {

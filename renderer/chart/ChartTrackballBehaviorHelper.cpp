@@ -8,7 +8,8 @@
 #include "model/chart/ChartAxis.h"
 #include "model/control/KrChart.h"
 #include "model/series/CartesianSeries.h"
-#include "platform/ui/View.h"
+#include "model/series/ChartBehavior.h"
+#include "platform//ui/View.h"
 #include "renderer/chart/ChartEventSupport.h"
 #include "renderer/core/ChartContext.h"
 
