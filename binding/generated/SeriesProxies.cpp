@@ -351,7 +351,7 @@ std::shared_ptr<KRAxis> KRCartesianSeries::XAxis() const {
 }
 
 void KRCartesianSeries::SetXAxis(const std::shared_ptr<KRAxis>& value) {
-  auto in_value = detail::InObject<kr::KRAxis>(value, "value");
+  auto in_value = detail::InOptionalObject<kr::KRAxis>(value);
   auto* h = detail::NativeOf<kr::KRCartesianSeries>(*this);
   if (!h) return;
   h->setXAxis(in_value);
@@ -364,7 +364,7 @@ std::shared_ptr<KRRangeAxisBase> KRCartesianSeries::YAxis() const {
 }
 
 void KRCartesianSeries::SetYAxis(const std::shared_ptr<KRRangeAxisBase>& value) {
-  auto in_value = detail::InObject<kr::KRRangeAxisBase>(value, "value");
+  auto in_value = detail::InOptionalObject<kr::KRRangeAxisBase>(value);
   auto* h = detail::NativeOf<kr::KRCartesianSeries>(*this);
   if (!h) return;
   h->setYAxis(in_value);

@@ -57,8 +57,9 @@ void ConnectorLineStyle(proxy::KRConnectorLineStyle& style, bool barConnector) {
 }
 
 void DataMarkerLabelStyle(proxy::KRDataMarkerLabelStyle& style) {
-  style.SetFont(ToUIFont(xf::Font::OfSize(std::string(RendererConstants::RendererLabelFontFamily),
-                                          11, xf::FontAttributes::Bold)));
+  if (auto font = ToUIFont(xf::Font::OfSize(std::string(RendererConstants::RendererLabelFontFamily),
+                                            11, xf::FontAttributes::Bold)))
+    style.SetFont(font);
   style.SetMargin(plat::cg::EdgeInsets(1, 1, 1, 1));
   style.SetBorderWidth(1);
   style.SetBorderColor(ToUIColor(xf::Color::Transparent));

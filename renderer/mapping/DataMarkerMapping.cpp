@@ -45,62 +45,76 @@ void MarkCustomLabelViews(N& marker, bool custom) {
 }  // namespace
 
 const DataMarkerMapper& MapChartDataMarkerProperty() {
-  static const DataMarkerMapper mapper("MapChartDataMarkerProperty", nullptr, [](DataMarkerMapper&
-                                                                                     t) {
-    t.On(M::ConnectorLineStyleProperty,
-         +[](Ctx& ctx, M& m, N& n, bool barConnector) {
-           auto native = n.ConnectorLineStyle();
-           if (!native) return;
-           ChartDefaultStyles::ConnectorLineStyle(*native, barConnector);
-           ReplayStyle(ctx, m.ConnectorLineStyle().get(), *native,
-                       StyleHandler::ConnectorLineStyle);
-         })
-        .On(M::LabelStyleProperty,
-            +[](Ctx& ctx, M& m, N& n, bool) {
-              auto native = n.LabelStyle();
-              if (!native) return;
-              ChartDefaultStyles::DataMarkerLabelStyle(*native);
-              ReplayStyle(ctx, m.LabelStyle().get(), *native, StyleHandler::LabelStyle);
-            })
-        .On(M::UseSeriesPaletteProperty,
-            +[](Ctx&, M& m, N& n, bool) { n.SetUseSeriesPalette(m.UseSeriesPalette()); })
-        .On(M::ShowLabelProperty, +[](Ctx&, M& m, N& n, bool) { n.SetShowLabel(m.ShowLabel()); })
-        .On(M::ShowMarkerProperty,
-            +[](Ctx&, M& m, N& n, bool) { n.SetShowMarker(m.ShowMarker()); })
-        .On(M::MarkerTypeProperty,
-            +[](Ctx&, M& m, N& n, bool) {
-              n.SetMarkerType(static_cast<std::int32_t>(m.MarkerType()));
-            })
-        .On(M::LabelContentProperty,
-            +[](Ctx&, M& m, N& n, bool) {
-              const int content = static_cast<int>(m.LabelContent());
-              if (content == 0 || content == 1) n.SetLabelContent(content);
-            })
-        .On(M::MarkerWidthProperty,
-            +[](Ctx&, M& m, N& n, bool) {
-              if (std::isfinite(m.MarkerWidth())) n.SetMarkerWidth(ToFloat(m.MarkerWidth()));
-            })
-        .On(M::MarkerHeightProperty,
-            +[](Ctx&, M& m, N& n, bool) {
-              if (std::isfinite(m.MarkerHeight())) n.SetMarkerHeight(ToFloat(m.MarkerHeight()));
-            })
-        .On(M::MarkerColorProperty,
-            +[](Ctx&, M& m, N& n, bool) {
-              n.SetMarkerColor(ColorOr(m.MarkerColor(), RendererConstants::MarkerDefaultColor));
-            })
-        .On(M::MarkerBorderColorProperty,
-            +[](Ctx&, M& m, N& n, bool) {
-              n.SetMarkerBorderColor(ColorOr(m.MarkerBorderColor(), xf::Color::Transparent));
-            })
-        .On(M::MarkerBorderWidthProperty,
-            +[](Ctx&, M& m, N& n, bool) {
-              if (std::isfinite(m.MarkerBorderWidth()))
-                n.SetMarkerBorderWidth(ToFloat(m.MarkerBorderWidth()));
-            })
-        .On(M::LabelTemplateProperty, +[](Ctx&, M& m, N& n, bool) {
-          MarkCustomLabelViews(n, m.LabelTemplate() != nullptr);
-        });
-  });
+  static const DataMarkerMapper mapper(
+      "MapChartDataMarkerProperty", nullptr, [](DataMarkerMapper& t) {
+        t.On(
+             M::ConnectorLineStyleProperty,
+             +[](Ctx& ctx, M& m, N& n, bool barConnector) {
+               auto native = n.ConnectorLineStyle();
+               if (!native) return;
+               ChartDefaultStyles::ConnectorLineStyle(*native, barConnector);
+               ReplayStyle(ctx, m.ConnectorLineStyle().get(), *native,
+                           StyleHandler::ConnectorLineStyle);
+             })
+            .On(
+                M::LabelStyleProperty,
+                +[](Ctx& ctx, M& m, N& n, bool) {
+                  auto native = n.LabelStyle();
+                  if (!native) return;
+                  ChartDefaultStyles::DataMarkerLabelStyle(*native);
+                  ReplayStyle(ctx, m.LabelStyle().get(), *native, StyleHandler::LabelStyle);
+                })
+            .On(
+                M::UseSeriesPaletteProperty,
+                +[](Ctx&, M& m, N& n, bool) { n.SetUseSeriesPalette(m.UseSeriesPalette()); })
+            .On(
+                M::ShowLabelProperty,
+                +[](Ctx&, M& m, N& n, bool) { n.SetShowLabel(m.ShowLabel()); })
+            .On(
+                M::ShowMarkerProperty,
+                +[](Ctx&, M& m, N& n, bool) { n.SetShowMarker(m.ShowMarker()); })
+            .On(
+                M::MarkerTypeProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  n.SetMarkerType(static_cast<std::int32_t>(m.MarkerType()));
+                })
+            .On(
+                M::LabelContentProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  const int content = static_cast<int>(m.LabelContent());
+                  if (content == 0 || content == 1) n.SetLabelContent(content);
+                })
+            .On(
+                M::MarkerWidthProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  if (std::isfinite(m.MarkerWidth())) n.SetMarkerWidth(ToFloat(m.MarkerWidth()));
+                })
+            .On(
+                M::MarkerHeightProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  if (std::isfinite(m.MarkerHeight())) n.SetMarkerHeight(ToFloat(m.MarkerHeight()));
+                })
+            .On(
+                M::MarkerColorProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  n.SetMarkerColor(ColorOr(m.MarkerColor(), RendererConstants::MarkerDefaultColor));
+                })
+            .On(
+                M::MarkerBorderColorProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  n.SetMarkerBorderColor(ColorOr(m.MarkerBorderColor(), xf::Color::Transparent));
+                })
+            .On(
+                M::MarkerBorderWidthProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  if (std::isfinite(m.MarkerBorderWidth()))
+                    n.SetMarkerBorderWidth(ToFloat(m.MarkerBorderWidth()));
+                })
+            .On(
+                M::LabelTemplateProperty, +[](Ctx&, M& m, N& n, bool) {
+                  MarkCustomLabelViews(n, m.LabelTemplate() != nullptr);
+                });
+      });
   return mapper;
 }
 
@@ -170,7 +184,7 @@ const bool markerRowsRegistered = (RowRegistrations().push_back([] {
         });
   });
 }),
-                         true);
+                                   true);
 }  // namespace
 
 }  // namespace Kestrune::KrChart::XForms::iOS

@@ -28,7 +28,9 @@ inline float ToFloat(double v) {
   return static_cast<float>(v);
 }
 // A double narrowed to single precision and widened again.
-inline double ThroughFloat(double v) { return static_cast<double>(ToFloat(v)); }
+inline double ThroughFloat(double v) {
+  return static_cast<double>(ToFloat(v));
+}
 
 // Truncated toward zero to a 32-bit whole number (saturated); none for a value that is not a
 // number or infinite, which leaves the engine's angle as it is.

@@ -99,91 +99,102 @@ void MapSeriesDataMarker(Ctx& ctx, ChartSeries& m, proxy::KRSeries& n) {
   ReplayDataMarker(ctx, m.DataMarker().get(), *native, IsBarConnectorSeries(m));
 }
 
-// The engine takes no null axis: an axis with no counterpart leaves the engine series on the
-// chart's axes by handing it none, which the series mapper can only do through a fresh series
-// axis slot; see SetSeriesAxis.
-template <class N, class A>
-void SetSeriesAxis(N& native, const std::shared_ptr<A>& axis,
-                   void (N::*set)(const std::shared_ptr<A>&)) {
-  (native.*set)(axis);
-}
-
 }  // namespace
 
-#define KR_SERIES_MAPPER(Name, Base, ...)                                           \
-  const SeriesMapper& Name() {                                                      \
+#define KR_SERIES_MAPPER(Name, Base, ...)                                               \
+  const SeriesMapper& Name() {                                                          \
     static const SeriesMapper mapper(#Name, Base, [](SeriesMapper& t) { __VA_ARGS__ }); \
-    return mapper;                                                                  \
+    return mapper;                                                                      \
   }
 
 KR_SERIES_MAPPER(
     MapChartSeriesProperty, nullptr, using M = ChartSeries; using N = proxy::KRSeries;
     t.On(M::ColorModelProperty, &MapSeriesColorModel)
         .On(M::DataMarkerProperty, &MapSeriesDataMarker)
-        .On(M::ColorProperty, +[](Ctx&, M& m, N& n) { n.SetColor(ColorOrNil(m.Color())); })
-        .On(M::IsVisibleProperty, +[](Ctx&, M& m, N& n) { n.SetVisible(m.IsVisible()); })
-        .On(M::VisibleOnLegendProperty,
+        .On(
+            M::ColorProperty, +[](Ctx&, M& m, N& n) { n.SetColor(ColorOrNil(m.Color())); })
+        .On(
+            M::IsVisibleProperty, +[](Ctx&, M& m, N& n) { n.SetVisible(m.IsVisible()); })
+        .On(
+            M::VisibleOnLegendProperty,
             +[](Ctx&, M& m, N& n) { n.SetVisibleOnLegend(m.VisibleOnLegend()); })
-        .On(M::EnableTooltipProperty,
+        .On(
+            M::EnableTooltipProperty,
             +[](Ctx&, M& m, N& n) { n.SetEnableTooltip(m.EnableTooltip()); })
-        .On(M::EnableAnimationProperty,
+        .On(
+            M::EnableAnimationProperty,
             +[](Ctx&, M& m, N& n) { n.SetEnableAnimation(m.EnableAnimation()); })
-        .On(M::EnableDataPointSelectionProperty,
+        .On(
+            M::EnableDataPointSelectionProperty,
             +[](Ctx&, M& m, N& n) { n.SetEnableDataPointSelection(m.EnableDataPointSelection()); })
-        .On(M::AnimationDurationProperty,
+        .On(
+            M::AnimationDurationProperty,
             +[](Ctx&, M& m, N& n) {
               IfFinite(m.AnimationDuration(), [&](double v) { n.SetAnimationDuration(v); });
             })
-        .On(M::LabelProperty, +[](Ctx&, M& m, N& n) { n.SetLabel(m.Label()); })
-        .On(M::SelectedDataPointColorProperty,
+        .On(
+            M::LabelProperty, +[](Ctx&, M& m, N& n) { n.SetLabel(m.Label()); })
+        .On(
+            M::SelectedDataPointColorProperty,
             +[](Ctx&, M& m, N& n) {
               n.SetSelectedDataPointColor(
                   ColorOr(m.SelectedDataPointColor(), SelectedPointFallback()));
             })
-        .On(M::LegendIconProperty,
+        .On(
+            M::LegendIconProperty,
             +[](Ctx&, M& m, N& n) { n.SetLegendIcon(static_cast<std::int32_t>(m.LegendIcon())); })
-        .On(M::SelectedDataPointIndexProperty,
+        .On(
+            M::SelectedDataPointIndexProperty,
             +[](Ctx&, M& m, N& n) { n.SetSelectedDataPointIndex(m.SelectedDataPointIndex()); })
         // Each kind maps its stroke width onto its own engine property.
         .Ignore(M::StrokeWidthProperty)
-        .On(M::OpacityProperty, +[](Ctx&, M& m, N& n) {
-          IfFinite(m.Opacity(), [&](double v) { n.SetAlpha(ToFloat(v)); });
-        });)
+        .On(
+            M::OpacityProperty, +[](Ctx&, M& m, N& n) {
+              IfFinite(m.Opacity(), [&](double v) { n.SetAlpha(ToFloat(v)); });
+            });)
 
-KR_SERIES_MAPPER(
-    MapCartesianSeriesProperty, &MapChartSeriesProperty(), using M = CartesianSeries;
-    using N = proxy::KRCartesianSeries;
-    t.On(M::XAxisProperty,
-         +[](Ctx& ctx, M& m, N& n) {
-           auto axis = GetOrCreateNativeCounterpart(ctx, m.XAxis().get());
-           SetSeriesAxis(n, axis, &N::SetXAxis);
-         })
-        .On(M::YAxisProperty,
-            +[](Ctx& ctx, M& m, N& n) {
-              auto axis = std::dynamic_pointer_cast<proxy::KRRangeAxisBase>(
-                  GetOrCreateNativeCounterpart(ctx, m.YAxis().get()));
-              SetSeriesAxis(n, axis, &N::SetYAxis);
-            })
-        .On(M::IsTransposedProperty,
-            +[](Ctx&, M& m, N& n) { n.SetIsTransposed(m.IsTransposed()); });)
+KR_SERIES_MAPPER(MapCartesianSeriesProperty, &MapChartSeriesProperty(), using M = CartesianSeries;
+                 using N = proxy::KRCartesianSeries;
+                 t.On(
+                      M::XAxisProperty,
+                      +[](Ctx& ctx, M& m, N& n) {
+                        // No axis, or one with no engine kind: the series goes back to the chart's
+                        // axes.
+                        n.SetXAxis(GetOrCreateNativeCounterpart(ctx, m.XAxis().get()));
+                      })
+                     .On(
+                         M::YAxisProperty,
+                         +[](Ctx& ctx, M& m, N& n) {
+                           n.SetYAxis(std::dynamic_pointer_cast<proxy::KRRangeAxisBase>(
+                               GetOrCreateNativeCounterpart(ctx, m.YAxis().get())));
+                         })
+                     .On(
+                         M::IsTransposedProperty,
+                         +[](Ctx&, M& m, N& n) { n.SetIsTransposed(m.IsTransposed()); });)
 
-KR_SERIES_MAPPER(
-    MapPolarRadarSeriesBaseProperty, &MapChartSeriesProperty(), using M = PolarRadarSeriesBase;
-    using N = proxy::KRPolarRadarSeriesBase;
-    t.On(M::StrokeWidthProperty,
-         +[](Ctx&, M& m, N& n) {
-           IfFinite(m.StrokeWidth(), [&](double v) {
-             n.SetLineWidth(ThroughFloat(v));
-             n.SetBorderWidth(ThroughFloat(v));
-           });
-         })
-        .On(M::StrokeColorProperty,
-            +[](Ctx&, M& m, N& n) { n.SetBorderColor(ColorOr(m.StrokeColor(), RC::RendererColorB)); })
-        .On(M::IsClosedProperty, +[](Ctx&, M& m, N& n) { n.SetClosed(m.IsClosed()); })
-        .On(M::DrawTypeProperty, +[](Ctx&, M& m, N& n) {
-          const int type = static_cast<int>(m.DrawType());
-          if (type == 0 || type == 1) n.SetDrawType(type);
-        });)
+KR_SERIES_MAPPER(MapPolarRadarSeriesBaseProperty, &MapChartSeriesProperty(),
+                 using M = PolarRadarSeriesBase;
+                 using N = proxy::KRPolarRadarSeriesBase;
+                 t.On(
+                      M::StrokeWidthProperty,
+                      +[](Ctx&, M& m, N& n) {
+                        IfFinite(m.StrokeWidth(), [&](double v) {
+                          n.SetLineWidth(ThroughFloat(v));
+                          n.SetBorderWidth(ThroughFloat(v));
+                        });
+                      })
+                     .On(
+                         M::StrokeColorProperty,
+                         +[](Ctx&, M& m, N& n) {
+                           n.SetBorderColor(ColorOr(m.StrokeColor(), RC::RendererColorB));
+                         })
+                     .On(
+                         M::IsClosedProperty, +[](Ctx&, M& m, N& n) { n.SetClosed(m.IsClosed()); })
+                     .On(
+                         M::DrawTypeProperty, +[](Ctx&, M& m, N& n) {
+                           const int type = static_cast<int>(m.DrawType());
+                           if (type == 0 || type == 1) n.SetDrawType(type);
+                         });)
 
 KR_SERIES_MAPPER(MapPolarSeriesProperty, &MapPolarRadarSeriesBaseProperty(), (void)t;)
 KR_SERIES_MAPPER(MapRadarSeriesProperty, &MapPolarRadarSeriesBaseProperty(), (void)t;)
@@ -193,22 +204,28 @@ KR_SERIES_MAPPER(MapRangeSeriesProperty, &MapCartesianSeriesProperty(), (void)t;
 KR_SERIES_MAPPER(
     MapFinancialSeriesBaseProperty, &MapCartesianSeriesProperty(), using M = FinancialSeriesBase;
     using N = proxy::KRFinancialSeries;
-    t.On(M::BearFillColorProperty,
+    t.On(
+         M::BearFillColorProperty,
          +[](Ctx&, M& m, N& n) {
            n.SetBearFillColor(ColorOr(m.BearFillColor(), xf::Color(0.757, 0.322, 0.267, 1)));
          })
-        .On(M::BullFillColorProperty,
+        .On(
+            M::BullFillColorProperty,
             +[](Ctx&, M& m, N& n) {
               n.SetBullFillColor(ColorOr(m.BullFillColor(), xf::Color(0.565, 0.659, 0.306, 1)));
             })
-        .On(M::NameProperty, +[](Ctx&, M& m, N& n) { n.SetSeriesName(m.Name()); });)
+        .On(
+            M::NameProperty, +[](Ctx&, M& m, N& n) { n.SetSeriesName(m.Name()); });)
 
 KR_SERIES_MAPPER(
     MapAccumulationSeriesProperty, &MapChartSeriesProperty(), using M = AccumulationSeries;
     using N = proxy::KRAccumulationSeries;
-    t.On(M::ExplodeAllProperty, +[](Ctx&, M& m, N& n) { n.SetExplodeAll(m.ExplodeAll()); })
-        .On(M::ExplodeIndexProperty, +[](Ctx&, M& m, N& n) { n.SetExplodeIndex(m.ExplodeIndex()); })
-        .On(M::ExplodeOnTouchProperty,
+    t.On(
+         M::ExplodeAllProperty, +[](Ctx&, M& m, N& n) { n.SetExplodeAll(m.ExplodeAll()); })
+        .On(
+            M::ExplodeIndexProperty, +[](Ctx&, M& m, N& n) { n.SetExplodeIndex(m.ExplodeIndex()); })
+        .On(
+            M::ExplodeOnTouchProperty,
             +[](Ctx&, M& m, N& n) { n.SetExplodeOnTouch(m.ExplodeOnTouch()); });)
 
 namespace {
@@ -245,16 +262,17 @@ KR_SERIES_MAPPER(MapSplineSeriesProperty, &MapXyDataSeriesProperty(),
                  t.On(ChartSeries::StrokeWidthProperty, &SetLineWidth<proxy::KRSplineSeries>);)
 KR_SERIES_MAPPER(MapStepLineSeriesProperty, &MapXyDataSeriesProperty(),
                  t.On(ChartSeries::StrokeWidthProperty, &SetLineWidth<proxy::KRStepLineSeries>);)
-KR_SERIES_MAPPER(
-    MapFastLineSeriesProperty, &MapXyDataSeriesProperty(),
-    t.On(ChartSeries::StrokeWidthProperty, &SetLineWidth<proxy::KRFastLineSeries>)
-        .On(FastLineSeries::StrokeDashArrayProperty,
-            +[](Ctx&, FastLineSeries& m, proxy::KRFastLineSeries& n) {
-              auto dashes = m.StrokeDashArray();
-              std::vector<double> values;
-              if (dashes) values.assign(dashes->Items().begin(), dashes->Items().end());
-              n.SetDashes(ToNSNumberArray(&values));
-            });)
+KR_SERIES_MAPPER(MapFastLineSeriesProperty, &MapXyDataSeriesProperty(),
+                 t.On(ChartSeries::StrokeWidthProperty, &SetLineWidth<proxy::KRFastLineSeries>)
+                     .On(
+                         FastLineSeries::StrokeDashArrayProperty,
+                         +[](Ctx&, FastLineSeries& m, proxy::KRFastLineSeries& n) {
+                           auto dashes = m.StrokeDashArray();
+                           std::vector<double> values;
+                           if (dashes)
+                             values.assign(dashes->Items().begin(), dashes->Items().end());
+                           n.SetDashes(ToNSNumberArray(&values));
+                         });)
 
 KR_SERIES_MAPPER(MapAreaSeriesProperty, &MapXyDataSeriesProperty(),
                  t.On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<proxy::KRAreaSeries>)
@@ -269,11 +287,11 @@ KR_SERIES_MAPPER(MapStepAreaSeriesProperty, &MapXyDataSeriesProperty(),
                      .On(StepAreaSeries::StrokeColorProperty,
                          &SetBorderColor<StepAreaSeries, proxy::KRAreaSeries>);)
 
-#define KR_COLUMN_ROWS(M, N)                                                  \
-  t.On(M::SpacingProperty, &SetSpacing<M, N>)                                 \
-      .On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<N>)               \
-      .On(M::WidthProperty, &SetWidth<M, N>)                                  \
-      .On(M::StrokeColorProperty, &SetBorderColor<M, N>)                      \
+#define KR_COLUMN_ROWS(M, N)                                    \
+  t.On(M::SpacingProperty, &SetSpacing<M, N>)                   \
+      .On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<N>) \
+      .On(M::WidthProperty, &SetWidth<M, N>)                    \
+      .On(M::StrokeColorProperty, &SetBorderColor<M, N>)        \
       .On(M::DataMarkerPositionProperty, &SetColumnMarkerPosition<M, N>);
 
 KR_SERIES_MAPPER(MapColumnSeriesProperty, &MapXyDataSeriesProperty(),
@@ -282,45 +300,50 @@ KR_SERIES_MAPPER(MapBarSeriesProperty, &MapXyDataSeriesProperty(),
                  KR_COLUMN_ROWS(BarSeries, proxy::KRBarSeries))
 #undef KR_COLUMN_ROWS
 
-KR_SERIES_MAPPER(
-    MapBubbleSeriesProperty, &MapXyDataSeriesProperty(), using M = BubbleSeries;
-    using N = proxy::KRBubbleSeries;
-    t.On(M::MinimumRadiusProperty,
-         +[](Ctx&, M& m, N& n) {
-           IfFinite(m.MinimumRadius(), [&](double v) { n.SetMinimumRadius(v); });
-         })
-        .On(M::MaximumRadiusProperty,
-            +[](Ctx&, M& m, N& n) {
-              IfFinite(m.MaximumRadius(), [&](double v) { n.SetMaximumRadius(v); });
-            })
-        .On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<N>)
-        .On(M::StrokeColorProperty, &SetBorderColor<M, N>);)
+KR_SERIES_MAPPER(MapBubbleSeriesProperty, &MapXyDataSeriesProperty(), using M = BubbleSeries;
+                 using N = proxy::KRBubbleSeries;
+                 t.On(
+                      M::MinimumRadiusProperty,
+                      +[](Ctx&, M& m, N& n) {
+                        IfFinite(m.MinimumRadius(), [&](double v) { n.SetMinimumRadius(v); });
+                      })
+                     .On(
+                         M::MaximumRadiusProperty,
+                         +[](Ctx&, M& m, N& n) {
+                           IfFinite(m.MaximumRadius(), [&](double v) { n.SetMaximumRadius(v); });
+                         })
+                     .On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<N>)
+                     .On(M::StrokeColorProperty, &SetBorderColor<M, N>);)
 
 // Scatter sizes pass through single precision, as the engine's marker geometry keeps them.
-KR_SERIES_MAPPER(
-    MapScatterSeriesProperty, &MapXyDataSeriesProperty(), using M = ScatterSeries;
-    using N = proxy::KRScatterSeries;
-    t.On(M::ScatterWidthProperty,
-         +[](Ctx&, M& m, N& n) {
-           IfFinite(m.ScatterWidth(), [&](double v) { n.SetScatterWidth(ThroughFloat(v)); });
-         })
-        .On(M::ScatterHeightProperty,
-            +[](Ctx&, M& m, N& n) {
-              IfFinite(m.ScatterHeight(), [&](double v) { n.SetScatterHeight(ThroughFloat(v)); });
-            })
-        .On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<N>)
-        .On(M::StrokeColorProperty, &SetBorderColor<M, N>);)
+KR_SERIES_MAPPER(MapScatterSeriesProperty, &MapXyDataSeriesProperty(), using M = ScatterSeries;
+                 using N = proxy::KRScatterSeries;
+                 t.On(
+                      M::ScatterWidthProperty,
+                      +[](Ctx&, M& m, N& n) {
+                        IfFinite(m.ScatterWidth(),
+                                 [&](double v) { n.SetScatterWidth(ThroughFloat(v)); });
+                      })
+                     .On(
+                         M::ScatterHeightProperty,
+                         +[](Ctx&, M& m, N& n) {
+                           IfFinite(m.ScatterHeight(),
+                                    [&](double v) { n.SetScatterHeight(ThroughFloat(v)); });
+                         })
+                     .On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<N>)
+                     .On(M::StrokeColorProperty, &SetBorderColor<M, N>);)
 
-KR_SERIES_MAPPER(
-    MapStackingSeriesProperty, &MapXyDataSeriesProperty(), using M = StackingSeries;
-    using N = proxy::KRStackingSeries;
-    t.On(M::GroupingLabelProperty, +[](Ctx&, M& m, N& n) { n.SetGroupingLabel(m.GroupingLabel()); })
-        .On(M::StrokeColorProperty, &SetBorderColor<M, N>);)
+KR_SERIES_MAPPER(MapStackingSeriesProperty, &MapXyDataSeriesProperty(), using M = StackingSeries;
+                 using N = proxy::KRStackingSeries;
+                 t.On(
+                      M::GroupingLabelProperty,
+                      +[](Ctx&, M& m, N& n) { n.SetGroupingLabel(m.GroupingLabel()); })
+                     .On(M::StrokeColorProperty, &SetBorderColor<M, N>);)
 
-#define KR_STACKING_COLUMN_ROWS(M, N)                                         \
-  t.On(M::SpacingProperty, &SetSpacing<M, N>)                                 \
+#define KR_STACKING_COLUMN_ROWS(M, N)                                                 \
+  t.On(M::SpacingProperty, &SetSpacing<M, N>)                                         \
       .On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<proxy::KRStackingSeries>) \
-      .On(M::WidthProperty, &SetWidth<M, N>)                                  \
+      .On(M::WidthProperty, &SetWidth<M, N>)                                          \
       .On(M::DataMarkerPositionProperty, &SetColumnMarkerPosition<M, N>);
 
 KR_SERIES_MAPPER(MapStackingColumnSeriesProperty, &MapStackingSeriesProperty(),
@@ -330,8 +353,7 @@ KR_SERIES_MAPPER(MapStackingBarSeriesProperty, &MapStackingSeriesProperty(),
 #undef KR_STACKING_COLUMN_ROWS
 
 KR_SERIES_MAPPER(MapStackingAreaSeriesProperty, &MapStackingSeriesProperty(),
-                 t.On(ChartSeries::StrokeWidthProperty,
-                      &SetBorderWidth<proxy::KRStackingSeries>);)
+                 t.On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<proxy::KRStackingSeries>);)
 KR_SERIES_MAPPER(MapStackingColumn100SeriesProperty, &MapStackingColumnSeriesProperty(), (void)t;)
 KR_SERIES_MAPPER(MapStackingBar100SeriesProperty, &MapStackingBarSeriesProperty(), (void)t;)
 KR_SERIES_MAPPER(MapStackingArea100SeriesProperty, &MapStackingAreaSeriesProperty(), (void)t;)
@@ -340,23 +362,21 @@ KR_SERIES_MAPPER(MapRangeAreaSeriesProperty, &MapRangeSeriesProperty(),
                  t.On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<proxy::KRRangeAreaSeries>)
                      .On(RangeAreaSeries::StrokeColorProperty,
                          &SetBorderColor<RangeAreaSeries, proxy::KRRangeAreaSeries>);)
-KR_SERIES_MAPPER(
-    MapRangeColumnSeriesProperty, &MapRangeSeriesProperty(), using M = RangeColumnSeries;
-    using N = proxy::KRRangeColumnSeries;
-    t.On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<N>)
-        .On(M::SpacingProperty, &SetSpacing<M, N>)
-        .On(M::StrokeColorProperty, &SetBorderColor<M, N>)
-        .On(M::WidthProperty, &SetWidth<M, N>);)
+KR_SERIES_MAPPER(MapRangeColumnSeriesProperty, &MapRangeSeriesProperty(),
+                 using M = RangeColumnSeries;
+                 using N = proxy::KRRangeColumnSeries;
+                 t.On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<N>)
+                     .On(M::SpacingProperty, &SetSpacing<M, N>)
+                     .On(M::StrokeColorProperty, &SetBorderColor<M, N>)
+                     .On(M::WidthProperty, &SetWidth<M, N>);)
 
-KR_SERIES_MAPPER(MapOHLCSeriesProperty, &MapFinancialSeriesBaseProperty(),
-                 using M = OHLCSeries;
+KR_SERIES_MAPPER(MapOHLCSeriesProperty, &MapFinancialSeriesBaseProperty(), using M = OHLCSeries;
                  using N = proxy::KROHLCSeries;
                  t.On(M::SpacingProperty, &SetSpacing<M, N>)
                      .On(M::WidthProperty, &SetWidth<M, N>)
                      .On(ChartSeries::StrokeWidthProperty, &SetLineWidth<N>);)
 // A candle's stroke is its border; its line width is left alone.
-KR_SERIES_MAPPER(MapCandleSeriesProperty, &MapFinancialSeriesBaseProperty(),
-                 using M = CandleSeries;
+KR_SERIES_MAPPER(MapCandleSeriesProperty, &MapFinancialSeriesBaseProperty(), using M = CandleSeries;
                  using N = proxy::KRCandleSeries;
                  t.On(OHLCSeries::SpacingProperty, &SetSpacing<OHLCSeries, N>)
                      .On(OHLCSeries::WidthProperty, &SetWidth<OHLCSeries, N>)
@@ -366,71 +386,85 @@ KR_SERIES_MAPPER(MapCandleSeriesProperty, &MapFinancialSeriesBaseProperty(),
 KR_SERIES_MAPPER(
     MapCircularSeriesProperty, &MapAccumulationSeriesProperty(), using M = CircularSeries;
     using N = proxy::KRCircularSeries;
-    t.On(M::ExplodeRadiusProperty,
+    t.On(
+         M::ExplodeRadiusProperty,
          +[](Ctx&, M& m, N& n) {
            IfFinite(m.ExplodeRadius(), [&](double v) { n.SetExplodeRadius(ToFloat(v)); });
          })
-        .On(M::CircularCoefficientProperty,
+        .On(
+            M::CircularCoefficientProperty,
             +[](Ctx&, M& m, N& n) {
               IfFinite(m.CircularCoefficient(),
                        [&](double v) { n.SetCircularCoefficient(ToFloat(v)); });
             })
-        .On(M::DataMarkerPositionProperty,
+        .On(
+            M::DataMarkerPositionProperty,
             +[](Ctx&, M& m, N& n) {
               n.SetDataMarkerPosition(static_cast<std::int32_t>(m.DataMarkerPosition()));
             })
-        .On(M::ConnectorLineTypeProperty,
+        .On(
+            M::ConnectorLineTypeProperty,
             +[](Ctx&, M& m, N& n) {
               n.SetConnectorLineType(static_cast<std::int32_t>(m.ConnectorLineType()));
             })
-        .On(M::StartAngleProperty,
+        .On(
+            M::StartAngleProperty,
             +[](Ctx&, M& m, N& n) {
               if (auto degrees = WholeDegrees(m.StartAngle())) n.SetStartAngle(*degrees);
             })
-        .On(M::EndAngleProperty,
+        .On(
+            M::EndAngleProperty,
             +[](Ctx&, M& m, N& n) {
               if (auto degrees = WholeDegrees(m.EndAngle())) n.SetEndAngle(*degrees);
             })
         .On(AccumulationSeries::StrokeColorProperty, &SetBorderColor<AccumulationSeries, N>)
         .On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<N>)
-        .On(M::EnableSmartLabelsProperty,
+        .On(
+            M::EnableSmartLabelsProperty,
             +[](Ctx&, M& m, N& n) { n.SetEnableSmartLabels(m.EnableSmartLabels()); });)
 
 KR_SERIES_MAPPER(MapPieSeriesProperty, &MapCircularSeriesProperty(), (void)t;)
 KR_SERIES_MAPPER(MapDoughnutSeriesProperty, &MapPieSeriesProperty(),
-                 t.On(DoughnutSeries::DoughnutCoefficientProperty,
-                      +[](Ctx&, DoughnutSeries& m, proxy::KRDoughnutSeries& n) {
-                        IfFinite(m.DoughnutCoefficient(),
-                                 [&](double v) { n.SetDoughnutCoefficient(ToFloat(v)); });
-                      });)
+                 t.On(
+                     DoughnutSeries::DoughnutCoefficientProperty,
+                     +[](Ctx&, DoughnutSeries& m, proxy::KRDoughnutSeries& n) {
+                       IfFinite(m.DoughnutCoefficient(),
+                                [&](double v) { n.SetDoughnutCoefficient(ToFloat(v)); });
+                     });)
 
-KR_SERIES_MAPPER(
-    MapTriangularSeriesProperty, &MapAccumulationSeriesProperty(), using M = TriangularSeries;
-    using N = proxy::KRTriangularSeries;
-    t.On(M::GapRatioProperty,
-         +[](Ctx&, M& m, N& n) { IfFinite(m.GapRatio(), [&](double v) { n.SetGapRatio(v); }); })
-        .On(M::ExplodeOffsetProperty, +[](Ctx&, M& m, N& n) {
-          IfFinite(m.ExplodeOffset(), [&](double v) { n.SetExplodeOffset(v); });
-        });)
+KR_SERIES_MAPPER(MapTriangularSeriesProperty, &MapAccumulationSeriesProperty(),
+                 using M = TriangularSeries;
+                 using N = proxy::KRTriangularSeries;
+                 t.On(
+                      M::GapRatioProperty,
+                      +[](Ctx&, M& m, N& n) {
+                        IfFinite(m.GapRatio(), [&](double v) { n.SetGapRatio(v); });
+                      })
+                     .On(
+                         M::ExplodeOffsetProperty, +[](Ctx&, M& m, N& n) {
+                           IfFinite(m.ExplodeOffset(), [&](double v) { n.SetExplodeOffset(v); });
+                         });)
 
-KR_SERIES_MAPPER(
-    MapFunnelSeriesProperty, &MapTriangularSeriesProperty(),
-    t.On(FunnelSeries::MinimumWidthProperty,
-         +[](Ctx&, FunnelSeries& m, proxy::KRFunnelSeries& n) {
-           IfFinite(m.MinimumWidth(), [&](double v) { n.SetMinimumWidth(v); });
-         })
-        .On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<proxy::KRTriangularSeries>)
-        .On(AccumulationSeries::StrokeColorProperty,
-            &SetBorderColor<AccumulationSeries, proxy::KRTriangularSeries>);)
-KR_SERIES_MAPPER(
-    MapPyramidSeriesProperty, &MapTriangularSeriesProperty(),
-    t.On(PyramidSeries::PyramidModeProperty,
-         +[](Ctx&, PyramidSeries& m, proxy::KRPyramidSeries& n) {
-           n.SetPyramidMode(static_cast<int>(m.PyramidMode()) == 0 ? 0 : 1);
-         })
-        .On(ChartSeries::StrokeWidthProperty, &SetBorderWidth<proxy::KRTriangularSeries>)
-        .On(AccumulationSeries::StrokeColorProperty,
-            &SetBorderColor<AccumulationSeries, proxy::KRTriangularSeries>);)
+KR_SERIES_MAPPER(MapFunnelSeriesProperty, &MapTriangularSeriesProperty(),
+                 t.On(
+                      FunnelSeries::MinimumWidthProperty,
+                      +[](Ctx&, FunnelSeries& m, proxy::KRFunnelSeries& n) {
+                        IfFinite(m.MinimumWidth(), [&](double v) { n.SetMinimumWidth(v); });
+                      })
+                     .On(ChartSeries::StrokeWidthProperty,
+                         &SetBorderWidth<proxy::KRTriangularSeries>)
+                     .On(AccumulationSeries::StrokeColorProperty,
+                         &SetBorderColor<AccumulationSeries, proxy::KRTriangularSeries>);)
+KR_SERIES_MAPPER(MapPyramidSeriesProperty, &MapTriangularSeriesProperty(),
+                 t.On(
+                      PyramidSeries::PyramidModeProperty,
+                      +[](Ctx&, PyramidSeries& m, proxy::KRPyramidSeries& n) {
+                        n.SetPyramidMode(static_cast<int>(m.PyramidMode()) == 0 ? 0 : 1);
+                      })
+                     .On(ChartSeries::StrokeWidthProperty,
+                         &SetBorderWidth<proxy::KRTriangularSeries>)
+                     .On(AccumulationSeries::StrokeColorProperty,
+                         &SetBorderColor<AccumulationSeries, proxy::KRTriangularSeries>);)
 
 #undef KR_SERIES_MAPPER
 
@@ -498,7 +532,7 @@ const bool seriesRowsRegistered = (RowRegistrations().push_back([] {
           MapSeriesOfKind(ctx, name, series, native);
         });
 }),
-                         true);
+                                   true);
 }  // namespace
 
 }  // namespace Kestrune::KrChart::XForms::iOS

@@ -50,82 +50,91 @@ void SetDashes(Ctx&, ChartLineStyle& m, N& n, bool) {
   n.SetDashes(Dashes(m.StrokeDashArray()));
 }
 
-
 }  // namespace
 
 const StyleMapper& MapChartLineStyleProperty() {
   static const StyleMapper mapper("MapChartLineStyleProperty", nullptr, [](StyleMapper& t) {
-    t.On(ChartLineStyle::StrokeColorProperty,
-              +[](Ctx&, ChartLineStyle& m, proxy::KRLineStyle& n, bool) {
-                n.SetLineColor(ColorOr(m.StrokeColor(), LineColorFallback()));
-              })
-          .On(ChartLineStyle::StrokeWidthProperty,
-              +[](Ctx&, ChartLineStyle& m, proxy::KRLineStyle& n, bool) {
-                if (std::isfinite(m.StrokeWidth()))
-                  n.SetLineWidth(plat::ns::Value::number(ToFloat(m.StrokeWidth())));
-              })
-          // A plain engine line style has no dashes.
-          .Ignore(ChartLineStyle::StrokeDashArrayProperty);
+    t.On(
+         ChartLineStyle::StrokeColorProperty,
+         +[](Ctx&, ChartLineStyle& m, proxy::KRLineStyle& n, bool) {
+           n.SetLineColor(ColorOr(m.StrokeColor(), LineColorFallback()));
+         })
+        .On(
+            ChartLineStyle::StrokeWidthProperty,
+            +[](Ctx&, ChartLineStyle& m, proxy::KRLineStyle& n, bool) {
+              if (std::isfinite(m.StrokeWidth()))
+                n.SetLineWidth(plat::ns::Value::number(ToFloat(m.StrokeWidth())));
+            })
+        // A plain engine line style has no dashes.
+        .Ignore(ChartLineStyle::StrokeDashArrayProperty);
   });
   return mapper;
 }
 
 const StyleMapper& MapAxisLineStyleProperty() {
-  static const StyleMapper mapper("MapAxisLineStyleProperty", &MapChartLineStyleProperty(), [](StyleMapper& t) {
-    t.On(ChartLineStyle::StrokeDashArrayProperty, &SetDashes<proxy::KRAxisLineStyle>);
-  });
+  static const StyleMapper mapper(
+      "MapAxisLineStyleProperty", &MapChartLineStyleProperty(), [](StyleMapper& t) {
+        t.On(ChartLineStyle::StrokeDashArrayProperty, &SetDashes<proxy::KRAxisLineStyle>);
+      });
   return mapper;
 }
 
 const StyleMapper& MapGridLineStyleProperty() {
-  static const StyleMapper mapper("MapGridLineStyleProperty", &MapChartLineStyleProperty(), [](StyleMapper& t) {
-    t.On(ChartLineStyle::StrokeDashArrayProperty, &SetDashes<proxy::KRAxisGridLineStyle>);
-  });
+  static const StyleMapper mapper(
+      "MapGridLineStyleProperty", &MapChartLineStyleProperty(), [](StyleMapper& t) {
+        t.On(ChartLineStyle::StrokeDashArrayProperty, &SetDashes<proxy::KRAxisGridLineStyle>);
+      });
   return mapper;
 }
 
 const StyleMapper& MapTrackballLineStyleProperty() {
-  static const StyleMapper mapper("MapTrackballLineStyleProperty", &MapChartLineStyleProperty(), [](StyleMapper& t) {
-    t.On(ChartLineStyle::StrokeDashArrayProperty,
-               &SetDashes<proxy::KRChartTrackballLineStyle>);
-  });
+  static const StyleMapper mapper(
+      "MapTrackballLineStyleProperty", &MapChartLineStyleProperty(), [](StyleMapper& t) {
+        t.On(ChartLineStyle::StrokeDashArrayProperty, &SetDashes<proxy::KRChartTrackballLineStyle>);
+      });
   return mapper;
 }
 
 const StyleMapper& MapConnectorLineStyleProperty() {
-  static const StyleMapper mapper("MapConnectorLineStyleProperty", &MapChartLineStyleProperty(), [](StyleMapper& t) {
-    t.On(ConnectorLineStyle::ConnectorHeightProperty,
-               +[](Ctx&, ConnectorLineStyle& m, proxy::KRConnectorLineStyle& n, bool) {
-                 if (std::isfinite(m.ConnectorHeight()))
-                   n.SetConnectorHeight(ToFloat(m.ConnectorHeight()));
-               })
-          .On(ConnectorLineStyle::ConnectorRotationAngleProperty,
-              +[](Ctx&, ConnectorLineStyle& m, proxy::KRConnectorLineStyle& n, bool) {
-                if (std::isfinite(m.ConnectorRotationAngle()))
-                  n.SetConnectorRotationAngle(ToFloat(m.ConnectorRotationAngle()));
-              })
-          .On(ChartLineStyle::StrokeDashArrayProperty, &SetDashes<proxy::KRConnectorLineStyle>);
-  });
+  static const StyleMapper mapper(
+      "MapConnectorLineStyleProperty", &MapChartLineStyleProperty(), [](StyleMapper& t) {
+        t.On(
+             ConnectorLineStyle::ConnectorHeightProperty,
+             +[](Ctx&, ConnectorLineStyle& m, proxy::KRConnectorLineStyle& n, bool) {
+               if (std::isfinite(m.ConnectorHeight()))
+                 n.SetConnectorHeight(ToFloat(m.ConnectorHeight()));
+             })
+            .On(
+                ConnectorLineStyle::ConnectorRotationAngleProperty,
+                +[](Ctx&, ConnectorLineStyle& m, proxy::KRConnectorLineStyle& n, bool) {
+                  if (std::isfinite(m.ConnectorRotationAngle()))
+                    n.SetConnectorRotationAngle(ToFloat(m.ConnectorRotationAngle()));
+                })
+            .On(ChartLineStyle::StrokeDashArrayProperty, &SetDashes<proxy::KRConnectorLineStyle>);
+      });
   return mapper;
 }
 
 const StyleMapper& MapChartAxisTickStyleProperty() {
   static const StyleMapper mapper("MapChartAxisTickStyleProperty", nullptr, [](StyleMapper& t) {
-    t.On(ChartAxisTickStyle::StrokeColorProperty,
-               +[](Ctx&, ChartAxisTickStyle& m, proxy::KRAxisTickStyle& n, bool) {
-                 n.SetLineColor(ColorOr(m.StrokeColor(), LineColorFallback()));
-               })
-          .On(ChartAxisTickStyle::StrokeWidthProperty,
-              +[](Ctx&, ChartAxisTickStyle& m, proxy::KRAxisTickStyle& n, bool) {
-                if (std::isfinite(m.StrokeWidth()))
-                  n.SetLineWidth(plat::ns::Value::number(ToFloat(m.StrokeWidth())));
-              })
-          // A size that is no number is passed as such: the engine then sizes ticks itself.
-          .On(ChartAxisTickStyle::LineSizeProperty,
-              +[](Ctx&, ChartAxisTickStyle& m, proxy::KRAxisTickStyle& n, bool) {
-                if (!std::isinf(m.LineSize()))
-                  n.SetLineSize(plat::ns::Value::number(ToFloat(m.LineSize())));
-              });
+    t.On(
+         ChartAxisTickStyle::StrokeColorProperty,
+         +[](Ctx&, ChartAxisTickStyle& m, proxy::KRAxisTickStyle& n, bool) {
+           n.SetLineColor(ColorOr(m.StrokeColor(), LineColorFallback()));
+         })
+        .On(
+            ChartAxisTickStyle::StrokeWidthProperty,
+            +[](Ctx&, ChartAxisTickStyle& m, proxy::KRAxisTickStyle& n, bool) {
+              if (std::isfinite(m.StrokeWidth()))
+                n.SetLineWidth(plat::ns::Value::number(ToFloat(m.StrokeWidth())));
+            })
+        // A size that is no number is passed as such: the engine then sizes ticks itself.
+        .On(
+            ChartAxisTickStyle::LineSizeProperty,
+            +[](Ctx&, ChartAxisTickStyle& m, proxy::KRAxisTickStyle& n, bool) {
+              if (!std::isinf(m.LineSize()))
+                n.SetLineSize(plat::ns::Value::number(ToFloat(m.LineSize())));
+            });
   });
   return mapper;
 }
@@ -133,26 +142,33 @@ const StyleMapper& MapChartAxisTickStyleProperty() {
 const StyleMapper& MapChartTrackballMarkerStyleProperty() {
   using M = ChartTrackballMarkerStyle;
   using N = proxy::KRChartTrackballMarkerStyle;
-  static const StyleMapper mapper("MapChartTrackballMarkerStyleProperty", nullptr, [](StyleMapper& t) {
-    t.On(M::ShowMarkerProperty,
-               +[](Ctx&, M& m, N& n, bool) { n.SetVisible(m.ShowMarker()); })
-          .On(M::WidthProperty,
-              +[](Ctx&, M& m, N& n, bool) {
-                if (std::isfinite(m.Width())) n.SetWidth(ToFloat(m.Width()));
-              })
-          .On(M::HeightProperty,
-              +[](Ctx&, M& m, N& n, bool) {
-                if (std::isfinite(m.Height())) n.SetHeight(ToFloat(m.Height()));
-              })
-          .On(M::ColorProperty, +[](Ctx&, M& m, N& n, bool) { n.SetColor(ColorOrNil(m.Color())); })
-          .On(M::BorderColorProperty,
-              +[](Ctx&, M& m, N& n, bool) {
-                n.SetBorderColor(ColorOr(m.BorderColor(), xf::Color::Transparent));
-              })
-          .On(M::BorderWidthProperty, +[](Ctx&, M& m, N& n, bool) {
-            if (std::isfinite(m.BorderWidth())) n.SetBorderWidth(ToFloat(m.BorderWidth()));
-          });
-  });
+  static const StyleMapper mapper(
+      "MapChartTrackballMarkerStyleProperty", nullptr, [](StyleMapper& t) {
+        t.On(
+             M::ShowMarkerProperty, +[](Ctx&, M& m, N& n, bool) { n.SetVisible(m.ShowMarker()); })
+            .On(
+                M::WidthProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  if (std::isfinite(m.Width())) n.SetWidth(ToFloat(m.Width()));
+                })
+            .On(
+                M::HeightProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  if (std::isfinite(m.Height())) n.SetHeight(ToFloat(m.Height()));
+                })
+            .On(
+                M::ColorProperty,
+                +[](Ctx&, M& m, N& n, bool) { n.SetColor(ColorOrNil(m.Color())); })
+            .On(
+                M::BorderColorProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  n.SetBorderColor(ColorOr(m.BorderColor(), xf::Color::Transparent));
+                })
+            .On(
+                M::BorderWidthProperty, +[](Ctx&, M& m, N& n, bool) {
+                  if (std::isfinite(m.BorderWidth())) n.SetBorderWidth(ToFloat(m.BorderWidth()));
+                });
+      });
   return mapper;
 }
 
@@ -160,96 +176,112 @@ const StyleMapper& MapChartLabelStyleProperty() {
   using M = ChartLabelStyle;
   using N = proxy::KRLabelStyle;
   static const StyleMapper mapper("MapChartLabelStyleProperty", nullptr, [](StyleMapper& t) {
-    t.On(M::BackgroundColorProperty,
-               +[](Ctx&, M& m, N& n, bool) {
-                 n.SetBackgroundColor(ColorOr(m.BackgroundColor(), xf::Color::Transparent));
-               })
-          .On(M::MarginProperty,
-              +[](Ctx&, M& m, N& n, bool) {
-                const xf::Thickness t = m.Margin();
-                n.SetMargin(plat::cg::EdgeInsets(WholePoints(t.Top()), WholePoints(t.Left()),
-                                                 WholePoints(t.Bottom()), WholePoints(t.Right())));
-              })
-          .On(M::TextColorProperty,
-              +[](Ctx&, M& m, N& n, bool) {
-                n.SetColor(ColorOr(m.TextColor(), xf::Color::Black));
-              })
-          .On(M::LabelFormatProperty,
-              +[](Ctx&, M& m, N& n, bool numericAxis) {
-                n.SetLabelFormatter(LabelFormatter(m.LabelFormat(), numericAxis));
-              })
-          .On(M::FontProperty,
-              +[](Ctx&, M& m, N& n, bool) {
-                if (auto font = ToUIFont(m.Font())) n.SetFont(font);
-              })
-          .On(M::BorderColorProperty,
-              +[](Ctx&, M& m, N& n, bool) {
-                n.SetBorderColor(ColorOr(m.BorderColor(), xf::Color::Transparent));
-              })
-          .On(M::BorderThicknessProperty, +[](Ctx&, M& m, N& n, bool) {
-            const double left = m.BorderThickness().Left();
-            if (std::isfinite(left)) n.SetBorderWidth(ToFloat(left));
-          });
+    t.On(
+         M::BackgroundColorProperty,
+         +[](Ctx&, M& m, N& n, bool) {
+           n.SetBackgroundColor(ColorOr(m.BackgroundColor(), xf::Color::Transparent));
+         })
+        .On(
+            M::MarginProperty,
+            +[](Ctx&, M& m, N& n, bool) {
+              const xf::Thickness t = m.Margin();
+              n.SetMargin(plat::cg::EdgeInsets(WholePoints(t.Top()), WholePoints(t.Left()),
+                                               WholePoints(t.Bottom()), WholePoints(t.Right())));
+            })
+        .On(
+            M::TextColorProperty,
+            +[](Ctx&, M& m, N& n, bool) { n.SetColor(ColorOr(m.TextColor(), xf::Color::Black)); })
+        .On(
+            M::LabelFormatProperty,
+            +[](Ctx&, M& m, N& n, bool numericAxis) {
+              n.SetLabelFormatter(LabelFormatter(m.LabelFormat(), numericAxis));
+            })
+        .On(
+            M::FontProperty,
+            +[](Ctx&, M& m, N& n, bool) {
+              if (auto font = ToUIFont(m.Font())) n.SetFont(font);
+            })
+        .On(
+            M::BorderColorProperty,
+            +[](Ctx&, M& m, N& n, bool) {
+              n.SetBorderColor(ColorOr(m.BorderColor(), xf::Color::Transparent));
+            })
+        .On(
+            M::BorderThicknessProperty, +[](Ctx&, M& m, N& n, bool) {
+              const double left = m.BorderThickness().Left();
+              if (std::isfinite(left)) n.SetBorderWidth(ToFloat(left));
+            });
   });
   return mapper;
 }
 
 const StyleMapper& MapChartAxisLabelStyleProperty() {
-  static const StyleMapper mapper("MapChartAxisLabelStyleProperty", &MapChartLabelStyleProperty(), [](StyleMapper& t) {
-    t.On(ChartAxisLabelStyle::LabelsPositionProperty,
-               +[](Ctx&, ChartAxisLabelStyle& m, proxy::KRAxisLabelStyle& n, bool) {
-                 n.SetLabelsPosition(static_cast<std::int32_t>(m.LabelsPosition()));
-               });
-  });
+  static const StyleMapper mapper(
+      "MapChartAxisLabelStyleProperty", &MapChartLabelStyleProperty(), [](StyleMapper& t) {
+        t.On(
+            ChartAxisLabelStyle::LabelsPositionProperty,
+            +[](Ctx&, ChartAxisLabelStyle& m, proxy::KRAxisLabelStyle& n, bool) {
+              n.SetLabelsPosition(static_cast<std::int32_t>(m.LabelsPosition()));
+            });
+      });
   return mapper;
 }
 
 const StyleMapper& MapChartTrackballAxisLabelStyleProperty() {
-  static const StyleMapper mapper("MapChartTrackballAxisLabelStyleProperty", &MapChartLabelStyleProperty(), [](StyleMapper& t) {
-    t.On(ChartTrackballAxisLabelStyle::LabelAlignmentProperty,
-               +[](Ctx&, ChartTrackballAxisLabelStyle& m, proxy::KRChartTrackballAxisLabelStyle& n,
-                   bool) {
-                 // Model: 0 centre, 1 end, 2 start. Engine: 0 start, 1 end, 2 centre.
-                 switch (static_cast<int>(m.LabelAlignment())) {
-                   case 0:
-                     n.SetLabelAlignment(2);
-                     break;
-                   case 1:
-                     n.SetLabelAlignment(1);
-                     break;
-                   default:
-                     n.SetLabelAlignment(0);
-                 }
-               });
-  });
+  static const StyleMapper mapper("MapChartTrackballAxisLabelStyleProperty",
+                                  &MapChartLabelStyleProperty(), [](StyleMapper& t) {
+                                    t.On(
+                                        ChartTrackballAxisLabelStyle::LabelAlignmentProperty,
+                                        +[](Ctx&, ChartTrackballAxisLabelStyle& m,
+                                            proxy::KRChartTrackballAxisLabelStyle& n, bool) {
+                                          // Model: 0 centre, 1 end, 2 start. Engine: 0 start, 1
+                                          // end, 2 centre.
+                                          switch (static_cast<int>(m.LabelAlignment())) {
+                                            case 0:
+                                              n.SetLabelAlignment(2);
+                                              break;
+                                            case 1:
+                                              n.SetLabelAlignment(1);
+                                              break;
+                                            default:
+                                              n.SetLabelAlignment(0);
+                                          }
+                                        });
+                                  });
   return mapper;
 }
 
 const StyleMapper& MapDataMarkerLabelStyleProperty() {
   using M = DataMarkerLabelStyle;
   using N = proxy::KRDataMarkerLabelStyle;
-  static const StyleMapper mapper("MapDataMarkerLabelStyleProperty", &MapChartLabelStyleProperty(), [](StyleMapper& t) {
-    t.On(M::LabelPaddingProperty,
-               +[](Ctx&, M& m, N& n, bool) {
-                 if (std::isfinite(m.LabelPadding())) n.SetLabelPadding(m.LabelPadding());
-               })
-          .On(M::OffsetXProperty,
-              +[](Ctx&, M& m, N& n, bool) {
-                if (std::isfinite(m.OffsetX())) n.SetOffsetX(m.OffsetX());
-              })
-          .On(M::OffsetYProperty,
-              +[](Ctx&, M& m, N& n, bool) {
-                if (std::isfinite(m.OffsetY())) n.SetOffsetY(m.OffsetY());
-              })
-          .On(M::LabelPositionProperty,
-              +[](Ctx&, M& m, N& n, bool) {
-                const int position = static_cast<int>(m.LabelPosition());
-                n.SetLabelPosition(position >= 0 && position <= 2 ? position : 3);
-              })
-          .On(M::AngleProperty, +[](Ctx&, M& m, N& n, bool) {
-            if (auto degrees = WholeDegrees(m.Angle())) n.SetAngle(*degrees);
-          });
-  });
+  static const StyleMapper mapper(
+      "MapDataMarkerLabelStyleProperty", &MapChartLabelStyleProperty(), [](StyleMapper& t) {
+        t.On(
+             M::LabelPaddingProperty,
+             +[](Ctx&, M& m, N& n, bool) {
+               if (std::isfinite(m.LabelPadding())) n.SetLabelPadding(m.LabelPadding());
+             })
+            .On(
+                M::OffsetXProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  if (std::isfinite(m.OffsetX())) n.SetOffsetX(m.OffsetX());
+                })
+            .On(
+                M::OffsetYProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  if (std::isfinite(m.OffsetY())) n.SetOffsetY(m.OffsetY());
+                })
+            .On(
+                M::LabelPositionProperty,
+                +[](Ctx&, M& m, N& n, bool) {
+                  const int position = static_cast<int>(m.LabelPosition());
+                  n.SetLabelPosition(position >= 0 && position <= 2 ? position : 3);
+                })
+            .On(
+                M::AngleProperty, +[](Ctx&, M& m, N& n, bool) {
+                  if (auto degrees = WholeDegrees(m.Angle())) n.SetAngle(*degrees);
+                });
+      });
   return mapper;
 }
 
@@ -279,8 +311,7 @@ constexpr std::array<StyleKind, 11> kStyleKinds{{
     {&Accepts<ChartAxisTickStyle, proxy::KRAxisTickStyle>, &MapChartAxisTickStyleProperty, false},
     {&Accepts<ChartTrackballMarkerStyle, proxy::KRChartTrackballMarkerStyle>,
      &MapChartTrackballMarkerStyleProperty, false},
-    {&Accepts<ChartAxisLabelStyle, proxy::KRAxisLabelStyle>, &MapChartAxisLabelStyleProperty,
-     true},
+    {&Accepts<ChartAxisLabelStyle, proxy::KRAxisLabelStyle>, &MapChartAxisLabelStyleProperty, true},
     {&Accepts<DataMarkerLabelStyle, proxy::KRDataMarkerLabelStyle>,
      &MapDataMarkerLabelStyleProperty, false},
     {&Accepts<ChartTrackballAxisLabelStyle, proxy::KRChartTrackballAxisLabelStyle>,
@@ -295,10 +326,14 @@ const StyleKind* FindStyleKind(const xf::BindableObject& style, const proxy::NSO
 }
 
 constexpr std::array<std::string_view, 8> kHandlerNames{
-    "OnLineStylePropertyChanged",          "OnAxisLineStylePropertyChanged",
-    "OnGridLineStylePropertyChanged",      "OnTrackballLineStylePropertyChanged",
-    "OnConnectorLineStylePropertyChanged", "OnTickStylePropertyChanged",
-    "OnTrackballMarkerStylePropertyChanged", "OnLabelStylePropertyChanged",
+    "OnLineStylePropertyChanged",
+    "OnAxisLineStylePropertyChanged",
+    "OnGridLineStylePropertyChanged",
+    "OnTrackballLineStylePropertyChanged",
+    "OnConnectorLineStylePropertyChanged",
+    "OnTickStylePropertyChanged",
+    "OnTrackballMarkerStylePropertyChanged",
+    "OnLabelStylePropertyChanged",
 };
 
 bool NumericFlagOf(const xf::BindableObject& style) {
@@ -326,7 +361,7 @@ const bool styleRowsRegistered = (RowRegistrations().push_back([] {
           MapStyleRow(ctx, name, style, native, flag);
         });
 }),
-                         true);
+                                  true);
 
 }  // namespace
 
@@ -345,7 +380,8 @@ std::string_view StyleHandlerName(StyleHandler handler) {
   return kHandlerNames.at(static_cast<size_t>(handler));
 }
 
-void OnStylePropertyChanged(Ctx& ctx, xf::RefObject& sender, const xf::PropertyChangedEventArgs& e) {
+void OnStylePropertyChanged(Ctx& ctx, xf::RefObject& sender,
+                            const xf::PropertyChangedEventArgs& e) {
   auto* style = dynamic_cast<xf::BindableObject*>(&sender);
   if (!style) return;
   auto native = ctx.PeerAs<proxy::NSObject>(style);
@@ -364,8 +400,8 @@ void UnhookStyle(Ctx& ctx, xf::BindableObject* style, StyleHandler handler) {
   ctx.Handlers().Remove(*style, style->PropertyChanged(), StyleHandlerName(handler));
 }
 
-void ReplayStyle(Ctx& ctx, xf::BindableObject* style, proxy::NSObject& native,
-                 StyleHandler handler, bool numericAxis) {
+void ReplayStyle(Ctx& ctx, xf::BindableObject* style, proxy::NSObject& native, StyleHandler handler,
+                 bool numericAxis) {
   if (!style) return;
   // The peer is recorded first, so that a style with nothing recorded still follows changes.
   ctx.SetPeer(style, native.shared_from_this());

@@ -45,12 +45,12 @@ void MapStyle(ChartContext& ctx, std::string_view name, xf::BindableObject& styl
 // changed name onto the style's peer (nothing without one); a label style's numeric flag is
 // read back from the model (ChartAxisLabelStyle::IsNumericAxis).
 enum class StyleHandler {
-  LineStyle,           // "OnLineStylePropertyChanged" (plain KRLineStyle)
-  AxisLineStyle,       // "OnAxisLineStylePropertyChanged"
-  GridLineStyle,       // "OnGridLineStylePropertyChanged"
-  TrackballLineStyle,  // "OnTrackballLineStylePropertyChanged"
-  ConnectorLineStyle,  // "OnConnectorLineStylePropertyChanged"
-  TickStyle,           // "OnTickStylePropertyChanged"
+  LineStyle,             // "OnLineStylePropertyChanged" (plain KRLineStyle)
+  AxisLineStyle,         // "OnAxisLineStylePropertyChanged"
+  GridLineStyle,         // "OnGridLineStylePropertyChanged"
+  TrackballLineStyle,    // "OnTrackballLineStylePropertyChanged"
+  ConnectorLineStyle,    // "OnConnectorLineStylePropertyChanged"
+  TickStyle,             // "OnTickStylePropertyChanged"
   TrackballMarkerStyle,  // "OnTrackballMarkerStylePropertyChanged"
   LabelStyle,            // "OnLabelStylePropertyChanged" (every ChartLabelStyle)
 };

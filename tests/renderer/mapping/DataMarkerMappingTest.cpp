@@ -32,8 +32,10 @@ class DataMarkerMapping : public MappingTest {
 TEST_F(DataMarkerMapping, NullMarkerLeavesTheRendererDefaults) {
   for (bool bar : {false, true}) {
     std::shared_ptr<ChartSeries> series;
-    if (bar) series = std::make_shared<StackingBar100Series>();
-    else series = std::make_shared<LineSeries>();
+    if (bar)
+      series = std::make_shared<StackingBar100Series>();
+    else
+      series = std::make_shared<LineSeries>();
     auto native = Attach(*series);
     auto marker = native->DataMarker();
     marker->SetShowLabel(true);

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "binding/generated/AxesProxies.h"
 #include "binding/generated/SeriesProxies.h"
 #include "binding/generated/SettingsProxies.h"
+#include "model/chart/RangeAxisBase.h"
 #include "model/series/AccumulationSeries.h"
 #include "model/series/MultiValueSeries.h"
 #include "platform/forms/TypeRegistry.h"
@@ -16,7 +18,6 @@
 
 namespace Kestrune::KrChart::XForms::iOS::test {
 namespace {
-
 
 // Every kind row must be reachable: no earlier row may take its class (a base before its
 // subclass), and every row sits in the group of its model base.
@@ -33,8 +34,8 @@ TEST(SeriesKinds, NoRowIsShadowedByAnEarlierRow) {
     for (size_t i = 0; i < j; ++i) {
       const xf::Type* earlier = xf::TypeRegistry::Find(kinds[i].type);
       EXPECT_FALSE(later == earlier || later->IsSubclassOf(*earlier))
-          << kinds[j].modelClass << " can never match: row " << i << " ("
-          << kinds[i].modelClass << ") takes it";
+          << kinds[j].modelClass << " can never match: row " << i << " (" << kinds[i].modelClass
+          << ") takes it";
     }
   }
 }
@@ -110,15 +111,15 @@ TEST_F(SeriesCreation, EveryKindGetsItsOwnEngineSeriesAndBareBasesGetNone) {
 
 TEST_F(SeriesCreation, ScatterStartsOpaqueBeforeItsRecordedOpacity) {
   auto recorded = std::make_shared<ScatterSeries>();  // records Opacity 0.6
-  auto native = std::dynamic_pointer_cast<proxy::KRScatterSeries>(
-      CreateNativeSeries(*ctx_, *recorded));
+  auto native =
+      std::dynamic_pointer_cast<proxy::KRScatterSeries>(CreateNativeSeries(*ctx_, *recorded));
   ASSERT_NE(native, nullptr);
   EXPECT_EQ(native->Alpha(), 0.6f);
 
   auto unrecorded = std::make_shared<ScatterSeries>();
   ForgetRecordedNames(*unrecorded);
-  native = std::dynamic_pointer_cast<proxy::KRScatterSeries>(
-      CreateNativeSeries(*ctx_, *unrecorded));
+  native =
+      std::dynamic_pointer_cast<proxy::KRScatterSeries>(CreateNativeSeries(*ctx_, *unrecorded));
   ASSERT_NE(native, nullptr);
   EXPECT_EQ(native->Alpha(), 1.0f);
 }
@@ -133,8 +134,8 @@ struct MapCase {
 };
 
 template <class M, class N>
-MapCase Case(std::string what, const xf::BindableProperty& property,
-             std::function<void(M&)> set, std::function<void(N&)> check) {
+MapCase Case(std::string what, const xf::BindableProperty& property, std::function<void(M&)> set,
+             std::function<void(N&)> check) {
   return MapCase{std::move(what), [] { return std::make_shared<M>(); },
                  [set](ChartSeries& s) { set(dynamic_cast<M&>(s)); }, property.PropertyName(),
                  [check](proxy::NSObject& n) {
@@ -168,30 +169,35 @@ TEST_F(SeriesMappers, SharedSeriesProperties) {
           "default colour is no colour", S::ColorProperty,
           [](auto& s) { s.SetColor(xf::Color(1, 0, 0)), s.SetColor(xf::Color()); },
           [](N& n) { EXPECT_EQ(Rgba(n.Color())[0], -1); }),
-      Case<LineSeries, N>("colour", S::ColorProperty,
-                          [](auto& s) { s.SetColor(xf::Color(0.25, 0.5, 0.75, 1)); },
-                          [](N& n) {
-                            EXPECT_EQ(Rgba(n.Color()), (std::array<double, 4>{0.25, 0.5, 0.75, 1}));
-                          }),
-      Case<LineSeries, N>("opacity in single precision", S::OpacityProperty,
-                          [](auto& s) { s.SetOpacity(0.3); },
-                          [](N& n) { EXPECT_EQ(n.Alpha(), 0.3f); }),
-      Case<LineSeries, N>("opacity NaN changes nothing", S::OpacityProperty,
-                          [](auto& s) { s.SetOpacity(kNaN); },
-                          [](N& n) { EXPECT_EQ(n.Alpha(), 1.0f); }),
-      Case<LineSeries, N>("label", S::LabelProperty, [](auto& s) { s.SetLabel("Sales"); },
-                          [](N& n) { EXPECT_EQ(n.Label(), "Sales"); }),
-      Case<LineSeries, N>("animation duration unchanged", S::AnimationDurationProperty,
-                          [](auto& s) { s.SetAnimationDuration(0.123456789); },
-                          [](N& n) { EXPECT_EQ(n.AnimationDuration(), 0.123456789); }),
-      Case<LineSeries, N>("visible", S::IsVisibleProperty, [](auto& s) { s.SetIsVisible(false); },
-                          [](N& n) { EXPECT_FALSE(n.Visible()); }),
-      Case<LineSeries, N>("legend icon number", S::LegendIconProperty,
-                          [](auto& s) { s.SetLegendIcon(ChartLegendIcon::Diamond); },
-                          [](N& n) { EXPECT_EQ(n.LegendIcon(), 5); }),
-      Case<LineSeries, N>("selected index", S::SelectedDataPointIndexProperty,
-                          [](auto& s) { s.SetSelectedDataPointIndex(4); },
-                          [](N& n) { EXPECT_EQ(n.SelectedDataPointIndex(), 4); }),
+      Case<LineSeries, N>(
+          "colour", S::ColorProperty, [](auto& s) { s.SetColor(xf::Color(0.25, 0.5, 0.75, 1)); },
+          [](N& n) {
+            EXPECT_EQ(Rgba(n.Color()), (std::array<double, 4>{0.25, 0.5, 0.75, 1}));
+          }),
+      Case<LineSeries, N>(
+          "opacity in single precision", S::OpacityProperty, [](auto& s) { s.SetOpacity(0.3); },
+          [](N& n) { EXPECT_EQ(n.Alpha(), 0.3f); }),
+      Case<LineSeries, N>(
+          "opacity NaN changes nothing", S::OpacityProperty, [](auto& s) { s.SetOpacity(kNaN); },
+          [](N& n) { EXPECT_EQ(n.Alpha(), 1.0f); }),
+      Case<LineSeries, N>(
+          "label", S::LabelProperty, [](auto& s) { s.SetLabel("Sales"); },
+          [](N& n) { EXPECT_EQ(n.Label(), "Sales"); }),
+      Case<LineSeries, N>(
+          "animation duration unchanged", S::AnimationDurationProperty,
+          [](auto& s) { s.SetAnimationDuration(0.123456789); },
+          [](N& n) { EXPECT_EQ(n.AnimationDuration(), 0.123456789); }),
+      Case<LineSeries, N>(
+          "visible", S::IsVisibleProperty, [](auto& s) { s.SetIsVisible(false); },
+          [](N& n) { EXPECT_FALSE(n.Visible()); }),
+      Case<LineSeries, N>(
+          "legend icon number", S::LegendIconProperty,
+          [](auto& s) { s.SetLegendIcon(ChartLegendIcon::Diamond); },
+          [](N& n) { EXPECT_EQ(n.LegendIcon(), 5); }),
+      Case<LineSeries, N>(
+          "selected index", S::SelectedDataPointIndexProperty,
+          [](auto& s) { s.SetSelectedDataPointIndex(4); },
+          [](N& n) { EXPECT_EQ(n.SelectedDataPointIndex(), 4); }),
       Case<LineSeries, N>(
           "selected colour falls back to the engine's", S::SelectedDataPointColorProperty,
           [](auto& s) { s.SetSelectedDataPointColor(xf::Color()); },
@@ -246,8 +252,7 @@ TEST_F(SeriesMappers, KindTablesAndTheirConversions) {
   std::vector<MapCase> cases;
   for (auto [model, engine] : std::vector<std::pair<int, int>>{{0, 0}, {1, 2}, {2, 1}, {5, 0}}) {
     cases.push_back(Case<ColumnSeries, proxy::KRColumnSeries>(
-        "column marker position " + std::to_string(model),
-        ColumnSeries::DataMarkerPositionProperty,
+        "column marker position " + std::to_string(model), ColumnSeries::DataMarkerPositionProperty,
         [model](auto& s) {
           s.SetDataMarkerPosition(ColumnDataMarkerPosition::Center);
           s.SetDataMarkerPosition(static_cast<ColumnDataMarkerPosition>(model));
@@ -322,8 +327,8 @@ TEST_F(SeriesMappers, KindTablesAndTheirConversions) {
       [](auto& s) { s.SetDoughnutCoefficient(0.3); },
       [](auto& n) { EXPECT_EQ(n.DoughnutCoefficient(), 0.3f); }));
   cases.push_back(Case<ColumnSeries, proxy::KRColumnSeries>(
-      "a name no mapper knows changes nothing", ChartSeries::ItemsSourceProperty,
-      [](auto&) {}, [](auto& n) { EXPECT_EQ(n.Width(), 0.8f); }));
+      "a name no mapper knows changes nothing", ChartSeries::ItemsSourceProperty, [](auto&) {},
+      [](auto& n) { EXPECT_EQ(n.Width(), 0.8f); }));
   Run(cases);
 }
 
@@ -360,6 +365,51 @@ TEST_F(SeriesMappers, ColourModelIsResetThenReplayed) {
   old->SetPalette(ChartColorPalette::Metro);
   EXPECT_EQ(engineModel->Palette(), 3);
   EXPECT_EQ(ctx_->Handlers().CountOn(*old), 0u);
+}
+
+TEST_F(SeriesMappers, AxesAreCounterpartsOrNoneAndSharedAxesStayFollowed) {
+  auto primary = std::make_shared<NumericalAxis>();
+  chart_->SetPrimaryAxis(primary);
+  auto other = std::make_shared<CategoryAxis>();
+  auto series = std::make_shared<ColumnSeries>();
+  series->SetXAxis(primary);
+  series->SetYAxis(std::make_shared<RangeAxisBase>());  // no engine kind
+  auto native =
+      std::dynamic_pointer_cast<proxy::KRColumnSeries>(CreateNativeSeries(*ctx_, *series));
+  ASSERT_NE(native, nullptr);
+  ASSERT_NE(native->XAxis(), nullptr);
+  EXPECT_EQ(native->XAxis(), ctx_->PeerAs<proxy::KRAxis>(primary.get()));
+  EXPECT_EQ(native->YAxis(), nullptr) << "an axis with no counterpart leaves the chart's axes";
+  chart_->Series()->Add(series);
+  ctx_->Handlers().Add(*series, series->PropertyChanging(), kOnSeriesPropertyChanging,
+                       ctx_->Bind(&OnSeriesPropertyChanging));
+
+  // The chart still shows the replaced axis, so it keeps following its changes.
+  series->SetXAxis(other);
+  DispatchSeriesPropertyChange(*ctx_, *series, CartesianSeries::XAxisProperty.PropertyName());
+  EXPECT_EQ(native->XAxis(), ctx_->PeerAs<proxy::KRAxis>(other.get()));
+  EXPECT_GT(ctx_->Handlers().CountOn(*primary), 0u);
+
+  // An axis nothing else uses is let go; no axis puts the series back on the chart's axes.
+  series->SetXAxis(nullptr);
+  DispatchSeriesPropertyChange(*ctx_, *series, CartesianSeries::XAxisProperty.PropertyName());
+  EXPECT_EQ(native->XAxis(), nullptr);
+  EXPECT_EQ(ctx_->Handlers().CountOn(*other), 0u);
+
+  // Releasing the series lets go of everything it alone held.
+  auto marker = std::make_shared<ChartDataMarker>();
+  series->SetDataMarker(marker);
+  DispatchSeriesPropertyChange(*ctx_, *series, ChartSeries::DataMarkerProperty.PropertyName());
+  auto own = std::make_shared<NumericalAxis>();
+  series->SetYAxis(own);
+  DispatchSeriesPropertyChange(*ctx_, *series, CartesianSeries::YAxisProperty.PropertyName());
+  EXPECT_GT(ctx_->Handlers().CountOn(*own), 0u);
+  chart_->Series()->Remove(series);
+  ReleaseSeriesChildren(*ctx_, *series);
+  EXPECT_EQ(ctx_->Handlers().CountOn(*own), 0u);
+  EXPECT_EQ(ctx_->Handlers().CountOn(*marker), 0u);
+  EXPECT_EQ(ctx_->Handlers().CountOn(*series->ColorModel()), 0u);
+  EXPECT_GT(ctx_->Handlers().CountOn(*primary), 0u);
 }
 
 }  // namespace

@@ -15,12 +15,10 @@
 namespace Kestrune::KrChart::XForms::iOS::test {
 namespace {
 
-
 class StyleMapping : public MappingTest {
  protected:
   template <class N>
-  std::shared_ptr<N> Replay(xf::BindableObject& model, StyleHandler handler,
-                            bool numeric = false) {
+  std::shared_ptr<N> Replay(xf::BindableObject& model, StyleHandler handler, bool numeric = false) {
     auto native = std::make_shared<N>();
     ReplayStyle(*ctx_, &model, *native, handler, numeric);
     return native;
@@ -96,7 +94,9 @@ TEST_F(StyleMapping, TrackballAxisLabelAlignment) {
     auto native = Replay<proxy::KRChartTrackballAxisLabelStyle>(*style, StyleHandler::LabelStyle);
     native->SetLabelAlignment(7);
     style->SetLabelAlignment(static_cast<ChartLabelAlignment>(model));
-    if (model == 0) MapStyle(*ctx_, ChartTrackballAxisLabelStyle::LabelAlignmentProperty.PropertyName(), *style, *native);
+    if (model == 0)
+      MapStyle(*ctx_, ChartTrackballAxisLabelStyle::LabelAlignmentProperty.PropertyName(), *style,
+               *native);
     EXPECT_EQ(native->LabelAlignment(), engine) << model;
   }
 }
