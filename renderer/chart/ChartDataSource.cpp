@@ -141,13 +141,14 @@ void ChartDataSource::Release() {
 
 // --- Subscriptions -------------------------------------------------------------------------
 
-#define KR_SELF_HANDLER(Body)                                                      \
-  [weak = std::weak_ptr<ChartDataSource>(                                          \
+#define KR_SELF_HANDLER(Body)                                                        \
+  [weak = std::weak_ptr<ChartDataSource>(                                            \
        std::static_pointer_cast<ChartDataSource>(shared_from_this()))](auto&... a) { \
-    if (auto self = weak.lock()) self->Body(a...);                                 \
+    if (auto self = weak.lock()) self->Body(a...);                                   \
   }
 
-void ChartDataSource::SetSeriesCollection(const std::shared_ptr<ChartSeriesCollection>& collection) {
+void ChartDataSource::SetSeriesCollection(
+    const std::shared_ptr<ChartSeriesCollection>& collection) {
   auto ctx = ctx_.lock();
   if (series_ && ctx) {
     ctx->Handlers().Remove(*series_, series_->CollectionChanged(), kOnSeriesCollectionChanged);
@@ -159,13 +160,12 @@ void ChartDataSource::SetSeriesCollection(const std::shared_ptr<ChartSeriesColle
   }
   series_ = collection;
   if (!series_ || !ctx) return;
-  ctx->Handlers().Add(
-      *series_, series_->CollectionChanged(), kOnSeriesCollectionChanged,
-      [weak = std::weak_ptr<ChartDataSource>(
-           std::static_pointer_cast<ChartDataSource>(shared_from_this()))](
-          xf::RefObject&, const xf::NotifyCollectionChangedEventArgs& e) {
-        if (auto self = weak.lock()) self->OnSeriesCollectionChanged(e);
-      });
+  ctx->Handlers().Add(*series_, series_->CollectionChanged(), kOnSeriesCollectionChanged,
+                      [weak = std::weak_ptr<ChartDataSource>(
+                           std::static_pointer_cast<ChartDataSource>(shared_from_this()))](
+                          xf::RefObject&, const xf::NotifyCollectionChangedEventArgs& e) {
+                        if (auto self = weak.lock()) self->OnSeriesCollectionChanged(e);
+                      });
   for (const auto& s : std::vector(series_->Items())) {
     if (!s) continue;
     seriesCache_.try_emplace(s.get());
@@ -187,13 +187,12 @@ void ChartDataSource::SetIndicatorCollection(
   }
   indicators_ = collection;
   if (!indicators_ || !ctx) return;
-  ctx->Handlers().Add(
-      *indicators_, indicators_->CollectionChanged(), kOnIndicatorCollectionChanged,
-      [weak = std::weak_ptr<ChartDataSource>(
-           std::static_pointer_cast<ChartDataSource>(shared_from_this()))](
-          xf::RefObject&, const xf::NotifyCollectionChangedEventArgs& e) {
-        if (auto self = weak.lock()) self->OnIndicatorCollectionChanged(e);
-      });
+  ctx->Handlers().Add(*indicators_, indicators_->CollectionChanged(), kOnIndicatorCollectionChanged,
+                      [weak = std::weak_ptr<ChartDataSource>(
+                           std::static_pointer_cast<ChartDataSource>(shared_from_this()))](
+                          xf::RefObject&, const xf::NotifyCollectionChangedEventArgs& e) {
+                        if (auto self = weak.lock()) self->OnIndicatorCollectionChanged(e);
+                      });
   for (const auto& i : std::vector(indicators_->Items())) {
     if (!i) continue;
     indicatorCache_.try_emplace(i.get());
@@ -397,7 +396,8 @@ std::shared_ptr<proxy::KRChartDataPoint> ChartDataSource::ChartDataPointAtIndexF
   return ToNativeDataPoint(it->second.points[static_cast<size_t>(pointIndex)]);
 }
 
-std::shared_ptr<plat::ns::Array> ChartDataSource::BuildArray(const std::vector<Point>& points) const {
+std::shared_ptr<plat::ns::Array> ChartDataSource::BuildArray(
+    const std::vector<Point>& points) const {
   auto array = std::make_shared<proxy::KRChartMutableArray>();
   for (const Point& p : points) {
     switch (p.shape) {
@@ -439,9 +439,8 @@ std::shared_ptr<proxy::KRChartDataPoint> ChartDataSource::ToNativeDataPoint(cons
     case Shape::Range:
       return proxy::KRChartDataPoint::WithXValueHighAndLow(p.x, Number(p.high), Number(p.low));
     case Shape::Indicator:
-      return std::make_shared<proxy::KRChartDataPoint>(p.x, Number(p.open), Number(p.high),
-                                                       Number(p.low), Number(p.close),
-                                                       Number(p.volume));
+      return std::make_shared<proxy::KRChartDataPoint>(
+          p.x, Number(p.open), Number(p.high), Number(p.low), Number(p.close), Number(p.volume));
     case Shape::Full: {
       auto point = std::make_shared<proxy::KRChartDataPoint>();
       if (!p.x.isNil()) point->SetXValue(p.x);
@@ -483,7 +482,8 @@ void ChartDataSource::ReloadChart() {
   ctx->NativeChart()->ReloadData();
 }
 
-void ChartDataSource::OnSeriesCollectionChanged(const xf::NotifyCollectionChangedEventArgs& change) {
+void ChartDataSource::OnSeriesCollectionChanged(
+    const xf::NotifyCollectionChangedEventArgs& change) {
   using Action = xf::NotifyCollectionChangedAction;
   auto add = [&](const std::shared_ptr<ChartSeries>& s) {
     if (!s) return;
@@ -612,9 +612,10 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
   // question gets the whole series.
   if (!cache.present) return ReloadElement(sender);
 
-  const Shape shape = indicator ? Shape::Indicator
-                                : ShapeOfSeries(static_cast<const ChartSeries&>(
-                                      *dynamic_cast<ChartSeries*>(&sender)));
+  const Shape shape =
+      indicator
+          ? Shape::Indicator
+          : ShapeOfSeries(static_cast<const ChartSeries&>(*dynamic_cast<ChartSeries*>(&sender)));
   auto& points = cache.points;
   auto chart = ctx->NativeChart();
   auto insert = [&](int index, const ChartDataPoint& point) {
@@ -708,7 +709,8 @@ void ChartDataSource::AddTooltipHelperIfNeeded() {
   if (!ctx || !ctx->NativeChart() || !Hooks().createTooltipHelper) return;
   for (const auto& behavior : ctx->NativeChart()->Behaviors())
     if (std::dynamic_pointer_cast<proxy::KRChartTooltipBehavior>(behavior)) return;
-  if (auto helper = std::dynamic_pointer_cast<proxy::KRChartBehavior>(Hooks().createTooltipHelper(*ctx)))
+  if (auto helper =
+          std::dynamic_pointer_cast<proxy::KRChartBehavior>(Hooks().createTooltipHelper(*ctx)))
     ctx->NativeChart()->AddChartBehavior(helper);
 #endif
 }
@@ -743,7 +745,8 @@ void ChartDataSource::OnIndicatorPropertyChanged(xf::RefObject& sender,
 int ChartDataSource::CachedPointCount(const xf::RefObject* model) const {
   for (const CacheMap* map : {&seriesCache_, &indicatorCache_}) {
     auto it = map->find(model);
-    if (it != map->end()) return it->second.present ? static_cast<int>(it->second.points.size()) : -1;
+    if (it != map->end())
+      return it->second.present ? static_cast<int>(it->second.points.size()) : -1;
   }
   return -1;
 }

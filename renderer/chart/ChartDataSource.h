@@ -68,7 +68,9 @@ class ChartDataSource : public proxy::KRChartDataSourceBase<ChartDataSource> {
   // The observed collections; setting one moves every subscription to the new collection.
   void SetSeriesCollection(const std::shared_ptr<ChartSeriesCollection>& collection);
   void SetIndicatorCollection(const std::shared_ptr<TechnicalIndicatorCollection>& collection);
-  const std::shared_ptr<ChartSeriesCollection>& SeriesCollection() const { return series_; }
+  const std::shared_ptr<ChartSeriesCollection>& SeriesCollection() const {
+    return series_;
+  }
   const std::shared_ptr<TechnicalIndicatorCollection>& IndicatorCollection() const {
     return indicators_;
   }
@@ -80,8 +82,12 @@ class ChartDataSource : public proxy::KRChartDataSourceBase<ChartDataSource> {
   int CachedPointCount(const xf::RefObject* model) const;
   bool HasCacheKey(const xf::RefObject* model) const;
   // Reloads sent to engine series and indicators, and to the engine chart.
-  std::size_t ElementReloads() const { return elementReloads_; }
-  std::size_t ChartReloads() const { return chartReloads_; }
+  std::size_t ElementReloads() const {
+    return elementReloads_;
+  }
+  std::size_t ChartReloads() const {
+    return chartReloads_;
+  }
 
   // One cached point: which engine builder made it, and its values.
   enum class Shape : std::uint8_t { Xy, Bubble, Financial, Range, Indicator, Full };

@@ -1,9 +1,9 @@
 #include "renderer/chart/KrChartRenderer.h"
 
 #include <any>
-#include <type_traits>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "binding/generated/AxesProxies.h"
 #include "binding/generated/ChartProxies.h"
@@ -125,13 +125,13 @@ void KrChartRenderer::OnElementChanged(const xf::ElementChangedEventArgs& e) {
   auto ctx = std::make_shared<ChartContext>(chart);
   for (const auto& series : Items(chart->Series()))
     if (series) ctx->SetPeer(series.get(), nullptr);
-  ctx->Handlers().Add(*chart, chart->PropertyChanging(), kOnChartPropertyChanging,
-                      ctx->Bind([](ChartContext& c, xf::RefObject&,
-                                   const xf::PropertyChangingEventArgs& args) {
-                        auto model = c.Chart();
-                        if (model && Hooks().onChartPropertyChanging)
-                          Hooks().onChartPropertyChanging(c, *model, args.PropertyName());
-                      }));
+  ctx->Handlers().Add(
+      *chart, chart->PropertyChanging(), kOnChartPropertyChanging,
+      ctx->Bind([](ChartContext& c, xf::RefObject&, const xf::PropertyChangingEventArgs& args) {
+        auto model = c.Chart();
+        if (model && Hooks().onChartPropertyChanging)
+          Hooks().onChartPropertyChanging(c, *model, args.PropertyName());
+      }));
   auto native = std::make_shared<proxy::KRChart>();
   ctx->SetNativeChart(native);
   for (const auto& name : GetPendingChanges(chart.get()))
@@ -161,7 +161,8 @@ void KrChartRenderer::Detach(const std::shared_ptr<KrChart>& old) {
   KrChart& chart = *old;
   UnhookAxis(*ctx, chart.PrimaryAxis().get());
   UnhookAxis(*ctx, chart.SecondaryAxis().get());
-  if (auto legend = chart.Legend(); legend && Hooks().unhookLegend) Hooks().unhookLegend(*ctx, *legend);
+  if (auto legend = chart.Legend(); legend && Hooks().unhookLegend)
+    Hooks().unhookLegend(*ctx, *legend);
   if (Hooks().unhookTitleAndColorModel) Hooks().unhookTitleAndColorModel(*ctx, chart);
   for (const auto& indicator : Items(chart.TechnicalIndicators()))
     if (indicator && Hooks().unhookIndicator) Hooks().unhookIndicator(*ctx, *indicator);
@@ -178,7 +179,8 @@ void KrChartRenderer::OnElementPropertyChanged(xf::RefObject& sender,
                                                const xf::PropertyChangedEventArgs& e) {
   if (auto ctx = ctx_) {
     if (auto chart = ctx->Chart())
-      MapChartProperty(*ctx, e.PropertyName(), *chart, ctx->PeerAs<proxy::KRChart>(chart.get()).get());
+      MapChartProperty(*ctx, e.PropertyName(), *chart,
+                       ctx->PeerAs<proxy::KRChart>(chart.get()).get());
   }
   xf::ViewRenderer::OnElementPropertyChanged(sender, e);
 }
@@ -222,14 +224,15 @@ bool KrChartRenderer::HasTooltipBehavior(proxy::KRChart* chart) {
   return false;
 }
 
-std::shared_ptr<ChartAxis> KrChartRenderer::FindModelForNative(const proxy::NSObject* native) const {
+std::shared_ptr<ChartAxis> KrChartRenderer::FindModelForNative(
+    const proxy::NSObject* native) const {
   auto chart = FormsChart();
   if (!ctx_ || !chart) return nullptr;
   return FindModelForNative(*ctx_, *chart, native);
 }
 
 std::shared_ptr<ChartAxis> KrChartRenderer::FindModelForNative(ChartContext& ctx, KrChart& chart,
-                                                              const proxy::NSObject* native) {
+                                                               const proxy::NSObject* native) {
   if (!native) return nullptr;
   auto matches = [&](const std::shared_ptr<ChartAxis>& axis) {
     return axis && ctx.Peer(axis.get()).Get() == native;
@@ -275,14 +278,16 @@ std::shared_ptr<plat::ui::View> KrChartRenderer::HitTest(const plat::cg::Point& 
 #if KR_RENDERER_ELEMENT_PROXIES
     std::vector<std::shared_ptr<proxy::KRSeries>> series;
     try {
-      series = std::any_cast<std::vector<std::shared_ptr<proxy::KRSeries>>>(native->ValueForKey("series"));
+      series = std::any_cast<std::vector<std::shared_ptr<proxy::KRSeries>>>(
+          native->ValueForKey("series"));
     } catch (const std::exception&) {
     }
     for (const auto& s : series) {
       if (!s) continue;
       std::shared_ptr<plat::ui::View> markers;
       try {
-        markers = std::any_cast<std::shared_ptr<plat::ui::View>>(s->ValueForKey("markerRenderingView"));
+        markers =
+            std::any_cast<std::shared_ptr<plat::ui::View>>(s->ValueForKey("markerRenderingView"));
       } catch (const std::exception&) {
       }
       // The marker view covers the plot; a touch lands on it where it shows a view of its own
@@ -307,9 +312,9 @@ std::shared_ptr<plat::ui::View> KrChartRenderer::HitTest(const plat::cg::Point& 
 #endif
     if (interactive) {
       try {
-        if (FrameContains(std::any_cast<std::shared_ptr<plat::ui::View>>(
-                              native->ValueForKey("tooltipView")),
-                          p))
+        if (FrameContains(
+                std::any_cast<std::shared_ptr<plat::ui::View>>(native->ValueForKey("tooltipView")),
+                p))
           return base();
       } catch (const std::exception&) {
       }
@@ -320,7 +325,8 @@ std::shared_ptr<plat::ui::View> KrChartRenderer::HitTest(const plat::cg::Point& 
         for (const auto& info : trackball->TrackballPointsInfo()) {
           if (!info) continue;
           try {
-            if (FrameContains(std::any_cast<std::shared_ptr<plat::ui::View>>(info->ValueForKey("view")), p))
+            if (FrameContains(
+                    std::any_cast<std::shared_ptr<plat::ui::View>>(info->ValueForKey("view")), p))
               return base();
           } catch (const std::exception&) {
           }

@@ -10,9 +10,7 @@ namespace {
 // The binding keeps a view proxy's engine object as the platform view it is, but answers it
 // only to its own classes; a class derived from the proxy root may name the member.
 struct HandleAccess : proxy::UIView {
-  static void* Raw(const proxy::NSObject& object) {
-    return (object.*(&HandleAccess::RawHandle))();
-  }
+  static void* Raw(const proxy::NSObject& object) { return (object.*(&HandleAccess::RawHandle))(); }
 };
 }  // namespace
 

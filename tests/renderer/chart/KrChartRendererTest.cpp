@@ -43,9 +43,8 @@ class RendererTest : public ::testing::Test {
             native.SetPrimaryAxis(axis);
         });
 #if KR_RENDERER_ELEMENT_PROXIES
-    SeriesKinds().Add<ProbeLineSeries>([](ChartContext&, ProbeLineSeries&) {
-      return std::make_shared<proxy::KRLineSeries>();
-    });
+    SeriesKinds().Add<ProbeLineSeries>(
+        [](ChartContext&, ProbeLineSeries&) { return std::make_shared<proxy::KRLineSeries>(); });
 #endif
   }
 
@@ -144,7 +143,8 @@ TEST_F(RendererTest, HitTestKeepsTouchesOutsideThePlotAndFarFromBehavioursOnTheF
   renderer->Control()->layoutIfNeeded();
   const plat::cg::Rect plot = renderer->NativeChart()->SeriesClipRect();
   if (plot.size.width > 0 && plot.size.height > 0) {
-    plat::cg::Point inside{plot.origin.x + plot.size.width / 2, plot.origin.y + plot.size.height / 2};
+    plat::cg::Point inside{plot.origin.x + plot.size.width / 2,
+                           plot.origin.y + plot.size.height / 2};
     // No behaviours and no exploding first series: the touch stays with the forms side.
     EXPECT_EQ(renderer->HitTest(inside, nullptr), view);
   }
