@@ -25,8 +25,9 @@ using Kestrune::KrChart::XForms::iOS::Renderers::KrChartRenderer;
 
 constexpr int kSeries = 50;
 
-std::shared_ptr<model::LineSeries> MakeSeries(int i) {
+std::shared_ptr<model::LineSeries> MakeSeries(int i, const std::shared_ptr<model::ChartAxis>& x) {
   auto s = std::make_shared<model::LineSeries>();
+  s->SetXAxis(x);
   s->SetStrokeWidth(1.5 + i % 3);
   // Set away and back, so that a setting left at its default is recorded too.
   s->SetIsVisible(false);
@@ -40,6 +41,7 @@ std::shared_ptr<model::LineSeries> MakeSeries(int i) {
   s->SetSelectedDataPointIndex(i % 5);
   s->SetSelectedDataPointColor(xf::Color(1, 0, 0));
   s->SetOpacity(0.9);
+  s->SetEnableAnimation(false);
   s->SetEnableAnimation(true);
   s->SetAnimationDuration(0.5);
   s->SetIsTransposed(true);
@@ -62,14 +64,15 @@ std::shared_ptr<model::LineSeries> MakeSeries(int i) {
 
 std::shared_ptr<model::KrChart> MakeChart() {
   auto chart = std::make_shared<model::KrChart>();
-  chart->SetPrimaryAxis(std::make_shared<model::CategoryAxis>());
+  auto x = std::make_shared<model::CategoryAxis>();
+  chart->SetPrimaryAxis(x);
   chart->SetSecondaryAxis(std::make_shared<model::NumericalAxis>());
   chart->SetLegend(std::make_shared<model::ChartLegend>());
   chart->Title()->SetText("Fifty series");
   chart->ChartBehaviors()->Add(std::make_shared<model::ChartTrackballBehavior>());
   chart->ChartBehaviors()->Add(std::make_shared<model::ChartZoomPanBehavior>());
   for (int i = 0; i < kSeries; ++i)
-    chart->Series()->Add(MakeSeries(i));
+    chart->Series()->Add(MakeSeries(i, x));
   return chart;
 }
 
