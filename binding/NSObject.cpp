@@ -43,7 +43,10 @@ NSObject::~NSObject() {
 }
 
 void NSObject::Release() noexcept {
+  // The link lives in the trampoline, which letting go of the handle may free: it is not
+  // touched again (a disposed proxy is released once more when it is destroyed).
   if (link_) link_->Detach();
+  link_ = nullptr;
   Leave(handle_.identity, this);
   handle_ = {};
 }
