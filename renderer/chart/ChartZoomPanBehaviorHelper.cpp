@@ -1,6 +1,7 @@
 #include "renderer/chart/ChartZoomPanBehaviorHelper.h"
 
-#include "platform/ui/GestureRecognizer.h"
+#include "model/series/ChartBehavior.h"
+#include "platform//ui/GestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/View.h"
