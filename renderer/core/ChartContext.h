@@ -27,7 +27,10 @@ class ChartContext : public std::enable_shared_from_this<ChartContext> {
 
   std::shared_ptr<KrChart> Chart() const { return chart_.lock(); }
   const std::shared_ptr<proxy::KRChart>& NativeChart() const { return nativeChart_; }
-  void SetNativeChart(std::shared_ptr<proxy::KRChart> chart) { nativeChart_ = std::move(chart); }
+  // Also makes the context findable from its engine chart (For).
+  void SetNativeChart(std::shared_ptr<proxy::KRChart> chart);
+  // The live context that serves an engine chart, or null.
+  static std::shared_ptr<ChartContext> For(const proxy::KRChart* chart);
 
   PeerStore& Peers() const { return *peers_; }
   // Whether the counterparts are kept apart from the model (an off-screen chart).

@@ -1,6 +1,8 @@
 #include "renderer/mapping/Mapping.h"
 
 #include "binding/generated/ChartProxies.h"
+#include "model/chart/ChartDataMarker.h"
+#include "model/chart/ChartLegend.h"
 #include "model/chart/ChartStripLine.h"
 #include "model/chart/RangeAxisBase.h"
 #include "model/control/KrChart.h"

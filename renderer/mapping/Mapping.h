@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "renderer/mapping/PropertyRows.h"
@@ -68,10 +69,9 @@ struct RendererHooks {
   std::function<std::shared_ptr<proxy::KRChartDelegate>(ChartContext&)> createDelegate;
   // A tooltip behaviour helper that no model behaviour stands behind; unset: none is added.
   std::function<std::shared_ptr<proxy::NSObject>(ChartContext&)> createTooltipHelper;
-  // Whether the engine chart already has a tooltip behaviour, and how a behaviour is added
-  // (the engine's behaviour list is reached through the behaviour proxies).
-  std::function<bool(proxy::KRChart&)> hasTooltipBehavior;
-  std::function<void(proxy::KRChart&, const std::shared_ptr<proxy::NSObject>&)> addChartBehavior;
+  // The chart's property-changing handler (it releases the old value of a chart property
+  // before it is replaced); the renderer subscribes it while it serves the chart.
+  std::function<void(ChartContext&, KrChart&, const std::string& name)> onChartPropertyChanging;
   // Releases the renderer's subscriptions of one chart's element (called at detach, in the
   // chart's order); unset: only the handlers in the chart's book are taken off.
   std::function<void(ChartContext&, ChartSeries&)> unhookSeries;
@@ -82,6 +82,8 @@ struct RendererHooks {
   // follows a style shared by several axes onto each); unset: every handler on it is taken off.
   std::function<void(ChartContext&, ChartAxis&, std::string_view, xf::BindableObject&)>
       releaseAxisStyle;
+  // The chart title's and colour model's handlers (beyond what the book holds).
+  std::function<void(ChartContext&, KrChart&)> unhookTitleAndColorModel;
 };
 RendererHooks& Hooks();
 

@@ -2,6 +2,7 @@
 
 #include "binding/generated/AxesProxies.h"
 #include "binding/generated/SettingsProxies.h"
+#include "model/chart/ChartColorModel.h"
 #include "model/chart/ChartStripLine.h"
 #include "model/chart/RangeAxisBase.h"
 #include "platform/foundation/DateFormatter.h"

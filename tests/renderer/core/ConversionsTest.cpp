@@ -137,8 +137,8 @@ TEST(Conversions, XValues) {
   EXPECT_EQ(ToNativeXValue(xf::Object::From(7)), plat::ns::Value::number(7));
   EXPECT_EQ(ToNativeXValue(xf::Object::From(true)), plat::ns::Value::number(1));
   EXPECT_EQ(ToNativeXValue(xf::Object::From(std::string("Mon"))), plat::ns::Value::string("Mon"));
-  auto date = ToNativeXValue(
-      xf::Object::From(xf::DateTime(2001, 1, 1, 0, 0, 0, 0, xf::DateTimeKind::Utc)));
+  auto date =
+      ToNativeXValue(xf::Object::From(xf::DateTime(2001, 1, 1, 0, 0, 0, 0, xf::DateTimeKind::Utc)));
   ASSERT_TRUE(date.isDate());
   EXPECT_DOUBLE_EQ(date.doubleValue(), kReference2001);
 }
