@@ -124,9 +124,10 @@ TEST_F(IndicatorMapping, BaseProperties) {
   EXPECT_FALSE(n->Visible());
   EXPECT_EQ(n->AnimationDuration(), 0.3) << "unchanged";
   EXPECT_EQ(n->LineWidth(), static_cast<double>(1.1f)) << "through single precision";
-  for (double width : {kNaN, kInf, 1e300}) {
+  for (double width : {kNaN, kInf, 1e300, -1e300}) {
     indicator->SetStrokeWidth(width);
     DispatchIndicatorPropertyChange(*ctx_, *indicator, "StrokeWidth");
+    EXPECT_EQ(n->LineWidth(), static_cast<double>(1.1f)) << width;
   }
   EXPECT_FALSE(MapIndicatorOfKind(*ctx_, "ItemsSource", *indicator, *n)) << "a data name";
   EXPECT_FALSE(MapIndicatorOfKind(*ctx_, "Volume", *indicator, *n));
