@@ -280,6 +280,21 @@ struct ValueIn {
     return plat::ns::Date(value.doubleValue());
   }
 };
+// A nil-able value word: nil (or the null object) reaches the engine as none. Only the forms
+// that can hold none are offered; a plain number or date conversion would let std::optional's
+// converting constructor turn nil into a NaN value.
+struct OptionalValueIn {
+  const plat::ns::Value& value;
+  operator plat::ns::Value() const { return value; }
+  operator std::optional<double>() const noexcept {
+    if (value.isNil() || value.isNull()) return std::nullopt;
+    return value.doubleValue();
+  }
+  operator std::optional<plat::ns::Date>() const noexcept {
+    if (value.isNil() || value.isNull()) return std::nullopt;
+    return plat::ns::Date(value.doubleValue());
+  }
+};
 // An object word whose value holds a proxy reaches the engine as the proxy's engine object.
 plat::ns::Value UnwrapValue(const plat::ns::Value& value);
 

@@ -186,7 +186,7 @@ void KRAxis::SetInterval(const plat::ns::Value& value) {
   const plat::ns::Value in_value = detail::UnwrapValue(value);
   auto* h = detail::NativeOf<kr::KRAxis>(*this);
   if (!h) return;
-  h->setInterval(detail::ValueIn{in_value});
+  h->setInterval(detail::OptionalValueIn{in_value});
 }
 
 bool KRAxis::IsInversed() const {
@@ -528,7 +528,7 @@ void KRRangeAxisBase::SetMaximum(const plat::ns::Value& value) {
   const plat::ns::Value in_value = detail::UnwrapValue(value);
   auto* h = detail::NativeOf<kr::KRRangeAxisBase>(*this);
   if (!h) return;
-  h->setMaximum(detail::ValueIn{in_value});
+  h->setMaximum(detail::OptionalValueIn{in_value});
 }
 
 plat::ns::Value KRRangeAxisBase::Minimum() const {
@@ -541,7 +541,7 @@ void KRRangeAxisBase::SetMinimum(const plat::ns::Value& value) {
   const plat::ns::Value in_value = detail::UnwrapValue(value);
   auto* h = detail::NativeOf<kr::KRRangeAxisBase>(*this);
   if (!h) return;
-  h->setMinimum(detail::ValueIn{in_value});
+  h->setMinimum(detail::OptionalValueIn{in_value});
 }
 
 std::shared_ptr<KRAxisGridLineStyle> KRRangeAxisBase::MinorGridLineStyle() const {
@@ -1021,7 +1021,7 @@ void KRChartStripLine::SetSegmentEndValue(const plat::ns::Value& value) {
   const plat::ns::Value in_value = detail::UnwrapValue(value);
   auto* h = detail::NativeOf<kr::KRChartStripLine>(*this);
   if (!h) return;
-  h->setSegmentEndValue(detail::ValueIn{in_value});
+  h->setSegmentEndValue(detail::OptionalValueIn{in_value});
 }
 
 plat::ns::Value KRChartStripLine::SegmentStartValue() const {
@@ -1034,7 +1034,7 @@ void KRChartStripLine::SetSegmentStartValue(const plat::ns::Value& value) {
   const plat::ns::Value in_value = detail::UnwrapValue(value);
   auto* h = detail::NativeOf<kr::KRChartStripLine>(*this);
   if (!h) return;
-  h->setSegmentStartValue(detail::ValueIn{in_value});
+  h->setSegmentStartValue(detail::OptionalValueIn{in_value});
 }
 
 std::string KRChartStripLine::Text() const {
@@ -1156,7 +1156,7 @@ plat::ns::Value KRChartDateTimeStripLine::RepeatUntil() const {
 void KRChartDateTimeStripLine::SetRepeatUntil(const plat::ns::Value& value) {
   auto* h = detail::NativeOf<kr::KRChartDateTimeStripLine>(*this);
   if (!h) return;
-  h->setRepeatUntil(detail::ValueIn{value});
+  h->setRepeatUntil(detail::OptionalValueIn{value});
 }
 
 plat::ns::Value KRChartDateTimeStripLine::Start() const {
@@ -1168,7 +1168,7 @@ plat::ns::Value KRChartDateTimeStripLine::Start() const {
 void KRChartDateTimeStripLine::SetStart(const plat::ns::Value& value) {
   auto* h = detail::NativeOf<kr::KRChartDateTimeStripLine>(*this);
   if (!h) return;
-  h->setStart(detail::ValueIn{value});
+  h->setStart(detail::OptionalValueIn{value});
 }
 
 std::int32_t KRChartDateTimeStripLine::WidthType() const {

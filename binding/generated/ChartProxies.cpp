@@ -162,7 +162,7 @@ std::shared_ptr<KRAxis> KRChart::PrimaryAxis() const {
 }
 
 void KRChart::SetPrimaryAxis(const std::shared_ptr<KRAxis>& value) {
-  auto in_value = detail::InObject<kr::KRAxis>(value, "value");
+  auto in_value = detail::InOptionalObject<kr::KRAxis>(value);
   auto* h = detail::NativeOf<kr::KRChart>(*this);
   if (!h) return;
   h->setPrimaryAxis(in_value);
@@ -175,7 +175,7 @@ std::shared_ptr<KRRangeAxisBase> KRChart::SecondaryAxis() const {
 }
 
 void KRChart::SetSecondaryAxis(const std::shared_ptr<KRRangeAxisBase>& value) {
-  auto in_value = detail::InObject<kr::KRRangeAxisBase>(value, "value");
+  auto in_value = detail::InOptionalObject<kr::KRRangeAxisBase>(value);
   auto* h = detail::NativeOf<kr::KRChart>(*this);
   if (!h) return;
   h->setSecondaryAxis(in_value);

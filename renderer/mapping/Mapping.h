@@ -9,7 +9,9 @@
 
 namespace xf {
 class BindableObject;
-}
+class RefObject;
+class PropertyChangingEventArgs;
+}  // namespace xf
 
 namespace Kestrune::KrChart::iOS {
 class KRChartDelegate;
@@ -84,6 +86,13 @@ struct RendererHooks {
       releaseAxisStyle;
   // The chart title's and colour model's handlers (beyond what the book holds).
   std::function<void(ChartContext&, KrChart&)> unhookTitleAndColorModel;
+  // What the strip-line mapping follows besides a strip line (its label style), released with it.
+  std::function<void(ChartContext&, ChartStripLine&)> unhookStripLineChildren;
+  // An indicator's property-changing handler (it releases an axis about to be replaced), and
+  // the release of an indicator's axes when the chart lets the indicator go.
+  std::function<void(ChartContext&, xf::RefObject&, const xf::PropertyChangingEventArgs&)>
+      indicatorPropertyChanging;
+  std::function<void(ChartContext&, TechnicalIndicator&)> releaseIndicatorAxes;
 };
 RendererHooks& Hooks();
 

@@ -243,6 +243,7 @@ void HookStripLine(ChartContext& ctx, ChartStripLine& line) {
 }
 
 void UnhookStripLine(ChartContext& ctx, ChartStripLine& line) {
+  if (const auto& children = Hooks().unhookStripLineChildren) children(ctx, line);
   ctx.Handlers().Remove(line, line.PropertyChanged(), kOnStripLinePropertyChanged);
 }
 

@@ -20,6 +20,8 @@ namespace {
 class ProbeAxis : public NumericalAxis {};
 class ProbeDateAxis : public DateTimeAxis {};
 class ProbeStripLine : public ChartNumericalStripLine {};
+// A numerical strip line whose kind makes no engine strip line.
+class KindlessStripLine : public ChartNumericalStripLine {};
 
 struct Probe {
   int replays = 0;
@@ -47,6 +49,10 @@ class Counterparts : public ::testing::Test {
     StripLineKinds().Add<ProbeStripLine>([](ChartContext&, ProbeStripLine&) {
       return std::make_shared<proxy::KRChartNumericalStripLine>();
     });
+    StripLineKinds().Add<KindlessStripLine>(
+        [](ChartContext&, KindlessStripLine&) -> std::shared_ptr<proxy::NSObject> {
+          return nullptr;
+        });
     StripLineRows().Add<ProbeStripLine, proxy::KRChartNumericalStripLine>(
         "Width", [](ChartContext&, ProbeStripLine& line, proxy::KRChartNumericalStripLine& n) {
           probe().names.push_back("Width");
@@ -208,7 +214,7 @@ TEST_F(Counterparts, StripLinesOfNoKindOrWithoutAnEngineAxisChangeNothing) {
   // A strip line of no kind gets no engine strip line, and its removal sends nothing.
   auto native = std::make_shared<proxy::KRNumericalAxis>();
   FollowStripLines(*ctx, lines.get(), native);
-  auto plain = std::make_shared<ChartNumericalStripLine>();
+  auto plain = std::make_shared<KindlessStripLine>();
   lines->Add(plain);
   EXPECT_TRUE(native->StripLines().empty());
   lines->Remove(plain);
