@@ -435,6 +435,20 @@ TEST_F(AxisMapping, AReplacedStyleIsReplayedOntoTheSameEngineStyleAfterTheDefaul
   EXPECT_EQ(ctx_->Handlers().CountOn(*newStyle), 0u);
 }
 
+TEST_F(AxisMapping, TheAxisTitleIsReplayedAndFollowed) {
+  auto axis = std::make_shared<DateTimeAxis>();
+  auto title = axis->Title();
+  title->SetText("Date");
+  auto n = Engine<proxy::KRDateTimeAxis>(*axis);
+  EXPECT_EQ(n->Title()->Text(), "Date");
+  title->SetText("When");
+  EXPECT_EQ(n->Title()->Text(), "When");
+  axis->SetTitle(std::make_shared<ChartAxisTitle>());
+  EXPECT_EQ(n->Title()->Text(), "") << "the renderer's default, not the old title's";
+  title->SetText("Late");
+  EXPECT_EQ(n->Title()->Text(), "");
+}
+
 TEST_F(AxisMapping, ANewTickStyleKeepsTheAxisTickPosition) {
   auto axis = std::make_shared<NumericalAxis>();
   axis->SetTickPosition(AxisElementPosition::Inside);
