@@ -1,6 +1,7 @@
 #include "renderer/chart/ChartBehaviorHelper.h"
 
 #include "model/series/ChartBehavior.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
@@ -15,7 +16,8 @@ bool BehaviorHelperBase<Proxy>::CallHook(ByName hook, std::initializer_list<floa
   if (!behavior) return false;
   std::vector<xf::Object> boxed;
   boxed.reserve(arguments.size());
-  for (float value : arguments) boxed.push_back(xf::Object::From(value));
+  for (float value : arguments)
+    boxed.push_back(xf::Object::From(value));
   return InvokeNonPublicMethod(*behavior, hook, boxed);
 }
 
@@ -52,7 +54,10 @@ bool BehaviorHelperBase<Proxy>::RecognizerLocation(const plat::ui::GestureRecogn
 
 template <class Proxy>
 void BehaviorHelperBase<Proxy>::RunEngineTouch(Phase phase, const Touches& touches,
-                                               const EventPtr& event) {
+                                               const EventPtr& given) {
+  // The engine may deliver a touch without its event; the binding takes none, so the engine's
+  // handling gets an empty one rather than a failure in the middle of its own callback.
+  const EventPtr event = given ? given : std::make_shared<plat::ui::Event>();
   switch (phase) {
     case Phase::Began:
       Proxy::TouchesBeganWithEvent(touches, event);
@@ -76,8 +81,8 @@ void BehaviorHelperBase<Proxy>::HandleTouch(Phase phase, const Touches& touches,
   if (!TouchLocation(touches, x, y)) return;
   bool& flag = phase == Phase::Began ? touchBegan_ : touchMoved_;
   flag = false;
-  const bool ran = CallHook(phase == Phase::Began ? ByName::OnTouchBegan : ByName::OnTouchMoved,
-                            {x, y});
+  const bool ran =
+      CallHook(phase == Phase::Began ? ByName::OnTouchBegan : ByName::OnTouchMoved, {x, y});
   if (ran && flag) RunEngineTouch(phase, touches, event);
   flag = false;
 }
@@ -93,7 +98,8 @@ void BehaviorHelperBase<Proxy>::HandleTouchEnd(Phase engine, const Touches& touc
   if (ran && touchEnded_) {
     if (taps == 2) {
       doubleTap_ = false;
-      if (CallHook(ByName::OnDoubleTap, {x, y}) && doubleTap_) RunEngineTouch(engine, touches, event);
+      if (CallHook(ByName::OnDoubleTap, {x, y}) && doubleTap_)
+        RunEngineTouch(engine, touches, event);
       doubleTap_ = false;
     } else {
       RunEngineTouch(engine, touches, event);

@@ -68,8 +68,7 @@ class BehaviorHelperBase : public Proxy {
   bool CallHook(ByName hook, std::initializer_list<float> arguments);
   // The location of the first touch (or of a recogniser) in the engine chart's view.
   bool TouchLocation(const Touches& touches, float& x, float& y, int* tapCount = nullptr) const;
-  bool RecognizerLocation(const plat::ui::GestureRecognizer& recognizer, float& x,
-                          float& y) const;
+  bool RecognizerLocation(const plat::ui::GestureRecognizer& recognizer, float& x, float& y) const;
   std::shared_ptr<plat::ui::View> ChartView() const;
 
   std::weak_ptr<ChartBehavior> behavior_;

@@ -22,7 +22,8 @@ class ChartDelegate : public proxy::KRChartDelegateBase<ChartDelegate> {
  public:
   // The context is held weakly: the engine chart the delegate serves belongs to it.
   explicit ChartDelegate(const std::shared_ptr<ChartContext>& context);
-  ChartDelegate(const std::shared_ptr<KrChart>& chart, const std::shared_ptr<ChartContext>& context);
+  ChartDelegate(const std::shared_ptr<KrChart>& chart,
+                const std::shared_ptr<ChartContext>& context);
   std::string className() const override { return "Kestrune_KrChart_XForms_iOS_ChartDelegate"; }
 
   std::shared_ptr<KrChart> FormsChart() const { return formsChart_.lock(); }
@@ -49,8 +50,9 @@ class ChartDelegate : public proxy::KRChartDelegateBase<ChartDelegate> {
                      const std::shared_ptr<proxy::KRChartZoomingInfo>& info) override;
   void ChartDidZoom(const std::shared_ptr<proxy::KRChart>& chart,
                     const std::shared_ptr<proxy::KRChartZoomInfo>& info) override;
-  void ChartWillSelectionZoom(const std::shared_ptr<proxy::KRChart>& chart,
-                              const std::shared_ptr<proxy::KRChartSelectionZoomingInfo>& info) override;
+  void ChartWillSelectionZoom(
+      const std::shared_ptr<proxy::KRChart>& chart,
+      const std::shared_ptr<proxy::KRChartSelectionZoomingInfo>& info) override;
   void ChartDidSelectionZoom(const std::shared_ptr<proxy::KRChart>& chart,
                              const std::shared_ptr<proxy::KRChartSelectionZoomInfo>& info) override;
   void ChartDidResetZoom(const std::shared_ptr<proxy::KRChart>& chart,

@@ -10,6 +10,7 @@
 #include "model/chart/ChartAxis.h"
 #include "model/control/KrChart.h"
 #include "model/series/CartesianSeries.h"
+#include "model/series/ChartBehavior.h"
 #include "platform/forms/Collections.h"
 #include "platform/forms/Element.h"
 #include "platform/forms/Services.h"

@@ -8,6 +8,7 @@
 #include "model/chart/ChartAxis.h"
 #include "model/control/KrChart.h"
 #include "model/series/ChartBehavior.h"
+#include "platform/animation/Layer.h"
 #include "platform/forms/Element.h"
 #include "platform/forms/Services.h"
 #include "platform/foundation/SafeFileWrite.h"
@@ -15,7 +16,6 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Image.h"
-#include "platform/animation/Layer.h"
 #include "platform/ui/ImageContext.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -160,8 +160,7 @@ void ChartPlatformBridge::ZoomToRange(const xf::Object& peer, const xf::Object& 
   auto* h = PeerAs<ChartZoomPanBehaviorHelper>(peer);
   auto axis = std::dynamic_pointer_cast<proxy::KRAxis>(axisPeer.Ref());
   if (!h || !axis) return;
-  h->ZoomAxisFromRangeStartToRangeEnd(axis,
-                                      plat::ns::Value::date(ToNSDate(start).secondsSince1970),
+  h->ZoomAxisFromRangeStartToRangeEnd(axis, plat::ns::Value::date(ToNSDate(start).secondsSince1970),
                                       plat::ns::Value::date(ToNSDate(end).secondsSince1970));
   CopyZoomOf(*h);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/chart/ChartPlatformService.h"
+#include "renderer/core/RendererTypes.h"
 
 namespace Kestrune::KrChart::XForms::iOS {
 

@@ -52,7 +52,8 @@ void ChartSelectionBehaviorHelper::DidDataPointSelect(
   if (behavior) InvokeNonPublicMethod(*behavior, ByName::OnSelectionChanged, {xf::Object(args)});
 }
 
-void ChartSelectionBehaviorHelper::ContinueSelectionChanged(const XForms::ChartSelectionEventArgs&) {
+void ChartSelectionBehaviorHelper::ContinueSelectionChanged(
+    const XForms::ChartSelectionEventArgs&) {
   if (!changedInfo_) return;
   continueChanged_ = true;
   DidDataPointSelect(changedInfo_);

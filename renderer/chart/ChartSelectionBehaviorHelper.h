@@ -36,7 +36,8 @@ class ChartSelectionBehaviorHelper : public BehaviorHelperBase<proxy::KRChartSel
   void ContinueSelectionChanging(const XForms::ChartSelectionEventArgs& args);
   void ContinueSelectionChanged(const XForms::ChartSelectionEventArgs& args);
 
-  void WillDataPointSelect(const std::shared_ptr<proxy::KRChartSelectionChangingInfo>& info) override;
+  void WillDataPointSelect(
+      const std::shared_ptr<proxy::KRChartSelectionChangingInfo>& info) override;
   void DidDataPointSelect(const std::shared_ptr<proxy::KRChartSelectionInfo>& info) override;
 
   void TouchesBeganWithEvent(const Touches& touches, const EventPtr& event) override;

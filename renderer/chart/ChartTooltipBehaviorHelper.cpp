@@ -7,7 +7,7 @@
 #include "model/control/KrChart.h"
 #include "model/series/ChartBehavior.h"
 #include "model/series/ChartSeries.h"
-#include "platform/ui/View.h"
+#include "platform//ui/View.h"
 #include "renderer/chart/ChartEventSupport.h"
 
 namespace Kestrune::KrChart::XForms::iOS {

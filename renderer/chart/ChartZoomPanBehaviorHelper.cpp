@@ -1,6 +1,7 @@
 #include "renderer/chart/ChartZoomPanBehaviorHelper.h"
 
-#include "platform/ui/GestureRecognizer.h"
+#include "model/series/ChartBehavior.h"
+#include "platform//ui/GestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -53,7 +54,9 @@ void ChartZoomPanBehaviorHelper::PinchWithGestureRecognizer(
   }
   if (!pinchBegan_) return;
   if (state == ZoomPanState::Changed) {
-    CallHook(ByName::OnPinching, {x, y, scale});
+    // A request made by a hook that then failed does not count.
+    const bool before = pinchChanged_;
+    if (!CallHook(ByName::OnPinching, {x, y, scale})) pinchChanged_ = before;
     if (pinchChanged_) KRChartZoomPanBehavior::PinchWithGestureRecognizer(recognizer);
   } else if (ZoomPanGestureEnds(state)) {
     // The engine sees the end of a pinch it followed, and the model hears of every end.

@@ -1,0 +1,216 @@
+// Behaviour helpers under scripted touches and gestures: the model's hooks hear every input,
+// and the engine handles it only when a hook asks (through the platform bridge).
+#include "renderer/chart/ChartBehaviorHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "model/series/ChartZoomPanBehavior.h"
+#include "platform/ui/Touch.h"
+#include "renderer/chart/ChartSelectionBehaviorHelper.h"
+#include "renderer/chart/ChartTooltipBehaviorHelper.h"
+#include "renderer/chart/ChartZoomPanBehaviorHelper.h"
+#include "tests/renderer/chart/EventTestSupport.h"
+
+namespace kr_events_test {
+namespace {
+
+// A zoom-and-pan behaviour whose hooks log and ask for the engine only when told.
+class ScriptedZoomPan : public model::ChartZoomPanBehavior {
+ public:
+  std::vector<std::string> log;
+  bool acceptPinch = true, askPinching = true, askPan = true, askTouch = true, askDoubleTap = true;
+  bool throwInPinching = false;
+
+ protected:
+  void OnTouchBegan(float x, float y) override {
+    log.push_back("began");
+    if (askTouch) ChartZoomPanBehavior::OnTouchBegan(x, y);
+  }
+  void OnTouchEnded(float x, float y) override {
+    log.push_back("ended");
+    if (askTouch) ChartZoomPanBehavior::OnTouchEnded(x, y);
+  }
+  void OnDoubleTap(float x, float y) override {
+    log.push_back("doubleTap");
+    if (askDoubleTap) ChartZoomPanBehavior::OnDoubleTap(x, y);
+  }
+  void OnPinchStarted(float x, float y, float scale) override {
+    log.push_back("pinchStarted");
+    if (acceptPinch) ChartZoomPanBehavior::OnPinchStarted(x, y, scale);
+  }
+  void OnPinching(float x, float y, float scale) override {
+    if (log.empty() || log.back() != "pinching") log.push_back("pinching");
+    if (askPinching) ChartZoomPanBehavior::OnPinching(x, y, scale);
+    if (throwInPinching) throw std::runtime_error("hook failed");
+  }
+  void OnPinchEnded(float x, float y, float scale) override {
+    log.push_back("pinchEnded");
+    ChartZoomPanBehavior::OnPinchEnded(x, y, scale);
+  }
+  void OnPanning(float x, float y, float tx, float ty) override {
+    if (log.empty() || log.back() != "panning") log.push_back("panning");
+    if (askPan) ChartZoomPanBehavior::OnPanning(x, y, tx, ty);
+  }
+};
+
+class ZoomPanHelperTest : public ::testing::Test {
+ protected:
+  ZoomPanHelperTest() {
+    f.chart->ChartBehaviors()->Add(behavior);
+    helper->SetBehavior(behavior);
+    helper->SetContext(f.context);
+    behavior->SetNativePeer(helper);
+    f.native->AddChartBehavior(helper);
+    // The engine's zoom steps announce themselves through the delegate.
+    f.chart->ZoomChanging.Add(
+        [this](xf::RefObject&, model::ChartZoomDeltaEventArgs&) { ++engineZooms; });
+    f.loop->runUntilIdle();
+  }
+  ~ZoomPanHelperTest() override { behavior->SetNativePeer(nullptr); }
+
+  EventChart f;
+  std::shared_ptr<ScriptedZoomPan> behavior = std::make_shared<ScriptedZoomPan>();
+  std::shared_ptr<rend::ChartZoomPanBehaviorHelper> helper =
+      std::make_shared<rend::ChartZoomPanBehaviorHelper>();
+  int engineZooms = 0;
+};
+
+TEST_F(ZoomPanHelperTest, APinchReachesTheHooksAndTheEngineOnlyWhenAsked) {
+  f.script.pinch(f.at(0.5, 0.5), 60, 180, 8, 0.3);
+  f.loop->runUntilIdle();
+  // The fingers' own end arrives among the pinch's last steps; the pinch hooks keep their order.
+  std::vector<std::string> pinch;
+  for (const auto& entry : behavior->log)
+    if (entry.starts_with("pinch") && (pinch.empty() || pinch.back() != entry))
+      pinch.push_back(entry);
+  EXPECT_EQ(pinch, (std::vector<std::string>{"pinchStarted", "pinching", "pinchEnded"}));
+  EXPECT_EQ(behavior->log.front(), "began");
+  EXPECT_GT(engineZooms, 0);
+  EXPECT_LT(f.engineX->ZoomFactor(), 1);
+
+  // A start hook that does not accept hides the whole pinch from the engine.
+  behavior->log.clear();
+  behavior->acceptPinch = false;
+  const float factor = f.engineX->ZoomFactor();
+  engineZooms = 0;
+  f.script.pinch(f.at(0.5, 0.5), 60, 180, 8, 0.3);
+  f.loop->runUntilIdle();
+  EXPECT_EQ(behavior->log, (std::vector<std::string>{"began", "pinchStarted", "ended"}));
+  EXPECT_EQ(engineZooms, 0);
+  EXPECT_FLOAT_EQ(f.engineX->ZoomFactor(), factor);
+  EXPECT_FALSE(helper->PinchAccepted());
+}
+
+TEST_F(ZoomPanHelperTest, AFailingPinchingHookIsNotARequestAndTheFlagsClearAtTheEnd) {
+  behavior->throwInPinching = true;
+  f.script.pinch(f.at(0.5, 0.5), 60, 180, 8, 0.3);
+  f.loop->runUntilIdle();
+  EXPECT_EQ(engineZooms, 0);
+  EXPECT_FLOAT_EQ(f.engineX->ZoomFactor(), 1);
+  EXPECT_FALSE(helper->PinchAccepted());
+  EXPECT_FALSE(helper->PinchingRequested());
+}
+
+TEST_F(ZoomPanHelperTest, ACancelledPinchRunsTheEndPath) {
+  // Two fingers down and spreading, then the system cancels both.
+  const auto c = f.at(0.5, 0.5);
+  f.script.down(0, {c.x - 30, c.y}).down(1, {c.x + 30, c.y});
+  for (int i = 1; i <= 4; ++i) {
+    f.script.wait(0.03).event({{0, plat::ui::TouchPhase::Moved, {c.x - 30 - 10.0 * i, c.y}, 1},
+                               {1, plat::ui::TouchPhase::Moved, {c.x + 30 + 10.0 * i, c.y}, 1}});
+  }
+  f.script.cancel(0).cancel(1);
+  f.loop->runUntilIdle();
+  ASSERT_FALSE(behavior->log.empty());
+  EXPECT_NE(std::find(behavior->log.begin(), behavior->log.end(), "pinchEnded"),
+            behavior->log.end());
+  EXPECT_FALSE(helper->PinchAccepted());
+  EXPECT_FALSE(helper->PinchingRequested());
+}
+
+TEST_F(ZoomPanHelperTest, APanEndsWithTheTouchEndHookAndMovesOnlyWhenAsked) {
+  helper->ZoomInFactor(0.5f);  // panning needs a zoomed axis
+  const double position = f.engineX->ZoomPosition();
+  behavior->askPan = false;
+  f.script.pan(f.at(0.6, 0.5), f.at(0.3, 0.5), 6, 0.3);
+  f.loop->runUntilIdle();
+  EXPECT_FLOAT_EQ(f.engineX->ZoomPosition(), position);
+  ASSERT_GE(behavior->log.size(), 2u);
+  EXPECT_EQ(behavior->log[behavior->log.size() - 2], "panning");
+  EXPECT_EQ(behavior->log.back(), "ended");
+  EXPECT_FALSE(helper->TouchEndedRequested());
+
+  behavior->askPan = true;
+  f.script.pan(f.at(0.6, 0.5), f.at(0.3, 0.5), 6, 0.3);
+  f.loop->runUntilIdle();
+  EXPECT_NE(f.engineX->ZoomPosition(), position);
+  EXPECT_DOUBLE_EQ(f.xAxis->ZoomPosition(), f.engineX->ZoomPosition());
+}
+
+TEST_F(ZoomPanHelperTest, ADoubleTapZoomsOnlyWhenTheDoubleTapHookAsks) {
+  behavior->askDoubleTap = false;
+  f.script.doubleTap(f.at(0.5, 0.5));
+  f.loop->runUntilIdle();
+  EXPECT_EQ(engineZooms, 0);
+  EXPECT_NE(std::find(behavior->log.begin(), behavior->log.end(), "doubleTap"),
+            behavior->log.end());
+  behavior->askDoubleTap = true;
+  f.script.wait(1).doubleTap(f.at(0.5, 0.5));
+  f.loop->runUntilIdle();
+  EXPECT_GT(engineZooms, 0);
+}
+
+// A plain behaviour whose hooks log; the touch-ended hook asks for the engine.
+class LoggingBehavior : public model::ChartSelectionBehavior {
+ public:
+  std::vector<std::string> log;
+  bool askEnded = true;
+
+ protected:
+  void OnTouchBegan(float, float) override { log.push_back("began"); }
+  void OnTouchEnded(float x, float y) override {
+    log.push_back("ended");
+    if (askEnded) ChartBehavior::OnTouchEnded(x, y);
+  }
+  void OnDoubleTap(float, float) override { log.push_back("doubleTap"); }
+};
+
+TEST(BehaviorHelperTest, TouchesReachTheHooksAndASecondTapAsksTheDoubleTapHook) {
+  EventChart f;
+  auto behavior = std::make_shared<LoggingBehavior>();
+  auto helper = std::make_shared<rend::ChartBehaviorHelper>();
+  helper->SetBehavior(behavior);
+  behavior->SetNativePeer(helper);
+  using Touches = std::vector<std::shared_ptr<plat::ui::Touch>>;
+  auto touch = [](int taps) {
+    return Touches{std::make_shared<plat::ui::Touch>(0, plat::cg::Point{NAN, 5}, 0, taps)};
+  };
+  helper->TouchesBeganWithEvent(touch(1), nullptr);
+  helper->TouchesEndedWithEvent(touch(1), nullptr);
+  helper->TouchesEndedWithEvent(touch(2), nullptr);
+  behavior->askEnded = false;
+  helper->TouchesEndedWithEvent(touch(2), nullptr);
+  helper->TouchesBeganWithEvent({}, nullptr);  // no touch: nothing at all
+  helper->TouchesBeganWithEvent({nullptr}, nullptr);
+  EXPECT_EQ(behavior->log,
+            (std::vector<std::string>{"began", "ended", "ended", "doubleTap", "ended"}));
+  EXPECT_FALSE(helper->TouchEndedRequested());
+  EXPECT_FALSE(helper->DoubleTapRequested());
+  behavior->SetNativePeer(nullptr);
+}
+
+TEST(TooltipHelperTest, WithoutAModelBehaviourEveryTouchGoesStraightToTheEngine) {
+  EventChart f;
+  auto helper = std::make_shared<rend::ChartTooltipBehaviorHelper>(f.chart);
+  f.native->AddChartBehavior(helper);
+  EXPECT_EQ(helper->FormsChart(), f.chart);
+  f.script.tap(f.at(0.5, 0.5));
+  f.script.down(0, f.at(0.4, 0.4)).cancel(0);
+  f.loop->runUntilIdle();
+  EXPECT_FALSE(helper->TouchBeganRequested());
+}
+
+}  // namespace
+}  // namespace kr_events_test

@@ -1,0 +1,210 @@
+// The platform bridge with right and wrong peers, and the image export under a temporary home.
+#include "renderer/chart/ChartPlatformBridge.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/axes/KRDateTimeAxis.h"
+#include "model/series/ChartZoomPanBehavior.h"
+#include "renderer/chart/ChartTrackballBehaviorHelper.h"
+#include "renderer/chart/ChartZoomPanBehaviorHelper.h"
+#include "tests/renderer/chart/EventTestSupport.h"
+
+namespace kr_events_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BridgeTest : public ::testing::Test {
+ protected:
+  BridgeTest() {
+    f.chart->ChartBehaviors()->Add(zoom);
+    helper->SetBehavior(zoom);
+    helper->SetContext(f.context);
+    zoom->SetNativePeer(helper);
+    f.native->AddChartBehavior(helper);
+    f.loop->runUntilIdle();
+  }
+  ~BridgeTest() override { zoom->SetNativePeer(nullptr); }
+
+  EventChart f;
+  rend::ChartPlatformBridge bridge;
+  std::shared_ptr<model::ChartZoomPanBehavior> zoom =
+      std::make_shared<model::ChartZoomPanBehavior>();
+  std::shared_ptr<rend::ChartZoomPanBehaviorHelper> helper =
+      std::make_shared<rend::ChartZoomPanBehaviorHelper>();
+};
+
+TEST_F(BridgeTest, ZoomsReachTheEngineAndComeBackToTheModelAxes) {
+  zoom->ZoomIn();
+  EXPECT_LT(f.engineX->ZoomFactor(), 1);
+  EXPECT_DOUBLE_EQ(f.xAxis->ZoomFactor(), f.engineX->ZoomFactor());
+  zoom->ResetZoom();
+  EXPECT_DOUBLE_EQ(f.xAxis->ZoomFactor(), 1);
+  zoom->ZoomToRange(*f.xAxis, 2.0, 4.0);
+  EXPECT_LT(f.engineX->ZoomFactor(), 1);
+  EXPECT_DOUBLE_EQ(f.xAxis->ZoomFactor(), f.engineX->ZoomFactor());
+  zoom->ResetZoom();
+
+  // Edges narrowed to single precision: left 10, right 110, top 20, bottom 70.
+  const auto p = f.plot();
+  zoom->ZoomToRect(
+      {p.origin.x, p.origin.x + p.size.width / 2, p.origin.y, p.origin.y + p.size.height / 2});
+  EXPECT_NEAR(f.engineX->ZoomFactor(), 0.5, 1e-3);
+  EXPECT_DOUBLE_EQ(f.xAxis->ZoomFactor(), f.engineX->ZoomFactor());
+  zoom->ResetZoom();
+  // A rectangle with an edge that is not finite zooms nowhere.
+  zoom->ZoomToRect({NAN, 100, 0, 100});
+  zoom->ZoomToRect({0, 1e300, 0, 100});
+  EXPECT_FLOAT_EQ(f.engineX->ZoomFactor(), 1);
+
+  // Wrong peers do nothing: an axis is no behaviour, a model axis no engine axis.
+  bridge.ZoomIn(xf::Object(f.engineX));
+  bridge.ZoomByFactor(xf::Object(), 0.5f);
+  bridge.ZoomAxis(xf::Object(helper), xf::Object(f.xAxis), 0.1f, 0.5f);
+  bridge.ZoomByCumulativeScale(xf::Object(helper), xf::Object(), 2, 0.5f);
+  bridge.ZoomByCumulativeScale(xf::Object(helper), xf::Object(f.chart), 2, 0.5f);
+  EXPECT_FLOAT_EQ(f.engineX->ZoomFactor(), 1);
+  bridge.ZoomAxis(xf::Object(helper), xf::Object(f.engineX), 0.25f, 0.5f);
+  EXPECT_FLOAT_EQ(f.engineX->ZoomFactor(), 0.5f);
+  EXPECT_DOUBLE_EQ(f.xAxis->ZoomPosition(), 0.25);
+}
+
+TEST_F(BridgeTest, RequestsSetTheFlagsOfTheRightHelperOnly) {
+  bridge.RequestNativeTouchBegan(xf::Object(helper), 1, 2);
+  EXPECT_TRUE(helper->TouchBeganRequested());
+  EXPECT_FALSE(helper->PinchAccepted());
+  bridge.RequestNativePinchStarted(xf::Object(helper), 1, 2, 3);
+  bridge.RequestNativePinchEnded(xf::Object(helper), 1, 2, 3);
+  EXPECT_TRUE(helper->PinchAccepted());
+  EXPECT_FALSE(helper->PinchingRequested());
+  // Objects of no helper class, null included, are left alone.
+  for (const xf::Object& peer : {xf::Object(), xf::Object(f.engineX), xf::Object(f.chart)}) {
+    bridge.RequestNativeTouchEnded(peer, 0, 0);
+    bridge.RequestNativePanning(peer, 0, 0, 0, 0);
+    bridge.ShowTrackball(peer, 1, 1);
+    bridge.HideTrackball(peer);
+    model::ChartSelectionEventArgs args;
+    bridge.ContinueNativeSelectionChanging(args, peer);
+  }
+  bridge.ShowTrackball(xf::Object(helper), 1, 1);  // a zoom helper is no trackball
+  EXPECT_FALSE(helper->TouchEndedRequested());
+}
+
+TEST_F(BridgeTest, ConversionsAnswerNaNForPeersTheyCannotUse) {
+  const double onAxis = bridge.AxisValueToPoint(xf::Object(f.engineX), 3);
+  EXPECT_TRUE(std::isfinite(onAxis));
+  // The chart's conversion is in chart coordinates, the axis' in its own.
+  EXPECT_TRUE(std::isfinite(bridge.ConvertChartValue(*f.xAxis, xf::Object(f.native), 3)));
+  EXPECT_NEAR(bridge.AxisPointToValue(xf::Object(f.engineX), onAxis, 0), 3, 1e-6);
+  EXPECT_TRUE(std::isfinite(bridge.ConvertChartPoint(*f.xAxis, xf::Object(f.native), onAxis, 0)));
+
+  auto foreign = std::make_shared<model::NumericalAxis>();
+  auto otherChart = std::make_shared<proxy::KRChart>();
+  foreign->SetNativePeer(std::make_shared<proxy::KRNumericalAxis>());
+  for (const xf::Object& peer : {xf::Object(), xf::Object(f.native), xf::Object(f.chart)}) {
+    EXPECT_TRUE(std::isnan(bridge.AxisValueToPoint(peer, 1)));
+    EXPECT_TRUE(std::isnan(bridge.AxisValueToCoefficient(peer, 1)));
+    EXPECT_TRUE(std::isnan(bridge.AxisCoefficientToValue(peer, 1)));
+    EXPECT_TRUE(std::isnan(bridge.AxisPointToValue(peer, 1, 1)));
+    EXPECT_EQ(bridge.GetActualIntervalType(peer), 0);
+    EXPECT_EQ(bridge.FindDataPointIndex(peer, 1, 1), -1);
+  }
+  EXPECT_EQ(bridge.FindDataPointIndex(xf::Object(f.engineX), 1, 1), -1);
+  EXPECT_TRUE(std::isnan(bridge.ConvertChartValue(*f.xAxis, xf::Object(otherChart), 1)));
+  EXPECT_TRUE(std::isnan(bridge.ConvertChartValue(*foreign, xf::Object(f.native), 1)));
+  EXPECT_TRUE(std::isnan(bridge.ConvertChartPoint(*f.xAxis, xf::Object(), 1, 1)));
+  // Through the model: an axis not attached yet.
+  EXPECT_TRUE(std::isnan(std::make_shared<model::NumericalAxis>()->ValueToPoint(1)));
+}
+
+TEST_F(BridgeTest, ActualIntervalTypesAreRenumberedByName) {
+  auto axis = std::make_shared<proxy::KRDateTimeAxis>();
+  auto engine = EventChart::EngineOf<kr::KRDateTimeAxis>(*axis);
+  const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4},
+                                       {5, 5}, {6, 7}, {7, 6}, {42, 0}};
+  for (auto [engineValue, modelValue] : cases) {
+    axis->SetActualIntervalType(engineValue);
+    EXPECT_EQ(bridge.GetActualIntervalType(xf::Object(axis)), modelValue) << engineValue;
+  }
+}
+
+// Points HOME at a fresh directory for one test.
+class ExportTest : public BridgeTest {
+ protected:
+  ExportTest() {
+    home = fs::temp_directory_path() / ("kr-export-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    if (const char* v = ::getenv("HOME")) savedHome = v;
+    if (const char* v = ::getenv("XDG_CONFIG_HOME")) savedConfig = v;
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    f.chart->SetNativePeer(f.native);
+  }
+  ~ExportTest() override {
+    f.chart->SetNativePeer(nullptr);
+    if (savedHome) ::setenv("HOME", savedHome->c_str(), 1);
+    if (savedConfig) ::setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
+    fs::remove_all(home);
+  }
+  fs::path home;
+  std::optional<std::string> savedHome, savedConfig;
+};
+
+TEST_F(ExportTest, WritesAJpegIntoPicturesAndRefusesAnythingButOneName) {
+  using namespace std::string_literals;
+  f.chart->SaveAsImage("chart.jpg");
+  const fs::path written = home / "Pictures" / "chart.jpg";
+  ASSERT_TRUE(fs::is_regular_file(written));
+  std::ifstream in(written, std::ios::binary);
+  unsigned char magic[2] = {};
+  in.read(reinterpret_cast<char*>(magic), 2);
+  EXPECT_EQ(magic[0], 0xFF);
+  EXPECT_EQ(magic[1], 0xD8);
+
+  // A link at the name is replaced, never written through.
+  { std::ofstream(home / "target") << "keep"; }
+  fs::create_symlink(home / "target", home / "Pictures" / "link.jpg");
+  f.chart->SaveAsImage("link.jpg");
+  EXPECT_FALSE(fs::is_symlink(home / "Pictures" / "link.jpg"));
+  std::ifstream target(home / "target");
+  std::string kept;
+  target >> kept;
+  EXPECT_EQ(kept, "keep");
+
+  for (const std::string& name :
+       {"../escape.jpg"s, "sub/a.jpg"s, ".."s, "."s, ""s, "a\0b.jpg"s, std::string(256, 'n')}) {
+    EXPECT_THROW(f.chart->SaveAsImage(name), xf::ArgumentException) << name;
+  }
+  EXPECT_FALSE(fs::exists(home / "escape.jpg"));
+
+  // Pictures that cannot take a file: the failure reaches the caller.
+  fs::create_directories(home / ".config");
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"/proc\"\n";
+  EXPECT_THROW(f.chart->SaveAsImage("chart.jpg"), rend::ChartImageException);
+  if (::geteuid() != 0) {
+    fs::remove(home / ".config" / "user-dirs.dirs");
+    fs::permissions(home / "Pictures", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(f.chart->SaveAsImage("other.jpg"), rend::ChartImageException);
+    fs::permissions(home / "Pictures", fs::perms::owner_all);
+  }
+}
+
+TEST_F(ExportTest, AChartWithoutADrawableSizeFailsFirst) {
+  f.view()->setFrame({0, 0, 0, 0});
+  EXPECT_THROW(bridge.SaveChartAsImage("../bad", xf::Object(f.native)), rend::ChartImageException);
+  f.view()->setFrame({0, 0, NAN, 100});
+  EXPECT_THROW(bridge.SaveChartAsImage("a.jpg", xf::Object(f.native)), rend::ChartImageException);
+  // No engine chart: nothing happens at all.
+  EXPECT_NO_THROW(bridge.SaveChartAsImage("../bad", xf::Object(f.engineX)));
+  EXPECT_FALSE(fs::exists(home / "Pictures"));
+}
+
+}  // namespace
+}  // namespace kr_events_test
