@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -28,10 +30,22 @@ namespace {
 using Renderers::KrChartRenderer;
 using Items = xf::ObservableCollection<std::shared_ptr<ChartDataPoint>>;
 
+double CloseAt(int i) {
+  return 50 + 20 * std::sin(i / 4.0);
+}
+
+// Points of the closes, for the series the indicator is drawn over.
+std::shared_ptr<Items> Closes(int count) {
+  auto items = std::make_shared<Items>();
+  for (int i = 0; i < count; ++i)
+    items->Add(std::make_shared<ChartDataPoint>(xf::Object::From(double(i)), CloseAt(i) - 10));
+  return items;
+}
+
 std::shared_ptr<Items> Prices(int count) {
   auto items = std::make_shared<Items>();
   for (int i = 0; i < count; ++i) {
-    const double close = 50 + 20 * std::sin(i / 4.0);
+    const double close = CloseAt(i);
     items->Add(std::make_shared<ChartDataPoint>(xf::Object::From(double(i)), close - 2, close + 4,
                                                 close - 4, close));
   }
@@ -89,10 +103,9 @@ TEST_F(AxisIndicatorChart, AnIndicatorOnTheChartsAxesIsDrawnInItsModelColour) {
   y->SetTickPosition(AxisElementPosition::Inside);
   chart->SetSecondaryAxis(y);
   auto series = std::make_shared<LineSeries>();
-  auto items = Prices(40);
-  series->SetItemsSource(items);
-  series->SetYValuePath("Close");
+  series->SetItemsSource(Closes(40));
   chart->Series()->Add(series);
+  auto items = Prices(40);
   auto sma = std::make_shared<SMAIndicator>();
   sma->SetItemsSource(items);
   sma->SetPeriod(5);
@@ -133,10 +146,9 @@ TEST_F(AxisIndicatorChart, AxesWithValuesThatAreNotNumbersStillDraw) {
   y->AxisLineStyle()->SetStrokeWidth(-std::numeric_limits<double>::infinity());
   chart->SetSecondaryAxis(y);
   auto series = std::make_shared<LineSeries>();
-  auto items = Prices(10);
-  series->SetItemsSource(items);
-  series->SetYValuePath("Close");
+  series->SetItemsSource(Closes(10));
   chart->Series()->Add(series);
+  auto items = Prices(10);
   auto bands = std::make_shared<BBIndicator>();
   bands->SetItemsSource(items);
   bands->SetYAxis(std::make_shared<RangeAxisBase>());  // of no kind: the chart's axis

@@ -7,6 +7,7 @@
 #include "platform/forms/Collections.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/text/Font.h"
 #include "renderer/core/Conversions.h"
 #include "renderer/mapping/NativeCounterparts.h"
 #include "renderer/mapping/StripLineMapping.h"
