@@ -25,8 +25,6 @@ namespace indicator_mapping {
 using Ctx = ChartContext;
 using Native = proxy::KRTechnicalIndicator;
 
-constexpr std::string_view kOnIndicatorPropertyChanging = "OnIndicatorPropertyChanging";
-
 // A colour left at the platform's default is drawn in the renderer's indicator colour, not in
 // the engine's own default.
 std::shared_ptr<proxy::UIColor> IndicatorLineColor(const xf::Color& color) {
@@ -293,19 +291,13 @@ void ReleaseAxis(Ctx& ctx, ChartAxis* axis, const TechnicalIndicator& indicator,
   if (axis && !AxisUsedElsewhere(ctx, axis, indicator, released)) UnhookAxis(ctx, axis);
 }
 
-void OnChanging(Ctx& ctx, xf::RefObject& sender, const xf::PropertyChangingEventArgs& e) {
-  OnIndicatorPropertyChanging(ctx, sender, e);
-}
-
 // The core creates and dispatches through its tables; the kind and every name of these mappers
 // lead here.
 const bool indicatorRowsRegistered = (RowRegistrations().push_back([] {
   IndicatorKinds().Add<TechnicalIndicator>(
-      [](Ctx& ctx, TechnicalIndicator& indicator) -> std::shared_ptr<proxy::NSObject> {
+      [](Ctx&, TechnicalIndicator& indicator) -> std::shared_ptr<proxy::NSObject> {
         const IndicatorKind* kind = FindIndicatorKind(indicator);
-        if (!kind) return nullptr;
-        HookIndicatorAxes(ctx, indicator);
-        return kind->make();
+        return kind ? kind->make() : nullptr;
       });
   std::vector<std::string_view> names;
   auto collect = [&](const auto& rows) {
@@ -330,7 +322,9 @@ const bool indicatorRowsRegistered = (RowRegistrations().push_back([] {
         name, [name](Ctx& ctx, TechnicalIndicator& indicator, Native& native) {
           MapIndicatorOfKind(ctx, name, indicator, native);
         });
-  if (!Hooks().unhookIndicator) Hooks().unhookIndicator = &UnhookIndicatorAxes;
+  // The chart mapping subscribes an indicator's property-changing handler and lets go of it.
+  Hooks().indicatorPropertyChanging = &OnIndicatorPropertyChanging;
+  Hooks().releaseIndicatorAxes = &ReleaseIndicatorAxes;
 }),
                                       true);
 
@@ -376,23 +370,11 @@ void OnIndicatorPropertyChanging(Ctx& ctx, xf::RefObject& sender,
         *indicator, {false, true});
 }
 
-void HookIndicatorAxes(Ctx& ctx, TechnicalIndicator& indicator) {
-  ctx.Handlers().Add(indicator, indicator.PropertyChanging(),
-                     indicator_mapping::kOnIndicatorPropertyChanging,
-                     ctx.Bind(&indicator_mapping::OnChanging));
-}
-
 void ReleaseIndicatorAxes(Ctx& ctx, TechnicalIndicator& indicator) {
   auto* x = indicator_mapping::StoredAxis(indicator, TechnicalIndicator::XAxisProperty);
   auto* y = indicator_mapping::StoredAxis(indicator, TechnicalIndicator::YAxisProperty);
   indicator_mapping::ReleaseAxis(ctx, x, indicator, {true, true});
   if (y != x) indicator_mapping::ReleaseAxis(ctx, y, indicator, {true, true});
-}
-
-void UnhookIndicatorAxes(Ctx& ctx, TechnicalIndicator& indicator) {
-  ReleaseIndicatorAxes(ctx, indicator);
-  ctx.Handlers().Remove(indicator, indicator.PropertyChanging(),
-                        indicator_mapping::kOnIndicatorPropertyChanging);
 }
 
 }  // namespace Kestrune::KrChart::XForms::iOS

@@ -15,6 +15,7 @@
 #include "platform/foundation/Array.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NumberFormatter.h"
+#include "renderer/chart/ChartPropertyMapping.h"
 #include "renderer/core/Conversions.h"
 #include "renderer/core/RendererConstants.h"
 #include "renderer/mapping/AxisMapping.h"
@@ -508,6 +509,7 @@ TEST_F(AxisMapping, AxisSharedByChartSeriesAndIndicatorHasOneEngineAxis) {
   auto first = Engine<proxy::KRNumericalAxis>(*axis);
   auto engineSeries =
       std::dynamic_pointer_cast<proxy::KRLineSeries>(CreateNativeSeries(*ctx_, *series));
+  HookIndicator(*ctx_, *indicator);
   auto engineIndicator =
       std::dynamic_pointer_cast<proxy::KRSMAIndicator>(CreateNativeIndicator(*ctx_, *indicator));
   ASSERT_NE(engineSeries, nullptr);
