@@ -26,11 +26,12 @@
 #include "renderer/core/NullHandleProxies.h"
 #include "renderer/core/RendererConstants.h"
 #include "renderer/mapping/Mapping.h"
+#include "renderer/mapping/MappingValues.h"
 #include "renderer/mapping/NativeCounterparts.h"
 
 namespace Kestrune::KrChart::XForms::iOS {
 
-namespace {
+namespace axis_mapping {
 
 using Ctx = ChartContext;
 namespace RC = RendererConstants;
@@ -50,10 +51,6 @@ plat::ns::Value DateOrNil(const std::optional<xf::DateTime>& v) {
 const xf::Color& LineColor() {
   static const xf::Color color = xf::Color::FromRgb(184, 184, 184);
   return color;
-}
-
-std::shared_ptr<proxy::UIColor> Color(const xf::Color& color) {
-  return ToUIColor(color);
 }
 
 // --- Which engine style object an axis property stands for -------------------------------
@@ -670,48 +667,50 @@ const bool axisRowsRegistered = (RowRegistrations().push_back([] {
 }),
                                  true);
 
-}  // namespace
+}  // namespace axis_mapping
+
+using axis_mapping::Ctx;
 
 bool MapChartAxisProperty(Ctx& ctx, std::string_view name, ChartAxis& axis, proxy::KRAxis& native) {
-  return MapRows(ChartAxisRows(), ctx, name, axis, native);
+  return axis_mapping::MapRows(axis_mapping::ChartAxisRows(), ctx, name, axis, native);
 }
 
 bool MapRangeAxisBaseProperty(Ctx& ctx, std::string_view name, RangeAxisBase& axis,
                               proxy::KRRangeAxisBase& native) {
-  return MapRows(RangeAxisBaseRows(), ctx, name, axis, native) ||
+  return axis_mapping::MapRows(axis_mapping::RangeAxisBaseRows(), ctx, name, axis, native) ||
          MapChartAxisProperty(ctx, name, axis, native);
 }
 
 bool MapCategoryAxisProperty(Ctx& ctx, std::string_view name, CategoryAxis& axis,
                              proxy::KRCategoryAxis& native) {
-  return MapRows(CategoryAxisRows(), ctx, name, axis, native) ||
+  return axis_mapping::MapRows(axis_mapping::CategoryAxisRows(), ctx, name, axis, native) ||
          MapChartAxisProperty(ctx, name, axis, native);
 }
 
 bool MapNumericalAxisProperty(Ctx& ctx, std::string_view name, NumericalAxis& axis,
                               proxy::KRNumericalAxis& native) {
-  return MapRows(NumericalAxisRows(), ctx, name, axis, native) ||
+  return axis_mapping::MapRows(axis_mapping::NumericalAxisRows(), ctx, name, axis, native) ||
          MapRangeAxisBaseProperty(ctx, name, axis, native);
 }
 
 bool MapLogarithmicAxisProperty(Ctx& ctx, std::string_view name, LogarithmicAxis& axis,
                                 proxy::KRLogarithmicAxis& native) {
-  return MapRows(LogarithmicAxisRows(), ctx, name, axis, native) ||
+  return axis_mapping::MapRows(axis_mapping::LogarithmicAxisRows(), ctx, name, axis, native) ||
          MapRangeAxisBaseProperty(ctx, name, axis, native);
 }
 
 bool MapDateTimeAxisProperty(Ctx& ctx, std::string_view name, DateTimeAxis& axis,
                              proxy::KRDateTimeAxis& native) {
-  return MapRows(DateTimeAxisRows(), ctx, name, axis, native) ||
+  return axis_mapping::MapRows(axis_mapping::DateTimeAxisRows(), ctx, name, axis, native) ||
          MapRangeAxisBaseProperty(ctx, name, axis, native);
 }
 
 std::span<const AxisKind> AxisKindTable() {
-  return Kinds();
+  return axis_mapping::Kinds();
 }
 
 const AxisKind* FindAxisKind(const ChartAxis& axis) {
-  for (const AxisKind& kind : Kinds())
+  for (const AxisKind& kind : axis_mapping::Kinds())
     if (kind.accepts(axis)) return &kind;
   return nullptr;
 }
@@ -723,18 +722,18 @@ bool MapAxisOfKind(Ctx& ctx, std::string_view name, ChartAxis& axis, proxy::KRAx
 
 void ReleaseAxisStyle(Ctx& ctx, ChartAxis& axis, std::string_view property,
                       xf::BindableObject& style) {
-  ReleaseStyleOf(ctx, axis, property, style);
+  axis_mapping::ReleaseStyleOf(ctx, axis, property, style);
 }
 
 void ReleaseAxisStripLines(Ctx& ctx, ChartAxis& axis) {
-  auto& followed = ctx.State<FollowedStripLines>();
+  auto& followed = ctx.State<axis_mapping::FollowedStripLines>();
   std::erase_if(followed.entries, [](const auto& e) { return e.axisLife.expired(); });
   auto entry = std::find_if(followed.entries.begin(), followed.entries.end(),
                             [&](const auto& e) { return e.axis == &axis; });
   if (entry == followed.entries.end()) return;
   auto collection = entry->collection.lock();
   followed.entries.erase(entry);
-  if (collection) LetGoOfCollection(ctx, collection);
+  if (collection) axis_mapping::LetGoOfCollection(ctx, collection);
 }
 
 }  // namespace Kestrune::KrChart::XForms::iOS
@@ -742,42 +741,44 @@ void ReleaseAxisStripLines(Ctx& ctx, ChartAxis& axis) {
 namespace Kestrune::KrChart::XForms::iOS::ChartDefaultStyles {
 
 namespace {
-void Tick(proxy::KRAxisTickStyle& style, double size) {
+namespace RC = RendererConstants;
+
+void AxisTick(proxy::KRAxisTickStyle& style, double size) {
   style.SetLineSize(plat::ns::Value::number(size));
   style.SetTickPosition(1);
   style.SetLineWidth(plat::ns::Value::number(1));
-  style.SetLineColor(Color(LineColor()));
+  style.SetLineColor(ToUIColor(axis_mapping::LineColor()));
 }
 template <class N>
-void Line(N& style, double width) {
+void AxisLine(N& style, double width) {
   style.SetLineWidth(plat::ns::Value::number(width));
-  style.SetLineColor(Color(LineColor()));
+  style.SetLineColor(ToUIColor(axis_mapping::LineColor()));
   style.SetDashes(std::make_shared<plat::ns::Array>());
 }
-void Margin(proxy::KRLabelStyle& style, double side) {
+void LabelMargin(proxy::KRLabelStyle& style, double side) {
   style.SetMargin(plat::cg::EdgeInsets(side, side, side, side));
 }
 }  // namespace
 
 void MajorTickDefaults(proxy::KRAxisTickStyle& style) {
-  Tick(style, 5);
+  AxisTick(style, 5);
 }
 
 void MinorTickDefaults(proxy::KRAxisTickStyle& style) {
-  Tick(style, 5);
+  AxisTick(style, 5);
   style.SetLineSize(plat::ns::Value::number(2.5));
 }
 
 void MajorGridLineDefaults(proxy::KRAxisGridLineStyle& style) {
-  Line(style, 0.2);
+  AxisLine(style, 0.2);
 }
 
 void MinorGridLineDefaults(proxy::KRAxisGridLineStyle& style) {
-  Line(style, 0.1);
+  AxisLine(style, 0.1);
 }
 
 void AxisLineDefaults(proxy::KRAxisLineStyle& style) {
-  Line(style, 1);
+  AxisLine(style, 1);
 }
 
 void PlainLineDefaults(proxy::KRLineStyle& style) {
@@ -786,18 +787,18 @@ void PlainLineDefaults(proxy::KRLineStyle& style) {
 }
 
 void LabelDefaults(proxy::KRLabelStyle& style) {
-  style.SetColor(Color(RC::RendererColorC));
+  style.SetColor(ToUIColor(RC::RendererColorC));
   style.SetFont(ToUIFont(xf::Font::OfSize(std::string(RC::RendererLabelFontFamily), 9)));
-  Margin(style, 1);
+  LabelMargin(style, 1);
   style.SetBorderWidth(1);
   style.SetBackgroundColor(std::make_shared<CustomColor>());
-  style.SetBorderColor(Color(RC::RendererColorB));
+  style.SetBorderColor(ToUIColor(RC::RendererColorB));
 }
 
 void AxisLabelDefaults(proxy::KRAxisLabelStyle& style) {
   LabelDefaults(style);
   style.SetLabelsPosition(1);
-  style.SetColor(Color(RC::ColorFromHex(RC::AxisLabelHexColor)));
+  style.SetColor(ToUIColor(RC::ColorFromHex(RC::AxisLabelHexColor)));
   style.SetFont(ToUIFont(xf::Font::SystemFontOfSize(9)));
 }
 
@@ -807,12 +808,12 @@ void AxisTitleDefaults(proxy::KRAxisTitleStyle& style) {
 }
 
 void TrackballAxisLabelDefaults(proxy::KRChartTrackballAxisLabelStyle& style) {
-  style.SetColor(Color(RC::RendererColorA));
+  style.SetColor(ToUIColor(RC::RendererColorA));
   style.SetFont(ToUIFont(xf::Font::OfSize(std::string(RC::RendererTrackballFontFamily), 11)));
-  Margin(style, 3);
+  LabelMargin(style, 3);
   style.SetBorderWidth(1);
   style.SetBackgroundColor(proxy::UIColor::FromRGBA(0, 0, 0, 1));
-  style.SetBorderColor(Color(RC::RendererColorB));
+  style.SetBorderColor(ToUIColor(RC::RendererColorB));
   style.SetLabelAlignment(2);
 }
 

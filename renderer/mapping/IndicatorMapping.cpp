@@ -20,12 +20,10 @@
 
 namespace Kestrune::KrChart::XForms::iOS {
 
-namespace {
+namespace indicator_mapping {
 
 using Ctx = ChartContext;
 using Native = proxy::KRTechnicalIndicator;
-
-constexpr std::string_view kOnIndicatorPropertyChanging = "OnIndicatorPropertyChanging";
 
 // A colour left at the platform's default is drawn in the renderer's indicator colour, not in
 // the engine's own default.
@@ -92,13 +90,17 @@ const auto& BaseRows() {
               [](Ctx&, TechnicalIndicator& m, Native& n) {
                 n.SetAnimationDuration(m.AnimationDuration());
               }},
-      // Through single precision, as a series' stroke width.
-      BaseRow{&TechnicalIndicator::StrokeWidthProperty,
-              [](Ctx&, TechnicalIndicator& m, Native& n) {
-                const double width = m.StrokeWidth();
-                constexpr double max = std::numeric_limits<float>::max();
-                n.SetLineWidth(width > max || width < -max ? width : static_cast<float>(width));
-              }},
+      // Through single precision, as a series' stroke width: beyond its range the width is
+      // infinite, which the engine refuses.
+      IndicatorRow<TechnicalIndicator, Native>{
+          &TechnicalIndicator::StrokeWidthProperty,
+          [](Ctx&, TechnicalIndicator& m, Native& n) {
+            const double width = m.StrokeWidth();
+            constexpr double max = std::numeric_limits<float>::max();
+            n.SetLineWidth(width > max    ? std::numeric_limits<double>::infinity()
+                           : width < -max ? -std::numeric_limits<double>::infinity()
+                                          : static_cast<double>(static_cast<float>(width)));
+          }},
   };
   return rows;
 }
@@ -289,19 +291,13 @@ void ReleaseAxis(Ctx& ctx, ChartAxis* axis, const TechnicalIndicator& indicator,
   if (axis && !AxisUsedElsewhere(ctx, axis, indicator, released)) UnhookAxis(ctx, axis);
 }
 
-void OnChanging(Ctx& ctx, xf::RefObject& sender, const xf::PropertyChangingEventArgs& e) {
-  OnIndicatorPropertyChanging(ctx, sender, e);
-}
-
 // The core creates and dispatches through its tables; the kind and every name of these mappers
 // lead here.
 const bool indicatorRowsRegistered = (RowRegistrations().push_back([] {
   IndicatorKinds().Add<TechnicalIndicator>(
-      [](Ctx& ctx, TechnicalIndicator& indicator) -> std::shared_ptr<proxy::NSObject> {
+      [](Ctx&, TechnicalIndicator& indicator) -> std::shared_ptr<proxy::NSObject> {
         const IndicatorKind* kind = FindIndicatorKind(indicator);
-        if (!kind) return nullptr;
-        HookIndicatorAxes(ctx, indicator);
-        return kind->make();
+        return kind ? kind->make() : nullptr;
       });
   std::vector<std::string_view> names;
   auto collect = [&](const auto& rows) {
@@ -326,25 +322,31 @@ const bool indicatorRowsRegistered = (RowRegistrations().push_back([] {
         name, [name](Ctx& ctx, TechnicalIndicator& indicator, Native& native) {
           MapIndicatorOfKind(ctx, name, indicator, native);
         });
-  if (!Hooks().unhookIndicator) Hooks().unhookIndicator = &UnhookIndicatorAxes;
+  // The chart mapping subscribes an indicator's property-changing handler and lets go of it.
+  Hooks().indicatorPropertyChanging = &OnIndicatorPropertyChanging;
+  Hooks().releaseIndicatorAxes = &ReleaseIndicatorAxes;
 }),
                                       true);
 
-}  // namespace
+}  // namespace indicator_mapping
+
+using indicator_mapping::Ctx;
+using indicator_mapping::Native;
 
 std::span<const IndicatorKind> IndicatorKindTable() {
-  return IndicatorKindList();
+  return indicator_mapping::IndicatorKindList();
 }
 
 const IndicatorKind* FindIndicatorKind(const TechnicalIndicator& indicator) {
-  for (const IndicatorKind& kind : IndicatorKindList())
+  for (const IndicatorKind& kind : indicator_mapping::IndicatorKindList())
     if (kind.accepts(indicator)) return &kind;
   return nullptr;
 }
 
 bool MapIndicatorBaseProperty(Ctx& ctx, std::string_view name, TechnicalIndicator& indicator,
                               Native& native) {
-  return MapIndicatorRows(BaseRows(), ctx, name, indicator, native);
+  return indicator_mapping::MapIndicatorRows(indicator_mapping::BaseRows(), ctx, name, indicator,
+                                             native);
 }
 
 bool MapIndicatorOfKind(Ctx& ctx, std::string_view name, TechnicalIndicator& indicator,
@@ -359,28 +361,20 @@ void OnIndicatorPropertyChanging(Ctx& ctx, xf::RefObject& sender,
   if (!indicator) return;
   const std::string& name = e.PropertyName();
   if (name == TechnicalIndicator::XAxisProperty.PropertyName())
-    ReleaseAxis(ctx, StoredAxis(*indicator, TechnicalIndicator::XAxisProperty), *indicator,
-                {true, false});
+    indicator_mapping::ReleaseAxis(
+        ctx, indicator_mapping::StoredAxis(*indicator, TechnicalIndicator::XAxisProperty),
+        *indicator, {true, false});
   else if (name == TechnicalIndicator::YAxisProperty.PropertyName())
-    ReleaseAxis(ctx, StoredAxis(*indicator, TechnicalIndicator::YAxisProperty), *indicator,
-                {false, true});
-}
-
-void HookIndicatorAxes(Ctx& ctx, TechnicalIndicator& indicator) {
-  ctx.Handlers().Add(indicator, indicator.PropertyChanging(), kOnIndicatorPropertyChanging,
-                     ctx.Bind(&OnChanging));
+    indicator_mapping::ReleaseAxis(
+        ctx, indicator_mapping::StoredAxis(*indicator, TechnicalIndicator::YAxisProperty),
+        *indicator, {false, true});
 }
 
 void ReleaseIndicatorAxes(Ctx& ctx, TechnicalIndicator& indicator) {
-  auto* x = StoredAxis(indicator, TechnicalIndicator::XAxisProperty);
-  auto* y = StoredAxis(indicator, TechnicalIndicator::YAxisProperty);
-  ReleaseAxis(ctx, x, indicator, {true, true});
-  if (y != x) ReleaseAxis(ctx, y, indicator, {true, true});
-}
-
-void UnhookIndicatorAxes(Ctx& ctx, TechnicalIndicator& indicator) {
-  ReleaseIndicatorAxes(ctx, indicator);
-  ctx.Handlers().Remove(indicator, indicator.PropertyChanging(), kOnIndicatorPropertyChanging);
+  auto* x = indicator_mapping::StoredAxis(indicator, TechnicalIndicator::XAxisProperty);
+  auto* y = indicator_mapping::StoredAxis(indicator, TechnicalIndicator::YAxisProperty);
+  indicator_mapping::ReleaseAxis(ctx, x, indicator, {true, true});
+  if (y != x) indicator_mapping::ReleaseAxis(ctx, y, indicator, {true, true});
 }
 
 }  // namespace Kestrune::KrChart::XForms::iOS

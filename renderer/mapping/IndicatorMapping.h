@@ -48,15 +48,12 @@ bool MapIndicatorOfKind(ChartContext& ctx, std::string_view name, TechnicalIndic
                         proxy::KRTechnicalIndicator& native);
 
 // Before an indicator's XAxis or YAxis is replaced: the old axis is released (its style handlers
-// and its two forwarders) unless the chart, a series or another indicator still uses it.
+// and its two forwarders) unless the chart, a series or another indicator still uses it. The
+// chart mapping subscribes it (Hooks().indicatorPropertyChanging).
 void OnIndicatorPropertyChanging(ChartContext& ctx, xf::RefObject& sender,
                                  const xf::PropertyChangingEventArgs& e);
-// Subscribes OnIndicatorPropertyChanging once; done when the indicator gets its engine
-// indicator.
-void HookIndicatorAxes(ChartContext& ctx, TechnicalIndicator& indicator);
-// Releases both axes of an indicator the renderer gives up (each as above).
+// Releases both axes of an indicator the renderer gives up, each as above
+// (Hooks().releaseIndicatorAxes).
 void ReleaseIndicatorAxes(ChartContext& ctx, TechnicalIndicator& indicator);
-// ReleaseIndicatorAxes, then the handler of HookIndicatorAxes comes off.
-void UnhookIndicatorAxes(ChartContext& ctx, TechnicalIndicator& indicator);
 
 }  // namespace Kestrune::KrChart::XForms::iOS

@@ -15,6 +15,7 @@
 #include "platform/foundation/Array.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NumberFormatter.h"
+#include "renderer/chart/ChartPropertyMapping.h"
 #include "renderer/core/Conversions.h"
 #include "renderer/core/RendererConstants.h"
 #include "renderer/mapping/AxisMapping.h"
@@ -435,6 +436,20 @@ TEST_F(AxisMapping, AReplacedStyleIsReplayedOntoTheSameEngineStyleAfterTheDefaul
   EXPECT_EQ(ctx_->Handlers().CountOn(*newStyle), 0u);
 }
 
+TEST_F(AxisMapping, TheAxisTitleIsReplayedAndFollowed) {
+  auto axis = std::make_shared<DateTimeAxis>();
+  auto title = axis->Title();
+  title->SetText("Date");
+  auto n = Engine<proxy::KRDateTimeAxis>(*axis);
+  EXPECT_EQ(n->Title()->Text(), "Date");
+  title->SetText("When");
+  EXPECT_EQ(n->Title()->Text(), "When");
+  axis->SetTitle(std::make_shared<ChartAxisTitle>());
+  EXPECT_EQ(n->Title()->Text(), "") << "the renderer's default, not the old title's";
+  title->SetText("Late");
+  EXPECT_EQ(n->Title()->Text(), "");
+}
+
 TEST_F(AxisMapping, ANewTickStyleKeepsTheAxisTickPosition) {
   auto axis = std::make_shared<NumericalAxis>();
   axis->SetTickPosition(AxisElementPosition::Inside);
@@ -494,6 +509,7 @@ TEST_F(AxisMapping, AxisSharedByChartSeriesAndIndicatorHasOneEngineAxis) {
   auto first = Engine<proxy::KRNumericalAxis>(*axis);
   auto engineSeries =
       std::dynamic_pointer_cast<proxy::KRLineSeries>(CreateNativeSeries(*ctx_, *series));
+  HookIndicator(*ctx_, *indicator);
   auto engineIndicator =
       std::dynamic_pointer_cast<proxy::KRSMAIndicator>(CreateNativeIndicator(*ctx_, *indicator));
   ASSERT_NE(engineSeries, nullptr);

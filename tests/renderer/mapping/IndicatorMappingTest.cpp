@@ -6,6 +6,7 @@
 #include "binding/generated/IndicatorsProxies.h"
 #include "model/chart/RangeAxisBase.h"
 #include "model/series/TechnicalIndicator.h"
+#include "renderer/chart/ChartPropertyMapping.h"
 #include "renderer/core/RendererConstants.h"
 #include "renderer/mapping/IndicatorMapping.h"
 #include "renderer/mapping/NativeCounterparts.h"
@@ -124,9 +125,10 @@ TEST_F(IndicatorMapping, BaseProperties) {
   EXPECT_FALSE(n->Visible());
   EXPECT_EQ(n->AnimationDuration(), 0.3) << "unchanged";
   EXPECT_EQ(n->LineWidth(), static_cast<double>(1.1f)) << "through single precision";
-  for (double width : {kNaN, kInf, 1e300}) {
+  for (double width : {kNaN, kInf, 1e300, -1e300}) {
     indicator->SetStrokeWidth(width);
     DispatchIndicatorPropertyChange(*ctx_, *indicator, "StrokeWidth");
+    EXPECT_EQ(n->LineWidth(), static_cast<double>(1.1f)) << width;
   }
   EXPECT_FALSE(MapIndicatorOfKind(*ctx_, "ItemsSource", *indicator, *n)) << "a data name";
   EXPECT_FALSE(MapIndicatorOfKind(*ctx_, "Volume", *indicator, *n));
@@ -138,6 +140,7 @@ TEST_F(IndicatorMapping, AxesAreTheCounterpartsOrNoneAndReleasedAxesAreUnhooked)
   auto indicator = std::make_shared<EMAIndicator>();
   indicator->SetXAxis(x);
   indicator->SetYAxis(y);
+  HookIndicator(*ctx_, *indicator);  // as the chart does for its indicators
   auto n = Create<proxy::KREMAIndicator>(*indicator);
   ASSERT_NE(n->XAxis(), nullptr);
   EXPECT_EQ(n->XAxis(), GetOrCreateNativeCounterpart(*ctx_, x.get()));
@@ -176,7 +179,7 @@ TEST_F(IndicatorMapping, AxesAreTheCounterpartsOrNoneAndReleasedAxesAreUnhooked)
   DispatchIndicatorPropertyChange(*ctx_, *indicator, "YAxis");
   EXPECT_GT(ctx_->Handlers().CountOn(*x2), 0u);
   EXPECT_GT(ctx_->Handlers().CountOn(*y2), 0u);
-  UnhookIndicatorAxes(*ctx_, *indicator);
+  UnhookIndicator(*ctx_, *indicator);
   EXPECT_EQ(ctx_->Handlers().CountOn(*x2), 0u);
   EXPECT_EQ(ctx_->Handlers().CountOn(*y2), 0u);
   EXPECT_EQ(ctx_->Handlers().CountOn(*indicator), 0u);
