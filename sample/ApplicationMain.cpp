@@ -6,6 +6,7 @@
 #include "platform/forms/XamlLoader.h"
 #include "platform/ui/Application.h"
 #include "sample/AppDelegate.h"
+#include "sample/ChartTrace.h"
 #include "sample/HeadlessCapture.h"
 #include "sample/LaunchOptions.h"
 
@@ -42,6 +43,8 @@ int ApplicationMain::Main(int argc, char** argv) {
   HeadlessCapture capture(options->png, !options->pngGiven,
                           options->trace ? HeadlessCapture::Trace(printTrace) : nullptr);
   capture.Install();
+  ChartTrace chartTrace(options->trace ? ChartTrace::Trace(printTrace) : nullptr);
+  chartTrace.Install();
   try {
     const int status = plat::ui::Application::main(argc, argv, "AppDelegate");
     if (plat::ui::Application::lastStartFailure() == plat::ui::StartFailure::DisplayUnavailable) {

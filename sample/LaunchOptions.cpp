@@ -11,7 +11,7 @@ const char* LaunchOptions::Usage() {
          "               the first frame, write it as a PNG and print the file's path\n"
          "  --png PATH   where a headless run writes the PNG (default "
          "build/sample/chart-page.png)\n"
-         "  --trace      print the input and window events as they arrive\n"
+         "  --trace      print the input and window events, the column centres and selections\n"
          "  --help       print this and exit\n";
 }
 

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "binding/generated/ChartProxies.h"
+#include "binding/generated/SettingsProxies.h"
 #include "model/chart/ChartAxis.h"
 #include "model/chart/ChartTitle.h"
 #include "model/chart/RangeAxisBase.h"
@@ -15,14 +17,19 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/TouchScript.h"
 #include "platform/ui/Window.h"
+#include "renderer/chart/KrChartRenderer.h"
 #include "sample/ChartPage.h"
+#include "sample/ChartTrace.h"
 #include "sample/SampleApplication.h"
 #include "sample/SampleViewModel.h"
 
 namespace {
 
 namespace model = Kestrune::KrChart::XForms;
+namespace proxy = Kestrune::KrChart::iOS;
 using Ploventa::ChartPage;
 using Ploventa::SampleViewModel;
 
@@ -93,12 +100,12 @@ TEST_F(SamplePageTest, TheApplicationsMainPageIsTheChartPage) {
   EXPECT_EQ(page->Parent(), application);
 }
 
-// Shown in a window, the page's renderer shows the chart's renderer. Until a renderer is
-// registered for the chart, the chart's place is an empty view on the white page.
+// Shown in a window, the page's renderer shows the chart's renderer, filling the page.
 TEST_F(SamplePageTest, ThePageShowsInAWindow) {
   plat::ns::ScopedVirtualRunLoop loop;
   plat::ui::Screen::main().reset();
   xf::Forms::Init();
+  Kestrune::KrChart::XForms::iOS::Renderers::KrChartRenderer::Init();
   auto page = ChartPage::Create();
   auto window = std::make_shared<plat::ui::Window>();
   auto renderer = xf::Platform::GetOrCreateRenderer(*page);
@@ -114,19 +121,62 @@ TEST_F(SamplePageTest, ThePageShowsInAWindow) {
   renderer->Dispose();
 }
 
-// Waits for the chart renderer: attached in a window, the chart's renderer makes the engine chart
-// and records it as the chart's peer; its one series then holds the four values in order. The
-// renderer's step adds the engine-side checks here when it registers itself.
-TEST_F(SamplePageTest, DISABLED_AttachedInAWindowTheChartHasItsEngineChart) {
+// Attached in a window, the chart's renderer makes the engine chart and records it as the chart's
+// peer; its one series holds the four values in order.
+TEST_F(SamplePageTest, AttachedInAWindowTheChartHasItsEngineChart) {
   plat::ns::ScopedVirtualRunLoop loop;
   xf::Forms::Init();
+  Kestrune::KrChart::XForms::iOS::Renderers::KrChartRenderer::Init();
   auto page = ChartPage::Create();
   auto window = std::make_shared<plat::ui::Window>();
   auto renderer = xf::Platform::GetOrCreateRenderer(*page);
   window->setRootView(renderer->NativeView());
   window->makeKeyAndVisible();
   loop->runUntilIdle();
-  EXPECT_FALSE(page->Chart()->NativePeer().IsNull());
+  auto native = page->Chart()->NativePeer().As<std::shared_ptr<proxy::KRChart>>();
+  ASSERT_TRUE(native);
+  auto source = native->DataSource();
+  ASSERT_TRUE(source);
+  ASSERT_EQ(source->NumberOfSeriesInChart(native), 1);
+  ASSERT_EQ(source->ChartNumberOfDataPointsForSeriesAtIndex(native, 0), 4);
+  std::vector<double> values;
+  for (int i = 0; i < 4; ++i) {
+    auto point = source->ChartDataPointAtIndexForSeriesAtIndex(native, i, 0);
+    ASSERT_TRUE(point);
+    values.push_back(point->YValue().doubleValue());
+  }
+  EXPECT_EQ(values, (std::vector<double>{180, 170, 160, 182}));
+  renderer->Dispose();
+}
+
+}  // namespace
+
+namespace {
+
+// A tap on the third column selects it: the page's behaviour reaches the engine and the engine's
+// answer comes back to the model as SelectionChanged with the series and the point.
+TEST_F(SamplePageTest, ATapOnTheThirdColumnSelectsIt) {
+  plat::ns::ScopedVirtualRunLoop loop;
+  xf::Forms::Init();
+  Kestrune::KrChart::XForms::iOS::Renderers::KrChartRenderer::Init();
+  auto page = ChartPage::Create();
+  auto window = std::make_shared<plat::ui::Window>();
+  auto renderer = xf::Platform::GetOrCreateRenderer(*page);
+  window->setRootView(renderer->NativeView());
+  window->makeKeyAndVisible();
+  loop->runUntilIdle();
+  auto chart = page->Chart();
+  const auto centres = Ploventa::iOS::ChartTrace::ColumnCentres(*chart);
+  ASSERT_EQ(centres.size(), 4u);
+  std::vector<std::pair<int, int>> selections;
+  chart->SelectionChanged.Add([&](xf::RefObject&, model::ChartSelectionEventArgs& args) {
+    selections.emplace_back(chart->Series()->IndexOf(args.SelectedSeries()),
+                            args.SelectedDataPointIndex());
+  });
+  plat::ui::TouchScript script(plat::ui::TouchDispatcher::make(window));
+  script.tap(centres[2]).wait(1);
+  loop->runUntilIdle();
+  EXPECT_EQ(selections, (std::vector<std::pair<int, int>>{{0, 2}}));
   renderer->Dispose();
 }
 

@@ -93,9 +93,8 @@ std::vector<plat::cg::Point> columnCentres(const std::string& trace) {
   return centres;
 }
 
-// Waits for the chart renderer: until it is registered, the page shows no chart. Enable it then
-// (and ClickingTheThirdColumnSelectsIt below, and the engine check in SamplePageTest).
-TEST(SampleProcessTest, DISABLED_ThePngShowsTheFourColumns) {
+// The traced column centres lie on coloured pixels, in the order and at the heights of the values.
+TEST(SampleProcessTest, ThePngShowsTheFourColumns) {
   const fs::path dir = scratchDirectory();
   auto result =
       run({kSample, "--headless", "--trace", "--png", (dir / "c.png").string()}, kNoDisplay);
@@ -257,8 +256,7 @@ TEST_F(SampleWindowTest, TheWindowTakesAClickAsATouchAndClosesCleanly) {
   EXPECT_NE(sample->out().find("window closed"), std::string::npos);
 }
 
-// Waits for the chart renderer (see DISABLED_ThePngShowsTheFourColumns).
-TEST_F(SampleWindowTest, DISABLED_ClickingTheThirdColumnSelectsIt) {
+TEST_F(SampleWindowTest, ClickingTheThirdColumnSelectsIt) {
   const unsigned long window = startSample();
   ASSERT_NE(window, 0u) << sample->err();
   ASSERT_TRUE(sample->waitForOutput("column 3 ", 5)) << sample->out();
