@@ -54,8 +54,7 @@ void ChartTrace::Check() {
   auto centres = ColumnCentres(*chart);
   if (centres.empty() || centres == printed_) return;
   for (std::size_t i = 0; i < centres.size(); ++i) {
-    trace_("column " + std::to_string(i) + " " + Number(centres[i].x) + " " +
-           Number(centres[i].y));
+    trace_("column " + std::to_string(i) + " " + Number(centres[i].x) + " " + Number(centres[i].y));
   }
   printed_ = std::move(centres);
 }
@@ -66,14 +65,14 @@ void ChartTrace::Follow(const std::shared_ptr<KrChart>& chart) {
   printed_.clear();
   std::weak_ptr<KrChart> weak = chart;
   Trace trace = trace_;
-  selection_ = chart->SelectionChanged.Add([weak, trace](xf::RefObject&,
-                                                         ChartSelectionEventArgs& args) {
-    auto owner = weak.lock();
-    const auto& series = owner ? owner->Series() : nullptr;
-    const int index = series ? series->IndexOf(args.SelectedSeries()) : -1;
-    trace("SelectionChanged " + std::to_string(index) + " " +
-          std::to_string(args.SelectedDataPointIndex()));
-  });
+  selection_ =
+      chart->SelectionChanged.Add([weak, trace](xf::RefObject&, ChartSelectionEventArgs& args) {
+        auto owner = weak.lock();
+        const auto& series = owner ? owner->Series() : nullptr;
+        const int index = series ? series->IndexOf(args.SelectedSeries()) : -1;
+        trace("SelectionChanged " + std::to_string(index) + " " +
+              std::to_string(args.SelectedDataPointIndex()));
+      });
 }
 
 std::vector<plat::cg::Point> ChartTrace::ColumnCentres(KrChart& chart) {

@@ -99,9 +99,12 @@ bool IsTitle(std::string_view property) {
   return property == ChartAxis::TitleProperty.PropertyName();
 }
 
-// The numeric-axis flag of an axis' label style: labels of numbers, not dates, by default.
+// The numeric-axis flag of an axis' label style: labels of numbers, not dates, by default. A
+// logarithmic axis shows numbers too: without the flag, a label format set back to none would
+// format its values as dates.
 bool IsNumeric(const ChartAxis& axis) {
-  return dynamic_cast<const NumericalAxis*>(&axis) != nullptr;
+  return dynamic_cast<const NumericalAxis*>(&axis) != nullptr ||
+         dynamic_cast<const LogarithmicAxis*>(&axis) != nullptr;
 }
 
 // --- Styles that follow their model style ------------------------------------------------

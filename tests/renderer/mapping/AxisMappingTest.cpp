@@ -400,6 +400,18 @@ TEST_F(AxisMapping, LabelFormattersFollowTheAxisKindAndTheNumericFlag) {
       EXPECT_EQ(date->dateFormat(), c.format);
     }
   }
+
+  // A logarithmic axis shows numbers: a format set back to none gives the default number
+  // pattern, not dates.
+  auto logarithmic = std::make_shared<LogarithmicAxis>();
+  logarithmic->LabelStyle()->SetLabelFormat(std::string("0.0"));
+  auto ln = GetOrCreateNativeCounterpart(*ctx_, logarithmic.get());
+  EXPECT_TRUE(logarithmic->LabelStyle()->IsNumericAxis());
+  logarithmic->LabelStyle()->SetLabelFormat(std::nullopt);
+  auto number =
+      std::dynamic_pointer_cast<plat::ns::NumberFormatter>(ln->LabelStyle()->LabelFormatter());
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->positiveFormat(), RC::AxisNumberFormat);
 }
 
 TEST_F(AxisMapping, AReplacedStyleIsReplayedOntoTheSameEngineStyleAfterTheDefaults) {
