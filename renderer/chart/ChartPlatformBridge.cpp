@@ -307,6 +307,13 @@ void RegisterChartPlatformBridge() {
   xf::DependencyService::Register<ChartPlatformService>(std::make_shared<ChartPlatformBridge>());
 }
 
+namespace {
+// The tooltip helper the renderer added for series that ask for tooltips.
+struct KeptTooltipHelper {
+  std::shared_ptr<ChartTooltipBehaviorHelper> helper;
+};
+}  // namespace
+
 void InstallChartEventSupport() {
   RegisterChartPlatformBridge();
   RendererHooks& hooks = Hooks();
@@ -316,6 +323,9 @@ void InstallChartEventSupport() {
   hooks.createTooltipHelper = [](ChartContext& ctx) -> std::shared_ptr<proxy::NSObject> {
     auto helper = std::make_shared<ChartTooltipBehaviorHelper>(ctx.Chart());
     helper->SetContext(ctx.shared_from_this());
+    // No model behaviour holds this helper as its peer: the chart does, or its overrides would
+    // go with the last reference while the engine still runs the behaviour.
+    ctx.State<KeptTooltipHelper>().helper = helper;
     return helper;
   };
 }

@@ -18,6 +18,7 @@
 #include "platform/formsui/Platform.h"
 #include "renderer/chart/ChartDataSource.h"
 #include "renderer/chart/ChartPropertyMapping.h"
+#include "renderer/chart/ChartTooltipBehaviorHelper.h"
 #include "renderer/chart/ChartTrackballBehaviorHelper.h"
 #include "renderer/chart/ChartZoomPanBehaviorHelper.h"
 #include "renderer/chart/KrChartRenderer.h"
@@ -263,6 +264,16 @@ TEST_F(ChartMapping, BehaviourCollectionChangesHandleTheirFirstItem) {
   EXPECT_EQ(chart_->ChartBehaviorsMirror()->Count(), 0) << "the mirror is brought up to date";
   collection->Add(selection);
   EXPECT_EQ(native_->Behaviors().size(), 1u);
+}
+
+// A series that asks for tooltips on a chart without a tooltip behaviour gets the renderer's
+// tooltip helper; nothing in the model stands behind it, so the chart keeps it, or the engine
+// would be left with a plain tooltip behaviour that no longer answers to the helper.
+TEST_F(ChartMapping, TheTooltipHelperOfASeriesLivesAsLongAsTheChart) {
+  chart_->Series()->Add(Line(true));
+  Attach();
+  EXPECT_EQ(EngineBehaviors<ChartTooltipBehaviorHelper>().size(), 1u);
+  EXPECT_EQ(EngineBehaviors<proxy::KRChartTooltipBehavior>().size(), 1u);
 }
 
 TEST_F(ChartMapping, ReplacingTheBehaviourCollection) {
