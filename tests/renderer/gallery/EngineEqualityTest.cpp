@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRCategoryAxis.h"
+#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/chart/KRChart.h"
@@ -14,8 +16,6 @@
 #include "engine/core/KRChartLegend.h"
 #include "engine/core/KRChartTitle.h"
 #include "engine/core/KRLegendLabelStyle.h"
-#include "engine/axes/KRAxisStyles.h"
-#include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/series/KRColumnSeries.h"
 #include "engine/series/KRLineSeries.h"
 #include "engine/series/KROHLCSeries.h"

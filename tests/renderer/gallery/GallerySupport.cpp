@@ -7,7 +7,6 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Context.h"
 
-
 namespace Kestrune::KrChart::XForms::iOS::gallery_test {
 
 std::shared_ptr<Items> DailyPrices(int days) {
@@ -19,8 +18,8 @@ std::shared_ptr<Items> DailyPrices(int days) {
     close = 100 + 12 * std::sin(i / 5.0) + 4 * std::sin(i * 1.7);
     const double high = std::max(open, close) + 2 + std::fmod(i * 1.3, 2.0);
     const double low = std::min(open, close) - 2 - std::fmod(i * 0.7, 2.0);
-    items->Add(std::make_shared<ChartDataPoint>(xf::Object::From(start.AddDays(i)), open, high,
-                                                low, close, 1000 + 50 * i));
+    items->Add(std::make_shared<ChartDataPoint>(xf::Object::From(start.AddDays(i)), open, high, low,
+                                                close, 1000 + 50 * i));
   }
   return items;
 }

@@ -215,15 +215,15 @@ TEST_F(SeriesGallery, ColumnsBarsAndPoints) {
 }
 
 TEST_F(SeriesGallery, Stacking) {
-  DrawAll("stacking",
-          {{"stacking_column", [] { return Stacked<StackingColumnSeries>("Stacking column"); }},
-           {"stacking_column100",
-            [] { return Stacked<StackingColumn100Series>("Stacking column 100"); }},
-           {"stacking_bar", [] { return Stacked<StackingBarSeries>("Stacking bar"); }},
-           {"stacking_bar100", [] { return Stacked<StackingBar100Series>("Stacking bar 100"); }},
-           {"stacking_area", [] { return Stacked<StackingAreaSeries>("Stacking area"); }},
-           {"stacking_area100",
-            [] { return Stacked<StackingArea100Series>("Stacking area 100"); }}});
+  DrawAll(
+      "stacking",
+      {{"stacking_column", [] { return Stacked<StackingColumnSeries>("Stacking column"); }},
+       {"stacking_column100",
+        [] { return Stacked<StackingColumn100Series>("Stacking column 100"); }},
+       {"stacking_bar", [] { return Stacked<StackingBarSeries>("Stacking bar"); }},
+       {"stacking_bar100", [] { return Stacked<StackingBar100Series>("Stacking bar 100"); }},
+       {"stacking_area", [] { return Stacked<StackingAreaSeries>("Stacking area"); }},
+       {"stacking_area100", [] { return Stacked<StackingArea100Series>("Stacking area 100"); }}});
 }
 
 TEST_F(SeriesGallery, Financial) {
@@ -239,13 +239,12 @@ TEST_F(SeriesGallery, CircularAndTriangular) {
 }
 
 TEST_F(SeriesGallery, PolarAndRadar) {
-  DrawAll("polar",
-          {{"polar_line", [] { return Winds<PolarSeries>("Polar", PolarChartDrawType::Line); }},
-           {"polar_area",
-            [] { return Winds<PolarSeries>("Polar area", PolarChartDrawType::Area); }},
-           {"radar_line", [] { return Winds<RadarSeries>("Radar", PolarChartDrawType::Line); }},
-           {"radar_area",
-            [] { return Winds<RadarSeries>("Radar area", PolarChartDrawType::Area); }}});
+  DrawAll(
+      "polar",
+      {{"polar_line", [] { return Winds<PolarSeries>("Polar", PolarChartDrawType::Line); }},
+       {"polar_area", [] { return Winds<PolarSeries>("Polar area", PolarChartDrawType::Area); }},
+       {"radar_line", [] { return Winds<RadarSeries>("Radar", PolarChartDrawType::Line); }},
+       {"radar_area", [] { return Winds<RadarSeries>("Radar area", PolarChartDrawType::Area); }}});
 }
 
 }  // namespace
