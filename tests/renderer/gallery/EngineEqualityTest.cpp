@@ -8,22 +8,29 @@
 
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRCategoryAxis.h"
+#include "engine/axes/KRChartNumericalStripLine.h"
 #include "engine/axes/KRChartTrackballAxisLabelStyle.h"
 #include "engine/axes/KRDateTimeAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
+#include "engine/axes/KRStripLineLabelStyle.h"
 #include "engine/chart/KRChart.h"
+#include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartLegend.h"
 #include "engine/core/KRChartTitle.h"
+#include "engine/core/KRConnectorLineStyle.h"
+#include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRLegendLabelStyle.h"
 #include "engine/series/KRColumnSeries.h"
 #include "engine/series/KRLineSeries.h"
 #include "engine/series/KROHLCSeries.h"
 #include "engine/series/KRPieSeries.h"
+#include "model/chart/ChartStripLine.h"
 #include "model/series/AccumulationSeries.h"
 #include "model/series/CartesianSeries.h"
 #include "model/series/MultiValueSeries.h"
 #include "platform/foundation/Array.h"
+#include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/Color.h"
 #include "platform/text/Font.h"
 #include "tests/engine/series/SeriesTestSupport.h"
@@ -116,6 +123,57 @@ void AxisDefaults(kr::KRAxis& axis) {
   }
 }
 
+// A series' marker as the renderer resets it, with its labels shown as a model marker with the
+// default ShowLabel asks.
+void ShownLabels(kr::KRChartDataMarker& marker) {
+  marker.setShowLabel(false);
+  marker.setShowMarker(false);
+  marker.setUseSeriesPalette(true);
+  marker.setMarkerType(kr::KRDataMarkerType::Square);
+  marker.setMarkerWidth(7);
+  marker.setMarkerHeight(7);
+  marker.setMarkerColor(plat::cg::Color::rgba(0, 0, 1, 1));
+  marker.setMarkerBorderColor(plat::cg::Color::rgba(0, 0, 0, 0));
+  marker.setMarkerBorderWidth(1);
+  marker.setLabelContent(static_cast<kr::KRDataMarkerLabelContent>(0));
+  auto& connector = *marker.connectorLineStyle();
+  connector.setConnectorHeight(0);
+  connector.setConnectorRotationAngle(90);
+  connector.setLineWidth(Value::number(1));
+  connector.setDashes(std::make_shared<plat::ns::Array>());
+  auto& label = *marker.labelStyle();
+  label.setFont(LabelFont(11)->withSymbolicTraits(true, false));
+  label.setMargin({1, 1, 1, 1});
+  label.setBorderWidth(1);
+  label.setBorderColor(plat::cg::Color::rgba(0, 0, 0, 0));
+  auto formatter = plat::ns::NumberFormatter::make();
+  formatter->setPositiveFormat("#.##");
+  formatter->setNegativeFormat("#.##");
+  label.setLabelFormatter(formatter);
+  marker.setShowLabel(true);
+}
+
+// A band with a text, its label style as the renderer resets it.
+std::shared_ptr<kr::KRChartNumericalStripLine> Band(double start, double width,
+                                                    plat::cg::ColorRef fill, std::string text) {
+  auto band = kr::KRChartNumericalStripLine::make();
+  auto& label = *band->labelStyle();
+  label.setColor(plat::cg::Color::blackColor());
+  label.setFont(LabelFont(9));
+  label.setMargin({2, 2, 2, 2});
+  label.setBorderWidth(2);
+  label.setBackgroundColor(plat::cg::Color::clearColor());
+  label.setBorderColor(plat::cg::Color::clearColor());
+  label.setVerticalAlignment(kr::KRStripLineLabelAlignment::Center);
+  label.setHorizontalAlignment(kr::KRStripLineLabelAlignment::Center);
+  label.setAngle(0);
+  band->setStart(start);
+  band->setWidth(width);
+  band->setBackgroundColor(std::move(fill));
+  band->setText(std::move(text));
+  return band;
+}
+
 // The engine chart in a window of the gallery's size, drawn as the gallery draws.
 class EngineChart {
  public:
@@ -190,7 +248,14 @@ TEST_F(EngineEquality, Line) {
   auto model = std::make_shared<KrChart>();
   Decorate(*model, "Line");
   model->SetPrimaryAxis(std::make_shared<CategoryAxis>());
-  model->SetSecondaryAxis(std::make_shared<NumericalAxis>());
+  auto y = std::make_shared<NumericalAxis>();
+  auto band = std::make_shared<ChartNumericalStripLine>();
+  band->SetStart(40);
+  band->SetWidth(8);
+  band->SetFillColor(Rgb(255, 236, 179));
+  band->SetText("Target");
+  y->StripLines()->Add(band);
+  model->SetSecondaryAxis(y);
   auto line = std::make_shared<LineSeries>();
   line->SetLabel("2024");
   line->SetColor(Rgb(200, 40, 40));
@@ -200,7 +265,9 @@ TEST_F(EngineEquality, Line) {
 
   EngineChart engine;
   engine.Decorate("Line");
-  engine.SetAxes(kr::KRCategoryAxis::make(), kr::KRNumericalAxis::make());
+  auto engineY = kr::KRNumericalAxis::make();
+  engineY->addStripLine(Band(40, 8, EngineColor(255, 236, 179), "Target"));
+  engine.SetAxes(kr::KRCategoryAxis::make(), engineY);
   auto series = std::make_shared<kr::KRLineSeries>();
   series->setLabel("2024");
   series->setColor(EngineColor(200, 40, 40));
@@ -219,6 +286,7 @@ TEST_F(EngineEquality, Column) {
   column->SetLabel("2024");
   column->SetColor(Rgb(40, 110, 200));
   column->SetItemsSource(MonthItems(kSales));
+  ShowDataLabels(*column);
   model->Series()->Add(column);
 
   EngineChart engine;
@@ -227,6 +295,7 @@ TEST_F(EngineEquality, Column) {
   auto series = std::make_shared<kr::KRColumnSeries>();
   series->setLabel("2024");
   series->setColor(EngineColor(40, 110, 200));
+  ShownLabels(*series->dataMarker());
   engine.Add(series, EngineMonths(kSales));
 
   ExpectSamePixels(model, engine, "column");

@@ -118,6 +118,18 @@ std::shared_ptr<KrChart> FastLine() {
   return chart;
 }
 
+// Growth over four orders of magnitude on a logarithmic y axis.
+std::shared_ptr<KrChart> Growth() {
+  auto chart = std::make_shared<KrChart>();
+  Decorate(*chart, "Line, logarithmic axis");
+  chart->SetPrimaryAxis(std::make_shared<CategoryAxis>());
+  chart->SetSecondaryAxis(std::make_shared<LogarithmicAxis>());
+  NameAxes(*chart, "Month", "Users");
+  ShowDataLabels(*Add<LineSeries>(*chart, "Users", MonthItems({3, 20, 150, 900, 4000, 25000})),
+                 true);
+  return chart;
+}
+
 template <class S>
 std::shared_ptr<KrChart> Ranges(const std::string& title) {
   auto chart = std::make_shared<KrChart>();
@@ -199,6 +211,7 @@ TEST_F(SeriesGallery, LinesAndAreas) {
            {"spline", [] { return TwoYears<SplineSeries>("Spline", true); }},
            {"step_line", [] { return TwoYears<StepLineSeries>("Step line"); }},
            {"fast_line", &FastLine},
+           {"line_logarithmic", &Growth},
            {"area", [] { return TwoYears<AreaSeries>("Area"); }},
            {"spline_area", [] { return TwoYears<SplineAreaSeries>("Spline area"); }},
            {"step_area", [] { return TwoYears<StepAreaSeries>("Step area"); }}});
