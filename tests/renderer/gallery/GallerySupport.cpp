@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/series/ChartSeries.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Context.h"
 
