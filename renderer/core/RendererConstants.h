@@ -19,8 +19,10 @@ inline const xf::Color RendererColorC{0, 0, 0, 1};
 // Axis label text and the navigator's lines and selected labels.
 inline constexpr std::string_view AxisLabelHexColor = "#666666";
 inline constexpr std::string_view NavigatorHexColor = "#7F7F7F";
-// The marker fill of a series whose data marker sets no colour.
-inline const xf::Color MarkerDefaultColor{1, 1, 1, 1};
+// The marker fill of a series whose data marker sets no colour: the engine's own, so that such
+// markers show (white ones with the clear default border vanish on the chart's background and
+// cut gaps into lines and areas).
+inline const xf::Color MarkerDefaultColor{0, 0, 1, 1};
 
 inline constexpr std::string_view RendererLabelFontFamily = "Helvetica neue";
 inline constexpr std::string_view RendererTrackballFontFamily = "HelveticaNeue-Bold";

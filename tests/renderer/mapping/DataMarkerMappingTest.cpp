@@ -48,6 +48,8 @@ TEST_F(DataMarkerMapping, NullMarkerLeavesTheRendererDefaults) {
     EXPECT_EQ(marker->MarkerType(), 8);
     EXPECT_EQ(marker->MarkerWidth(), 7.0f);
     EXPECT_EQ(marker->MarkerHeight(), 7.0f);
+    // The engine's own blue: a white marker with its clear border would not show.
+    EXPECT_EQ(Rgba(marker->MarkerColor()), (std::array<double, 4>{0, 0, 1, 1}));
     EXPECT_EQ(marker->LabelContent(), 0);
     // A bar's connectors leave the point sideways.
     EXPECT_EQ(marker->ConnectorLineStyle()->ConnectorRotationAngle(), bar ? 0.0f : 90.0f);
@@ -76,7 +78,7 @@ TEST_F(DataMarkerMapping, DefaultModelMarkerShowsLabelsAndMapsItsNames) {
   model->SetMarkerHeight(std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(marker->MarkerHeight(), 7.0f);
   model->SetMarkerColor(xf::Color());
-  EXPECT_EQ(Rgba(marker->MarkerColor()), (std::array<double, 4>{1, 1, 1, 1}));
+  EXPECT_EQ(Rgba(marker->MarkerColor()), (std::array<double, 4>{0, 0, 1, 1}));
 }
 
 TEST_F(DataMarkerMapping, ReplacedMarkerIsReplayedOntoTheSameEngineMarker) {
