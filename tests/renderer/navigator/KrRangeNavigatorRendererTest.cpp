@@ -262,6 +262,24 @@ TEST_F(NavigatorRendererTest, ReplacedStylesStopReachingTheEngineAndSharedStyles
   Snapshot("");
 }
 
+TEST_F(NavigatorRendererTest, AStyleSharedByTwoNavigatorsShowsInBoth) {
+  auto shared = std::make_shared<RangeNavigatorThumbStyle>();
+  navigator->SetLeftThumbStyle(shared);
+  auto other = std::make_shared<KrRangeNavigator>();
+  other->SetLeftThumbStyle(shared);
+  Attach(navigator);
+  auto second =
+      std::dynamic_pointer_cast<KrRangeNavigatorRenderer>(xf::Platform::CreateRenderer(*other));
+  ASSERT_TRUE(second);
+  shared->SetBorderWidth(5);
+  EXPECT_EQ(Native()->LeftThumbStyle()->BorderWidth(), 5.0f);
+  EXPECT_EQ(second->NativeNavigator()->LeftThumbStyle()->BorderWidth(), 5.0f);
+  // The second renderer goes; its engine style was the style's last peer.
+  second->Dispose();
+  shared->SetBorderWidth(7);
+  EXPECT_EQ(Native()->LeftThumbStyle()->BorderWidth(), 7.0f);
+}
+
 TEST_F(NavigatorRendererTest, DetachDisposesTheEngineNavigatorAndTakesEveryHandlerOff) {
   Attach(navigator);
   auto native = Native();
