@@ -175,8 +175,10 @@ void KrRangeNavigatorRenderer::Init() {
 KrRangeNavigatorRenderer::KrRangeNavigatorRenderer() : state_(std::make_shared<State>()) {}
 
 KrRangeNavigatorRenderer::~KrRangeNavigatorRenderer() {
-  // A renderer let go without Dispose still takes its handlers off the model.
+  // A renderer let go without Dispose still takes its handlers off the model, and lets go of
+  // the content's renderer, which its view would otherwise keep alive with itself.
   state_->ReleaseNavigatorStyles();
+  state_->ReleaseContent();
 }
 
 std::shared_ptr<model::KrRangeNavigator> KrRangeNavigatorRenderer::FormsNavigator() const {

@@ -310,6 +310,21 @@ TEST_F(NavigatorRendererTest, DetachDisposesTheEngineNavigatorAndTakesEveryHandl
   renderer.reset();
 }
 
+TEST_F(NavigatorRendererTest, ARendererLetGoWithoutDisposeLeavesNothingBehind) {
+  auto chart = std::make_shared<::Kestrune::KrChart::XForms::KrChart>();
+  navigator->SetContent(chart);
+  Attach(navigator);
+  auto content = xf::Platform::GetRenderer(*chart);
+  ASSERT_TRUE(content);
+  std::weak_ptr<KrRangeNavigatorRenderer> gone = renderer;
+  renderer->NativeView()->removeFromSuperview();
+  renderer.reset();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(content->IsDisposed());
+  EXPECT_EQ(xf::Platform::GetRenderer(*chart), nullptr);
+  EXPECT_FALSE(navigator->LeftTooltipStyle()->PropertyChanged().HasHandlers());
+}
+
 TEST_F(NavigatorRendererTest, ContentGoesThroughTheRendererFactoryWithZeroLayoutMargins) {
   auto chart = std::make_shared<::Kestrune::KrChart::XForms::KrChart>();
   navigator->SetContent(chart);
