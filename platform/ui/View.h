@@ -130,6 +130,11 @@ class View : public Responder {
   // the bounds size and adding or removing a subview request layout.
   void setNeedsLayout();
   bool needsLayout() const { return needsLayout_; }
+  // The space a view keeps free inside its edges for what it lays out against its margins
+  // (8 points a side, as on the host). The views here lay out against their bounds; the margins
+  // are kept for those that ask.
+  const cg::EdgeInsets& layoutMargins() const { return layoutMargins_; }
+  void setLayoutMargins(const cg::EdgeInsets& margins) { layoutMargins_ = margins; }
   // Lays out now: the topmost ancestor that waits for layout (its layout may move this view)
   // with everything dirty below it, or else this view's subtree. Called from a view's own
   // layout, it lays out the subviews only (and ancestors in the middle of their layout are
@@ -255,6 +260,7 @@ class View : public Responder {
   std::vector<std::weak_ptr<ViewAnimationGroup>> animationGroups_;
   double alpha_ = 1.0;
   std::int64_t tag_ = 0;
+  cg::EdgeInsets layoutMargins_{8, 8, 8, 8};
   bool hidden_ = false;
   bool clipsToBounds_ = false;
   bool opaque_ = true;

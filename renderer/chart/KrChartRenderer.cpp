@@ -20,6 +20,7 @@
 #include "renderer/core/NativeViews.h"
 #include "renderer/mapping/Mapping.h"
 #include "renderer/mapping/NativeCounterparts.h"
+#include "renderer/navigator/KrRangeNavigatorRenderer.h"
 #if KR_RENDERER_ELEMENT_PROXIES
 #include "binding/generated/BehaviorsProxies.h"
 #include "binding/generated/SeriesProxies.h"
@@ -70,6 +71,7 @@ void KrChartRenderer::Init() {
   RegisterRendererRows();
   xf::RendererRegistry::Register<KrChart>(
       [](xf::Element&) { return std::make_shared<KrChartRenderer>(); });
+  ::Kestrune::RangeNavigator::XForms::iOS::KrRangeNavigatorRenderer::Init();
 }
 
 KrChartRenderer::KrChartRenderer() = default;

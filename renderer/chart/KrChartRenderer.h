@@ -22,8 +22,9 @@ namespace Kestrune::KrChart::XForms::iOS::Renderers {
 // disposal leaves the model with no handler of the renderer's.
 class KrChartRenderer : public xf::ViewRenderer {
  public:
-  // Registers the renderer for KrChart with the renderer registry and the renderer's rows; once
-  // per process (later calls do nothing). Call it at start-up, after the forms start-up.
+  // Registers the renderer for KrChart (and the range navigator's renderer) with the renderer
+  // registry and the renderer's rows; once per process (later calls do nothing). Call it at
+  // start-up, after the forms start-up.
   static void Init();
 
   KrChartRenderer();
