@@ -122,6 +122,7 @@ ChartDataSource::ChartDataSource(const std::shared_ptr<ChartContext>& ctx) : ctx
 std::shared_ptr<ChartDataSource> ChartDataSource::Create(const std::shared_ptr<ChartContext>& ctx) {
   std::shared_ptr<ChartDataSource> source(new ChartDataSource(ctx));
   if (auto chart = ctx ? ctx->Chart() : nullptr) {
+    source->chart_ = chart;
     source->SetSeriesCollection(chart->Series());
     source->SetIndicatorCollection(chart->TechnicalIndicators());
   }
