@@ -43,13 +43,15 @@ std::shared_ptr<Items> Rising(int count) {
 std::string ModelState(KrChart& chart) {
   std::ostringstream out;
   auto names = [&](const xf::RefObject* o) {
-    for (const auto& n : GetPendingChanges(o)) out << n << ",";
+    for (const auto& n : GetPendingChanges(o))
+      out << n << ",";
   };
   out << "chart " << chart.NativePeer().Get() << " " << chart.PropertyChanging().Count() << " "
       << chart.PropertyChanged().Count() << " ";
   names(&chart);
-  for (const std::shared_ptr<ChartAxis>& axis : {std::shared_ptr<ChartAxis>(chart.PrimaryAxis()),
-                                                 std::shared_ptr<ChartAxis>(chart.SecondaryAxis())}) {
+  for (const std::shared_ptr<ChartAxis>& axis :
+       {std::shared_ptr<ChartAxis>(chart.PrimaryAxis()),
+        std::shared_ptr<ChartAxis>(chart.SecondaryAxis())}) {
     out << "\naxis " << axis->NativePeer().Get() << " " << axis->PropertyChanged().Count() << " "
         << axis->PropertyChanging().Count() << " ";
     names(axis.get());
