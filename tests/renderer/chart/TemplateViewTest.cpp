@@ -104,7 +104,8 @@ class TemplateViews : public ::testing::Test {
     auto x = renderer->Context()->PeerAs<proxy::KRAxis>(chart->PrimaryAxis().get());
     auto y = renderer->Context()->PeerAs<proxy::KRAxis>(chart->SecondaryAxis().get());
     const plat::cg::Rect plot = Native()->SeriesClipRect();
-    return {plot.origin.x + x->PointForValue(index), plot.origin.y + y->PointForValue(10.0 * (index + 1))};
+    return {plot.origin.x + x->PointForValue(index),
+            plot.origin.y + y->PointForValue(10.0 * (index + 1))};
   }
   void Snapshot(const std::string& file) {
     auto image = window->snapshot();
@@ -135,7 +136,7 @@ TEST_F(TemplateViews, DataMarkerLabelsAreSizedLabelsOfTheirItemsAndGoWithTheirVi
   auto delegate = std::dynamic_pointer_cast<ChartDelegate>(Native()->Delegate());
   ASSERT_TRUE(delegate);
   auto view = delegate->ChartViewForDataMarkerLabelAtDataPointIndexInSeries(Native(), "", 2,
-                                                                              EngineSeries());
+                                                                            EngineSeries());
   ASSERT_TRUE(view);
   EXPECT_EQ(ShownText(view), "30");
   auto label = labels.last->lock();
@@ -152,8 +153,8 @@ TEST_F(TemplateViews, DataMarkerLabelsAreSizedLabelsOfTheirItemsAndGoWithTheirVi
 
   // Points without an item, and series the chart does not hold, keep the engine's own label.
   for (std::int64_t index : {-1, 6, 1000})
-    EXPECT_FALSE(delegate->ChartViewForDataMarkerLabelAtDataPointIndexInSeries(
-        Native(), "", index, EngineSeries()))
+    EXPECT_FALSE(delegate->ChartViewForDataMarkerLabelAtDataPointIndexInSeries(Native(), "", index,
+                                                                               EngineSeries()))
         << index;
   EXPECT_FALSE(delegate->ChartViewForDataMarkerLabelAtDataPointIndexInSeries(
       Native(), "", 0, std::make_shared<proxy::KRLineSeries>()));
@@ -237,7 +238,8 @@ TEST_F(TemplateViews, ATooltipTemplateFillsTheEngineTooltip) {
   helper->ShowAnimated(PointOf(4), false);
   loop->runUntilIdle();
   Snapshot("template_tooltip.png");
-  auto tooltip = std::any_cast<std::shared_ptr<plat::ui::View>>(Native()->ValueForKey("tooltipView"));
+  auto tooltip =
+      std::any_cast<std::shared_ptr<plat::ui::View>>(Native()->ValueForKey("tooltipView"));
   ASSERT_TRUE(tooltip);
   EXPECT_EQ(*tips.made, 1);
   EXPECT_EQ(ShownText(tooltip), "50");
