@@ -247,3 +247,35 @@ TEST_F(TemplateViews, ATooltipTemplateFillsTheEngineTooltip) {
 
 }  // namespace
 }  // namespace Kestrune::KrChart::XForms::iOS
+
+namespace Kestrune::KrChart::XForms::iOS {
+namespace {
+
+TEST_F(TemplateViews, AViewsRendererIsReusedAndSizedAgain) {
+  auto label = std::make_shared<xf::Label>();
+  label->SetText("a");
+  auto first = KrChartRenderer::ConvertViewToNative(*label, chart.get());
+  ASSERT_TRUE(first);
+  auto renderer = xf::Platform::GetRenderer(*label);
+  ASSERT_TRUE(renderer) << "the view keeps its renderer";
+  const double narrow = first->frame().size.width;
+  EXPECT_GT(narrow, 0);
+  label->SetText("a much longer text");
+  auto second = KrChartRenderer::ConvertViewToNative(*label, chart.get());
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(xf::Platform::GetRenderer(*label), renderer);
+  EXPECT_GT(second->frame().size.width, narrow);
+  EXPECT_EQ(second->frame().origin.x, 0);
+  EXPECT_DOUBLE_EQ(label->Bounds().Width, second->frame().size.width);
+
+  // The model's own request for a native view gets the same view, boxed.
+  const xf::Object boxed = ChartPlatformBridge().ConvertViewToNative(label);
+  auto* native = boxed.TryValue<std::shared_ptr<plat::ui::View>>();
+  ASSERT_TRUE(native);
+  EXPECT_EQ(*native, first);
+  EXPECT_TRUE(ChartPlatformBridge().ConvertViewToNative(nullptr).IsNull());
+  renderer->Dispose();  // the view and its renderer hold each other until then
+}
+
+}  // namespace
+}  // namespace Kestrune::KrChart::XForms::iOS
