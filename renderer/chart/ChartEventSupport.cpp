@@ -36,6 +36,14 @@ class TemplateHostView : public plat::ui::View {
       : renderer_(std::move(renderer)) {
     setOpaque(false);
   }
+  // The renderers of a layout's children and their views hold each other too: disposing the
+  // renderer lets go of them all. Nothing holds the host any more, so it is in no window.
+  ~TemplateHostView() override {
+    try {
+      if (renderer_) renderer_->Dispose();
+    } catch (...) {
+    }
+  }
   const std::shared_ptr<xf::ViewRenderer>& Renderer() const { return renderer_; }
 
  private:

@@ -151,6 +151,25 @@ TEST_F(TemplateViews, DataMarkerLabelsAreSizedLabelsOfTheirItemsAndGoWithTheirVi
   label.reset();
   EXPECT_TRUE(labels.last->expired());
 
+  // A layout template: its children's renderers go with the view too.
+  std::weak_ptr<xf::Label> child;
+  marker->SetLabelTemplate(std::make_shared<xf::DataTemplate>([&child] {
+    auto stack = std::make_shared<xf::StackLayout>();
+    auto label = std::make_shared<xf::Label>();
+    label->SetBinding(xf::Label::TextProperty, xf::Binding("YValue"));
+    stack->Add(label);
+    child = label;
+    return stack;
+  }));
+  auto stacked = delegate->ChartViewForDataMarkerLabelAtDataPointIndexInSeries(Native(), "", 1,
+                                                                               EngineSeries());
+  ASSERT_TRUE(stacked);
+  stacked->layoutIfNeeded();
+  EXPECT_EQ(ShownText(stacked), "20");
+  EXPECT_FALSE(child.expired());
+  stacked.reset();
+  EXPECT_TRUE(child.expired());
+
   // Points without an item, and series the chart does not hold, keep the engine's own label.
   for (std::int64_t index : {-1, 6, 1000})
     EXPECT_FALSE(delegate->ChartViewForDataMarkerLabelAtDataPointIndexInSeries(Native(), "", index,
