@@ -619,8 +619,10 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
           : ShapeOfSeries(static_cast<const ChartSeries&>(*dynamic_cast<ChartSeries*>(&sender)));
   auto& points = cache.points;
   auto chart = ctx->NativeChart();
-  auto insert = [&](int index, const ChartDataPoint& point) {
-    points.insert(points.begin() + index, ToCachedPoint(point, shape));
+  // Into the cache as it stands: the engine's answer to an earlier step may have run model code
+  // (a range handler) that let the series go and took it back with a new cache.
+  auto insert = [&](std::vector<Point>& into, int index, const ChartDataPoint& point) {
+    into.insert(into.begin() + index, ToCachedPoint(point, shape));
     if (!chart) return;
     if (indicator)
       chart->InsertDataPointAtIndexInIndicatorAtIndex(index, k);
@@ -654,7 +656,7 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
         auto& livePoints = live->second.points;
         const int at = newIndex + static_cast<int>(j);
         if (at > static_cast<int>(livePoints.size())) return ReloadElement(sender);
-        insert(at, *newPoints[j]);
+        insert(livePoints, at, *newPoints[j]);
       }
       break;
     }
@@ -679,8 +681,8 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
         if (live == caches.end() || !live->second.present ||
             newIndex > static_cast<int>(live->second.points.size()))
           return ReloadElement(sender);
+        insert(live->second.points, newIndex, *newPoints[0]);
       }
-      insert(newIndex, *newPoints[0]);
       break;
     case 4:  // reset
       points.clear();

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "binding/NativeMessaging.h"
 #include "binding/generated/AxesProxies.h"
 #include "binding/generated/BehaviorsProxies.h"
 #include "binding/generated/ChartProxies.h"
 #include "binding/generated/IndicatorsProxies.h"
 #include "binding/generated/SeriesProxies.h"
-#include "binding/NativeMessaging.h"
 #include "engine/behaviors/KREventRecords.h"
 #include "engine/series/KRSeries.h"
 #include "model/chart/ChartDataPoint.h"
@@ -23,6 +23,7 @@
 #include "model/series/CartesianSeries.h"
 #include "model/series/ChartBehavior.h"
 #include "model/series/ChartZoomPanBehavior.h"
+#include "model/series/ItemsSourceBinding.h"
 #include "model/series/TechnicalIndicator.h"
 #include "platform/forms/Collections.h"
 #include "platform/formsui/DefaultRenderers.h"
@@ -285,6 +286,84 @@ TEST_F(AttachedChart, IndicatorsGetTheirPointsAndFollowTheirItems) {
   prices->Add(std::make_shared<ChartDataPoint>(xf::Object::From(30.0), 1.0, 2.0, 0.5, 1.5));
 }
 
+// --- Point events the model raises -------------------------------------------------------------
+
+TEST_F(AttachedChart, PointEventsOfSeveralItemsOrOutsideTheCacheReloadOrEditInPlace) {
+  Show();
+  auto source = Source();
+  ASSERT_EQ(source->CachedPointCount(series.get()), 6);
+  auto point = [](double y) { return std::make_shared<ChartDataPoint>(xf::Object::From(y), y); };
+  auto raise = [&](int action, std::vector<std::shared_ptr<ChartDataPoint>> added,
+                   std::vector<std::shared_ptr<ChartDataPoint>> removed, int newIndex,
+                   int oldIndex) {
+    DataPointsChangedArgs args(action);
+    args.NewPoints = std::move(added);
+    args.OldPoints = std::move(removed);
+    args.NewStartingIndex = newIndex;
+    args.OldStartingIndex = oldIndex;
+    series->DataPointsChanged.Raise(*series, args);
+  };
+  auto yAt = [&](int i) {
+    auto p = source->ChartDataPointAtIndexForSeriesAtIndex(Native(), i, 0);
+    return p ? p->YValue().doubleValue() : NAN;
+  };
+
+  // Several added points go in one after the other; a null among them is passed over.
+  auto reloads = source->ElementReloads();
+  raise(0, {point(101), nullptr, point(102), point(103)}, {}, 2, -1);
+  EXPECT_EQ(source->CachedPointCount(series.get()), 9);
+  EXPECT_EQ(yAt(2), 101);
+  EXPECT_EQ(yAt(3), 102);
+  EXPECT_EQ(yAt(4), 103);
+  EXPECT_EQ(yAt(5), 30);
+  EXPECT_EQ(source->ElementReloads(), reloads);
+  // A move takes the point out and puts it in again.
+  raise(3, {point(102)}, {point(102)}, 0, 3);
+  EXPECT_EQ(yAt(0), 102);
+  EXPECT_EQ(yAt(3), 101);
+  EXPECT_EQ(yAt(4), 103);
+  EXPECT_EQ(source->ElementReloads(), reloads);
+
+  // Indexes outside the cache and changes of several points reload the series, which then asks
+  // for the model's points again.
+  struct Case {
+    const char* what;
+    int action;
+    int added, removed, newIndex, oldIndex;
+  };
+  for (const Case& c :
+       {Case{"add beyond the end", 0, 1, 0, 99, -1}, Case{"add before the start", 0, 1, 0, -5, -1},
+        Case{"remove outside", 1, 0, 1, -1, 42}, Case{"remove several", 1, 0, 2, -1, 0},
+        Case{"replace several", 2, 2, 2, 0, 0}, Case{"replace outside", 2, 1, 1, 50, 50},
+        Case{"move outside", 3, 1, 1, 70, 0}}) {
+    reloads = source->ElementReloads();
+    std::vector<std::shared_ptr<ChartDataPoint>> added, removed;
+    for (int i = 0; i < c.added; ++i)
+      added.push_back(point(500));
+    for (int i = 0; i < c.removed; ++i)
+      removed.push_back(point(600));
+    raise(c.action, added, removed, c.newIndex, c.oldIndex);
+    EXPECT_GT(source->ElementReloads(), reloads) << c.what;
+    EXPECT_EQ(source->CachedPointCount(series.get()), items->Count()) << c.what;
+  }
+
+  // A changed point outside the cache, or none, reloads the series as well; inside it, the
+  // point is changed in place before the reload.
+  for (int index : {-1, 6, 1000}) {
+    reloads = source->ElementReloads();
+    DataPointChangedArgs changed;
+    changed.DataPoint = point(700);
+    changed.Index = index;
+    series->DataPointChanged.Raise(*series, changed);
+    EXPECT_GT(source->ElementReloads(), reloads) << index;
+    EXPECT_EQ(source->CachedPointCount(series.get()), 6) << index;
+  }
+  DataPointChangedArgs none;
+  none.Index = 0;
+  EXPECT_NO_THROW(series->DataPointChanged.Raise(*series, none));
+  EXPECT_EQ(yAt(0), 10);
+}
+
 // --- Hit test with behaviours ----------------------------------------------------------------
 
 TEST_F(AttachedChart, WithABehaviourTouchesInThePlotGoToTheEngineChart) {
@@ -400,9 +479,8 @@ TEST_F(AttachedChart, HandlersThatEditTheCollectionsInTheirEventsLeaveTheEngineI
   EXPECT_NO_THROW(loop->runUntilIdle());
 
   // A selection handler that empties the series collection while the engine selects.
-  chart->SelectionChanged.Add([&](xf::RefObject&, ChartSelectionEventArgs&) {
-    chart->Series()->Clear();
-  });
+  chart->SelectionChanged.Add(
+      [&](xf::RefObject&, ChartSelectionEventArgs&) { chart->Series()->Clear(); });
   auto did = std::make_shared<kr::KRChartSelectionInfo>();
   did->setSelectedSeries(EngineOf<kr::KRSeries>(*PeerOf<proxy::KRSeries>(extra.get())));
   did->setSelectedDataPointIndex(1);
