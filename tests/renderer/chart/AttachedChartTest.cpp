@@ -539,5 +539,38 @@ TEST_F(AttachedChart, DetachingInsideACallbackLeavesNothingBehind) {
   items->Add(std::make_shared<ChartDataPoint>(xf::Object::From(6.0), 70.0));
 }
 
+TEST_F(AttachedChart, DetachingFromAChartEventMidGestureLeavesNothingBehind) {
+  chart->ChartBehaviors()->Add(std::make_shared<ChartZoomPanBehavior>());
+  const std::string unhooked = Hooks();
+  Show();
+  int raised = 0;
+  chart->ZoomStarting.Add([&](xf::RefObject&, ChartZoomStartEventArgs&) {
+    ++raised;
+    renderer->Dispose();
+  });
+  script.pinch(InPlot(0.5, 0.5), 40, 160);
+  EXPECT_NO_THROW(loop->runUntilIdle());
+  EXPECT_GE(raised, 1);
+  EXPECT_EQ(Hooks(), unhooked);
+
+  // A pan whose handler lets the chart go and shows it again with a new renderer.
+  Show();
+  raised = 0;
+  chart->PanStarting.Add([&](xf::RefObject&, ChartPanEventArgs&) {
+    if (raised++) return;
+    renderer->SetElement(nullptr);
+  });
+  chart->PrimaryAxis()->SetZoomFactor(0.5);
+  loop->runUntilIdle();
+  script.pan(InPlot(0.7, 0.5), InPlot(0.3, 0.5));
+  EXPECT_NO_THROW(loop->runUntilIdle());
+  EXPECT_GE(raised, 1);
+  EXPECT_EQ(Hooks(), unhooked);
+  renderer->Dispose();
+  Show();
+  script.pan(InPlot(0.7, 0.5), InPlot(0.3, 0.5));
+  EXPECT_NO_THROW(loop->runUntilIdle());
+}
+
 }  // namespace
 }  // namespace Kestrune::KrChart::XForms::iOS
