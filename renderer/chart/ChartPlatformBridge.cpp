@@ -1,6 +1,5 @@
 #include "renderer/chart/ChartPlatformBridge.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "binding/generated/AxesProxies.h"
@@ -376,15 +375,16 @@ std::optional<std::vector<std::uint8_t>> ChartPlatformBridge::GetChartImage(
   return image->pngData();
 }
 
-namespace {
-struct KeptTooltipHelpers {
-  std::vector<std::shared_ptr<proxy::KRChartBehavior>> helpers;
-};
-}  // namespace
-
 void RegisterChartPlatformBridge() {
   xf::DependencyService::Register<ChartPlatformService>(std::make_shared<ChartPlatformBridge>());
 }
+
+namespace {
+// The tooltip helper the renderer added for series that ask for tooltips.
+struct KeptTooltipHelper {
+  std::shared_ptr<ChartTooltipBehaviorHelper> helper;
+};
+}  // namespace
 
 void InstallChartEventSupport() {
   RegisterChartPlatformBridge();
@@ -395,17 +395,9 @@ void InstallChartEventSupport() {
   hooks.createTooltipHelper = [](ChartContext& ctx) -> std::shared_ptr<proxy::NSObject> {
     auto helper = std::make_shared<ChartTooltipBehaviorHelper>(ctx.Chart());
     helper->SetContext(ctx.shared_from_this());
-    // No model behaviour holds this helper as its peer, and the engine reaches the helper's
-    // overrides only while the helper lives: the chart keeps the helpers its engine chart still
-    // shows.
-    auto& kept = ctx.State<KeptTooltipHelpers>().helpers;
-    if (auto native = ctx.NativeChart()) {
-      const auto shown = native->Behaviors();
-      std::erase_if(kept, [&](const auto& h) {
-        return std::find(shown.begin(), shown.end(), h) == shown.end();
-      });
-    }
-    kept.push_back(helper);
+    // No model behaviour holds this helper as its peer: the chart does, or its overrides would
+    // go with the last reference while the engine still runs the behaviour.
+    ctx.State<KeptTooltipHelper>().helper = helper;
     return helper;
   };
 }
