@@ -122,6 +122,7 @@ ChartDataSource::ChartDataSource(const std::shared_ptr<ChartContext>& ctx) : ctx
 std::shared_ptr<ChartDataSource> ChartDataSource::Create(const std::shared_ptr<ChartContext>& ctx) {
   std::shared_ptr<ChartDataSource> source(new ChartDataSource(ctx));
   if (auto chart = ctx ? ctx->Chart() : nullptr) {
+    source->chart_ = chart;
     source->SetSeriesCollection(chart->Series());
     source->SetIndicatorCollection(chart->TechnicalIndicators());
   }
@@ -618,8 +619,10 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
           : ShapeOfSeries(static_cast<const ChartSeries&>(*dynamic_cast<ChartSeries*>(&sender)));
   auto& points = cache.points;
   auto chart = ctx->NativeChart();
-  auto insert = [&](int index, const ChartDataPoint& point) {
-    points.insert(points.begin() + index, ToCachedPoint(point, shape));
+  // Into the cache as it stands: the engine's answer to an earlier step may have run model code
+  // (a range handler) that let the series go and took it back with a new cache.
+  auto insert = [&](std::vector<Point>& into, int index, const ChartDataPoint& point) {
+    into.insert(into.begin() + index, ToCachedPoint(point, shape));
     if (!chart) return;
     if (indicator)
       chart->InsertDataPointAtIndexInIndicatorAtIndex(index, k);
@@ -653,7 +656,7 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
         auto& livePoints = live->second.points;
         const int at = newIndex + static_cast<int>(j);
         if (at > static_cast<int>(livePoints.size())) return ReloadElement(sender);
-        insert(at, *newPoints[j]);
+        insert(livePoints, at, *newPoints[j]);
       }
       break;
     }
@@ -678,8 +681,8 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
         if (live == caches.end() || !live->second.present ||
             newIndex > static_cast<int>(live->second.points.size()))
           return ReloadElement(sender);
+        insert(live->second.points, newIndex, *newPoints[0]);
       }
-      insert(newIndex, *newPoints[0]);
       break;
     case 4:  // reset
       points.clear();

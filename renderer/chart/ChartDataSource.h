@@ -65,6 +65,11 @@ class ChartDataSource : public proxy::KRChartDataSourceBase<ChartDataSource> {
   std::shared_ptr<plat::ns::Array> ChartDataPointsForIndicatorAtIndex(
       const std::shared_ptr<proxy::KRChart>& chart, std::int64_t indicatorIndex) override;
 
+  // The model chart served (null once it is gone).
+  std::shared_ptr<KrChart> FormsChart() const {
+    return chart_.lock();
+  }
+
   // The observed collections; setting one moves every subscription to the new collection.
   void SetSeriesCollection(const std::shared_ptr<ChartSeriesCollection>& collection);
   void SetIndicatorCollection(const std::shared_ptr<TechnicalIndicatorCollection>& collection);
@@ -130,6 +135,7 @@ class ChartDataSource : public proxy::KRChartDataSourceBase<ChartDataSource> {
   static std::shared_ptr<proxy::KRChartDataPoint> ToNativeDataPoint(const Point& point);
 
   std::weak_ptr<ChartContext> ctx_;
+  std::weak_ptr<KrChart> chart_;
   std::shared_ptr<ChartSeriesCollection> series_;
   std::shared_ptr<TechnicalIndicatorCollection> indicators_;
   CacheMap seriesCache_;

@@ -14,18 +14,65 @@
 #include "platform/forms/Collections.h"
 #include "platform/forms/Element.h"
 #include "platform/forms/Services.h"
+#include "platform/formsui/Platform.h"
+#include "platform/formsui/ViewRenderer.h"
 #include "platform/ui/View.h"
+#include "renderer/chart/ChartDataSource.h"
+#include "renderer/chart/KrChartRenderer.h"
 #include "renderer/core/ChartContext.h"
 #include "renderer/core/ModelAccess.h"
 
 namespace Kestrune::KrChart::XForms::iOS {
 
 namespace {
-// Until the renderer's template conversion is there, template views are not made.
-std::shared_ptr<plat::ui::View> ConvertViewToNativeView(const std::shared_ptr<xf::View>&,
-                                                        const std::shared_ptr<KrChart>&) {
-  return nullptr;
+
+// A template view shown by the engine (a data-marker label, a trackball label, a tooltip's
+// content). The template view and its renderer hold each other through the view's renderer
+// slot; the host breaks that hold and keeps the renderer (and through it the view) alive for as
+// long as the engine shows the host, so a label the engine lets go of takes its view with it.
+class TemplateHostView : public plat::ui::View {
+ public:
+  explicit TemplateHostView(std::shared_ptr<xf::ViewRenderer> renderer)
+      : renderer_(std::move(renderer)) {
+    setOpaque(false);
+  }
+  // The renderers of a layout's children and their views hold each other too: disposing the
+  // renderer lets go of them all. Nothing holds the host any more, so it is in no window.
+  ~TemplateHostView() override {
+    try {
+      if (renderer_) renderer_->Dispose();
+    } catch (...) {
+    }
+  }
+  const std::shared_ptr<xf::ViewRenderer>& Renderer() const { return renderer_; }
+
+ private:
+  std::shared_ptr<xf::ViewRenderer> renderer_;
+};
+
+std::shared_ptr<plat::ui::View> HostTemplateView(const std::shared_ptr<xf::View>& view,
+                                                 const std::shared_ptr<KrChart>& chart) {
+  auto native = Renderers::KrChartRenderer::ConvertViewToNative(*view, chart.get());
+  auto renderer = xf::Platform::GetRenderer(*view);
+  if (!native || !renderer) return nullptr;
+  xf::Platform::SetRenderer(*view, nullptr);
+  auto host = std::make_shared<TemplateHostView>(renderer);
+  const plat::cg::Rect frame = native->frame();
+  host->setFrame(frame);
+  native->setFrame(plat::cg::Rect{{0, 0}, frame.size});
+  host->addSubview(native);
+  return host;
 }
+
+// The collection the engine chart's series indexes count in: the one its data source serves
+// when that is the renderer's, else the chart's own.
+std::shared_ptr<ChartSeriesCollection> SeriesCollectionOf(KrChart* chart, proxy::KRChart* native) {
+  if (native)
+    if (auto source = std::dynamic_pointer_cast<ChartDataSource>(native->DataSource()))
+      return source->SeriesCollection();
+  return chart ? chart->Series() : nullptr;
+}
+
 }  // namespace
 
 PeerStore& PeersOf(const ChartContext* context) {
@@ -68,25 +115,37 @@ void CopyAxisZoomToModel(const ChartContext* context, proxy::KRChart* native, Kr
   }
 }
 
+namespace {
+std::shared_ptr<ChartSeries> SeriesAt(const std::shared_ptr<ChartSeriesCollection>& collection,
+                                      proxy::KRChart& native,
+                                      const std::shared_ptr<proxy::KRSeries>& series) {
+  if (!collection || !series) return nullptr;
+  const std::int64_t index = native.IndexOfSeries(series);
+  if (index < 0 || index >= collection->Count()) return nullptr;
+  return collection->At(static_cast<int>(index));
+}
+}  // namespace
+
 std::shared_ptr<ChartSeries> ModelSeriesAt(KrChart* chart, proxy::KRChart* native,
                                            const std::shared_ptr<proxy::KRSeries>& series) {
-  if (!chart || !native || !series) return nullptr;
-  const std::int64_t index = native->IndexOfSeries(series);
-  auto collection = chart->Series();
-  if (!collection || index < 0 || index >= collection->Count()) return nullptr;
-  return collection->At(static_cast<int>(index));
+  if (!chart || !native) return nullptr;
+  return SeriesAt(chart->Series(), *native, series);
 }
 
 std::shared_ptr<KrChart> SelectionChart(proxy::KRChart* native,
                                         const std::shared_ptr<KrChart>& fallback) {
-  (void)native;
+  if (native)
+    if (auto source = std::dynamic_pointer_cast<ChartDataSource>(native->DataSource()))
+      return source->FormsChart();
   return fallback;
 }
 
 std::shared_ptr<ChartSeries> FillSelectionArgs(KrChart* chart, proxy::KRChart* native,
                                                const proxy::KRChartSelectionInfo& record,
                                                XForms::ChartSelectionEventArgs& args) {
-  auto series = ModelSeriesAt(chart, native, record.SelectedSeries());
+  auto series = native
+                    ? SeriesAt(SeriesCollectionOf(chart, native), *native, record.SelectedSeries())
+                    : nullptr;
   SetPropertyByName(args, ByName::PreviousSelectedIndex,
                     xf::Object::From<int>(record.PreviousSelectedIndex()));
   SetPropertyByName(args, ByName::SelectedDataPointIndex,
@@ -104,7 +163,7 @@ std::shared_ptr<plat::ui::View> TemplateView(const std::shared_ptr<xf::DataTempl
   auto view = std::dynamic_pointer_cast<xf::View>(content);
   if (!view) return nullptr;
   if (!RunModelCode([&] { view->SetBindingContext(item); })) return nullptr;
-  return ConvertViewToNativeView(view, chart);
+  return HostTemplateView(view, chart);
 }
 
 xf::Object ItemAt(const std::shared_ptr<xf::RefObject>& itemsSource, std::int64_t index) {

@@ -57,14 +57,17 @@ std::shared_ptr<KrChart> SelectionChart(proxy::KRChart* native,
                                         const std::shared_ptr<KrChart>& fallback);
 
 // Fills a selection payload from an engine record: both indices and the model series, set by
-// name. Answers the model series (null when the engine series has none).
+// name. The series is the one at the engine's index in the collection the engine chart's data
+// source serves (the chart's own when the data source is not the renderer's), checked against
+// its bounds. Answers the model series (null when the engine series has none).
 std::shared_ptr<ChartSeries> FillSelectionArgs(KrChart* chart, proxy::KRChart* native,
                                                const proxy::KRChartSelectionInfo& record,
                                                XForms::ChartSelectionEventArgs& args);
 
 // A native view made from a data template for one item: the template's content, which must be
-// a forms view, bound to the item, measured, laid out and turned into a sized native view.
-// Null when any piece is missing.
+// a forms view, bound to the item and turned into a sized native view by its renderer. The view
+// returned owns that renderer (and through it the forms view): they go when the engine lets go
+// of it. Null when any piece is missing or the template's code throws.
 std::shared_ptr<plat::ui::View> TemplateView(const std::shared_ptr<xf::DataTemplate>& dataTemplate,
                                              const xf::Object& item,
                                              const std::shared_ptr<KrChart>& chart);

@@ -11,6 +11,7 @@
 #include "platform/animation/Layer.h"
 #include "platform/forms/Element.h"
 #include "platform/forms/Services.h"
+#include "platform/formsui/ViewRenderer.h"
 #include "platform/foundation/SafeFileWrite.h"
 #include "platform/foundation/UserDirectories.h"
 #include "platform/graphics/Color.h"
@@ -25,6 +26,7 @@
 #include "renderer/chart/ChartTooltipBehaviorHelper.h"
 #include "renderer/chart/ChartTrackballBehaviorHelper.h"
 #include "renderer/chart/ChartZoomPanBehaviorHelper.h"
+#include "renderer/chart/KrChartRenderer.h"
 #include "renderer/core/ChartContext.h"
 #include "renderer/core/Conversions.h"
 #include "renderer/core/PeerStore.h"
@@ -258,8 +260,10 @@ int32_t ChartPlatformBridge::FindDataPointIndex(const xf::Object& peer, float x,
 // --- Views and images -------------------------------------------------------------------------
 
 xf::Object ChartPlatformBridge::ConvertViewToNative(const std::shared_ptr<xf::View>& view) {
-  (void)view;
-  return xf::Object();
+  if (!view) return xf::Object();
+  auto native = Renderers::KrChartRenderer::ConvertViewToNative(*view, nullptr);
+  if (!native) return xf::Object();
+  return xf::Object(std::make_shared<xf::Boxed<std::shared_ptr<plat::ui::View>>>(native));
 }
 
 void ChartPlatformBridge::SaveChartAsImage(const std::string& fileName, const xf::Object& peer) {
@@ -297,10 +301,78 @@ void ChartPlatformBridge::SaveChartAsImage(const std::string& fileName, const xf
     throw ChartImageException(error);
 }
 
+namespace {
+
+// Keeps an off-screen chart's counterparts for as long as its context lives: helpers and
+// handlers reach the store through the context, whichever of them goes last.
+struct PrivatePeers {
+  std::shared_ptr<PrivatePeerStore> store = std::make_shared<PrivatePeerStore>();
+};
+
+// One side of the image: the requested one when there is one, else the screen's.
+double ImageSide(double requested, double screen) {
+  return requested >= 0 ? requested : screen;
+}
+
+std::shared_ptr<plat::cg::Image> DrawChartView(plat::ui::View& view, plat::cg::Size size) {
+  plat::ui::ImageContext::begin(size, true, 0);
+  std::shared_ptr<plat::cg::Image> image;
+  try {
+    // An opaque image starts black; the chart is drawn on white, as on a page.
+    if (auto* context = plat::cg::Context::current()) {
+      context->setFillColor(plat::cg::Color::whiteColor());
+      context->fillRect(plat::cg::Rect{{0, 0}, size});
+    }
+    view.layoutIfNeeded();
+    view.layer()->displayIfNeeded();
+    plat::ui::ImageContext::renderLayer(*view.layer());
+    image = plat::ui::ImageContext::currentImage();
+  } catch (...) {
+    plat::ui::ImageContext::end();
+    throw;
+  }
+  plat::ui::ImageContext::end();
+  return image;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::uint8_t>> ChartPlatformBridge::GetChartImage(
     const std::shared_ptr<KrChart>& chart) {
   if (!chart) return std::nullopt;
-  return std::nullopt;
+  using Renderers::KrChartRenderer;
+  auto peers = std::make_shared<PrivatePeerStore>();
+  auto ctx = KrChartRenderer::CreateNativeChart(chart, peers.get());
+  if (!ctx) return std::nullopt;
+  ctx->State<PrivatePeers>().store = peers;
+  // The private chart goes, and every handler it put on the model with it; the model chart
+  // itself is not released: it may be shown elsewhere.
+  auto release = [&] {
+    KrChartRenderer::DisposeNativeChart(*ctx);
+    ctx->Handlers().RemoveAll();
+  };
+  std::shared_ptr<plat::cg::Image> image;
+  try {
+    KrChartRenderer::AttachDelegateAndDataSource(*ctx);
+    if (auto view = ChartViewOf(ctx->NativeChart().get())) {
+      // The model chart has no background of its own: the page's shows through.
+      view->setBackgroundColor(plat::cg::Color::clearColor());
+      const plat::cg::Rect screen = plat::ui::Screen::main().bounds();
+      const plat::cg::Size size{ImageSide(chart->WidthRequest(), screen.size.width),
+                                ImageSide(chart->HeightRequest(), screen.size.height)};
+      if (std::isfinite(size.width) && std::isfinite(size.height) && size.width > 0 &&
+          size.height > 0) {
+        view->setFrame(plat::cg::Rect{{0, 0}, size});
+        image = DrawChartView(*view, size);
+      }
+    }
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
+  if (!image) return std::nullopt;
+  return image->pngData();
 }
 
 void RegisterChartPlatformBridge() {

@@ -364,7 +364,9 @@ std::shared_ptr<plat::ui::View> KrChartRenderer::ConvertViewToNative(xf::View& v
   auto native = renderer ? renderer->NativeView() : nullptr;
   if (!native) return nullptr;
   const double inf = std::numeric_limits<double>::infinity();
-  const xf::SizeRequest request = view.Measure(inf, inf);
+  // Measured as the platform measures a view: the renderer knows what its native view needs
+  // (a label its text), the element only what it requests.
+  const xf::SizeRequest request = renderer->GetDesiredSize(inf, inf);
   auto side = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
   const double w = side(request.Request.Width), h = side(request.Request.Height);
   view.Layout(xf::Rectangle{0, 0, w, h});

@@ -118,7 +118,11 @@ void RemoveStripLine(ChartContext& ctx, proxy::KRAxis& axis, ChartStripLine* lin
 
 std::shared_ptr<proxy::KRAxis> GetOrCreateNativeCounterpart(ChartContext& ctx, ChartAxis* axis) {
   if (!axis) return nullptr;
-  if (auto existing = ctx.PeerAs<proxy::KRAxis>(axis)) return existing;
+  // A stored engine axis counts only while this chart follows the axis: one the chart let go of
+  // (or one of another chart) answered again would no longer hear the axis' changes.
+  if (auto existing = ctx.PeerAs<proxy::KRAxis>(axis);
+      existing && ctx.Handlers().Contains(*axis, axis->PropertyChanged(), kOnAxisPropertyChanged))
+    return existing;
   auto native = std::dynamic_pointer_cast<proxy::KRAxis>(AxisKinds().Make(ctx, *axis));
   if (native) Replay(ctx, AxisRows(), *axis, *native);
   // One pair of forwarders per axis and chart, however often an axis of no kind is asked for.

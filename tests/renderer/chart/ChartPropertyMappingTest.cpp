@@ -95,11 +95,16 @@ TEST_F(ChartMapping, AxesNilWhenAbsentOrOfTheWrongKind) {
   chart_->SetSecondaryAxis(nullptr);
   EXPECT_EQ(native_->SecondaryAxis(), nullptr);
 
-  // A secondary axis whose counterpart is no range axis gives none.
+  // A counterpart this chart did not make (left by another chart, of another kind) is not
+  // taken over: the axis gets an engine axis of its own kind, which the chart follows.
   auto odd = std::make_shared<NumericalAxis>();
-  odd->SetNativePeer(xf::Object(std::make_shared<proxy::KRCategoryAxis>()));
+  auto foreign = std::make_shared<proxy::KRCategoryAxis>();
+  odd->SetNativePeer(xf::Object(foreign));
   chart_->SetSecondaryAxis(odd);
-  EXPECT_EQ(native_->SecondaryAxis(), nullptr);
+  EXPECT_TRUE(std::dynamic_pointer_cast<proxy::KRNumericalAxis>(native_->SecondaryAxis()));
+  EXPECT_NE(odd->NativePeer().Get(), foreign.get());
+  EXPECT_GE(ctx_->Handlers().CountOn(*odd), 2u);
+  chart_->SetSecondaryAxis(nullptr);
 
   // An axis set again after it was let go of is followed again, on a fresh engine axis.
   EXPECT_EQ(ctx_->Handlers().CountOn(*primary), 0u);
