@@ -77,7 +77,9 @@ void ChartAxis::HoldStripLine(ChartStripLine* stripLine) {
 }
 
 void ChartAxis::FollowStripLineItems(const xf::NotifyCollectionChangedEventArgs& change) {
-  // Old entries first, so that a line replaced by itself (or moved) stays held.
+  // A move changes no line's membership.
+  if (change.Action() == xf::NotifyCollectionChangedAction::Move) return;
+  // Old entries first, so that a line replaced by itself stays held.
   std::vector<std::pair<const ChartStripLine*, const xf::Object*>> leaving;
   if (change.OldItems()) {
     for (const auto& item : *change.OldItems()) {
