@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "binding/NativeMessaging.h"
+#include "platform/foundation/Array.h"
 #include "platform/graphics/Color.h"
 
 namespace Kestrune::KrChart::iOS {
@@ -58,6 +59,23 @@ void NSObject::Dispose() {
   if (!HasHandle()) return;
   Release();
   ClearKeptSlots();
+}
+
+std::shared_ptr<plat::ns::Object> NSObject::NativeObject() const {
+  if (!handle_.object || !handle_.plainObject) return nullptr;
+  return std::shared_ptr<plat::ns::Object>(handle_.object, handle_.plainObject);
+}
+
+std::shared_ptr<plat::ui::View> UIView::NativeView() const {
+  return std::static_pointer_cast<plat::ui::View>(detail::Access::Handle(*this).object);
+}
+
+std::shared_ptr<plat::ca::Layer> CALayer::NativeLayer() const {
+  return std::static_pointer_cast<plat::ca::Layer>(detail::Access::Handle(*this).object);
+}
+
+std::shared_ptr<plat::ns::Array> NSMutableArray::NativeArray() const {
+  return std::dynamic_pointer_cast<plat::ns::Array>(NativeObject());
 }
 
 std::string NSObject::className() const {

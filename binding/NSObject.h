@@ -73,6 +73,9 @@ class NSObject : public xf::RefObject, public xf::IDisposable, public plat::ns::
   const void* Handle() const noexcept { return handle_.identity; }
   // Set for an instance of an outside subclass (built with SubclassTag).
   bool NativeSuperDispatch() const noexcept { return superDispatch_; }
+  // The engine object as a plain object (one that can travel inside a value), sharing its
+  // ownership; null once disposed and for an engine object that is none.
+  std::shared_ptr<plat::ns::Object> NativeObject() const;
 
   // Lets go of the engine object and empties the kept slots; a second call does nothing.
   void Dispose() override;
@@ -111,6 +114,10 @@ class UIView : public NSObject {
   using NativeRoot = plat::ui::View;
   UIView(WrapTag, NativeHandle handle) : NSObject(detail::Native{std::move(handle)}) {}
 
+  // The engine view (what a host installs in its view tree), sharing its ownership; null once
+  // disposed.
+  std::shared_ptr<plat::ui::View> NativeView() const;
+
  protected:
   explicit UIView(detail::Native native) : NSObject(std::move(native)) {}
 };
@@ -121,6 +128,9 @@ class CALayer : public NSObject {
   using NativeRoot = plat::ca::Layer;
   CALayer(WrapTag, NativeHandle handle) : NSObject(detail::Native{std::move(handle)}) {}
 
+  // The engine layer, sharing its ownership; null once disposed.
+  std::shared_ptr<plat::ca::Layer> NativeLayer() const;
+
  protected:
   explicit CALayer(detail::Native native) : NSObject(std::move(native)) {}
 };
@@ -130,6 +140,10 @@ class NSMutableArray : public NSObject {
   using NativeType = plat::ns::Array;
   using NativeRoot = plat::ns::Object;
   NSMutableArray(WrapTag, NativeHandle handle) : NSObject(detail::Native{std::move(handle)}) {}
+
+  // The engine array (what the engine reads from a data source), sharing its ownership; null
+  // once disposed.
+  std::shared_ptr<plat::ns::Array> NativeArray() const;
 
  protected:
   explicit NSMutableArray(detail::Native native) : NSObject(std::move(native)) {}

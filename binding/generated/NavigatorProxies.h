@@ -65,9 +65,7 @@ class KRRangeNavigatorTooltipStyle;
 // tooltip and scale styles, maximum, minimum, overlayColor, thumbLayer, tooltipLayer,
 // viewRangeEnd, viewRangeStart and the delegate); delegate null accepted; appearance family
 // KRDateTimeRangeNavigatorAppearance. Not bound: calendar, locale, zoomFactor, zoomPosition, the
-// tap recogniser and the layout state. The engine's make(frame) defaults the frame to empty. The
-// style, layer and interval rows say kept = true themselves: the slots must not depend on the
-// order in which the schema's classes are read.
+// tap recogniser and the layout state. The engine's make(frame) defaults the frame to empty.
 class KRDateTimeRangeNavigator : public UIView {
  public:
   using NativeType = kr::KRDateTimeRangeNavigator;

@@ -2,6 +2,10 @@
 
 #include "model/chart/ChartStripLine.h"
 
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 namespace Kestrune::KrChart::XForms {
 
 KR_RECORDED(ChartAxis, AxisElementPosition, TickPosition, AxisElementPosition::Outside)
@@ -51,6 +55,55 @@ ChartAxis::ChartAxis()
 }
 
 ChartAxis::~ChartAxis() = default;
+
+struct ChartAxis::StripLineUses {
+  std::unordered_map<const ChartStripLine*, int> counts;
+};
+
+void ChartAxis::ForgetStripLines() {
+  if (stripLineUses_) stripLineUses_->counts.clear();
+}
+
+void ChartAxis::CountStripLine(const ChartStripLine* stripLine) {
+  if (!stripLine) return;
+  if (!stripLineUses_) stripLineUses_ = std::make_unique<StripLineUses>();
+  ++stripLineUses_->counts[stripLine];
+}
+
+void ChartAxis::HoldStripLine(ChartStripLine* stripLine) {
+  if (!stripLine) return;
+  stripLine->SetHolder(this);
+  if (stripLine->BindingContext().IsNull()) stripLine->SetPassedBindingContext(BindingContext());
+}
+
+void ChartAxis::FollowStripLineItems(const xf::NotifyCollectionChangedEventArgs& change) {
+  // A move changes no line's membership.
+  if (change.Action() == xf::NotifyCollectionChangedAction::Move) return;
+  // Old entries first, so that a line replaced by itself stays held.
+  std::vector<std::pair<const ChartStripLine*, const xf::Object*>> leaving;
+  if (change.OldItems()) {
+    for (const auto& item : *change.OldItems()) {
+      const auto* stripLine = dynamic_cast<const ChartStripLine*>(item.Get());
+      if (!stripLine) continue;
+      if (stripLineUses_) {
+        auto found = stripLineUses_->counts.find(stripLine);
+        if (found != stripLineUses_->counts.end() && --found->second <= 0)
+          stripLineUses_->counts.erase(found);
+      }
+      leaving.emplace_back(stripLine, &item);
+    }
+  }
+  if (change.NewItems()) {
+    for (const auto& item : *change.NewItems()) {
+      auto* stripLine = dynamic_cast<ChartStripLine*>(item.Get());
+      CountStripLine(stripLine);
+      HoldStripLine(stripLine);
+    }
+  }
+  for (const auto& [stripLine, item] : leaving) {
+    if (!stripLineUses_ || !stripLineUses_->counts.contains(stripLine)) ReleaseChild(*this, *item);
+  }
+}
 
 void ChartAxis::HookNative(std::string_view event, bool hook) {
   if (NativePeer().IsNull() || PlatformId() == xf::Device::iOS) return;
@@ -118,6 +171,7 @@ void ChartAxis::OnBindingContextChanged() {
   PushBindingContext(*this, LabelStyle().get());
   PushBindingContext(*this, Title().get());
   PushBindingContext(*this, TrackballLabelStyle().get());
+  stripLineContextPending_ = true;
   ModelObject::OnBindingContextChanged();
 }
 

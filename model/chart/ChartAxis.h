@@ -127,11 +127,23 @@ class ChartAxis : public ModelObject {
                                           const xf::BindableProperty& property,
                                           const xf::Object& oldValue, const xf::Object& newValue);
   void HookNative(std::string_view event, bool hook);
+  // How often each strip line appears in the current collection: a removed line is let go only
+  // when no other entry of the collection still names it.
+  struct StripLineUses;
+  void ForgetStripLines();
+  void CountStripLine(const ChartStripLine* stripLine);
+  // Holds a line of the collection and passes it the binding context it lacks.
+  void HoldStripLine(ChartStripLine* stripLine);
+  void FollowStripLineItems(const xf::NotifyCollectionChangedEventArgs& change);
 
   bool usesNativeLabelCallback_ = true;
   bool usesNativeRangeCallback_ = true;
   xf::Object tag_;
   std::shared_ptr<StripLineMirror> stripLinesMirror_;
+  std::unique_ptr<StripLineUses> stripLineUses_;
+  // Set when the axis's binding context changes: lines without a context of their own get it
+  // with the next change of the collection.
+  bool stripLineContextPending_ = false;
 };
 
 template <class Collection>
@@ -140,29 +152,36 @@ void ChartAxis::RewireStripLines(const std::shared_ptr<Collection>& oldValue,
   if (!newValue) return;
   newValue->SetOwner(this);
   auto mirror = std::make_shared<StripLineMirror>();
+  ForgetStripLines();
   for (const auto& stripLine : newValue->Items()) {
     if (stripLine) {
+      CountStripLine(stripLine.get());
       stripLine->SetHolder(this);
       stripLine->SetPassedBindingContext(BindingContext());
     }
     mirror->Add(stripLine);
   }
   stripLinesMirror_ = std::move(mirror);
+  stripLineContextPending_ = false;
   (void)oldValue;
 }
 
+// Touches the strip lines the change names; every line is visited only after a reset or once the
+// axis has a binding context its lines have not been offered yet, so that filling a collection
+// one line at a time stays linear.
 template <class Collection>
 void ChartAxis::FollowStripLines(const Collection& collection,
                                  const xf::NotifyCollectionChangedEventArgs& change) {
   if (stripLinesMirror_) FollowChange(*stripLinesMirror_, change);
-  if (change.OldItems())
-    for (const auto& item : *change.OldItems())
-      ReleaseChild(*this, item);
+  const bool reset = change.Action() == xf::NotifyCollectionChangedAction::Reset;
+  if (!reset) FollowStripLineItems(change);
+  if (!reset && !stripLineContextPending_) return;
+  if (reset) ForgetStripLines();
   for (const auto& stripLine : collection.Items()) {
-    if (!stripLine) continue;
-    stripLine->SetHolder(this);
-    if (stripLine->BindingContext().IsNull()) stripLine->SetPassedBindingContext(BindingContext());
+    if (reset) CountStripLine(stripLine.get());
+    HoldStripLine(stripLine.get());
   }
+  stripLineContextPending_ = false;
 }
 
 }  // namespace Kestrune::KrChart::XForms

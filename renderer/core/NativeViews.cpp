@@ -6,25 +6,12 @@
 
 namespace Kestrune::KrChart::XForms::iOS {
 
-namespace {
-// The binding keeps a view proxy's engine object as the platform view it is, but answers it
-// only to its own classes; a class derived from the proxy root may name the member.
-struct HandleAccess : proxy::UIView {
-  static void* Raw(const proxy::NSObject& object) { return (object.*(&HandleAccess::RawHandle))(); }
-};
-}  // namespace
-
 std::shared_ptr<plat::ui::View> ViewOf(const proxy::UIView* view) {
-  if (!view || !view->HasHandle()) return nullptr;
-  auto* raw = static_cast<plat::ui::View*>(HandleAccess::Raw(*view));
-  if (!raw) return nullptr;
-  return std::static_pointer_cast<plat::ui::View>(raw->shared_from_this());
+  return view ? view->NativeView() : nullptr;
 }
 
 std::shared_ptr<plat::ns::Object> PlainObjectOf(const std::shared_ptr<proxy::NSObject>& object) {
-  if (!object || !object->HasHandle()) return nullptr;
-  // A proxy rooted in a plain object keeps its engine object as that plain object.
-  auto* plain = static_cast<plat::ns::Object*>(HandleAccess::Raw(*object));
+  auto* plain = object ? object->NativeObject().get() : nullptr;
   if (!plain) return nullptr;
   return std::shared_ptr<plat::ns::Object>(object, plain);
 }

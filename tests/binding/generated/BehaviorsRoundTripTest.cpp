@@ -33,6 +33,8 @@
 #include "engine/series/KRSeries.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Array.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/Color.h"
 #include "platform/text/Font.h"
 #include "platform/ui/View.h"
@@ -98,6 +100,14 @@ TEST(KRChartTooltipBehaviorRoundTrip, EveryPropertyReachesTheEngineAndComesBack)
     proxy->SetFont(value);
     EXPECT_EQ(proxy->Font(), value);
     EXPECT_EQ(detail::OutShared(engine->font()), value);
+  }
+  {
+    SCOPED_TRACE("labelFormatter");
+    const auto value =
+        std::shared_ptr<plat::ns::Formatter>(std::make_shared<plat::ns::NumberFormatter>());
+    proxy->SetLabelFormatter(value);
+    EXPECT_EQ(proxy->LabelFormatter(), value);
+    EXPECT_EQ(detail::OutShared(engine->labelFormatter()), value);
   }
   {
     SCOPED_TRACE("maximumWidth");

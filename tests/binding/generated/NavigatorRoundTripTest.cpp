@@ -18,6 +18,8 @@
 #include "engine/navigator/KRRangeNavigatorTypes.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Array.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/Color.h"
 #include "platform/text/Font.h"
 #include "platform/ui/View.h"
@@ -489,6 +491,13 @@ TEST(KRRangeNavigatorTooltipStyleRoundTrip, EveryPropertyReachesTheEngineAndCome
     proxy->SetFont(value);
     EXPECT_EQ(proxy->Font(), value);
     EXPECT_EQ(detail::OutShared(engine->font()), value);
+  }
+  {
+    SCOPED_TRACE("labelFormatter");
+    const auto value = std::make_shared<plat::ns::DateFormatter>();
+    proxy->SetLabelFormatter(value);
+    EXPECT_EQ(proxy->LabelFormatter(), value);
+    EXPECT_EQ(detail::OutShared(engine->labelFormatter()), value);
   }
   {
     SCOPED_TRACE("margin");

@@ -32,6 +32,8 @@
 #include "engine/series/KRStepAreaSeries.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Array.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/Color.h"
 #include "platform/text/Font.h"
 #include "platform/ui/View.h"

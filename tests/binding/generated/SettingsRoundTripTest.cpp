@@ -24,6 +24,8 @@
 #include "engine/core/KRLineStyle.h"
 #include "platform/animation/Layer.h"
 #include "platform/foundation/Array.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/Color.h"
 #include "platform/text/Font.h"
 #include "platform/ui/View.h"
@@ -77,6 +79,14 @@ TEST(KRLabelStyleRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
     proxy->SetFont(value);
     EXPECT_EQ(proxy->Font(), value);
     EXPECT_EQ(detail::OutShared(engine->font()), value);
+  }
+  {
+    SCOPED_TRACE("labelFormatter");
+    const auto value =
+        std::shared_ptr<plat::ns::Formatter>(std::make_shared<plat::ns::NumberFormatter>());
+    proxy->SetLabelFormatter(value);
+    EXPECT_EQ(proxy->LabelFormatter(), value);
+    EXPECT_EQ(detail::OutShared(engine->labelFormatter()), value);
   }
   {
     SCOPED_TRACE("margin");
@@ -386,6 +396,28 @@ TEST(KRChartColorModelRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
   auto proxy = std::make_shared<KRChartColorModel>();
   auto* engine = detail::NativeOf<kr::KRChartColorModel>(*proxy);
   ASSERT_NE(engine, nullptr);
+  {
+    SCOPED_TRACE("customColors");
+    const auto value = std::vector<std::shared_ptr<UIColor>>{UIColor::FromRGBA(1, 0, 0, 1),
+                                                             UIColor::FromRGBA(0, 0.5, 1, 0.5)};
+    proxy->SetCustomColors(value);
+    {
+      const auto got = proxy->CustomColors();
+      ASSERT_EQ(got.size(), value.size());
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        ASSERT_TRUE(got[i]);
+        EXPECT_EQ(got[i]->Handle(), value[i]->Handle());
+      }
+    }
+    {
+      const auto got = detail::OutColors(engine->customColors());
+      ASSERT_EQ(got.size(), value.size());
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        ASSERT_TRUE(got[i]);
+        EXPECT_EQ(got[i]->Handle(), value[i]->Handle());
+      }
+    }
+  }
   {
     SCOPED_TRACE("palette");
     const auto value = std::int32_t{3};

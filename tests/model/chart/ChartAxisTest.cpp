@@ -152,6 +152,61 @@ TEST_F(StripLineMirrorTest, BindingContextsReachStripLinesAsEachAxisKindPassesTh
   EXPECT_EQ(c->BindingContext().ToString(), "axis");
 }
 
+TEST_F(StripLineMirrorTest, ALineIsLetGoOnlyWhenItsLastEntryLeaves) {
+  Fill();
+  axis->StripLines()->Set(1, a);  // b leaves, a is in twice
+  EXPECT_EQ(b->Holder(), nullptr);
+  EXPECT_EQ(a->Holder(), axis.get());
+  axis->StripLines()->Move(0, 2);
+  axis->StripLines()->Set(0, a);  // replaced by itself
+  EXPECT_EQ(a->Holder(), axis.get());
+  axis->StripLines()->RemoveAt(0);
+  EXPECT_EQ(a->Holder(), axis.get());  // still at the end
+  EXPECT_EQ(c->Holder(), axis.get());
+  axis->StripLines()->RemoveAt(1);
+  EXPECT_EQ(a->Holder(), nullptr);
+  axis->StripLines()->Clear();
+  axis->StripLines()->Add(a);
+  axis->StripLines()->Add(a);
+  axis->StripLines()->RemoveAt(0);
+  EXPECT_EQ(a->Holder(), axis.get());
+}
+
+// Counts how often anything asks the line for its holder, which every visit of the axis to a
+// line of its collection does.
+class CountedStripLine : public ChartNumericalStripLine {
+ public:
+  explicit CountedStripLine(long& asked) : asked_(asked) {}
+  const xf::RefObject* Holder() const override {
+    ++asked_;
+    return ChartNumericalStripLine::Holder();
+  }
+
+ private:
+  long& asked_;
+};
+
+// Each change touches the lines it names, not every line of the collection, so adding lines one
+// by one stays linear (visiting them all made 10,000 lines take a fifth of a second).
+TEST(StripLineScalingTest, AddingLinesOneByOneTouchesEachLineABoundedNumberOfTimes) {
+  auto asked = [](int count) {
+    long total = 0;
+    auto axis = std::make_shared<NumericalAxis>();
+    axis->SetBindingContext(xf::Object::From(std::string("axis")));
+    std::vector<std::shared_ptr<CountedStripLine>> lines;
+    for (int i = 0; i < count; ++i)
+      lines.push_back(std::make_shared<CountedStripLine>(total));
+    total = 0;
+    for (const auto& line : lines)
+      axis->StripLines()->Add(line);
+    EXPECT_EQ(lines.back()->BindingContext().ToString(), "axis");
+    return total;
+  };
+  // A few questions per line, however many lines came before it.
+  EXPECT_LE(asked(500), 4 * 500);
+  EXPECT_LE(asked(2000), 4 * 2000);
+}
+
 TEST(ChartAxisEventsTest, HandlersSeeTheAxisAndMayChangeThePayload) {
   auto axis = std::make_shared<NumericalAxis>();
   axis->RaiseLabelCreated(std::make_shared<ChartAxisLabel>(xf::Object::From("1"), 1));
