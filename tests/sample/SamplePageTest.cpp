@@ -39,6 +39,23 @@ class SamplePageTest : public ::testing::Test {
     model::RegisterModelTypes();
     Ploventa::RegisterSampleTypes();
   }
+
+  struct Shown {
+    std::shared_ptr<ChartPage> page;
+    std::shared_ptr<plat::ui::Window> window;
+    std::shared_ptr<xf::ViewRenderer> renderer;
+  };
+  // The page as the application shows it: in the key window, through the renderers, laid out.
+  static Shown ShowPage(plat::ns::RunLoop& loop) {
+    xf::Forms::Init();
+    Kestrune::KrChart::XForms::iOS::Renderers::KrChartRenderer::Init();
+    Shown shown{ChartPage::Create(), std::make_shared<plat::ui::Window>(), nullptr};
+    shown.renderer = xf::Platform::GetOrCreateRenderer(*shown.page);
+    shown.window->setRootView(shown.renderer->NativeView());
+    shown.window->makeKeyAndVisible();
+    loop.runUntilIdle();
+    return shown;
+  }
 };
 
 TEST_F(SamplePageTest, TheViewModelHoldsFourNamedValuesInOrder) {
@@ -104,14 +121,8 @@ TEST_F(SamplePageTest, TheApplicationsMainPageIsTheChartPage) {
 TEST_F(SamplePageTest, ThePageShowsInAWindow) {
   plat::ns::ScopedVirtualRunLoop loop;
   plat::ui::Screen::main().reset();
-  xf::Forms::Init();
-  Kestrune::KrChart::XForms::iOS::Renderers::KrChartRenderer::Init();
-  auto page = ChartPage::Create();
-  auto window = std::make_shared<plat::ui::Window>();
-  auto renderer = xf::Platform::GetOrCreateRenderer(*page);
-  window->setRootView(renderer->NativeView());
-  window->makeKeyAndVisible();
-  loop->runUntilIdle();
+  Shown shown = ShowPage(loop.loop());
+  auto& [page, window, renderer] = shown;
   auto chartRenderer = xf::Platform::GetRenderer(*page->Chart());
   ASSERT_TRUE(chartRenderer);
   EXPECT_EQ(chartRenderer->NativeView()->frame(), window->bounds());
@@ -125,14 +136,8 @@ TEST_F(SamplePageTest, ThePageShowsInAWindow) {
 // peer; its one series holds the four values in order.
 TEST_F(SamplePageTest, AttachedInAWindowTheChartHasItsEngineChart) {
   plat::ns::ScopedVirtualRunLoop loop;
-  xf::Forms::Init();
-  Kestrune::KrChart::XForms::iOS::Renderers::KrChartRenderer::Init();
-  auto page = ChartPage::Create();
-  auto window = std::make_shared<plat::ui::Window>();
-  auto renderer = xf::Platform::GetOrCreateRenderer(*page);
-  window->setRootView(renderer->NativeView());
-  window->makeKeyAndVisible();
-  loop->runUntilIdle();
+  Shown shown = ShowPage(loop.loop());
+  auto& [page, window, renderer] = shown;
   auto native = page->Chart()->NativePeer().As<std::shared_ptr<proxy::KRChart>>();
   ASSERT_TRUE(native);
   auto source = native->DataSource();
@@ -157,14 +162,8 @@ namespace {
 // answer comes back to the model as SelectionChanged with the series and the point.
 TEST_F(SamplePageTest, ATapOnTheThirdColumnSelectsIt) {
   plat::ns::ScopedVirtualRunLoop loop;
-  xf::Forms::Init();
-  Kestrune::KrChart::XForms::iOS::Renderers::KrChartRenderer::Init();
-  auto page = ChartPage::Create();
-  auto window = std::make_shared<plat::ui::Window>();
-  auto renderer = xf::Platform::GetOrCreateRenderer(*page);
-  window->setRootView(renderer->NativeView());
-  window->makeKeyAndVisible();
-  loop->runUntilIdle();
+  Shown shown = ShowPage(loop.loop());
+  auto& [page, window, renderer] = shown;
   auto chart = page->Chart();
   const auto centres = Ploventa::iOS::ChartTrace::ColumnCentres(*chart);
   ASSERT_EQ(centres.size(), 4u);

@@ -33,6 +33,7 @@
 #include "renderer/navigator/KrRangeNavigatorRenderer.h"
 #include "renderer/navigator/NavigatorMapping.h"
 #include "renderer/navigator/RangeNavigatorDelegate.h"
+#include "tests/renderer/navigator/NavigatorTestSupport.h"
 #include "tests/support/PixelProbes.h"
 
 namespace Kestrune::RangeNavigator::XForms::iOS {
@@ -45,20 +46,7 @@ using model::RangeNavigatorScaleStyle;
 using model::RangeNavigatorThumbStyle;
 using model::RangeNavigatorTooltipStyle;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// Channels to four places: the engine keeps them in single precision.
-std::array<double, 4> Rounded(std::array<double, 4> c) {
-  for (double& v : c)
-    v = std::round(v * 1e4) / 1e4;
-  return c;
-}
-
-std::array<double, 4> Rgba(const std::shared_ptr<proxy::UIColor>& color) {
-  if (!color || !color->Handle()) return {-1, -1, -1, -1};
-  return Rounded(color->Handle()->components());
-}
+using namespace navigator_test;
 
 double Seconds(const plat::ns::Value& date) {
   return date.isDate() ? date.doubleValue() : kNaN;

@@ -18,6 +18,7 @@
 #include "platform/text/Font.h"
 #include "renderer/core/RendererConstants.h"
 #include "renderer/navigator/NavigatorMapping.h"
+#include "tests/renderer/navigator/NavigatorTestSupport.h"
 
 namespace Kestrune::RangeNavigator::XForms::iOS {
 namespace mapping_test {
@@ -28,24 +29,7 @@ using model::RangeNavigatorScaleStyle;
 using model::RangeNavigatorThumbStyle;
 using model::RangeNavigatorTooltipStyle;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// Channels to four places: the engine keeps them in single precision.
-std::array<double, 4> Rounded(std::array<double, 4> c) {
-  for (double& v : c)
-    v = std::round(v * 1e4) / 1e4;
-  return c;
-}
-
-std::array<double, 4> Rgba(const std::shared_ptr<proxy::UIColor>& color) {
-  if (!color || !color->Handle()) return {-1, -1, -1, -1};
-  return Rounded(color->Handle()->components());
-}
-
-std::array<double, 4> Rgba(const xf::Color& c) {
-  return Rounded({c.R(), c.G(), c.B(), c.A()});
-}
+using namespace navigator_test;
 
 // A host that only counts what the navigator mapper hands it.
 struct CountingHost : NavigatorHost {
