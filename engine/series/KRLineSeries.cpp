@@ -6,6 +6,7 @@
 
 #include "engine/axes/KRAxis.h"
 #include "engine/core/KRAnimationLayer.h"
+#include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartHost.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRSegmentBlock.h"
@@ -20,6 +21,18 @@ namespace kr {
 namespace {
 
 constexpr double kLineSeriesHitHalfBox = 15;
+
+// Whether the series' colorForSegmentIndex (its base's) answers one colour for every index: no
+// selection colour can apply, and the colour is the series' own or its place in the chart's
+// model.
+bool lineSeriesColorIsUniform(const KRSeries& series) {
+  if (series.enableDataPointSelection() && series.selectedDataPointIndex() >= 0) return false;
+  if (series.color()) return true;
+  const auto& model = series.colorModel();
+  if (!model) return true;
+  const KRColorListRef list = model->colors();
+  return !list || list->empty();
+}
 
 }  // namespace
 
@@ -56,13 +69,14 @@ std::shared_ptr<KRLineSegment> KRLineSeries::createLineSegmentWithX1Y1X2Y2Index(
     double x1, double y1, double x2, double y2, std::int64_t index) {
   auto segment = std::dynamic_pointer_cast<KRLineSegment>(createSegmentInstance());
   if (!segment) return nullptr;
-  setUpLineSegment(*segment, x1, y1, x2, y2, index, weak_from_this());
+  setUpLineSegment(*segment, x1, y1, x2, y2, index, weak_from_this(), colorForSegmentIndex(index));
   return segment;
 }
 
 void KRLineSeries::setUpLineSegment(KRLineSegment& segment, double x1, double y1, double x2,
                                     double y2, std::int64_t index,
-                                    const std::weak_ptr<KRSeries>& self) {
+                                    const std::weak_ptr<KRSeries>& self,
+                                    const plat::cg::ColorRef& color) {
   segment.setX1(x1);
   const double fy1 = KRSeriesFloatY(y1);
   const double fy2 = KRSeriesFloatY(y2);
@@ -74,7 +88,7 @@ void KRLineSeries::setUpLineSegment(KRLineSegment& segment, double x1, double y1
   segment.setX2(x2);
   segment.setY2(std::isnan(fy2) ? 0 : fy2);
   segment.setAlpha(alpha());
-  segment.setColor(colorForSegmentIndex(index));
+  segment.setColor(color);
   segment.setSeries(self);
   segment.setDashes(dashes_);
   segment.setIndex(index);
@@ -103,6 +117,10 @@ void KRLineSeries::createSegments() {
   std::shared_ptr<KRSegmentArray<KRLineSegment>> block;
   if (typeid(*this) == typeid(KRLineSeries)) block = KRSegmentArray<KRLineSegment>::make(n - 1);
   const std::weak_ptr<KRSeries> self = weak_from_this();
+  // Asked once when every index answers the same colour (a million asks look up the chart's
+  // colour model a million times).
+  const plat::cg::ColorRef uniformColor =
+      block && lineSeriesColorIsUniform(*this) ? colorForSegmentIndex(0) : nullptr;
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const double x1 = indexed ? static_cast<double>(i) : xs[i];
     const double x2 = indexed ? static_cast<double>(i + 1) : xs[i + 1];
@@ -111,7 +129,8 @@ void KRLineSeries::createSegments() {
     KRLineSegment* line = nullptr;
     if (block) {
       line = &(*block)[i];
-      setUpLineSegment(*line, x1, ys[i], x2, ys[i + 1], index, self);
+      setUpLineSegment(*line, x1, ys[i], x2, ys[i + 1], index, self,
+                       uniformColor ? uniformColor : colorForSegmentIndex(index));
       segment = KRSegmentArray<KRLineSegment>::share(block, i);
     } else {
       auto made = createLineSegmentWithX1Y1X2Y2Index(x1, ys[i], x2, ys[i + 1], index);

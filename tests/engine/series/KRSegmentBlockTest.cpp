@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/chart/KRChart.h"
+#include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRLargeStorage.h"
 #include "engine/series/KRLineSegment.h"
 #include "engine/series/KRLineSeries.h"
@@ -119,6 +120,55 @@ TEST(KRSegmentBlockTest, LineSegmentsOfABlockOutliveARebuildAndStopTheirOwnAnima
   EXPECT_EQ(kept->x1(), 3);
   EXPECT_EQ(kept->weak_from_this().lock(), kept);
   EXPECT_EQ(kept->series(), f.series);
+}
+
+// The colour of each segment is the one its index asks for, whether one colour serves all of
+// them (asked once) or the series' palette, or a selected point, sets some apart.
+TEST(KRSegmentBlockTest, LineSegmentsTakeTheColourOfTheirIndex) {
+  auto colours = [](const KRSeries& series) {
+    std::vector<plat::cg::ColorRef> list;
+    for (const auto& segment : series.segments())
+      list.push_back(segment->color());
+    return list;
+  };
+  {
+    LineChart f;  // the series' own colour
+    EXPECT_EQ(colours(*f.series), std::vector<plat::cg::ColorRef>(4, f.series->color()));
+  }
+  {
+    LineChart f;  // the chart's model, by the series' place in the chart
+    f.series->setColor(nullptr);
+    f.series->segments().clear();
+    f.series->createSegments();
+    const auto expected = f.series->colorForSegmentIndex(2);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(colours(*f.series), std::vector<plat::cg::ColorRef>(4, expected));
+  }
+  {
+    LineChart f;  // the series' palette cycles by index
+    f.series->setColor(nullptr);
+    f.series->colorModel()->setPalette(KRChartColorPalette::Metro);
+    f.series->segments().clear();
+    f.series->createSegments();
+    const auto list = colours(*f.series);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_NE(list[0], list[1]);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      EXPECT_EQ(list[i], f.series->colorModel()->colorForIndex(static_cast<std::int64_t>(i)));
+  }
+  {
+    LineChart f;  // a selected point's segment takes the selection colour
+    f.series->setEnableDataPointSelection(true);
+    f.series->setSelectedDataPointColor(plat::cg::Color::blueColor());
+    f.series->setSelectedDataPointIndex(2);
+    f.series->segments().clear();
+    f.series->createSegments();
+    const auto list = colours(*f.series);
+    ASSERT_EQ(list.size(), 4u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(list[i], f.series->colorForSegmentIndex(static_cast<std::int64_t>(i))) << i;
+    }
+  }
 }
 
 }  // namespace
