@@ -40,6 +40,19 @@ void* KRAcquireLargeStorage(std::size_t bytes) {
   return reinterpret_cast<void*>(aligned);
 }
 
+void KRAdviseLargeFill(const void* data, std::size_t bytes) noexcept {
+#ifdef MADV_HUGEPAGE
+  if (!data || bytes < kOwnMappingBytes) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
+  const std::uintptr_t last = (start + bytes) / kHugePage * kHugePage;
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
 void KRReleaseLargeStorage(void* storage, std::size_t bytes) noexcept {
   if (!storage) return;
   if (bytes < kOwnMappingBytes) {

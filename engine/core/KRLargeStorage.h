@@ -12,4 +12,9 @@ namespace kr {
 void* KRAcquireLargeStorage(std::size_t bytes);
 void KRReleaseLargeStorage(void* storage, std::size_t bytes) noexcept;
 
+// Asks the system to back the whole huge pages inside memory that is about to be filled (a
+// million values reserved in a vector) with huge pages: advice only, for a few megabytes or
+// more; smaller ranges are left as they are.
+void KRAdviseLargeFill(const void* data, std::size_t bytes) noexcept;
+
 }  // namespace kr

@@ -8,6 +8,7 @@
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartHost.h"
+#include "engine/core/KRLargeStorage.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
 #include "engine/series/KRSegmentBlock.h"
 #include "platform/animation/Animation.h"
@@ -112,6 +113,7 @@ void KRLineSeries::createSegments() {
     return;
   }
   list.reserve(list.size() + n - 1);
+  KRAdviseLargeFill(list.data() + list.size(), (list.capacity() - list.size()) * sizeof(list[0]));
   // The plain line series makes its segments in one block; a kind of its own (or an outside
   // subclass, whose createSegmentInstance may hand other segments) makes them one by one.
   std::shared_ptr<KRSegmentArray<KRLineSegment>> block;

@@ -74,6 +74,16 @@ TEST(KRSegmentBlockTest, LargeStorageOfEverySizeIsUsable) {
     KRReleaseLargeStorage(storage, bytes);
   }
   KRReleaseLargeStorage(nullptr, 0);
+  // Advice on memory about to be filled leaves it as usable as before, whatever its size.
+  KRAdviseLargeFill(nullptr, std::size_t{64} << 20);
+  for (std::size_t count : {std::size_t{3}, std::size_t{3} << 20}) {
+    std::vector<double> values;
+    values.reserve(count);
+    KRAdviseLargeFill(values.data(), values.capacity() * sizeof(double));
+    for (std::size_t i = 0; i < count; ++i)
+      values.push_back(static_cast<double>(i));
+    EXPECT_EQ(values.back(), static_cast<double>(count - 1));
+  }
 }
 
 struct LineChart {
