@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,9 +20,11 @@ namespace kr {
 // A point reports no changes: a series draws from the values it copied out of its
 // points at its last reload.
 //
-// Most points carry only x and y: the six further measures live in a block of their own,
-// made when one of them is first given a value, so a plain point costs a third of the
-// memory (a million points are made and touched at every load).
+// Most points carry only x and y, and those as numbers or dates: such a point keeps them in
+// place as their kind and eight bytes and answers them as values made afresh. A string or an
+// object, and the six further measures, live in a block of their own made when first needed,
+// so a plain point costs a fraction of the memory (a million points are made and touched at
+// every load).
 class KRChartDataPoint : public plat::ns::Object {
  public:
   using Value = plat::ns::Value;
@@ -43,8 +46,8 @@ class KRChartDataPoint : public plat::ns::Object {
 
   std::string className() const override { return "KRChartDataPoint"; }
 
-  const Value& xValue() const { return xValue_; }
-  const Value& yValue() const { return yValue_; }
+  Value xValue() const { return unpack(xBits_, xTag_, &Measures::x); }
+  Value yValue() const { return unpack(yBits_, yTag_, &Measures::y); }
   const Value& size() const { return measures_ ? measures_->size : unsetMeasure(); }
   const Value& open() const { return measures_ ? measures_->open : unsetMeasure(); }
   const Value& high() const { return measures_ ? measures_->high : unsetMeasure(); }
@@ -52,8 +55,8 @@ class KRChartDataPoint : public plat::ns::Object {
   const Value& close() const { return measures_ ? measures_->close : unsetMeasure(); }
   const Value& volume() const { return measures_ ? measures_->volume : unsetMeasure(); }
 
-  void setXValue(Value value) { xValue_ = orNull(std::move(value)); }
-  void setYValue(Value value) { yValue_ = orNull(std::move(value)); }
+  void setXValue(Value value) { pack(xBits_, xTag_, &Measures::x, orNull(std::move(value))); }
+  void setYValue(Value value) { pack(yBits_, yTag_, &Measures::y, orNull(std::move(value))); }
   void setSize(Value value) { measures().size = orNull(std::move(value)); }
   void setOpen(Value value) { measures().open = orNull(std::move(value)); }
   void setHigh(Value value) { measures().high = orNull(std::move(value)); }
@@ -69,6 +72,9 @@ class KRChartDataPoint : public plat::ns::Object {
   static Value orNull(Value value) { return value.isNil() ? Value::null() : std::move(value); }
 
   struct Measures {
+    // x and y when they are a string or an object.
+    Value x;
+    Value y;
     Value size;
     Value open;
     Value high;
@@ -82,9 +88,20 @@ class KRChartDataPoint : public plat::ns::Object {
   // The block, made on first use with every measure reading as it did without it.
   Measures& measures();
 
-  Value xValue_;
-  Value yValue_;
+  // x or y: a value without a string or an object is kept as its kind and eight bytes; a
+  // string or an object lives in the block, its kind saying so.
+  struct Tag {
+    Value::Kind kind = Value::Kind::Nil;
+    bool integer = false;
+  };
+  Value unpack(std::uint64_t bits, Tag tag, const Value Measures::*held) const;
+  void pack(std::uint64_t& bits, Tag& tag, Value Measures::*held, Value value);
+
+  std::uint64_t xBits_ = 0;
+  std::uint64_t yBits_ = 0;
   std::unique_ptr<Measures> measures_;
+  Tag xTag_;
+  Tag yTag_;
   // The measures not in a block read as the null object (not nil).
   bool unsetMeasuresAreNull_ = false;
 };

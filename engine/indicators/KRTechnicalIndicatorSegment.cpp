@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/axes/KRAxis.h"
 #include "engine/core/KRAnimationLayer.h"
@@ -12,6 +13,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Context.h"
+#include "platform/graphics/Geometry.h"
 #include "platform/graphics/Path.h"
 #include "platform/ui/Screen.h"
 
@@ -32,45 +34,6 @@ double indicatorSegmentStep(const KRAxis* axis) {
 bool indicatorSegmentRectIsFinite(const plat::cg::Rect& r) {
   return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
          std::isfinite(r.size.height);
-}
-
-// Keeps, of every run of consecutive points within one device pixel along
-// the x axis, the first, the lowest, the highest and the last: the stroke
-// covers the same pixels, while a noisy line of a million values stays a few
-// thousand vertices (stroking a path of overlapping zigzags costs about the
-// square of its vertices).
-std::vector<plat::cg::Point> indicatorSegmentCollapseColumns(std::vector<plat::cg::Point> points,
-                                                             bool vertical, double scale) {
-  if (points.size() <= 4) return points;
-  const auto along = [vertical](const plat::cg::Point& p) { return vertical ? p.y : p.x; };
-  const auto across = [vertical](const plat::cg::Point& p) { return vertical ? p.x : p.y; };
-  std::vector<plat::cg::Point> kept;
-  kept.reserve(std::min<std::size_t>(points.size(), 4096));
-  std::size_t start = 0;
-  while (start < points.size()) {
-    const double column = std::floor(along(points[start]) * scale);
-    std::size_t end = start + 1;
-    std::size_t low = start;
-    std::size_t high = start;
-    while (end < points.size() && std::floor(along(points[end]) * scale) == column) {
-      if (across(points[end]) < across(points[low])) low = end;
-      if (across(points[end]) > across(points[high])) high = end;
-      ++end;
-    }
-    if (end - start <= 4) {
-      kept.insert(kept.end(), points.begin() + static_cast<std::ptrdiff_t>(start),
-                  points.begin() + static_cast<std::ptrdiff_t>(end));
-    } else {
-      // In the order of the values; the picks never decrease, so a repeat is adjacent.
-      std::size_t previous = end;
-      for (const std::size_t i : {start, std::min(low, high), std::max(low, high), end - 1}) {
-        if (i != previous) kept.push_back(points[i]);
-        previous = i;
-      }
-    }
-    start = end;
-  }
-  return kept;
 }
 
 }  // namespace
@@ -145,8 +108,14 @@ std::vector<plat::cg::Point> KRTechnicalIndicatorSegment::strokePoints() const {
       owner->transformVisiblePointForXValueAndYValue(xValues_.front(), yValues_.front()));
   points.insert(points.end(), plottingPoints_.begin(), plottingPoints_.end());
   const auto xAxis = owner->actualXAxis();
-  return indicatorSegmentCollapseColumns(std::move(points), xAxis && xAxis->isVertical(),
-                                         plat::ui::Screen::main().scale());
+  // Device pixel columns at the screen's scale: the stroke and the animation layer's path alike.
+  const double scale = plat::ui::Screen::main().scale();
+  std::vector<plat::cg::Point> kept;
+  if (!KRCollapsePixelColumns(points, xAxis && xAxis->isVertical(),
+                              plat::cg::AffineTransform::scale(scale, scale), kept)) {
+    return points;
+  }
+  return kept;
 }
 
 void KRTechnicalIndicatorSegment::strokeWithWidth(plat::cg::Context& context, double width) const {

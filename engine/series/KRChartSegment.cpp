@@ -5,6 +5,7 @@
 #include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRDrawing.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRSegmentBlock.h"
 #include "engine/series/KRSeries.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Path.h"
@@ -34,7 +35,10 @@ class KRChartSegment::AnimationStopForwarder : public plat::ca::AnimationDelegat
 
   void animationDidStop(plat::ca::Animation& animation, bool finished) override {
     auto segment = segment_.lock();
-    if (!segment || segment->animationGeneration_ != generation_) return;
+    if (!segment || !segment->animationState_ ||
+        segment->animationState_->generation != generation_) {
+      return;
+    }
     segment->animationDidStop(animation, finished);
   }
 
@@ -44,6 +48,48 @@ class KRChartSegment::AnimationStopForwarder : public plat::ca::AnimationDelegat
 };
 
 KRChartSegment::~KRChartSegment() = default;
+
+std::weak_ptr<KRChartSegment> KRChartSegment::weak_from_this() noexcept {
+  if (!block_) return std::enable_shared_from_this<KRChartSegment>::weak_from_this();
+  auto owner = block_->owner();
+  if (!owner) return {};
+  return std::shared_ptr<KRChartSegment>(std::move(owner), this);
+}
+
+std::weak_ptr<const KRChartSegment> KRChartSegment::weak_from_this() const noexcept {
+  if (!block_) return std::enable_shared_from_this<KRChartSegment>::weak_from_this();
+  auto owner = block_->owner();
+  if (!owner) return {};
+  return std::shared_ptr<const KRChartSegment>(std::move(owner), this);
+}
+
+std::shared_ptr<KRChartSegment> KRChartSegment::shared_from_this() {
+  return std::shared_ptr<KRChartSegment>(weak_from_this());
+}
+
+std::shared_ptr<const KRChartSegment> KRChartSegment::shared_from_this() const {
+  return std::shared_ptr<const KRChartSegment>(weak_from_this());
+}
+
+KRChartSegment::AnimationState& KRChartSegment::animationState() {
+  if (!animationState_) animationState_ = std::make_unique<AnimationState>();
+  return *animationState_;
+}
+
+const plat::cg::Rect& KRChartSegment::clipRect() const {
+  static const plat::cg::Rect none;
+  return animationState_ ? animationState_->clipRect : none;
+}
+
+void KRChartSegment::setClipRect(const plat::cg::Rect& rect) {
+  if (!animationState_ && rect == plat::cg::Rect{}) return;
+  animationState().clipRect = rect;
+}
+
+const std::shared_ptr<KRChartSegmentAnimationLayer>& KRChartSegment::actualAnimationLayer() const {
+  static const std::shared_ptr<KRChartSegmentAnimationLayer> none;
+  return animationState_ ? animationState_->layer : none;
+}
 
 bool KRChartSegment::needsDisplayForKey(std::string_view key) {
   return key == kClipRectKey;
@@ -62,16 +108,19 @@ void KRChartSegment::setAlpha(float alpha) {
 }
 
 void KRChartSegment::setActualAnimationLayer(std::shared_ptr<KRChartSegmentAnimationLayer> layer) {
+  // A segment that never animated has nothing to give up.
+  if (!layer && !animationState_) return;
   // Whatever ran on the layer given up no longer speaks for this segment.
-  ++animationGeneration_;
-  actualAnimationLayer_ = std::move(layer);
-  if (actualAnimationLayer_) {
+  AnimationState& state = animationState();
+  ++state.generation;
+  state.layer = std::move(layer);
+  if (state.layer) {
     if (const auto owner = series()) owner->segmentDidMakeAnimationLayer();
   }
 }
 
 void KRChartSegment::dropAnimationLayer() {
-  if (actualAnimationLayer_) actualAnimationLayer_->removeFromSuperlayer();
+  if (const auto& layer = actualAnimationLayer()) layer->removeFromSuperlayer();
   setActualAnimationLayer(nullptr);
 }
 
@@ -144,9 +193,9 @@ std::shared_ptr<const plat::cg::Path> KRChartSegment::pathForSegment() {
 
 void KRChartSegment::addSegmentShapeLayerWithFrameAndSegmentContext(const plat::cg::Rect& frame,
                                                                     plat::cg::Context& context) {
-  if (actualAnimationLayer_) {
-    actualAnimationLayer_->removeFromSuperlayer();
-    actualAnimationLayer_->setPath(nullptr);
+  if (const auto& old = actualAnimationLayer()) {
+    old->removeFromSuperlayer();
+    old->setPath(nullptr);
   }
   auto layer = animationLayer();
   KRSetLayerFrameWithoutAnimation(*layer, frame);
@@ -169,11 +218,12 @@ void KRChartSegment::addSegmentShapeLayerWithFrameAndSegmentContext(const plat::
 }
 
 std::shared_ptr<KRChartSegmentAnimationLayer> KRChartSegment::animationLayer() {
-  if (!actualAnimationLayer_) {
-    actualAnimationLayer_ = KRChartSegmentAnimationLayer::layer();
+  AnimationState& state = animationState();
+  if (!state.layer) {
+    state.layer = KRChartSegmentAnimationLayer::layer();
     if (const auto owner = series()) owner->segmentDidMakeAnimationLayer();
   }
-  return actualAnimationLayer_;
+  return state.layer;
 }
 
 std::shared_ptr<plat::ca::Animation> KRChartSegment::segmentAnimation() {
@@ -185,7 +235,7 @@ std::shared_ptr<plat::ca::Animation> KRChartSegment::actualSegmentAnimation() {
   auto animation = segmentAnimation();
   if (enableAnimation_) enableAnimation_ = animation != nullptr;
   if (animation) {
-    const std::uint64_t generation = ++animationGeneration_;
+    const std::uint64_t generation = ++animationState().generation;
     animation->setDelegate(std::make_shared<AnimationStopForwarder>(weak_from_this(), generation));
   }
   return animation;

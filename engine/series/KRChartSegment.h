@@ -21,6 +21,7 @@ namespace kr {
 class KRSeries;
 class KRChartSegmentAnimationLayer;
 class KRSegmentDrawPass;
+class KRSegmentBlock;
 
 // The base of every drawable piece of a series: a line piece, a column, an area
 // run, a bubble, a slice. A series creates its segments, keeps them in its
@@ -40,7 +41,9 @@ class KRSegmentDrawPass;
 // layer through its series' drawSegmentInAnimationFrame and has no layer.
 //
 // Create segments with std::make_shared: a segment hands itself to its animation
-// as its delegate.
+// as its delegate. A series making many segments of one class at once may instead
+// place them in one block (KRMakeSegmentsInBlock): they then share the block's
+// single allocation and owner, and weak_from_this answers through the block.
 class KRChartSegment : public plat::ns::Object,
                        public KRKeyObserver,
                        public plat::ca::AnimationDelegate,
@@ -61,6 +64,12 @@ class KRChartSegment : public plat::ns::Object,
   ~KRChartSegment() override;
 
   std::string className() const override { return "KRChartSegment"; }
+
+  // As std::enable_shared_from_this answers, for a segment made alone or in a block alike.
+  std::weak_ptr<KRChartSegment> weak_from_this() noexcept;
+  std::weak_ptr<const KRChartSegment> weak_from_this() const noexcept;
+  std::shared_ptr<KRChartSegment> shared_from_this();
+  std::shared_ptr<const KRChartSegment> shared_from_this() const;
 
   // True exactly for "clipRect": the animatable property whose change redraws a
   // segment's animation layer.
@@ -93,17 +102,15 @@ class KRChartSegment : public plat::ns::Object,
 
   // The rectangle the column and bar kinds clip to while they animate; set by
   // the animation layer at every frame.
-  const plat::cg::Rect& clipRect() const { return clipRect_; }
-  virtual void setClipRect(const plat::cg::Rect& rect) { clipRect_ = rect; }
+  const plat::cg::Rect& clipRect() const;
+  virtual void setClipRect(const plat::cg::Rect& rect);
 
   bool enableAnimation() const { return enableAnimation_; }
   void setEnableAnimation(bool enable) { enableAnimation_ = enable; }
   double animationDuration() const { return animationDuration_; }
   void setAnimationDuration(double seconds) { animationDuration_ = seconds; }
 
-  const std::shared_ptr<KRChartSegmentAnimationLayer>& actualAnimationLayer() const {
-    return actualAnimationLayer_;
-  }
+  const std::shared_ptr<KRChartSegmentAnimationLayer>& actualAnimationLayer() const;
   void setActualAnimationLayer(std::shared_ptr<KRChartSegmentAnimationLayer> layer);
 
   // ---- Drawing ----
@@ -176,6 +183,18 @@ class KRChartSegment : public plat::ns::Object,
 
  private:
   class AnimationStopForwarder;
+  friend class KRSegmentBlock;
+
+  // What only a segment that animates on its own (or clips) needs: a long series of
+  // still segments carries none of it.
+  struct AnimationState {
+    plat::cg::Rect clipRect;
+    std::shared_ptr<KRChartSegmentAnimationLayer> layer;
+    // Counts the animations handed out and the layers dropped: the stop of an
+    // animation the segment has since replaced or dropped is ignored.
+    std::uint64_t generation = 0;
+  };
+  AnimationState& animationState();
 
   std::weak_ptr<KRSeries> series_;
   plat::cg::ColorRef color_;
@@ -184,12 +203,10 @@ class KRChartSegment : public plat::ns::Object,
   bool enableAnimation_ = false;
   std::int64_t index_ = 0;
   plat::cg::Rect segmentBounds_;
-  plat::cg::Rect clipRect_;
   double animationDuration_ = 0;
-  std::shared_ptr<KRChartSegmentAnimationLayer> actualAnimationLayer_;
-  // Counts the animations handed out and the layers dropped: the stop of an
-  // animation the segment has since replaced or dropped is ignored.
-  std::uint64_t animationGeneration_ = 0;
+  std::unique_ptr<AnimationState> animationState_;
+  // The block the segment was made in, none for a segment made alone.
+  const KRSegmentBlock* block_ = nullptr;
 };
 
 }  // namespace kr

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/KRChartHost.h"
+#include "engine/core/KRLargeStorage.h"
 #include "engine/series/KRFastLineSegment.h"
 #include "platform/graphics/Path.h"
 
@@ -42,6 +43,8 @@ void KRFastLineSeries::createSegments() {
       // A run usually holds every point: one allocation.
       run->xValues().reserve(n - i);
       run->yValues().reserve(n - i);
+      KRAdviseLargeFill(run->xValues().data(), run->xValues().capacity() * sizeof(double));
+      KRAdviseLargeFill(run->yValues().data(), run->yValues().capacity() * sizeof(double));
     }
     run->xValues().push_back(x);
     run->yValues().push_back(y);

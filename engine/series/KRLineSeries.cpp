@@ -1,12 +1,16 @@
 #include "engine/series/KRLineSeries.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/axes/KRAxis.h"
 #include "engine/core/KRAnimationLayer.h"
+#include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartHost.h"
+#include "engine/core/KRLargeStorage.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
+#include "engine/series/KRSegmentBlock.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/TimingFunction.h"
 #include "platform/animation/Transaction.h"
@@ -18,6 +22,18 @@ namespace kr {
 namespace {
 
 constexpr double kLineSeriesHitHalfBox = 15;
+
+// Whether the series' colorForSegmentIndex (its base's) answers one colour for every index: no
+// selection colour can apply, and the colour is the series' own or its place in the chart's
+// model.
+bool lineSeriesColorIsUniform(const KRSeries& series) {
+  if (series.enableDataPointSelection() && series.selectedDataPointIndex() >= 0) return false;
+  if (series.color()) return true;
+  const auto& model = series.colorModel();
+  if (!model) return true;
+  const KRColorListRef list = model->colors();
+  return !list || list->empty();
+}
 
 }  // namespace
 
@@ -54,22 +70,29 @@ std::shared_ptr<KRLineSegment> KRLineSeries::createLineSegmentWithX1Y1X2Y2Index(
     double x1, double y1, double x2, double y2, std::int64_t index) {
   auto segment = std::dynamic_pointer_cast<KRLineSegment>(createSegmentInstance());
   if (!segment) return nullptr;
-  segment->setX1(x1);
+  setUpLineSegment(*segment, x1, y1, x2, y2, index, weak_from_this(), colorForSegmentIndex(index));
+  return segment;
+}
+
+void KRLineSeries::setUpLineSegment(KRLineSegment& segment, double x1, double y1, double x2,
+                                    double y2, std::int64_t index,
+                                    const std::weak_ptr<KRSeries>& self,
+                                    const plat::cg::ColorRef& color) {
+  segment.setX1(x1);
   const double fy1 = KRSeriesFloatY(y1);
   const double fy2 = KRSeriesFloatY(y2);
   if (std::isnan(fy1) || std::isnan(fy2)) {
-    segment->setEmpty(true);
+    segment.setEmpty(true);
   }
   // A missing end stays 0, as the stroke hit test reads it.
-  segment->setY1(std::isnan(fy1) ? 0 : fy1);
-  segment->setX2(x2);
-  segment->setY2(std::isnan(fy2) ? 0 : fy2);
-  segment->setAlpha(alpha());
-  segment->setColor(colorForSegmentIndex(index));
-  segment->setSeries(weak_from_this());
-  segment->setDashes(dashes_);
-  segment->setIndex(index);
-  return segment;
+  segment.setY1(std::isnan(fy1) ? 0 : fy1);
+  segment.setX2(x2);
+  segment.setY2(std::isnan(fy2) ? 0 : fy2);
+  segment.setAlpha(alpha());
+  segment.setColor(color);
+  segment.setSeries(self);
+  segment.setDashes(dashes_);
+  segment.setIndex(index);
 }
 
 void KRLineSeries::createSegments() {
@@ -90,14 +113,35 @@ void KRLineSeries::createSegments() {
     return;
   }
   list.reserve(list.size() + n - 1);
+  KRAdviseLargeFill(list.data() + list.size(), (list.capacity() - list.size()) * sizeof(list[0]));
+  // The plain line series makes its segments in one block; a kind of its own (or an outside
+  // subclass, whose createSegmentInstance may hand other segments) makes them one by one.
+  std::shared_ptr<KRSegmentArray<KRLineSegment>> block;
+  if (typeid(*this) == typeid(KRLineSeries)) block = KRSegmentArray<KRLineSegment>::make(n - 1);
+  const std::weak_ptr<KRSeries> self = weak_from_this();
+  // Asked once when every index answers the same colour (a million asks look up the chart's
+  // colour model a million times).
+  const plat::cg::ColorRef uniformColor =
+      block && lineSeriesColorIsUniform(*this) ? colorForSegmentIndex(0) : nullptr;
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const double x1 = indexed ? static_cast<double>(i) : xs[i];
     const double x2 = indexed ? static_cast<double>(i + 1) : xs[i + 1];
-    auto segment =
-        createLineSegmentWithX1Y1X2Y2Index(x1, ys[i], x2, ys[i + 1], static_cast<std::int64_t>(i));
-    if (!segment) continue;
+    const auto index = static_cast<std::int64_t>(i);
+    std::shared_ptr<KRChartSegment> segment;
+    KRLineSegment* line = nullptr;
+    if (block) {
+      line = &(*block)[i];
+      setUpLineSegment(*line, x1, ys[i], x2, ys[i + 1], index, self,
+                       uniformColor ? uniformColor : colorForSegmentIndex(index));
+      segment = KRSegmentArray<KRLineSegment>::share(block, i);
+    } else {
+      auto made = createLineSegmentWithX1Y1X2Y2Index(x1, ys[i], x2, ys[i + 1], index);
+      if (!made) continue;
+      line = made.get();
+      segment = std::move(made);
+    }
     // An x of another kind than the series' data type counts as missing.
-    if (!std::isfinite(x1) || !std::isfinite(x2)) segment->setEmpty(true);
+    if (!std::isfinite(x1) || !std::isfinite(x2)) line->setEmpty(true);
     list.push_back(std::move(segment));
   }
 }

@@ -85,6 +85,10 @@ class KRLineSeries : public KRXyDataSeries, public KRLineSegmentOwner {
   bool isSeriesContainsPoint(plat::cg::Point location) override;
 
  protected:
+  // Fills a fresh segment as createLineSegmentWithX1Y1X2Y2Index does.
+  void setUpLineSegment(KRLineSegment& segment, double x1, double y1, double x2, double y2,
+                        std::int64_t index, const std::weak_ptr<KRSeries>& self,
+                        const plat::cg::ColorRef& color);
   // The stroke hit area runs through the step corner.
   virtual bool drawsSteps() const { return false; }
   // The piece of a segment the tooltip's stroke test covers, in layer points

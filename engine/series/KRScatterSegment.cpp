@@ -22,17 +22,24 @@ bool paintsSomething(const plat::cg::ColorRef& color) {
 void KRFillAndStrokeMarkEllipse(plat::cg::Context& context, const plat::cg::Rect& rect,
                                 const plat::cg::ColorRef& fill, const plat::cg::ColorRef& stroke,
                                 double borderWidth) {
-  context.save();
+  // The caller's colours and width are put back by hand rather than through a saved state:
+  // restoring a state makes the next mark hand Cairo its colour again, and a scatter of a
+  // hundred thousand marks pays that a hundred thousand times.
   if (paintsSomething(fill)) {
+    plat::cg::ColorRef previous = context.fillColor();
     context.setFillColor(fill);
     context.fillEllipseInRect(rect);
+    context.setFillColor(std::move(previous));
   }
   if (paintsSomething(stroke) && std::isfinite(borderWidth) && borderWidth > 0) {
+    plat::cg::ColorRef previous = context.strokeColor();
+    const double previousWidth = context.lineWidth();
     context.setStrokeColor(stroke);
     context.setLineWidth(borderWidth);
     context.strokeEllipseInRect(rect);
+    context.setStrokeColor(std::move(previous));
+    context.setLineWidth(previousWidth);
   }
-  context.restore();
 }
 
 std::int64_t KRSegmentPositionInSeries(const KRChartSegment& segment, const KRSeries& series) {

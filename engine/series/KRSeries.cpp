@@ -19,6 +19,7 @@
 #include "engine/core/KRDrawing.h"
 #include "engine/core/KRFormatting.h"
 #include "engine/core/KRGeometry.h"
+#include "engine/core/KRLargeStorage.h"
 #include "engine/core/KRSegmentAnimations.h"
 #include "engine/series/KRChartSegment.h"
 #include "engine/series/KRChartSegmentAnimationLayer.h"
@@ -311,6 +312,18 @@ double KRSeries::readY(const Value& y) {
   return plat::ns::isMissingNumber(y) ? kNaN : y.doubleValue();
 }
 
+namespace {
+
+// The value lists take a point's values each: reserved at once, on huge pages when long.
+void reserveSeriesValueLists(std::vector<double>& xs, std::vector<double>& ys, std::size_t n) {
+  xs.reserve(n);
+  ys.reserve(n);
+  KRAdviseLargeFill(xs.data(), xs.capacity() * sizeof(double));
+  KRAdviseLargeFill(ys.data(), ys.capacity() * sizeof(double));
+}
+
+}  // namespace
+
 void KRSeries::generatePoints() {
   xs().clear();
   ys().clear();
@@ -320,8 +333,7 @@ void KRSeries::generatePoints() {
     generateDatePoints();
     return;
   }
-  xs().reserve(points().size());
-  ys().reserve(points().size());
+  reserveSeriesValueLists(xs(), ys(), points().size());
   for (const auto& point : points()) {
     xs().push_back(readX(point->xValue()));
     ys().push_back(readY(point->yValue()));
@@ -331,8 +343,7 @@ void KRSeries::generatePoints() {
 void KRSeries::generateDatePoints() {
   xs().clear();
   ys().clear();
-  xs().reserve(points().size());
-  ys().reserve(points().size());
+  reserveSeriesValueLists(xs(), ys(), points().size());
   // readX keeps a date's seconds and reads any other kind as missing.
   for (const auto& point : points()) {
     xs().push_back(readX(point->xValue()));
@@ -370,6 +381,7 @@ void KRSeries::reloadData() {
   if (dataSource->respondsTo(KRChartDataSource::kChartDataPointsForSeriesAtIndex)) {
     if (auto array = dataSource->chartDataPointsForSeriesAtIndex(chart->hostChart(), seriesIndex)) {
       loaded.reserve(array->count());
+      KRAdviseLargeFill(loaded.data(), loaded.capacity() * sizeof(loaded[0]));
       for (std::size_t i = 0; i < array->count(); ++i) {
         if (auto point = array->objectAtIndex(i).objectAs<KRChartDataPoint>()) {
           loaded.push_back(std::move(point));
@@ -378,6 +390,7 @@ void KRSeries::reloadData() {
     }
   } else {
     loaded.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, 1 << 20)));
+    KRAdviseLargeFill(loaded.data(), loaded.capacity() * sizeof(loaded[0]));
     for (std::int64_t i = 0; i < count; ++i) {
       if (auto point = dataSource->chartDataPointAtIndexForSeriesAtIndex(chart->hostChart(), i,
                                                                          seriesIndex)) {

@@ -171,6 +171,7 @@ const Context::State::Stretch& Context::stretch() {
 
 void Context::save() {
   stack_.push_back(state_);
+  appliedStack_.push_back(applied_);
   if (cr_) cairo_save(cr_);
 }
 
@@ -179,11 +180,18 @@ void Context::restore() {
   state_ = std::move(stack_.back());
   stack_.pop_back();
   if (cr_) cairo_restore(cr_);
-  applied_ = {};
+  // Cairo's state is again what it was at the save, and so is what was known of it; its path is
+  // not part of that state. Drawing after a restore then hands Cairo again only what differs,
+  // which matters to a long series whose marks each save and restore.
+  const bool pathEmpty = applied_.pathEmpty;
+  applied_ = appliedStack_.back();
+  applied_.pathEmpty = pathEmpty;
+  appliedStack_.pop_back();
 }
 
 void Context::beginTransparencyLayer() {
   stack_.push_back(state_);
+  appliedStack_.push_back(applied_);
   stack_.back().layerAlpha = state_.alpha;
   state_.alpha = 1;
   if (cr_) cairo_push_group(cr_);
@@ -196,6 +204,7 @@ void Context::endTransparencyLayer() {
   state_ = std::move(stack_.back());
   state_.layerAlpha = -1;
   stack_.pop_back();
+  appliedStack_.pop_back();
   if (!cr_) return;
   cairo_pop_group_to_source(cr_);
   applied_ = {};

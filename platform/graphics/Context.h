@@ -267,6 +267,8 @@ class Context {
     bool pathEmpty = false;  // Cairo's current path
   };
   mutable Applied applied_;
+  // What was known of Cairo's state at each entry of stack_.
+  std::vector<Applied> appliedStack_;
   // Cairo's clip extents in device space.
   const double (&deviceClipExtents())[4];
 };

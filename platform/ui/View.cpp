@@ -509,7 +509,9 @@ void View::drawLayerInContext(ca::Layer& layer, cg::Context& context) {
   // Drawn into a snapshot, the target holds other layers too; the layer stays marked and learns
   // at its next display whether it drew anything.
   if (&layer != layer_.get() || layer.isDrawingDirectly()) return;
-  const bool nothing = drawRectWasDefault_ && isClear(context.image().get());
+  // The layer's image was clear before the drawing: if nothing painted, it still is.
+  const bool nothing =
+      drawRectWasDefault_ && (!context.hasPainted() || isClear(context.image().get()));
   if (nothing) {
     // Let go of the empty content once the display pass is over.
     ns::RunLoop::main().perform([weak = std::weak_ptr<ca::Layer>(layer_)] {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "engine/core/KRChartMutableArray.h"
 
 namespace kr {
@@ -88,6 +94,49 @@ TEST(KRChartDataPointTest, FurtherMeasuresReadTheSameWhereverTheyAreKept) {
   const auto bare = KRChartDataPoint::makeWithXValueAndYValue(Value::integer(1), Value());
   copy = *bare;
   EXPECT_EQ(members(copy), members(*bare));
+}
+
+// x and y read back as given, kind, integer flag and bits alike, whether the point keeps them in
+// place (numbers, dates, null) or in its block (strings, objects), and through a copy.
+TEST(KRChartDataPointTest, XAndYReadBackExactlyWhateverTheirKind) {
+  auto object = KRChartDataPoint::makeWithXValueAndYValue(Value::number(1), Value::number(2));
+  const Value values[] = {Value::null(),
+                          Value::number(2.5),
+                          Value::number(-0.0),
+                          Value::number(std::numeric_limits<double>::quiet_NaN()),
+                          Value::number(-std::numeric_limits<double>::infinity()),
+                          Value::integer((1LL << 62) + 1),
+                          Value::integer(std::numeric_limits<long long>::min()),
+                          Value::date(1.5e9),
+                          Value::string("Jan"),
+                          Value::object(object)};
+  auto same = [](const Value& a, const Value& b) {
+    if (a.kind() != b.kind() || a.isIntegerNumber() != b.isIntegerNumber()) return false;
+    if (a.isIntegerNumber()) return a.integerValue() == b.integerValue();
+    if (a.isNumber() || a.isDate()) {
+      return std::bit_cast<std::uint64_t>(a.doubleValue()) ==
+             std::bit_cast<std::uint64_t>(b.doubleValue());
+    }
+    return a == b;
+  };
+  for (const Value& x : values) {
+    for (const Value& y : values) {
+      auto point = KRChartDataPoint::makeWithXValueAndYValue(Value::string("before"), x);
+      point->setXValue(x);
+      point->setYValue(y);
+      EXPECT_TRUE(same(point->xValue(), x)) << x.description() << " as x";
+      EXPECT_TRUE(same(point->yValue(), y)) << y.description() << " as y";
+      EXPECT_TRUE(point->size().isNull());
+      const KRChartDataPoint copy(*point);
+      EXPECT_TRUE(same(copy.xValue(), x) && same(copy.yValue(), y));
+    }
+  }
+  // A string x stays the point's own while the caller's value goes.
+  KRChartDataPoint plain;
+  plain.setXValue(Value::string(std::string(40, 'a')));
+  EXPECT_EQ(plain.xValue().stringRef(), std::string(40, 'a'));
+  EXPECT_TRUE(plain.yValue().isNil());
+  EXPECT_TRUE(plain.volume().isNil());
 }
 
 TEST(KRChartDataPointTest, TravelsInsideAValue) {

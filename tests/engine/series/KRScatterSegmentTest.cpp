@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/KRAnimationLayer.h"
@@ -208,6 +209,54 @@ TEST(KRScatterSegmentTest, AnimatedMarkDrawsThroughALayerFramedToItsEllipse) {
   BitmapContext own({10, 6}, 1.0, kScatterClear);
   layer->drawInContext(own.context());
   EXPECT_EQ(own.pixelAtPoint({5, 3}), 0xFFFF0000u);
+}
+
+}  // namespace
+}  // namespace kr
+
+namespace kr {
+namespace {
+
+// Marks put the caller's colours and width back by hand instead of through a saved state; the
+// picture is the one the saved state gave, pixel for pixel (no tolerance): overlapping
+// translucent marks with and without a border, and the context keeps its colours and width.
+TEST(KRScatterSegmentTest, MarksPaintAsWithASavedState) {
+  for (const double border : {0.0, 1.5}) {
+    SCOPED_TRACE(border);
+    BitmapContext drawn({200, 200});
+    BitmapContext saved({200, 200});
+    const auto fill = Color::rgba(0.1, 0.3, 0.8, 0.6);
+    const auto stroke = Color::rgba(0.9, 0.2, 0.1, 0.5);
+    drawn.context().setFillColor(Color::greenColor());
+    drawn.context().setStrokeColor(Color::blackColor());
+    drawn.context().setLineWidth(3);
+    for (int i = 0; i < 300; ++i) {
+      const Rect r{10 + std::fmod(i * 37.31, 170), 10 + std::fmod(i * 23.77, 170),
+                   3 + (i % 5) * 1.7, 2 + (i % 3) * 2.3};
+      KRFillAndStrokeMarkEllipse(drawn.context(), r, fill, stroke, border);
+      plat::cg::Context& context = saved.context();
+      context.save();
+      context.setFillColor(fill);
+      context.fillEllipseInRect(r);
+      if (border > 0) {
+        context.setStrokeColor(stroke);
+        context.setLineWidth(border);
+        context.strokeEllipseInRect(r);
+      }
+      context.restore();
+    }
+    EXPECT_EQ(drawn.context().fillColor(), Color::greenColor());
+    EXPECT_EQ(drawn.context().strokeColor(), Color::blackColor());
+    EXPECT_EQ(drawn.context().lineWidth(), 3);
+    int differing = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        const plat::cg::Point p(x + 0.5, y + 0.5);
+        if (drawn.pixelAtPoint(p) != saved.pixelAtPoint(p)) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 }  // namespace

@@ -202,6 +202,46 @@ TEST(ContextTest, SaveRestoreCoversStateButNotPath) {
   EXPECT_TRUE(cairoOk(c));
 }
 
+// After a restore the context knows Cairo's state as it was at the save and hands it only what
+// differs: colours, width, transform, antialiasing and clip changed and used inside the save are
+// all undone for the drawing after it.
+TEST(ContextTest, DrawingAfterRestoreUsesTheSavedState) {
+  BitmapContext bc({60, 60});
+  Context& c = bc.context();
+  c.setFillColor(Color::redColor());
+  c.setStrokeColor(Color::blueColor());
+  c.setLineWidth(2);
+  c.fillRect({0, 0, 1, 1});
+  c.strokeRect({40.5, 40.5, 5, 5});
+  for (int round = 0; round < 2; ++round) {
+    c.save();
+    c.setFillColor(Color::greenColor());
+    c.setStrokeColor(Color::blackColor());
+    c.setLineWidth(9);
+    c.setShouldAntialias(false);
+    c.scaleCTM(3, 3);
+    c.clipToRect({0, 0, 2, 2});
+    c.fillRect({0, 0, 20, 20});
+    c.strokeRect({0.5, 0.5, 1, 1});
+    c.restore();
+  }
+  c.fillRect({10, 10, 10, 10});
+  c.beginPath();
+  c.moveTo(10, 30.5);
+  c.lineTo(50, 30.5);
+  c.strokePath();
+  EXPECT_EQ(bc.pixelAtPoint({15, 15}), 0xffff0000u);  // red, unscaled, unclipped
+  EXPECT_EQ(bc.pixelAtPoint({25, 15}), 0xffffffffu);
+  EXPECT_EQ(bc.pixelAtPoint({45, 30.5}), 0xff0000ffu);  // blue, two points wide
+  EXPECT_EQ(bc.pixelAtPoint({45, 33}), 0xffffffffu);
+  EXPECT_EQ(bc.pixelAtPoint({3, 3}), 0xff000000u);  // the drawing inside the save
+  // A colour set after the restore is the one painted.
+  c.setFillColor(Color::greenColor());
+  c.fillRect({30, 10, 5, 5});
+  EXPECT_EQ(bc.pixelAtPoint({32, 12}), 0xff00ff00u);
+  EXPECT_TRUE(cairoOk(c));
+}
+
 TEST(ContextTest, ClipToRectAndPath) {
   BitmapContext bc({100, 100});
   Context& c = bc.context();

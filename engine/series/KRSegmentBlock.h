@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+#include "engine/core/KRLargeStorage.h"
+#include "engine/series/KRChartSegment.h"
+
+namespace kr {
+
+// Segments of one class made together in one allocation, for a series that makes one segment per
+// point: a million segments then cost a single allocation rather than a million, and no control
+// block of their own. Every segment is handed out as a pointer sharing the block's owner, so the
+// block lives while any of its segments is held, and the segment's weak_from_this answers through
+// that owner.
+class KRSegmentBlock {
+ public:
+  KRSegmentBlock(const KRSegmentBlock&) = delete;
+  KRSegmentBlock& operator=(const KRSegmentBlock&) = delete;
+  virtual ~KRSegmentBlock() = default;
+
+  // The owner of the block while any of its segments is held; none once the last is gone.
+  std::shared_ptr<void> owner() const { return self_.lock(); }
+
+ protected:
+  KRSegmentBlock() = default;
+  void adopt(KRChartSegment& segment) const { segment.block_ = this; }
+
+  std::weak_ptr<void> self_;
+};
+
+template <class T>
+class KRSegmentArray final : public KRSegmentBlock {
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+ public:
+  explicit KRSegmentArray(std::size_t count)
+      : items_(static_cast<T*>(KRAcquireLargeStorage(count * sizeof(T)))),
+        count_(0),
+        capacity_(count) {
+    try {
+      for (; count_ < count; ++count_)
+        adopt(*new (items_ + count_) T());
+    } catch (...) {
+      destroy();
+      throw;
+    }
+  }
+  ~KRSegmentArray() override { destroy(); }
+
+  // The block with count default-made segments, each knowing its block.
+  static std::shared_ptr<KRSegmentArray> make(std::size_t count) {
+    auto block = std::make_shared<KRSegmentArray>(count);
+    block->self_ = block;
+    return block;
+  }
+
+  std::size_t size() const { return count_; }
+  T& operator[](std::size_t i) { return items_[i]; }
+
+  // The owning pointer of segment i, sharing the block's owner.
+  static std::shared_ptr<KRChartSegment> share(const std::shared_ptr<KRSegmentArray>& block,
+                                               std::size_t i) {
+    return std::shared_ptr<KRChartSegment>(block, &block->items_[i]);
+  }
+
+ private:
+  void destroy() noexcept {
+    for (std::size_t i = count_; i > 0; --i)
+      items_[i - 1].~T();
+    KRReleaseLargeStorage(items_, capacity_ * sizeof(T));
+  }
+
+  T* items_;
+  std::size_t count_;
+  std::size_t capacity_;
+};
+
+}  // namespace kr
