@@ -53,7 +53,7 @@ bench: deps
 fuzz:
 	@bash scripts/install-deps --fuzz
 	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-	  -DKR_FUZZ=ON -DKR_UNITY_BUILD=OFF $(CMAKE_FLAGS) -DKR_WERROR=OFF >/dev/null
+	  -DKR_FUZZ=ON $(CMAKE_FLAGS) -DKR_WERROR=OFF >/dev/null
 	@cmake --build $(FUZZ_DIR) --target markup_fuzzer -j $(JOBS)
 	@mkdir -p $(FUZZ_DIR)/corpus
 	@$(FUZZ_DIR)/tests/fuzz/markup_fuzzer $(FUZZ_DIR)/corpus tests/fuzz/corpus \
