@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/chart/KRLegendIcon.h"
+#include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartLegend.h"
 #include "engine/core/KRConnectorLineStyle.h"
