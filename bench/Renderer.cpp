@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "binding/generated/SeriesProxies.h"
 #include "binding/UIColor.h"
+#include "binding/generated/SeriesProxies.h"
 #include "engine/axes/KRCategoryAxis.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/chart/KRChart.h"
@@ -137,7 +137,8 @@ class ArraySource : public kr::KRChartDataSource {
   std::vector<std::shared_ptr<kr::KRSeries>> series;
   std::vector<std::shared_ptr<plat::ns::Array>> arrays;
   bool respondsTo(std::string_view selector) const override {
-    return selector == kChartDataPointsForSeriesAtIndex || kr::KRChartDataSource::respondsTo(selector);
+    return selector == kChartDataPointsForSeriesAtIndex ||
+           kr::KRChartDataSource::respondsTo(selector);
   }
   std::int64_t numberOfSeriesInChart(kr::KRChart&) override {
     return static_cast<std::int64_t>(series.size());
@@ -251,7 +252,8 @@ void BM_SingleAppendsToAttachedSource(benchmark::State& state) {
     chart->SetSecondaryAxis(std::make_shared<model::NumericalAxis>());
     chart->Series()->Add(SeriesOver<model::LineSeries>(items));
     Stage stage;
-    auto renderer = std::dynamic_pointer_cast<KrChartRenderer>(xf::Platform::CreateRenderer(*chart));
+    auto renderer =
+        std::dynamic_pointer_cast<KrChartRenderer>(xf::Platform::CreateRenderer(*chart));
     stage.Show(renderer->Control());
     stage.Frame();
     auto source = KrChartRenderer::DataSourceOf(*renderer->Context());
@@ -286,8 +288,8 @@ void BM_SingleAppendsToAttachedSource(benchmark::State& state) {
     }
 
     state.PauseTiming();
-    reloads += static_cast<double>(source->ElementReloads() + source->ChartReloads() -
-                                   reloadsBefore);
+    reloads +=
+        static_cast<double>(source->ElementReloads() + source->ChartReloads() - reloadsBefore);
     renderer->Dispose();
     state.ResumeTiming();
   }
@@ -333,7 +335,8 @@ void BM_PinchThroughHelperDelegateAndModel(benchmark::State& state) {
     state.ResumeTiming();
   }
   behavior->SetNativePeer(nullptr);
-  state.counters["step_cpu_ms"] = cpu * kMs / (static_cast<double>(state.iterations()) * kPinchSteps);
+  state.counters["step_cpu_ms"] =
+      cpu * kMs / (static_cast<double>(state.iterations()) * kPinchSteps);
   state.counters["handlers_run"] = static_cast<double>(handled);
 }
 BENCHMARK(BM_PinchThroughHelperDelegateAndModel)->Unit(benchmark::kMillisecond);
@@ -361,7 +364,8 @@ void BM_PinchEngineOnly(benchmark::State& state) {
     f.loop->runUntilIdle();
     state.ResumeTiming();
   }
-  state.counters["step_cpu_ms"] = cpu * kMs / (static_cast<double>(state.iterations()) * kPinchSteps);
+  state.counters["step_cpu_ms"] =
+      cpu * kMs / (static_cast<double>(state.iterations()) * kPinchSteps);
 }
 BENCHMARK(BM_PinchEngineOnly)->Unit(benchmark::kMillisecond);
 
@@ -514,7 +518,11 @@ void BM_FrameAfterSeriesColor(benchmark::State& state) {
   state.counters["layers_redrawn"] = layers.total / n;
   state.counters["other_layers_redrawn"] = layers.foreign / n;
 }
-BENCHMARK(BM_FrameAfterSeriesColor)->Arg(1)->Arg(0)->ArgName("mapped")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAfterSeriesColor)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("mapped")
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Fifty series ---------------------------------------------------------------------------
 
