@@ -1216,6 +1216,10 @@ void KRChart::needLayout() {
     indicator->needsLayoutAndDisplay();
 }
 
+bool KRChart::showsLegend() const {
+  return legend_ && legend_->isVisible();
+}
+
 void KRChart::needsLayoutAndDisplay() {
   setNeedsLayout();
   setNeedsDisplay();

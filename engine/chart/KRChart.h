@@ -215,6 +215,7 @@ class KRChart : public plat::ui::View,
   void setRequiredAxisRefresh(bool flag) override { requiredAxisRefresh_ = flag; }
   bool requiredLegendRefresh() const override { return requiredLegendRefresh_; }
   void setRequiredLegendRefresh(bool flag) override { requiredLegendRefresh_ = flag; }
+  bool showsLegend() const override;
   const plat::cg::Point& polarSeriesCenter() const override { return polarSeriesCenter_; }
   void setPolarSeriesCenter(const plat::cg::Point& center) { polarSeriesCenter_ = center; }
   bool isUpdatedDataPoint() const { return isUpdatedDataPoint_; }

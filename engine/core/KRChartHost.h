@@ -143,6 +143,8 @@ class KRChartHost {
   virtual void setRequiredAxisRefresh(bool flag) = 0;
   virtual bool requiredLegendRefresh() const = 0;
   virtual void setRequiredLegendRefresh(bool flag) = 0;
+  // The chart has a legend that is visible.
+  virtual bool showsLegend() const = 0;
   virtual void needDisplay() = 0;
   virtual void needLayout() = 0;
   virtual void needsLayoutAndDisplay() = 0;

@@ -95,6 +95,15 @@ bool KRChartSegment::needsDisplayForKey(std::string_view key) {
   return key == kClipRectKey;
 }
 
+void KRChartSegment::setSeries(std::weak_ptr<KRSeries> series) {
+  series_ = std::move(series);
+  seriesObject_ = series_.lock().get();
+}
+
+void KRChartSegment::settleSeriesColorsOf(const KRSeries& series) {
+  series.applyPendingSegmentColors();
+}
+
 void KRChartSegment::setColor(plat::cg::ColorRef color) {
   if (color_ == color) return;
   color_ = std::move(color);
@@ -262,11 +271,7 @@ void KRChartSegment::notifyObserverForKey(std::string_view key) {
   if (key != kBorderColorKey && key != kBorderWidthKey && key != kColorKey && key != kAlphaKey) {
     return;
   }
-  auto owner = series();
-  if (!owner) return;
-  owner->setRequiredSeriesRefresh(true);
-  owner->seriesRenderingSurface()->setNeedsDisplay();
-  owner->markerRenderingSurface()->setNeedsDisplay();
+  if (auto owner = series()) owner->segmentAppearanceDidChange();
 }
 
 void KRChartSegment::animationDidStop(plat::ca::Animation& animation, bool finished) {

@@ -78,11 +78,18 @@ class KRChartSegment : public plat::ns::Object,
   // ---- Settings ----
 
   std::shared_ptr<KRSeries> series() const { return series_.lock(); }
-  void setSeries(std::weak_ptr<KRSeries> series) { series_ = std::move(series); }
+  void setSeries(std::weak_ptr<KRSeries> series);
 
-  // Identity compare; a change reports "color".
-  const plat::cg::ColorRef& color() const { return color_; }
+  // Identity compare; a change reports "color". Read, it is the colour the series gives the
+  // segment now, also while the series has left recolouring for later.
+  const plat::cg::ColorRef& color() const {
+    settleSeriesColors();
+    return color_;
+  }
   void setColor(plat::cg::ColorRef color);
+  // Stores the colour without a report, for a series that recolours all its segments and
+  // redraws once.
+  void setColorQuietly(plat::cg::ColorRef color) { color_ = std::move(color); }
   // Value compare; a change reports "alpha". Stored as given (the series clamps
   // its own alpha before handing it over).
   float alpha() const { return alpha_; }
@@ -166,6 +173,12 @@ class KRChartSegment : public plat::ns::Object,
   // pattern), is returned unchanged; none stays none.
   plat::cg::ColorRef getColorWithAlpha(const plat::cg::ColorRef& color) const;
 
+  // Has the series give its segments the colours it left for later (nothing when there are
+  // none): every getter of a colour the series sets calls it first.
+  void settleSeriesColors() const {
+    if (seriesObject_ && !series_.expired()) settleSeriesColorsOf(*seriesObject_);
+  }
+
   // ---- Change handling ----
 
   virtual void didChangeValueForKey(std::string_view key);
@@ -183,6 +196,7 @@ class KRChartSegment : public plat::ns::Object,
 
  private:
   class AnimationStopForwarder;
+  static void settleSeriesColorsOf(const KRSeries& series);
   friend class KRSegmentBlock;
 
   // What only a segment that animates on its own (or clips) needs: a long series of
@@ -197,6 +211,8 @@ class KRChartSegment : public plat::ns::Object,
   AnimationState& animationState();
 
   std::weak_ptr<KRSeries> series_;
+  // The series series_ points to, read without locking it: only while series_ has not expired.
+  const KRSeries* seriesObject_ = nullptr;
   plat::cg::ColorRef color_;
   float alpha_ = 0;
   bool empty_ = false;

@@ -78,7 +78,10 @@ class KRCandleSegment : public KRFinancialSegment {
  public:
   std::string className() const override { return "KRCandleSegment"; }
 
-  const plat::cg::ColorRef& candleBorderColor() const { return candleBorderColor_; }
+  const plat::cg::ColorRef& candleBorderColor() const {
+    settleSeriesColors();
+    return candleBorderColor_;
+  }
   void setCandleBorderColor(plat::cg::ColorRef color) { candleBorderColor_ = std::move(color); }
 
   // Body edges in layer points as last drawn (0 before the first draw).

@@ -154,7 +154,7 @@ void KRSeries::setColor(plat::cg::ColorRef color) {
   if (color_ == color) return;
   willChangeValueForKey(kColorKey);
   color_ = std::move(color);
-  resetColorForSeries();
+  setNeedsSegmentColors();
   didChangeValueForKey(kColorKey);
 }
 
@@ -655,6 +655,8 @@ void KRSeries::clearSegments() {
   }
   dropSegmentsAnimationLayer();
   segments_.clear();
+  // New segments get their colours as they are made.
+  segmentColorsPending_ = false;
 }
 
 void KRSeries::createSegments() {}
@@ -864,6 +866,7 @@ void KRSeries::segmentsAnimationDidStop() {
 // ---- Drawing --------------------------------------------------------------------------------
 
 void KRSeries::drawLayerInContext(plat::ca::Layer& layer, plat::cg::Context& context) {
+  applyPendingSegmentColors();
   if (&layer == seriesRenderingSurface_.get()) {
     if (!attachSegmentsAnimationLayer()) {
       dropSegmentsAnimationLayer();
@@ -888,6 +891,7 @@ void KRSeries::clipSegmentsInContext(plat::cg::Context& context) const {
 }
 
 void KRSeries::drawInContext(plat::cg::Context& context) {
+  applyPendingSegmentColors();
   context.save();
   clipSegmentsInContext(context);
   KRSegmentDrawPass pass(*this);
@@ -915,10 +919,30 @@ void KRSeries::needsLayout() {
 void KRSeries::resetColorForSeries() {
   const bool reversed = kindTraits().reversedSegments;
   const auto count = static_cast<std::int64_t>(segments_.size());
+  // Every caller redraws the series once: the segments need not report one by one.
   for (std::int64_t k = 0; k < count; ++k) {
     const std::int64_t position = reversed ? count - 1 - k : k;
-    segments_[static_cast<std::size_t>(k)]->setColor(colorForSegmentIndex(position));
+    segments_[static_cast<std::size_t>(k)]->setColorQuietly(colorForSegmentIndex(position));
   }
+}
+
+void KRSeries::setNeedsSegmentColors() {
+  segmentColorsPending_ = true;
+  requiredSeriesRefresh_ = true;
+  needsDisplay();
+}
+
+void KRSeries::applySegmentColors() {
+  segmentColorsPending_ = false;
+  applyingSegmentColors_ = true;
+  resetColorForSeries();
+  applyingSegmentColors_ = false;
+}
+
+void KRSeries::segmentAppearanceDidChange() {
+  if (applyingSegmentColors_) return;
+  requiredSeriesRefresh_ = true;
+  needsDisplay();
 }
 
 plat::cg::ColorRef KRSeries::colorForSegmentIndex(std::int64_t index) const {
@@ -1052,9 +1076,7 @@ void KRSeries::notifyObserverForKey(std::string_view key) {
   }
   switch (route->work) {
     case KeyWork::Recolor:
-      requiredSeriesRefresh_ = true;
-      resetColorForSeries();
-      needsDisplay();
+      setNeedsSegmentColors();
       break;
     case KeyWork::Alpha:
       for (const auto& segment : segments_)
@@ -1063,11 +1085,13 @@ void KRSeries::notifyObserverForKey(std::string_view key) {
       needsDisplay();
       break;
     case KeyWork::Color:
-      requiredSeriesRefresh_ = true;
-      resetColorForSeries();
-      needsDisplay();
-      requestChartLayoutAndDisplay();
-      if (chart) chart->setRequiredLegendRefresh(true);
+      setNeedsSegmentColors();
+      // Only a legend shows the colour outside the series' own layers: without one the other
+      // series and the axes are not laid out or drawn again.
+      if (chart && chart->showsLegend()) {
+        requestChartLayoutAndDisplay();
+        chart->setRequiredLegendRefresh(true);
+      }
       break;
     case KeyWork::Axes:
       requiredSeriesRefresh_ = true;
@@ -1148,10 +1172,8 @@ void KRSeries::notifyObserverForKey(std::string_view key) {
 void KRSeries::updateOnSelection() {
   if (!chartHasSelectionBehavior()) return;
   auto chart = chart_.lock();
-  requiredSeriesRefresh_ = true;
   requiredMarkerRefresh_ = true;
-  resetColorForSeries();
-  needsDisplay();
+  setNeedsSegmentColors();
   chart->needsLayoutAndDisplay();
   if (kindTraits().accumulation) chart->setRequiredLegendRefresh(true);
   if (willRaiseSelectionEvent_) {

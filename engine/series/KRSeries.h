@@ -304,8 +304,15 @@ class KRSeries : public plat::ns::Object,
 
   // ---- Segments ----
 
-  const std::vector<std::shared_ptr<KRChartSegment>>& segments() const { return segments_; }
-  std::vector<std::shared_ptr<KRChartSegment>>& segments() { return segments_; }
+  // Segments read here carry their current colours (see setNeedsSegmentColors).
+  const std::vector<std::shared_ptr<KRChartSegment>>& segments() const {
+    applyPendingSegmentColors();
+    return segments_;
+  }
+  std::vector<std::shared_ptr<KRChartSegment>>& segments() {
+    applyPendingSegmentColors();
+    return segments_;
+  }
   // Drops every segment, with the animation layers of those that animate: a segment
   // dropped mid-animation leaves nothing on screen.
   void clearSegments();
@@ -429,6 +436,18 @@ class KRSeries : public plat::ns::Object,
 
   // Every segment takes colorForSegmentIndex of its position.
   virtual void resetColorForSeries();
+  // The segments take their colours again (resetColorForSeries) when they are next read or
+  // drawn, and both layers redraw. A colour setting then costs the same for any number of
+  // points; the one walk over the segments is left to the frame that draws them anyway.
+  void setNeedsSegmentColors();
+  // Gives the segments the colours setNeedsSegmentColors left for later, if any. Colours are
+  // part of what the series shows, not of its settings: const readers settle them too.
+  void applyPendingSegmentColors() const {
+    if (segmentColorsPending_) const_cast<KRSeries*>(this)->applySegmentColors();
+  }
+  // A segment's colour, alpha or border changed: the series layer redraws. Ignored while the
+  // series gives its segments their colours itself.
+  void segmentAppearanceDidChange();
   // The selection colour for the selected point (when selection is on and
   // there is a segment per point), else the series' colour, else its colour
   // model's colour for the index, else the chart's palette colour for the
@@ -644,6 +663,7 @@ class KRSeries : public plat::ns::Object,
   void followSegmentsProgress();
   void requestChartLayoutAndDisplay() const;
   void refreshIndicatorsSeriesProperties() const;
+  void applySegmentColors();
   void addBehaviorsForSwitches();
 
   std::weak_ptr<KRChartHost> chart_;
@@ -688,6 +708,10 @@ class KRSeries : public plat::ns::Object,
   bool isSideBySide_ = false;
   bool isStacked_ = false;
   std::vector<std::shared_ptr<KRChartSegment>> segments_;
+  // The segments' colours wait for their next reading (setNeedsSegmentColors); set while they
+  // are being given.
+  bool segmentColorsPending_ = false;
+  bool applyingSegmentColors_ = false;
   std::shared_ptr<plat::ca::Layer> segmentsAnimationLayer_;
   // Counts the animations of that layer handed out and dropped: a late stop is ignored.
   std::uint64_t segmentsAnimationGeneration_ = 0;

@@ -10,6 +10,10 @@ namespace plat::ns {
 struct NumberFormatter::Impl {
   // Null when the pattern was rejected: every number then writes as "".
   std::unique_ptr<icu::DecimalFormat> format;
+  // The settings changed since format was built: it is built again when a number is written.
+  // Many formatters are made and never used (every data marker has one), and setting up the
+  // library's formatter costs far more than the rest of making one.
+  bool stale = true;
 };
 
 namespace {
@@ -58,6 +62,11 @@ void NumberFormatter::setLocale(const Locale& locale) {
 
 void NumberFormatter::rebuild() {
   impl_->format.reset();
+  impl_->stale = true;
+}
+
+void NumberFormatter::build() const {
+  impl_->stale = false;
   std::string pattern = positive_.empty() ? std::string(kWholeNumberPattern) : positive_;
   // A negative subpattern equal to the positive one would have no minus sign; leaving
   // it out makes the library put the locale's minus sign before the positive pattern.
@@ -79,6 +88,7 @@ void NumberFormatter::rebuild() {
 
 std::optional<std::string> NumberFormatter::stringFromNumber(double number) const {
   std::lock_guard lock(mutex_);
+  if (impl_->stale) build();
   if (!impl_->format) return std::string();
   icu::UnicodeString text;
   impl_->format->format(number, text);

@@ -45,7 +45,9 @@ class NumberFormatter final : public Formatter {
 
  private:
   struct Impl;
+  // Marks the library's formatter for building again; build() builds it (under mutex_).
   void rebuild();
+  void build() const;
 
   std::string positive_;
   std::string negative_;

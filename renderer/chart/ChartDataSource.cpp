@@ -86,7 +86,8 @@ template <class List>
 std::vector<ChartDataSource::Point> BuildPoints(const List& list, ChartDataSource::Shape shape) {
   std::vector<ChartDataSource::Point> points;
   const int count = list.Count();
-  points.reserve(static_cast<size_t>(std::max(count, 0)));
+  // Room to grow: the first points appended to a long series must not copy the whole cache.
+  points.reserve(static_cast<size_t>(std::max(count, 0)) * 5 / 4 + 16);
   for (int i = 0; i < count; ++i) {
     const auto& p = list.At(i);
     if (p) points.push_back(ToCachedPoint(*p, shape));

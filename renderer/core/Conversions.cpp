@@ -120,10 +120,12 @@ std::shared_ptr<plat::ns::Array> ToNSNumberArray(const std::vector<double>* valu
 
 plat::ns::Value ToNativeXValue(const xf::Object& x) {
   if (x.IsNull()) return plat::ns::Value();
+  // Numbers first: every point of a series goes through here, most with a number, and each
+  // test costs a cast.
+  if (auto* v = x.TryValue<double>()) return plat::ns::Value::number(*v);
   if (auto* d = x.TryValue<xf::DateTime>())
     return plat::ns::Value::date(ToNSDate(*d).secondsSince1970);
   if (auto* s = x.TryValue<std::string>()) return plat::ns::Value::string(*s);
-  if (auto* v = x.TryValue<double>()) return plat::ns::Value::number(*v);
   if (auto* v = x.TryValue<float>()) return plat::ns::Value::number(*v);
   if (auto* v = x.TryValue<int>()) return plat::ns::Value::integer(*v);
   if (auto* v = x.TryValue<long>()) return plat::ns::Value::integer(*v);

@@ -5,6 +5,7 @@
 #include "platform/forms/ValueTypes.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Geometry.h"
@@ -19,10 +20,19 @@ constexpr std::int32_t kLabelContentYValue = 0;
 }  // namespace
 
 std::shared_ptr<plat::ns::NumberFormatter> NewNumberFormatter() {
-  auto formatter = plat::ns::NumberFormatter::make();
-  formatter->setPositiveFormat(NumberPattern);
-  formatter->setNegativeFormat(NumberPattern);
-  return formatter;
+  // Made with its pattern: each pattern set afterwards would build the number library's
+  // formatter again.
+  return plat::ns::NumberFormatter::make(NumberPattern);
+}
+
+std::shared_ptr<plat::ns::NumberFormatter> SharedNumberFormatter() {
+  // Every series' label style takes one: an attach would otherwise build a formatter per series.
+  // The engine never changes a number formatter it is given, and the renderer hands this one
+  // to no code that does. A locale change since it was made makes a new one, as a new formatter
+  // takes the locale current when it is made.
+  thread_local std::shared_ptr<plat::ns::NumberFormatter> shared;
+  if (!shared || !(shared->locale() == plat::ns::Locale::current())) shared = NewNumberFormatter();
+  return shared;
 }
 
 std::shared_ptr<plat::ns::DateFormatter> NewDateFormatter() {
@@ -63,7 +73,7 @@ void DataMarkerLabelStyle(proxy::KRDataMarkerLabelStyle& style) {
   style.SetMargin(plat::cg::EdgeInsets(1, 1, 1, 1));
   style.SetBorderWidth(1);
   style.SetBorderColor(ToUIColor(xf::Color::Transparent));
-  style.SetLabelFormatter(NewNumberFormatter());
+  style.SetLabelFormatter(SharedNumberFormatter());
 }
 
 }  // namespace Kestrune::KrChart::XForms::iOS::ChartDefaultStyles

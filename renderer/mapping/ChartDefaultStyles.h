@@ -37,6 +37,9 @@ inline constexpr std::string_view SelectedPointHexColor = "#513F3F";
 // DatePattern.
 std::shared_ptr<plat::ns::NumberFormatter> NewNumberFormatter();
 std::shared_ptr<plat::ns::DateFormatter> NewDateFormatter();
+// One number formatter with NumberPattern for the current locale, the same object for every
+// caller: for defaults that nothing changes after handing them to the engine.
+std::shared_ptr<plat::ns::NumberFormatter> SharedNumberFormatter();
 
 // Palette none, no custom colours.
 void ColorModel(proxy::KRChartColorModel& model);
@@ -51,7 +54,7 @@ void DataMarker(proxy::KRChartDataMarker& marker, bool barConnector);
 void ConnectorLineStyle(proxy::KRConnectorLineStyle& style, bool barConnector);
 
 // Bold label font of size 11, margins of 1, a transparent 1-point border, numbers in
-// NumberPattern.
+// NumberPattern (SharedNumberFormatter).
 void DataMarkerLabelStyle(proxy::KRDataMarkerLabelStyle& style);
 
 }  // namespace Kestrune::KrChart::XForms::iOS::ChartDefaultStyles

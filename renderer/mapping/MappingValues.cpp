@@ -35,10 +35,7 @@ std::shared_ptr<plat::ns::Formatter> LabelFormatter(const std::optional<std::str
     auto text = probe->stringFromDate(plat::ns::Date(kProbeSecondsSince1970));
     if (!text || *text != *format) return plat::ns::DateFormatter::make(*format);
   }
-  auto number = plat::ns::NumberFormatter::make();
-  number->setPositiveFormat(*format);
-  number->setNegativeFormat(*format);
-  return number;
+  return plat::ns::NumberFormatter::make(*format);
 }
 
 }  // namespace Kestrune::KrChart::XForms::iOS::MappingValues

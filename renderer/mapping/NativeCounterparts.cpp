@@ -166,10 +166,7 @@ std::shared_ptr<plat::ns::Formatter> CreateDefaultAxisLabelFormatter(const proxy
   }
   if (dynamic_cast<const proxy::KRNumericalAxis*>(axis) ||
       dynamic_cast<const proxy::KRLogarithmicAxis*>(axis)) {
-    auto formatter = std::make_shared<plat::ns::NumberFormatter>();
-    formatter->setPositiveFormat(RendererConstants::AxisNumberFormat);
-    formatter->setNegativeFormat(RendererConstants::AxisNumberFormat);
-    return formatter;
+    return plat::ns::NumberFormatter::make(RendererConstants::AxisNumberFormat);
   }
   return std::make_shared<PlainFormatter>();
 }

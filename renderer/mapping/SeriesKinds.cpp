@@ -1,6 +1,8 @@
 #include "renderer/mapping/SeriesKinds.h"
 
 #include <array>
+#include <typeindex>
+#include <unordered_map>
 
 #include "binding/generated/SeriesProxies.h"
 #include "model/series/AccumulationSeries.h"
@@ -78,9 +80,20 @@ std::span<const SeriesKind> SeriesKindTable() {
 }
 
 const SeriesKind* FindSeriesKind(const ChartSeries& series) {
-  for (const SeriesKind& kind : Kinds())
-    if (kind.accepts(series)) return &kind;
-  return nullptr;
+  // The table is fixed and a row accepts a series by its class alone: each class is looked up
+  // once, not with a cast per row for every series of every attach.
+  thread_local std::unordered_map<std::type_index, const SeriesKind*> chosen;
+  const std::type_index type(typeid(series));
+  if (auto it = chosen.find(type); it != chosen.end()) return it->second;
+  const SeriesKind* found = nullptr;
+  for (const SeriesKind& kind : Kinds()) {
+    if (kind.accepts(series)) {
+      found = &kind;
+      break;
+    }
+  }
+  chosen.emplace(type, found);
+  return found;
 }
 
 bool IsBarConnectorSeries(const ChartSeries& series) {

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/chart/KRLegendIcon.h"
+#include "engine/core/KRAnimationLayer.h"
 #include "engine/core/KRChartDataMarker.h"
+#include "engine/core/KRChartLegend.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRDrawing.h"
@@ -277,6 +280,55 @@ TEST(KRColumnSeriesTest, BorderChangesRecolourTheSegmentsInPlace) {
   EXPECT_EQ(segment->borderWidth(), 3);
   f.render();
   EXPECT_EQ(series->segments().at(0), segment);  // not recreated
+}
+
+// The layers of the tree that the next display pass draws.
+void collectLayersToDraw(const std::shared_ptr<plat::ca::Layer>& layer,
+                         std::vector<const plat::ca::Layer*>& out) {
+  if (layer->needsDisplay()) out.push_back(layer.get());
+  for (const auto& sublayer : layer->sublayers())
+    collectLayersToDraw(sublayer, out);
+}
+
+TEST(KRColumnSeriesTest, AColourChangeRedrawsOnlyItsOwnSeries) {
+  ColumnChart f({{1, 2, 3}, {2, 3, 4}, {3, 4, 5}});
+  f.render();
+  const auto layersToDraw = [&] {
+    std::vector<const plat::ca::Layer*> layers;
+    collectLayersToDraw(f.window->layer(), layers);
+    return layers;
+  };
+  f.loop->runUntilIdle();
+  ASSERT_TRUE(layersToDraw().empty());
+  const auto& changed = *f.series[1];
+  const std::vector<const plat::ca::Layer*> own = {changed.seriesRenderingSurface().get(),
+                                                   changed.markerRenderingSurface().get()};
+  f.series[1]->setColor(Color::redColor());
+  auto layers = layersToDraw();
+  std::sort(layers.begin(), layers.end());
+  auto expected = own;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(layers, expected);
+  // A segment held from before reads the new colour before the frame; the frame draws it.
+  EXPECT_EQ(f.segment<KRColumnSegment>(1, 0)->color(), Color::redColor());
+  const auto image = f.render();
+  for (const auto& segment : f.series[1]->segments())
+    EXPECT_EQ(segment->color(), Color::redColor());
+  EXPECT_NE(f.segment<KRColumnSegment>(0, 0)->color(), Color::redColor());
+  const auto c = f.segment<KRColumnSegment>(1, 2);
+  const Point origin = f.series[1]->layerFrame().origin;
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelAtPoint(
+                {(c->left() + c->right()) / 2 + origin.x, (c->top() + c->bottom()) / 2 + origin.y}),
+            0xFFFF0000u);
+
+  // A visible legend shows the colour too: it is refreshed with the chart's layout.
+  f.chart->legend()->setVisible(true);
+  f.render();
+  ASSERT_FALSE(f.chart->requiredLegendRefresh());
+  f.series[1]->setColor(Color::blueColor());
+  EXPECT_TRUE(f.chart->requiredLegendRefresh());
+  EXPECT_GT(layersToDraw().size(), own.size());
 }
 
 TEST(KRColumnSeriesTest, TheSelectedPointTakesTheSelectionColour) {

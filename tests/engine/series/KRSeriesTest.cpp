@@ -18,6 +18,7 @@
 #include "engine/core/KRChartColorModel.h"
 #include "engine/core/KRChartDataMarker.h"
 #include "engine/core/KRChartDelegate.h"
+#include "engine/core/KRChartLegend.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRDataMarkerView.h"
@@ -420,6 +421,7 @@ TEST(KRSeriesTest, ColourRecoloursSegmentsAndRefreshesTheLegend) {
   auto loaded = loadChart({numberPoints({1, 2, 3})});
   auto series = loaded.series(0);
   series->createSegments();
+  loaded.chart->legend()->setVisible(true);
   loaded.chart->setRequiredLegendRefresh(false);
   series->keys.clear();
   series->setColor(Color::redColor());
@@ -490,7 +492,7 @@ TEST(KRSeriesTest, EveryRoutedKeyDoesTheWorkOfItsRoute) {
   const std::map<W, Effect> effects = {
       {W::Recolor, {true, false, false, false, false}},
       {W::Alpha, {true, false, false, false, false}},
-      {W::Color, {true, false, false, false, true}},
+      {W::Color, {true, false, false, false, false}},  // no legend shown
       {W::Axes, {true, true, false, false, false}},
       {W::Visibility, {true, true, true, true, false}},
       {W::Legend, {true, true, false, true, true}},

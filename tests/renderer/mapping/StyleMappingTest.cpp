@@ -7,6 +7,7 @@
 #include "model/chart/ChartLineStyle.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "renderer/mapping/ChartDefaultStyles.h"
 #include "renderer/mapping/StyleMapping.h"
@@ -173,6 +174,21 @@ TEST_F(StyleMapping, DataMarkerChildDefaults) {
   auto number = std::dynamic_pointer_cast<plat::ns::NumberFormatter>(label->LabelFormatter());
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->positiveFormat(), "#.##");
+  EXPECT_EQ(number->negativeFormat(), "#.##");
+  // Label styles share their default formatter while the locale stays; after a change of the
+  // current locale they get one for the new locale.
+  auto second = std::make_shared<proxy::KRDataMarkerLabelStyle>();
+  ChartDefaultStyles::DataMarkerLabelStyle(*second);
+  EXPECT_EQ(second->LabelFormatter(), label->LabelFormatter());
+  const plat::ns::Locale before = plat::ns::Locale::current();
+  plat::ns::Locale::setCurrent(plat::ns::Locale("de_DE"));
+  ChartDefaultStyles::DataMarkerLabelStyle(*second);
+  auto german = std::dynamic_pointer_cast<plat::ns::NumberFormatter>(second->LabelFormatter());
+  plat::ns::Locale::setCurrent(before);
+  ASSERT_NE(german, nullptr);
+  EXPECT_NE(german, number);
+  EXPECT_EQ(german->locale(), plat::ns::Locale("de_DE"));
+  EXPECT_EQ(german->stringFromNumber(1.5), "1,5");
 
   auto connector = std::make_shared<proxy::KRConnectorLineStyle>();
   ChartDefaultStyles::ConnectorLineStyle(*connector, false);
