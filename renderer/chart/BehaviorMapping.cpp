@@ -201,10 +201,7 @@ void MapChartTooltipBehaviorProperty(ChartContext&, std::string_view name, Chart
   } else if (bmd::Named(name, P::TextColorProperty)) {
     n.SetTextColor(MappingValues::ColorOr(m.TextColor(), xf::Color::White));
   } else if (bmd::Named(name, P::LabelFormatProperty)) {
-    auto formatter = plat::ns::NumberFormatter::make();
-    formatter->setPositiveFormat(m.LabelFormat());
-    formatter->setNegativeFormat(m.LabelFormat());
-    n.SetLabelFormatter(formatter);
+    n.SetLabelFormatter(plat::ns::NumberFormatter::make(m.LabelFormat()));
   } else if (bmd::Named(name, P::FontProperty)) {
     n.SetFont(ToUIFont(m.Font()));
   } else if (bmd::Named(name, P::BorderColorProperty)) {
