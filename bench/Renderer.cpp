@@ -441,6 +441,9 @@ void BM_AttachColumnChartToFirstFrame(benchmark::State& state) {
   const double share = attach - directReload;
   Average(state, "renderer_share_cpu_ms", share, kMs);
   state.counters["share_to_generate"] = share / generate;
+  // The share holds the model's own generation of the points, which the data source asks for;
+  // what is left is the renderer's: replay, subscriptions, the cache and the engine array.
+  state.counters["renderer_own_to_generate"] = (share - generate) / generate;
   state.counters["end_to_end_ratio"] =
       (attach + frame) / (generate + directFill + directReload + directFrame);
 }
