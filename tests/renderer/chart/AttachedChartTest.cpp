@@ -37,18 +37,16 @@
 #include "renderer/chart/ChartDelegate.h"
 #include "renderer/chart/KrChartRenderer.h"
 #include "renderer/core/ChartContext.h"
+#include "tests/renderer/chart/ShownChartSupport.h"
 
 namespace Kestrune::KrChart::XForms::iOS {
 namespace {
 
 using Renderers::KrChartRenderer;
-using Items = xf::ObservableCollection<std::shared_ptr<ChartDataPoint>>;
+using Items = test::PointItems;
 
 std::shared_ptr<Items> Line(int count) {
-  auto items = std::make_shared<Items>();
-  for (int i = 0; i < count; ++i)
-    items->Add(std::make_shared<ChartDataPoint>(xf::Object::From(double(i)), 10.0 * (i + 1)));
-  return items;
+  return test::LinePoints(count);
 }
 
 std::shared_ptr<Items> Prices(int count) {
@@ -67,31 +65,8 @@ std::shared_ptr<E> EngineOf(const P& p) {
   return std::dynamic_pointer_cast<E>(root);
 }
 
-class AttachedChart : public ::testing::Test {
+class AttachedChart : public test::ShownLineChart {
  protected:
-  static void SetUpTestSuite() {
-    xf::Forms::Init();
-    KrChartRenderer::Init();
-  }
-
-  AttachedChart() {
-    chart->SetPrimaryAxis(std::make_shared<NumericalAxis>());
-    chart->SetSecondaryAxis(std::make_shared<NumericalAxis>());
-    series->SetItemsSource(items);
-    chart->Series()->Add(series);
-  }
-  ~AttachedChart() override {
-    if (renderer) renderer->Dispose();
-  }
-
-  void Show() {
-    renderer = std::dynamic_pointer_cast<KrChartRenderer>(xf::Platform::CreateRenderer(*chart));
-    ASSERT_TRUE(renderer);
-    renderer->NativeView()->setFrame({0, 0, 320, 240});
-    window->addSubview(renderer->NativeView());
-    loop->runUntilIdle();
-  }
-  std::shared_ptr<proxy::KRChart> Native() const { return renderer->NativeChart(); }
   std::shared_ptr<ChartContext> Ctx() const { return renderer->Context(); }
   std::shared_ptr<ChartDataSource> Source() const { return KrChartRenderer::DataSourceOf(*Ctx()); }
   template <class P>
@@ -121,14 +96,7 @@ class AttachedChart : public ::testing::Test {
     return out;
   }
 
-  plat::ns::ScopedVirtualRunLoop loop;
-  std::shared_ptr<plat::ui::Window> window =
-      std::make_shared<plat::ui::Window>(plat::cg::Rect(0, 0, 320, 240));
   plat::ui::TouchScript script{window};
-  std::shared_ptr<KrChart> chart = std::make_shared<KrChart>();
-  std::shared_ptr<LineSeries> series = std::make_shared<LineSeries>();
-  std::shared_ptr<Items> items = Line(6);
-  std::shared_ptr<KrChartRenderer> renderer;
 };
 
 // --- Selection ---------------------------------------------------------------------------------

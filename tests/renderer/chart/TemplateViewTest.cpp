@@ -34,12 +34,12 @@
 #include "renderer/chart/ChartTrackballBehaviorHelper.h"
 #include "renderer/chart/KrChartRenderer.h"
 #include "renderer/core/ChartContext.h"
+#include "tests/renderer/chart/ShownChartSupport.h"
 
 namespace Kestrune::KrChart::XForms::iOS {
 namespace {
 
 using Renderers::KrChartRenderer;
-using Items = xf::ObservableCollection<std::shared_ptr<ChartDataPoint>>;
 
 // A template of labels showing the item's y value; remembers the last label it made.
 struct LabelTemplate {
@@ -69,33 +69,8 @@ std::string ShownText(const std::shared_ptr<plat::ui::View>& view) {
   return "(none)";
 }
 
-class TemplateViews : public ::testing::Test {
+class TemplateViews : public test::ShownLineChart {
  protected:
-  static void SetUpTestSuite() {
-    xf::Forms::Init();
-    KrChartRenderer::Init();
-  }
-
-  TemplateViews() {
-    chart->SetPrimaryAxis(std::make_shared<NumericalAxis>());
-    chart->SetSecondaryAxis(std::make_shared<NumericalAxis>());
-    for (int i = 0; i < 6; ++i)
-      items->Add(std::make_shared<ChartDataPoint>(xf::Object::From(double(i)), 10.0 * (i + 1)));
-    series->SetItemsSource(items);
-    chart->Series()->Add(series);
-  }
-  ~TemplateViews() override {
-    if (renderer) renderer->Dispose();
-  }
-
-  void Show() {
-    renderer = std::dynamic_pointer_cast<KrChartRenderer>(xf::Platform::CreateRenderer(*chart));
-    ASSERT_TRUE(renderer);
-    renderer->NativeView()->setFrame({0, 0, 320, 240});
-    window->addSubview(renderer->NativeView());
-    loop->runUntilIdle();
-  }
-  std::shared_ptr<proxy::KRChart> Native() const { return renderer->NativeChart(); }
   std::shared_ptr<proxy::KRSeries> EngineSeries() const {
     return renderer->Context()->PeerAs<proxy::KRSeries>(series.get());
   }
@@ -113,14 +88,6 @@ class TemplateViews : public ::testing::Test {
     std::filesystem::create_directories(dir);
     if (image) image->writePng((dir / file).string());
   }
-
-  plat::ns::ScopedVirtualRunLoop loop;
-  std::shared_ptr<plat::ui::Window> window =
-      std::make_shared<plat::ui::Window>(plat::cg::Rect(0, 0, 320, 240));
-  std::shared_ptr<KrChart> chart = std::make_shared<KrChart>();
-  std::shared_ptr<LineSeries> series = std::make_shared<LineSeries>();
-  std::shared_ptr<Items> items = std::make_shared<Items>();
-  std::shared_ptr<KrChartRenderer> renderer;
 };
 
 TEST_F(TemplateViews, DataMarkerLabelsAreSizedLabelsOfTheirItemsAndGoWithTheirViews) {
