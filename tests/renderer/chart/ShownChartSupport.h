@@ -51,8 +51,8 @@ class ShownLineChart : public ::testing::Test {
   }
 
   void Show() {
-    renderer = std::dynamic_pointer_cast<Renderers::KrChartRenderer>(
-        xf::Platform::CreateRenderer(*chart));
+    renderer =
+        std::dynamic_pointer_cast<Renderers::KrChartRenderer>(xf::Platform::CreateRenderer(*chart));
     ASSERT_TRUE(renderer);
     renderer->NativeView()->setFrame({0, 0, 320, 240});
     window->addSubview(renderer->NativeView());
