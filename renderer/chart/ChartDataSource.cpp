@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "binding/generated/BehaviorsProxies.h"
+#include "binding/generated/IndicatorsProxies.h"
+#include "binding/generated/SeriesProxies.h"
 #include "binding/generated/SettingsProxies.h"
 #include "model/control/KrChart.h"
 #include "model/series/AccumulationSeries.h"
@@ -13,11 +16,6 @@
 #include "renderer/core/ModelAccess.h"
 #include "renderer/core/NativeViews.h"
 #include "renderer/mapping/Mapping.h"
-#if KR_RENDERER_ELEMENT_PROXIES
-#include "binding/generated/BehaviorsProxies.h"
-#include "binding/generated/IndicatorsProxies.h"
-#include "binding/generated/SeriesProxies.h"
-#endif
 
 namespace Kestrune::KrChart::XForms::iOS {
 
@@ -284,7 +282,6 @@ std::int64_t ChartDataSource::NumberOfIndicatorsInChart(const std::shared_ptr<pr
   return indicators_ ? indicators_->Count() : 0;
 }
 
-#if KR_RENDERER_ELEMENT_PROXIES
 std::shared_ptr<proxy::KRSeries> ChartDataSource::ChartSeriesAtIndex(
     const std::shared_ptr<proxy::KRChart>&, std::int64_t index) {
   auto ctx = ctx_.lock();
@@ -318,7 +315,6 @@ std::shared_ptr<proxy::KRTechnicalIndicator> ChartDataSource::ChartIndicatorAtIn
   return std::dynamic_pointer_cast<proxy::KRTechnicalIndicator>(
       CreateNativeIndicator(*ctx, *indicator));
 }
-#endif
 
 std::int64_t ChartDataSource::ChartNumberOfDataPointsForSeriesAtIndex(
     const std::shared_ptr<proxy::KRChart>&, std::int64_t seriesIndex) {
@@ -464,7 +460,6 @@ std::shared_ptr<proxy::KRChartDataPoint> ChartDataSource::ToNativeDataPoint(cons
 void ChartDataSource::ReloadElement(xf::RefObject& model) {
   auto ctx = ctx_.lock();
   if (!ctx) return;
-#if KR_RENDERER_ELEMENT_PROXIES
   if (auto series = ctx->PeerAs<proxy::KRSeries>(&model)) {
     ++elementReloads_;
     series->ReloadData();
@@ -472,9 +467,6 @@ void ChartDataSource::ReloadElement(xf::RefObject& model) {
     ++elementReloads_;
     indicator->ReloadData();
   }
-#else
-  (void)model;
-#endif
 }
 
 void ChartDataSource::ReloadChart() {
@@ -708,7 +700,6 @@ void ChartDataSource::OnPointChanged(xf::RefObject& sender, DataPointChangedArgs
 }
 
 void ChartDataSource::AddTooltipHelperIfNeeded() {
-#if KR_RENDERER_ELEMENT_PROXIES
   auto ctx = ctx_.lock();
   if (!ctx || !ctx->NativeChart() || !Hooks().createTooltipHelper) return;
   for (const auto& behavior : ctx->NativeChart()->Behaviors())
@@ -716,7 +707,6 @@ void ChartDataSource::AddTooltipHelperIfNeeded() {
   if (auto helper =
           std::dynamic_pointer_cast<proxy::KRChartBehavior>(Hooks().createTooltipHelper(*ctx)))
     ctx->NativeChart()->AddChartBehavior(helper);
-#endif
 }
 
 void ChartDataSource::OnSeriesPropertyChanged(xf::RefObject& sender,
@@ -728,10 +718,8 @@ void ChartDataSource::OnSeriesPropertyChanged(xf::RefObject& sender,
   if (IsDataNameOfSeries(*series, name)) return ReloadElement(*series);
   if (name == ChartSeries::EnableTooltipProperty.PropertyName()) {
     if (series->EnableTooltip()) AddTooltipHelperIfNeeded();
-#if KR_RENDERER_ELEMENT_PROXIES
     if (auto native = ctx->PeerAs<proxy::KRSeries>(series))
       native->SetEnableTooltip(series->EnableTooltip());
-#endif
     return;
   }
   DispatchSeriesPropertyChange(*ctx, *series, name);

@@ -43,12 +43,10 @@ class ChartDataSource : public proxy::KRChartDataSourceBase<ChartDataSource> {
   std::string className() const override { return "Kestrune_KrChart_XForms_iOS_ChartDataSource"; }
 
   std::int64_t NumberOfSeriesInChart(const std::shared_ptr<proxy::KRChart>& chart) override;
-#if KR_RENDERER_ELEMENT_PROXIES
   std::shared_ptr<proxy::KRSeries> ChartSeriesAtIndex(const std::shared_ptr<proxy::KRChart>& chart,
                                                       std::int64_t index) override;
   std::shared_ptr<proxy::KRTechnicalIndicator> ChartIndicatorAtIndex(
       const std::shared_ptr<proxy::KRChart>& chart, std::int64_t index) override;
-#endif
   std::int64_t ChartNumberOfDataPointsForSeriesAtIndex(const std::shared_ptr<proxy::KRChart>& chart,
                                                        std::int64_t seriesIndex) override;
   std::shared_ptr<proxy::KRChartDataPoint> ChartDataPointAtIndexForSeriesAtIndex(
@@ -66,16 +64,12 @@ class ChartDataSource : public proxy::KRChartDataSourceBase<ChartDataSource> {
       const std::shared_ptr<proxy::KRChart>& chart, std::int64_t indicatorIndex) override;
 
   // The model chart served (null once it is gone).
-  std::shared_ptr<KrChart> FormsChart() const {
-    return chart_.lock();
-  }
+  std::shared_ptr<KrChart> FormsChart() const { return chart_.lock(); }
 
   // The observed collections; setting one moves every subscription to the new collection.
   void SetSeriesCollection(const std::shared_ptr<ChartSeriesCollection>& collection);
   void SetIndicatorCollection(const std::shared_ptr<TechnicalIndicatorCollection>& collection);
-  const std::shared_ptr<ChartSeriesCollection>& SeriesCollection() const {
-    return series_;
-  }
+  const std::shared_ptr<ChartSeriesCollection>& SeriesCollection() const { return series_; }
   const std::shared_ptr<TechnicalIndicatorCollection>& IndicatorCollection() const {
     return indicators_;
   }
@@ -87,12 +81,8 @@ class ChartDataSource : public proxy::KRChartDataSourceBase<ChartDataSource> {
   int CachedPointCount(const xf::RefObject* model) const;
   bool HasCacheKey(const xf::RefObject* model) const;
   // Reloads sent to engine series and indicators, and to the engine chart.
-  std::size_t ElementReloads() const {
-    return elementReloads_;
-  }
-  std::size_t ChartReloads() const {
-    return chartReloads_;
-  }
+  std::size_t ElementReloads() const { return elementReloads_; }
+  std::size_t ChartReloads() const { return chartReloads_; }
 
   // One cached point: which engine builder made it, and its values.
   enum class Shape : std::uint8_t { Xy, Bubble, Financial, Range, Indicator, Full };

@@ -6,7 +6,9 @@
 #include <type_traits>
 
 #include "binding/generated/AxesProxies.h"
+#include "binding/generated/BehaviorsProxies.h"
 #include "binding/generated/ChartProxies.h"
+#include "binding/generated/SeriesProxies.h"
 #include "binding/generated/SettingsProxies.h"
 #include "model/chart/RangeAxisBase.h"
 #include "model/control/KrChart.h"
@@ -21,10 +23,6 @@
 #include "renderer/mapping/Mapping.h"
 #include "renderer/mapping/NativeCounterparts.h"
 #include "renderer/navigator/KrRangeNavigatorRenderer.h"
-#if KR_RENDERER_ELEMENT_PROXIES
-#include "binding/generated/BehaviorsProxies.h"
-#include "binding/generated/SeriesProxies.h"
-#endif
 
 namespace Kestrune::KrChart::XForms::iOS::Renderers {
 
@@ -51,13 +49,9 @@ void AddTooltipHelper(ChartContext& ctx, KrChart& chart, proxy::KRChart& native)
   for (const auto& series : Items(chart.Series())) {
     if (!series || !series->EnableTooltip()) continue;
     if (KrChartRenderer::HasTooltipBehavior(&native) || !Hooks().createTooltipHelper) return;
-#if KR_RENDERER_ELEMENT_PROXIES
     if (auto helper =
             std::dynamic_pointer_cast<proxy::KRChartBehavior>(Hooks().createTooltipHelper(ctx)))
       native.AddChartBehavior(helper);
-#else
-    (void)ctx;
-#endif
     return;
   }
 }
@@ -190,10 +184,8 @@ void KrChartRenderer::OnElementPropertyChanged(xf::RefObject& sender,
 void KrChartRenderer::DisposeNativeChart(ChartContext& ctx) {
   auto native = ctx.NativeChart();
   if (!native) return;
-#if KR_RENDERER_ELEMENT_PROXIES
   for (const auto& behavior : native->Behaviors())
     if (behavior) behavior->Dispose();
-#endif
   if (auto delegate = native->Delegate()) delegate->Dispose();
   if (auto source = DataSourceOf(ctx)) {
     source->Release();
@@ -216,13 +208,9 @@ void KrChartRenderer::Dispose(bool disposing) {
 // --- Lookups -------------------------------------------------------------------------------
 
 bool KrChartRenderer::HasTooltipBehavior(proxy::KRChart* chart) {
-#if KR_RENDERER_ELEMENT_PROXIES
   if (!chart) return false;
   for (const auto& behavior : chart->Behaviors())
     if (std::dynamic_pointer_cast<proxy::KRChartTooltipBehavior>(behavior)) return true;
-#else
-  (void)chart;
-#endif
   return false;
 }
 
@@ -277,7 +265,6 @@ std::shared_ptr<plat::ui::View> KrChartRenderer::HitTest(const plat::cg::Point& 
   const plat::cg::Rect plot = native->SeriesClipRect();
   auto base = [&] { return xf::ViewRenderer::HitTest(p, event); };
   auto markerViewHit = [&] {
-#if KR_RENDERER_ELEMENT_PROXIES
     std::vector<std::shared_ptr<proxy::KRSeries>> series;
     try {
       series = std::any_cast<std::vector<std::shared_ptr<proxy::KRSeries>>>(
@@ -300,18 +287,15 @@ std::shared_ptr<plat::ui::View> KrChartRenderer::HitTest(const plat::cg::Point& 
       for (const auto& sub : markers->subviews())
         if (sub && !sub->isHidden() && sub->frame().containsPoint(local)) return true;
     }
-#endif
     return false;
   };
   if (plot.containsPoint(p) && FormsChart()) {
     bool interactive = false;
-#if KR_RENDERER_ELEMENT_PROXIES
     interactive = !native->Behaviors().empty();
     if (!interactive) {
       auto first = std::dynamic_pointer_cast<proxy::KRAccumulationSeries>(native->SeriesAtIndex(0));
       interactive = first && first->ExplodeOnTouch();
     }
-#endif
     if (interactive) {
       try {
         if (FrameContains(
@@ -320,7 +304,6 @@ std::shared_ptr<plat::ui::View> KrChartRenderer::HitTest(const plat::cg::Point& 
           return base();
       } catch (const std::exception&) {
       }
-#if KR_RENDERER_ELEMENT_PROXIES
       for (const auto& behavior : native->Behaviors()) {
         auto trackball = std::dynamic_pointer_cast<proxy::KRChartTrackballBehavior>(behavior);
         if (!trackball) continue;
@@ -334,7 +317,6 @@ std::shared_ptr<plat::ui::View> KrChartRenderer::HitTest(const plat::cg::Point& 
           }
         }
       }
-#endif
       if (markerViewHit()) return base();
       return control;
     }

@@ -4,15 +4,6 @@
 // where `iOS::` would name this very namespace, so the binding's proxies are reached through
 // the alias `proxy::` (proxy::KRChart is Kestrune::KrChart::iOS::KRChart).
 
-// Whether the binding brings the series, behaviour, segment and indicator proxies. Until it
-// does, the parts of the renderer that need them (engine series and indicators, behaviour
-// helpers, the engine's behaviour list) compile to "none".
-#if __has_include("binding/generated/SeriesProxies.h")
-#define KR_RENDERER_ELEMENT_PROXIES 1
-#else
-#define KR_RENDERER_ELEMENT_PROXIES 0
-#endif
-
 namespace Kestrune::KrChart::iOS {
 class NSObject;
 class UIColor;

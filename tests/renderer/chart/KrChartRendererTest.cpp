@@ -2,6 +2,7 @@
 
 #include "binding/generated/AxesProxies.h"
 #include "binding/generated/ChartProxies.h"
+#include "binding/generated/SeriesProxies.h"
 #include "model/chart/RangeAxisBase.h"
 #include "model/control/KrChart.h"
 #include "model/series/CartesianSeries.h"
@@ -13,9 +14,6 @@
 #include "renderer/core/ChartContext.h"
 #include "renderer/mapping/Mapping.h"
 #include "renderer/mapping/NativeCounterparts.h"
-#if KR_RENDERER_ELEMENT_PROXIES
-#include "binding/generated/SeriesProxies.h"
-#endif
 
 namespace Kestrune::KrChart::XForms::iOS::Renderers {
 namespace {
@@ -42,10 +40,8 @@ class RendererTest : public ::testing::Test {
           if (auto axis = GetOrCreateNativeCounterpart(ctx, chart.PrimaryAxis().get()))
             native.SetPrimaryAxis(axis);
         });
-#if KR_RENDERER_ELEMENT_PROXIES
     SeriesKinds().Add<ProbeLineSeries>(
         [](ChartContext&, ProbeLineSeries&) { return std::make_shared<proxy::KRLineSeries>(); });
-#endif
   }
 
   std::shared_ptr<ProbeChart> MakeChart(std::shared_ptr<PointList> items) {
@@ -90,12 +86,8 @@ TEST_F(RendererTest, AttachBuildsTheEngineChartAndDetachLeavesNothing) {
   ASSERT_TRUE(source);
   EXPECT_EQ(native->DataSource(), source);
   EXPECT_TRUE(chart->PropertyChanging().HasHandlers());
-#if KR_RENDERER_ELEMENT_PROXIES
   EXPECT_TRUE(std::dynamic_pointer_cast<proxy::KRLineSeries>(
       renderer->Context()->PeerAs<proxy::KRSeries>(series.get())));
-#else
-  EXPECT_TRUE(series->NativePeer().IsNull()) << "the earlier peer was cleared";
-#endif
 
   renderer->SetElement(nullptr);
   EXPECT_FALSE(ModelHasRendererHandlers(*chart));
@@ -153,7 +145,6 @@ TEST_F(RendererTest, HitTestKeepsTouchesOutsideThePlotAndFarFromBehavioursOnTheF
   renderer->Dispose();
 }
 
-#if KR_RENDERER_ELEMENT_PROXIES
 class DataSourceTest : public RendererTest {
  protected:
   void SetUp() override {
@@ -221,7 +212,6 @@ TEST_F(DataSourceTest, ASeriesWithoutItemsHasAnEmptyCachedArray) {
   EXPECT_EQ(source->CachedPointCount(empty.get()), 0);
   EXPECT_EQ(source->ChartNumberOfDataPointsForSeriesAtIndex(renderer->NativeChart(), 1), 0);
 }
-#endif
 
 }  // namespace
 }  // namespace Kestrune::KrChart::XForms::iOS::Renderers
