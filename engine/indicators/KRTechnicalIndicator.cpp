@@ -71,9 +71,11 @@ KRSeriesDataType indicatorDataTypeOf(const plat::ns::Value& x) {
   return KRSeriesDataType::Other;
 }
 
-// The x object an indicator keeps for a point: a date as its seconds.
+// The x object an indicator keeps for a point: a date as its seconds. A missing x stays missing:
+// read as 0 it would be 1970, and the lines would run there and back.
 plat::ns::Value indicatorXObject(const plat::ns::Value& x, KRSeriesDataType type) {
-  return type == KRSeriesDataType::Date ? plat::ns::Value::number(x.doubleValue()) : x;
+  if (type != KRSeriesDataType::Date || x.isNull() || x.isNil()) return x;
+  return plat::ns::Value::number(x.doubleValue());
 }
 
 // A line value is drawn when it is finite at single precision.

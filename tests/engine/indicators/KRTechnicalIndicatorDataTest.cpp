@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/axes/KRCategoryAxis.h"
@@ -16,8 +17,10 @@
 #include "engine/indicators/KRMACDIndicator.h"
 #include "engine/indicators/KRMovingAverageIndicators.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
+#include "engine/series/KROHLCSeries.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Window.h"
 #include "tests/engine/indicators/IndicatorTestSupport.h"
 #include "tests/support/NonFinite.h"
@@ -387,6 +390,57 @@ TEST_F(KRTechnicalIndicatorDataTest, TheLayoutPassComputesAndTheAxesReadTheRange
   const int calls = source->indicatorPointCalls;
   sma->setSeriesName("other");
   EXPECT_GT(source->indicatorPointCalls, calls);
+}
+
+// Six days of January 1950 (all before 1970) with no x on the fourth, over candles on a date-time
+// axis: however the indicator gets its points, its line breaks at the missing day and neither
+// the line nor the axis reaches up to 1970.
+TEST_F(KRTechnicalIndicatorDataTest, DaysBefore1970WithAMissingDayShowThoseDaysWithAGap) {
+  constexpr double kJan1st1950 = -631152000;
+  constexpr double kDay = 86400;
+  std::vector<std::shared_ptr<KRChartDataPoint>> days;
+  for (int d = 0; d < 6; ++d) {
+    days.push_back(pricePoint(d == 3 ? Value::null() : Value::date(kJan1st1950 + d * kDay), 4,
+                              8 + d, 2, 5, 100));
+  }
+  const struct {
+    const char* name;
+    IndicatorDataSource::Mode mode;
+  } loads[] = {{"bound to the candles", IndicatorDataSource::Mode::None},
+               {"point by point", IndicatorDataSource::Mode::PerIndex},
+               {"whole array", IndicatorDataSource::Mode::Bulk}};
+  for (const auto& load : loads) {
+    SCOPED_TRACE(load.name);
+    auto dates = KRDateTimeAxis::make();
+    chart->setPrimaryAxis(dates);
+    auto candles = std::make_shared<KRCandleSeries>();
+    candles->setSeriesName("prices");
+    auto sma = std::make_shared<KRSMAIndicator>();
+    sma->setPeriod(1);
+    sma->setSeriesName("prices");
+    source = std::make_shared<IndicatorDataSource>();
+    source->mode = load.mode;
+    source->seriesList = {candles};
+    source->points = {days};
+    source->indicators = {sma};
+    source->indicatorPoints = {days};
+    chart->setDataSource(source);
+    loop->runUntilIdle();
+
+    // Two runs, days 0 to 2 and days 4 and 5.
+    ASSERT_EQ(sma->segments().size(), 2u);
+    EXPECT_EQ(sma->segments()[0]->xValues(),
+              (std::vector<double>{kJan1st1950, kJan1st1950 + kDay, kJan1st1950 + 2 * kDay}));
+    EXPECT_EQ(sma->segments()[1]->xValues(),
+              (std::vector<double>{kJan1st1950 + 4 * kDay, kJan1st1950 + 5 * kDay}));
+    EXPECT_EQ(*sma->xRange(), KRDoubleRange(kJan1st1950, kJan1st1950 + 5 * kDay));
+    ASSERT_TRUE(dates->visibleRange());
+    EXPECT_GE(dates->visibleRange()->start(), kJan1st1950 - 2 * kDay);
+    EXPECT_LE(dates->visibleRange()->end(), kJan1st1950 + 7 * kDay);
+  }
+  auto image = window->snapshot();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/indicator_days_1950.png"));
 }
 
 TEST_F(KRTechnicalIndicatorDataTest, MapsThroughItsAxesAndSwapsWhenTransposed) {
