@@ -1,5 +1,6 @@
 #include "engine/indicators/KRStochasticIndicator.h"
 
+#include "engine/core/KRChartDataPoint.h"
 #include "engine/indicators/KRIndicatorMath.h"
 #include "platform/foundation/Array.h"
 
@@ -49,17 +50,28 @@ void KRStochasticIndicator::createSegments() {
 void KRStochasticIndicator::calculateStochastic() {
   // A price the data source did not give reads as 0 in the indicator's arrays, but every window
   // that holds it has no value: a 0 high under the FLT_MIN seed would divide by almost nothing.
-  const auto withGaps = [](plat::ns::Array& values) {
+  // The points tell it too, so a later computation, which finds the 0 left by this one, still
+  // knows the price was never given.
+  const auto& points = dataPoints();
+  using Price = const plat::ns::Value& (KRChartDataPoint::*)() const;
+  const auto withGaps = [&points](plat::ns::Array& values, Price price) {
     std::vector<double> numbers = prices(values, false);
     for (std::size_t i = 0; i < numbers.size(); ++i) {
       const auto& value = values.objectAtIndex(i);
-      if (value.isNull() || value.isNil()) numbers[i] = std::numeric_limits<double>::quiet_NaN();
+      bool absent = value.isNull() || value.isNil();
+      if (!absent && i < points.size() && points[i]) {
+        const plat::ns::Value& given = ((*points[i]).*price)();
+        absent = given.isNull() || given.isNil();
+      }
+      if (absent) numbers[i] = std::numeric_limits<double>::quiet_NaN();
     }
     prices(values, true);
     return numbers;
   };
   stochasticValues_ = indicator_math::stochasticPercentages(
-      withGaps(highValues()), withGaps(lowValues()), withGaps(closeValues()), period_);
+      withGaps(highValues(), &KRChartDataPoint::high),
+      withGaps(lowValues(), &KRChartDataPoint::low),
+      withGaps(closeValues(), &KRChartDataPoint::close), period_);
 }
 
 void KRStochasticIndicator::smaCalculation(int first, int window, bool forK) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/indicators/KRADIndicator.h"
 #include "engine/indicators/KRMACDIndicator.h"
 #include "engine/indicators/KRMovingAverageIndicators.h"
+#include "engine/indicators/KRStochasticIndicator.h"
 #include "engine/indicators/KRTechnicalIndicatorSegment.h"
 #include "engine/series/KROHLCSeries.h"
 #include "platform/foundation/RunLoop.h"
@@ -441,6 +443,34 @@ TEST_F(KRTechnicalIndicatorDataTest, DaysBefore1970WithAMissingDayShowThoseDaysW
   auto image = window->snapshot();
   ASSERT_TRUE(image);
   EXPECT_TRUE(image->writePng(std::string(KR_TEST_OUTPUT_DIR) + "/indicator_days_1950.png"));
+}
+
+// The first computation leaves 0 in the indicator's lists where a price is missing; a later one (a
+// setting changed) must still see those windows as gaps, not divide the close by the FLT_MIN seed
+// of the highest high over highs of 0 (values near 4e41 on the indicator's axis).
+TEST_F(KRTechnicalIndicatorDataTest, AStochasticComputedAgainKeepsTheGapsOfMissingPrices) {
+  // Points 2 and 3 have a close but no high and low.
+  auto stochastic = addIndicator<KRStochasticIndicator>(
+      {pricePoint(Value::number(0), 4, 5, 1, 3, 1), pricePoint(Value::number(1), 4, 6, 2, 5, 1),
+       pricePoint(Value::number(2), 4, kNaN, kNaN, 47, 1),
+       pricePoint(Value::number(3), 4, kNaN, kNaN, 47, 1),
+       pricePoint(Value::number(4), 4, 7, 3, 6, 1), pricePoint(Value::number(5), 4, 7, 1, 4, 1)});
+  stochastic->setPeriod(2);
+  stochastic->setDPeriod(1);
+  for (const int kPeriod : {1, 2}) {
+    SCOPED_TRACE(kPeriod);
+    stochastic->setKPeriod(kPeriod);
+    loop->runUntilIdle();
+    // Windows end at points 1 to 5; those holding point 2 or 3 are gaps.
+    const auto& raw = stochastic->stochasticValues();
+    ASSERT_EQ(raw.size(), 5u);
+    EXPECT_EQ(raw[0], 80);
+    EXPECT_TRUE(std::isnan(raw[1]) && std::isnan(raw[2]) && std::isnan(raw[3]));
+    EXPECT_EQ(raw[4], 50);
+    ASSERT_TRUE(stochastic->yRange());
+    EXPECT_EQ(stochastic->yRange()->start(), 25);
+    EXPECT_EQ(stochastic->yRange()->end(), 85);
+  }
 }
 
 TEST_F(KRTechnicalIndicatorDataTest, MapsThroughItsAxesAndSwapsWhenTransposed) {
