@@ -191,11 +191,12 @@ TEST(KRRangeSeriesTest, DaysBefore1970ShowThoseDays) {
   }
   const struct {
     const char* name;
+    const char* file;
     std::shared_ptr<KRSeries> series;
-  } kinds[] = {{"range area", std::make_shared<KRRangeAreaSeries>()},
-               {"range column", std::make_shared<KRRangeColumnSeries>()},
-               {"ohlc", std::make_shared<KROHLCSeries>()},
-               {"candle", std::make_shared<KRCandleSeries>()}};
+  } kinds[] = {{"range area", "range_area", std::make_shared<KRRangeAreaSeries>()},
+               {"range column", "range_column", std::make_shared<KRRangeColumnSeries>()},
+               {"ohlc", "ohlc", std::make_shared<KROHLCSeries>()},
+               {"candle", "candle", std::make_shared<KRCandleSeries>()}};
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.name);
     RangeAreas f({}, false, false);
@@ -204,7 +205,7 @@ TEST(KRRangeSeriesTest, DaysBefore1970ShowThoseDays) {
     f.source->seriesList = {kind.series};
     f.source->points = {points};
     f.chart->setDataSource(f.source);
-    f.render();
+    f.render(std::string("days_1950_") + kind.file);
     ASSERT_TRUE(kind.series->xRange());
     EXPECT_LE(kind.series->xRange()->end(), kJan1st1950 + 6 * kDay);
     EXPECT_GE(kind.series->xRange()->start(), kJan1st1950 - kDay);
