@@ -51,6 +51,19 @@ class CountingMethods : public MethodCallerTable {
   int* made_;
 };
 
+// A maker of the application's own kind, counting what it makes.
+class CountingMaker : public MethodCallerMaker {
+ public:
+  explicit CountingMaker(int* made) : made_(made) {}
+  std::unique_ptr<MethodCaller> Create(const xf::MethodInfo& method) override {
+    ++*made_;
+    return MethodCallerMaker::Create(method);
+  }
+
+ private:
+  int* made_;
+};
+
 // The process-wide tables can be replaced; value paths read through the table in place, which
 // makes each accessor once and hands the same one out again. A null table is refused.
 TEST(AccessorTablesTest, StaticSettersReplaceTheTablesThatPathsReadThrough) {
@@ -86,6 +99,21 @@ TEST(AccessorTablesTest, StaticSettersReplaceTheTablesThatPathsReadThrough) {
   AccessorTables::SetMethodCallers(std::make_unique<MethodCallerTable>());
   EXPECT_EQ(series->GenerateDataPoints()->Count(), 2);
   EXPECT_EQ(properties, 3);  // the counting table is gone
+
+  // The method table has the held maker make its callers; the maker can be replaced too (a null
+  // one is refused), and a fresh table asks the new one.
+  int made = 0;
+  AccessorMakers::SetMaker(std::make_unique<CountingMaker>(&made));
+  AccessorMakers::SetMaker(nullptr);
+  AccessorTables::MethodCallers().Get(bump).Invoke(&tally, {});
+  AccessorTables::MethodCallers().Get(bump).Invoke(&tally, {});
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(tally.count, 4);
+  AccessorMakers::SetMaker(std::make_unique<MethodCallerMaker>());
+  AccessorTables::SetMethodCallers(std::make_unique<MethodCallerTable>());
+  AccessorTables::MethodCallers().Get(bump).Invoke(&tally, {});
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(tally.count, 5);
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ TEST_F(StyleMapping, LabelFormatPicksANumberOrADateFormatter) {
            {"0.0 'kg'", false, false, "0.0 'kg'"},
            {std::nullopt, true, true, "#.##"},
            {std::nullopt, false, false, "MM/dd/yyyy"},
+           // Empty is a format of its own, not the absent one.
+           {"", true, true, ""},
+           {"", false, true, ""},
        }) {
     SCOPED_TRACE(c.format.value_or("(null)") + (c.numeric ? " numeric" : ""));
     auto model = std::make_shared<ChartAxisLabelStyle>();
