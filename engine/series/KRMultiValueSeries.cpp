@@ -62,7 +62,7 @@ bool KRMultiValueSeries::valueListsMatchPoints() const {
     return false;
   }
   return std::all_of(values_.begin(), values_.end(),
-                     [this](const auto& list) { return list.size() == dataPointCount(); });
+                     [this](const auto& list) { return list.size() == storedPointCount(); });
 }
 
 bool KRMultiValueSeries::insertDataPointAtIndex(std::int64_t index) {
@@ -84,15 +84,13 @@ bool KRMultiValueSeries::insertDataPointAtIndex(std::int64_t index) {
   return true;
 }
 
-bool KRMultiValueSeries::removeDataPointAtIndex(std::int64_t index) {
-  if (!KRCartesianSeries::removeDataPointAtIndex(index)) return false;
+void KRMultiValueSeries::erasePointEntries(std::size_t first, std::size_t count) {
+  KRCartesianSeries::erasePointEntries(first, count);
   for (auto& list : values_) {
-    if (index >= 0 && static_cast<std::size_t>(index) < list.size()) {
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
-    }
+    if (first + count > list.size()) continue;
+    const auto from = list.begin() + static_cast<std::ptrdiff_t>(first);
+    list.erase(from, from + static_cast<std::ptrdiff_t>(count));
   }
-  KR_DCHECK(valueListsMatchPoints());
-  return true;
 }
 
 void KRMultiValueSeries::updateRange() {
@@ -114,6 +112,7 @@ void KRMultiValueSeries::updateRange() {
       foundX = true;
     }
   }
+  settleRemovedFront();
   for (const auto& list : values_) {
     for (double value : list) {
       const double y = KRSeriesFloatY(value);
@@ -131,6 +130,7 @@ void KRMultiValueSeries::updateRange() {
 
 const std::vector<double>& KRMultiValueSeries::valuesOfKind(std::size_t kind) const {
   static const std::vector<double> none;
+  settleRemovedFront();
   return kind < values_.size() ? values_[kind] : none;
 }
 

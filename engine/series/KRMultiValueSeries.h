@@ -38,10 +38,9 @@ class KRMultiValueSeries : public KRCartesianSeries {
   // The base's lists, then one value list per kind.
   void generatePoints() override;
   void generateDatePoints() override;
-  // The base's insertion or removal (index checks, data source, flags), then
-  // the same entry in every value list.
+  // The base's insertion (index checks, data source, flags), then the same
+  // entry in every value list; a removal erases it with the base's entries.
   bool insertDataPointAtIndex(std::int64_t index) override;
-  bool removeDataPointAtIndex(std::int64_t index) override;
 
   // ---- Ranges ----
 
@@ -92,6 +91,8 @@ class KRMultiValueSeries : public KRCartesianSeries {
   virtual std::size_t valueKindCount() const = 0;
   virtual const plat::ns::Value& valueOfPoint(const KRChartDataPoint& point,
                                               std::size_t kind) const = 0;
+
+  void erasePointEntries(std::size_t first, std::size_t count) override;
 
   const std::vector<double>& valuesOfKind(std::size_t kind) const;
   // Entry i of a value list; NaN out of range.

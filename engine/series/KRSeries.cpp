@@ -467,6 +467,7 @@ bool KRSeries::removeDataPointAtIndex(std::int64_t index) {
     dataPoints_.erase(dataPoints_.begin() + at);
     xValues_.erase(xValues_.begin() + at);
     yValues_.erase(yValues_.begin() + at);
+    erasePointEntries(static_cast<std::size_t>(index), 1);
   }
   KR_DCHECK(valueListsMatchPoints());
   removeSegmentForDataPointAtIndex(index);
@@ -480,6 +481,8 @@ void KRSeries::eraseRemovedFront() const {
   dataPoints_.erase(dataPoints_.begin(), dataPoints_.begin() + n);
   xValues_.erase(xValues_.begin(), xValues_.begin() + n);
   yValues_.erase(yValues_.begin(), yValues_.begin() + n);
+  // Settling is part of reading, which const readers do too; the series itself is never const.
+  const_cast<KRSeries*>(this)->erasePointEntries(0, static_cast<std::size_t>(n));
 }
 
 void KRSeries::afterPointChange() {

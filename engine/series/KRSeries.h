@@ -624,6 +624,21 @@ class KRSeries : public plat::ns::Object,
     yRangeHoldsValues_ = y;
   }
 
+  // Kinds that keep lists of their own, one entry per point, keep them in step here: entries
+  // [first, first + count) go when a point further in is removed, and when the entries of the
+  // points removed from the front are erased (first 0). The series' own lists are erased then.
+  // A kind reads its lists after settleRemovedFront(), as the series reads its own.
+  virtual void erasePointEntries(std::size_t first, std::size_t count) {
+    (void)first;
+    (void)count;
+  }
+  // Erases the entries of the points removed from the front, in every list.
+  void settleRemovedFront() const {
+    if (removedFront_ != 0) eraseRemovedFront();
+  }
+  // The entries each list holds until then: the points and those removed from the front.
+  std::size_t storedPointCount() const { return dataPoints_.size(); }
+
   // Working values of the range computations, kept between calls.
   double minX_ = 0;
   double maxX_ = 0;
@@ -636,10 +651,6 @@ class KRSeries : public plat::ns::Object,
   static double readY(const Value& y);
   static KRSeriesDataType dataTypeOfXValue(const Value& x);
   void afterPointChange();
-  // Erases the entries of the points removed from the front.
-  void settleRemovedFront() const {
-    if (removedFront_ != 0) eraseRemovedFront();
-  }
   void eraseRemovedFront() const;
   std::vector<std::shared_ptr<KRChartDataPoint>>& points() const {
     settleRemovedFront();
