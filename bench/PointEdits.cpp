@@ -1,8 +1,8 @@
 // Editing a loaded series one point at a time, at 800 x 600, scale 1: removing every point from
-// the front (one series of each kind that keeps lists of its own; the first argument picks it
-// from kKinds), and appending points with a layout pass and a drawing after each, as a live chart
-// does. Each step should cost in proportion to what it changes, so the totals grow about linearly
-// with the count.
+// the front and sliding a window (one series of each kind that keeps lists of its own; the first
+// argument picks it from kKinds), and appending points with a layout pass and a drawing after
+// each, as a live chart does. Each step should cost in proportion to what it changes, so the
+// totals grow about linearly with the count.
 
 #include <benchmark/benchmark.h>
 
@@ -126,6 +126,27 @@ void BM_FrontRemovals(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 
+// A window sliding over the source without a layout in between: the first point goes and one
+// is appended, as many times as there are points.
+void BM_SlidingWindow(benchmark::State& state) {
+  const Kind& kind = kKinds[state.range(0)];
+  const auto count = state.range(1);
+  state.SetLabel(kind.name);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Chart c(kind.make(), count);
+    state.ResumeTiming();
+    for (std::int64_t i = 0; i < count; ++i) {
+      ++c.source->first;
+      c.chart->removeDataPointAtIndexInSeriesAtIndex(0, 0);
+      c.chart->insertDataPointAtIndexInSeriesAtIndex(count - 1, 0);
+    }
+    c.loop->runUntilIdle();
+    benchmark::DoNotOptimize(c.window->snapshot());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
 void BM_AppendWithLayout(benchmark::State& state) {
   const auto count = state.range(0);
   for (auto _ : state) {
@@ -150,6 +171,7 @@ void kindsAndCounts(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_FrontRemovals)->Apply(kindsAndCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SlidingWindow)->Apply(kindsAndCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AppendWithLayout)
     ->Arg(1'000)
     ->Arg(3'000)

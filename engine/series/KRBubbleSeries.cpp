@@ -112,17 +112,15 @@ void KRBubbleSeries::generatePoints() {
   syncSizeValues();
 }
 
-bool KRBubbleSeries::insertDataPointAtIndex(std::int64_t index) {
-  if (!KRXyDataSeries::insertDataPointAtIndex(index)) return false;
-  const auto at = static_cast<std::size_t>(index);
-  const auto& points = dataPoints();
-  if (at < points.size() && sizeValues_.size() + 1 == points.size()) {
+void KRBubbleSeries::insertPointEntries(std::size_t at, const KRChartDataPoint& point) {
+  KRXyDataSeries::insertPointEntries(at, point);
+  if (at <= sizeValues_.size() && sizeValues_.size() + 1 == storedPointCount()) {
     sizeValues_.insert(sizeValues_.begin() + static_cast<std::ptrdiff_t>(at),
-                       usableBubbleSize(points[at]->size()));
+                       usableBubbleSize(point.size()));
+  } else {
+    // A reload inside the data source's answer rebuilt everything; re-read then.
+    syncSizeValues();
   }
-  // A reload inside the data source's answer rebuilt everything; re-read then.
-  syncSizeValues();
-  return true;
 }
 
 void KRBubbleSeries::erasePointEntries(std::size_t first, std::size_t count) {

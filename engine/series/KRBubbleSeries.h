@@ -82,7 +82,6 @@ class KRBubbleSeries : public KRXyDataSeries {
   // ---- Loading (the base's steps, keeping the sizes in step) ----
 
   void generatePoints() override;
-  bool insertDataPointAtIndex(std::int64_t index) override;
 
   // ---- Segments ----
 
@@ -134,6 +133,7 @@ class KRBubbleSeries : public KRXyDataSeries {
   std::int64_t dataPointIndexAtPoint(plat::cg::Point location) override;
 
  protected:
+  void insertPointEntries(std::size_t at, const KRChartDataPoint& point) override;
   void erasePointEntries(std::size_t first, std::size_t count) override;
 
  private:

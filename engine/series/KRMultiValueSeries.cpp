@@ -65,23 +65,20 @@ bool KRMultiValueSeries::valueListsMatchPoints() const {
                      [this](const auto& list) { return list.size() == storedPointCount(); });
 }
 
-bool KRMultiValueSeries::insertDataPointAtIndex(std::int64_t index) {
-  if (!KRCartesianSeries::insertDataPointAtIndex(index)) return false;
-  const auto point = dataPointAtIndex(index);
+void KRMultiValueSeries::insertPointEntries(std::size_t at, const KRChartDataPoint& point) {
+  KRCartesianSeries::insertPointEntries(at, point);
   if (values_.size() != valueKindCount()) values_.assign(valueKindCount(), {});
   for (std::size_t k = 0; k < values_.size(); ++k) {
     auto& list = values_[k];
-    const auto at = static_cast<std::size_t>(index);
     // A list out of step (never loaded) is read again whole.
-    if (list.size() + 1 != dataPointCount() || at > list.size()) {
+    if (list.size() + 1 != storedPointCount() || at > list.size()) {
       readValueLists();
-      return true;
+      return;
     }
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at),
-                point ? multiValueReading(valueOfPoint(*point, k)) : kMultiValueNaN);
+                multiValueReading(valueOfPoint(point, k)));
   }
   KR_DCHECK(valueListsMatchPoints());
-  return true;
 }
 
 void KRMultiValueSeries::erasePointEntries(std::size_t first, std::size_t count) {

@@ -38,9 +38,8 @@ class KRMultiValueSeries : public KRCartesianSeries {
   // The base's lists, then one value list per kind.
   void generatePoints() override;
   void generateDatePoints() override;
-  // The base's insertion (index checks, data source, flags), then the same
-  // entry in every value list; a removal erases it with the base's entries.
-  bool insertDataPointAtIndex(std::int64_t index) override;
+  // An insertion or removal of a point inserts or erases its entry in every
+  // value list with the base's entries.
 
   // ---- Ranges ----
 
@@ -92,6 +91,7 @@ class KRMultiValueSeries : public KRCartesianSeries {
   virtual const plat::ns::Value& valueOfPoint(const KRChartDataPoint& point,
                                               std::size_t kind) const = 0;
 
+  void insertPointEntries(std::size_t at, const KRChartDataPoint& point) override;
   void erasePointEntries(std::size_t first, std::size_t count) override;
 
   const std::vector<double>& valuesOfKind(std::size_t kind) const;

@@ -627,10 +627,17 @@ class KRSeries : public plat::ns::Object,
   // Kinds that keep lists of their own, one entry per point, keep them in step here: entries
   // [first, first + count) go when a point further in is removed, and when the entries of the
   // points removed from the front are erased (first 0). The series' own lists are erased then.
-  // A kind reads its lists after settleRemovedFront(), as the series reads its own.
+  // A kind reads its lists after settleRemovedFront(), as the series reads its own, or reads one
+  // entry past storedPointCount() - dataPointCount() of them.
   virtual void erasePointEntries(std::size_t first, std::size_t count) {
     (void)first;
     (void)count;
+  }
+  // The entry of a point inserted at `at` (first inserted in the series' own lists); those of
+  // points removed from the front may still stand before it.
+  virtual void insertPointEntries(std::size_t at, const KRChartDataPoint& point) {
+    (void)at;
+    (void)point;
   }
   // Erases the entries of the points removed from the front, in every list.
   void settleRemovedFront() const {

@@ -64,14 +64,18 @@ TEST(KRSeriesFrontRemovalTest, ListsReadAsIfEveryRemovalHadBeenDoneAtOnce) {
   EXPECT_EQ(s.segments().size(), 1u);  // a one-point line: one empty segment
 }
 
-// A kind that counts the entries its lists move when entries are erased from them: those behind
-// the erased ones.
+// A kind that counts the entries its lists move when entries are inserted or erased: those
+// behind the inserted or erased ones.
 template <class S>
 class CountingMoves : public S {
  public:
   std::int64_t moved = 0;
 
  protected:
+  void insertPointEntries(std::size_t at, const KRChartDataPoint& point) override {
+    moved += static_cast<std::int64_t>(this->storedPointCount() - 1 - at);
+    S::insertPointEntries(at, point);
+  }
   void erasePointEntries(std::size_t first, std::size_t count) override {
     moved += static_cast<std::int64_t>(this->storedPointCount() - first);
     S::erasePointEntries(first, count);
@@ -107,12 +111,14 @@ std::vector<std::shared_ptr<KRChartDataPoint>> allValuePoints(int first, int cou
 }
 
 // The kinds that keep lists of their own beside the series' (sizes; lows and highs; open, high,
-// low and close) take part in the deferred erasing: removing points one by one from the front
-// moves their entries once, however many go, and the chart afterwards reads and draws as one
-// loaded with the points that are left.
+// low and close) take part in the deferred erasing: removing points one by one from the front,
+// with points appended at the end in between as a live chart does, moves their entries once
+// however many go, and the chart afterwards reads and draws as one loaded with the points that
+// are left.
 TEST(KRSeriesFrontRemovalTest, KindsWithListsOfTheirOwnEraseTheFrontOnce) {
   constexpr int kCount = 600;
   constexpr int kRemoved = 400;
+  constexpr int kLeft = kCount - kRemoved + kRemoved / 2;
   for (const auto& kind :
        {removalKind<KRBubbleSeries>("bubble"), removalKind<KRRangeColumnSeries>("range column"),
         removalKind<KROHLCSeries>("ohlc"), removalKind<KRCandleSeries>("candle"),
@@ -129,15 +135,19 @@ TEST(KRSeriesFrontRemovalTest, KindsWithListsOfTheirOwnEraseTheFrontOnce) {
     for (int i = 0; i < kRemoved; ++i) {
       source.erase(source.begin());
       edited.chart->removeDataPointAtIndexInSeriesAtIndex(0, 0);
+      if (i % 2 == 1) continue;
+      source.push_back(allValuePoints(kCount + i / 2, 1)[0]);
+      edited.chart->insertDataPointAtIndexInSeriesAtIndex(
+          static_cast<std::int64_t>(source.size()) - 1, 0);
     }
     const auto picture = edited.render();
     // One erasure of the front moves the points left behind it once.
-    EXPECT_LE(kind.moved(*series), kCount - kRemoved);
+    EXPECT_LE(kind.moved(*series), kLeft);
 
     testing::RectangleChart<KRSeries> loaded(std::in_place, {}, false, false);
     auto fresh = kind.make();
     loaded.source->seriesList.push_back(fresh);
-    loaded.source->points.push_back(allValuePoints(kRemoved, kCount - kRemoved));
+    loaded.source->points.push_back(allValuePoints(kRemoved, kLeft));
     loaded.chart->setDataSource(loaded.source);
     const auto expected = loaded.render();
     EXPECT_EQ(series->xValues(), fresh->xValues());
