@@ -38,8 +38,6 @@ class KRMultiValueSeries : public KRCartesianSeries {
   // The base's lists, then one value list per kind.
   void generatePoints() override;
   void generateDatePoints() override;
-  // An insertion or removal of a point inserts or erases its entry in every
-  // value list with the base's entries.
 
   // ---- Ranges ----
 
@@ -91,6 +89,7 @@ class KRMultiValueSeries : public KRCartesianSeries {
   virtual const plat::ns::Value& valueOfPoint(const KRChartDataPoint& point,
                                               std::size_t kind) const = 0;
 
+  // A point inserted or removed: its entry in every value list too.
   void insertPointEntries(std::size_t at, const KRChartDataPoint& point) override;
   void erasePointEntries(std::size_t first, std::size_t count) override;
 

@@ -624,17 +624,16 @@ class KRSeries : public plat::ns::Object,
     yRangeHoldsValues_ = y;
   }
 
-  // Kinds that keep lists of their own, one entry per point, keep them in step here: entries
-  // [first, first + count) go when a point further in is removed, and when the entries of the
-  // points removed from the front are erased (first 0). The series' own lists are erased then.
-  // A kind reads its lists after settleRemovedFront(), as the series reads its own, or reads one
-  // entry past storedPointCount() - dataPointCount() of them.
+  // Kinds that keep lists of their own, one entry per point, keep them in step here, by stored
+  // position (see storedPointCount): entries [first, first + count) go when a point further in is
+  // removed, and when the entries of the points removed from the front are erased (first 0), each
+  // time after the series' own. A kind reads its lists after settleRemovedFront(), as the series
+  // reads its own.
   virtual void erasePointEntries(std::size_t first, std::size_t count) {
     (void)first;
     (void)count;
   }
-  // The entry of a point inserted at `at` (first inserted in the series' own lists); those of
-  // points removed from the front may still stand before it.
+  // The entry of a point inserted at stored position `at`, after the series' own.
   virtual void insertPointEntries(std::size_t at, const KRChartDataPoint& point) {
     (void)at;
     (void)point;
@@ -643,7 +642,8 @@ class KRSeries : public plat::ns::Object,
   void settleRemovedFront() const {
     if (removedFront_ != 0) eraseRemovedFront();
   }
-  // The entries each list holds until then: the points and those removed from the front.
+  // The entries each list holds until then: those of the points removed from the front, then
+  // one per point.
   std::size_t storedPointCount() const { return dataPoints_.size(); }
 
   // Working values of the range computations, kept between calls.

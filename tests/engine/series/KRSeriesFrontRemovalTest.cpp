@@ -35,6 +35,11 @@ TEST(KRSeriesFrontRemovalTest, ListsReadAsIfEveryRemovalHadBeenDoneAtOnce) {
   EXPECT_TRUE(first.expired());
   source.erase(source.begin());
   ASSERT_TRUE(s.removeDataPointAtIndex(0));
+  EXPECT_EQ(s.dataPointAtIndex(0)->yValue(), plat::ns::Value::number(12));
+  EXPECT_EQ(s.xPositionAtIndex(5), 8);
+  EXPECT_TRUE(std::isnan(s.xPositionAtIndex(6)));
+  EXPECT_FALSE(s.isYValueMissingAtIndex(5));
+  EXPECT_TRUE(s.isYValueMissingAtIndex(6));
   EXPECT_EQ(s.dataPointCount(), 6u);
   EXPECT_FALSE(s.removeDataPointAtIndex(6));
   EXPECT_EQ(s.yValues(), (std::vector<double>{12, 13, 14, 15, 16, 17}));
@@ -135,6 +140,9 @@ TEST(KRSeriesFrontRemovalTest, KindsWithListsOfTheirOwnEraseTheFrontOnce) {
     for (int i = 0; i < kRemoved; ++i) {
       source.erase(source.begin());
       edited.chart->removeDataPointAtIndexInSeriesAtIndex(0, 0);
+      // Single points read in between read past the removed ones.
+      ASSERT_EQ(series->dataPointAtIndex(0), source.front());
+      ASSERT_EQ(series->xPositionAtIndex(0), source.front()->xValue().doubleValue());
       if (i % 2 == 1) continue;
       source.push_back(allValuePoints(kCount + i / 2, 1)[0]);
       edited.chart->insertDataPointAtIndexInSeriesAtIndex(
