@@ -898,6 +898,7 @@ void KRSeries::drawInContext(plat::cg::Context& context) {
   for (const auto& segment : segments_)
     segment->drawSegmentInPass(context, pass);
   pass.strokeGatheredLine(context);
+  pass.fillGatheredColumns(context);
   context.restore();
 }
 
