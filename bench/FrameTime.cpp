@@ -8,8 +8,9 @@
 //  - the backing memory of a chart (the sum of its layers' backing images) against the window's
 //    own image, and the released pixels kept for reuse.
 // Targets: pan and first picture at most 2 x raw Cairo (pan under 16 ms), the series display at
-// most 1.3 x raw Cairo, the backing memory at most 3 x the window image. KR_BENCH_LAYERS=1 lists
-// the layers a pan step redisplays, the layers of a chart and how a first snapshot drew each.
+// most 1.3 x raw Cairo, the backing memory with the spare pixels at most 3 x the window image.
+// KR_BENCH_LAYERS=1 lists the layers a pan step redisplays, the layers of a chart and how a first
+// snapshot drew each.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -400,6 +401,10 @@ void BM_BackingMemory(benchmark::State& state) {
   state.counters["ratio"] = backingBytes(*f.window->layer()) / window;
   // Released pixels kept for the next image of their size (bounded to a few window images).
   state.counters["spare_MB"] = static_cast<double>(plat::cg::Image::spareBytes()) / 1e6;
+  // What the chart costs in pixels in all: its backings and the spare pixels kept for them.
+  state.counters["ratio_with_spare"] =
+      (backingBytes(*f.window->layer()) + static_cast<double>(plat::cg::Image::spareBytes())) /
+      window;
 }
 
 BENCHMARK(BM_PanFrame10k)->Unit(benchmark::kMillisecond)->MinTime(2);
