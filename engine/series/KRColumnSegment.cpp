@@ -33,9 +33,8 @@ void KRDrawRectangleSegment(KRChartSegment& segment, plat::cg::Context& context,
   const bool border = strokesBorder(borderColor, borderWidth, top, bottom);
   auto fill = segment.getColorWithAlpha(segment.color());
   // The clip is there to cut the doubled border down to its inner half. Around a fill alone, on
-  // the fill's own rectangle (or one that holds it), it would only count the edge pixels'
-  // coverage twice: a column a tenth of a pixel wide would paint a hundredth of its pixel. It
-  // also cost a third of the drawing of a dense column chart.
+  // the fill's own rectangle (or one that holds it), it cuts nothing away and only costs: a third
+  // of the drawing of a dense column chart.
   if (!border && clip.standardized().containsRect(bounds.standardized())) {
     if (!fill) return;
     plat::cg::ColorRef previous = context.fillColor();

@@ -113,10 +113,10 @@ TEST(KRColumnSegmentTest, AZeroHeightColumnShowsNothing) {
 
 // Coverage of a fill without a border, against the same fill cut by a clip to its own rectangle
 // (how a column without a border was drawn before). Tolerance: pixels no fractional edge crosses
-// are equal to the byte; a pixel a fractional edge crosses keeps at least the clipped fill's
-// alpha and at most a quarter more (a coverage c became c squared under the clip, and c - c^2
-// stays within 1/4), plus 2/255 for rounding. The fill alone paints each pixel with the share of
-// it that the column covers, however narrow the column.
+// are equal to the byte; a pixel a fractional edge crosses between 2/255 less and 12/255 more
+// than the clipped fill (the clip took a little of the coverage of the pixels it crossed: 9/255
+// of a pixel half covered along the top edge here). The fill alone paints each pixel with the
+// share of it that the column covers, however narrow the column.
 std::uint32_t alphaAt(const BitmapContext& bitmap, int x, int y) {
   return bitmap.image()->pixelAt(x, y) >> 24;
 }
@@ -162,14 +162,14 @@ TEST(KRColumnSegmentTest,
     for (int y = 0; y < 200; ++y) {
       for (int x = 0; x < 200; ++x) {
         const std::uint32_t a = alphaAt(drawn, x, y), old = alphaAt(clipped, x, y);
-        const bool edge = crossed(r.minX(), x) || crossed(r.maxX(), x) || crossed(r.minY(), y) ||
-                          crossed(r.maxY(), y);
-        if (!edge) {
+        if (!crossed(r.minX(), x) && !crossed(r.maxX(), x) && !crossed(r.minY(), y) &&
+            !crossed(r.maxY(), y)) {
           ASSERT_EQ(a, old) << c.name << " at " << x << "," << y;
           continue;
         }
-        ASSERT_GE(a, old) << c.name << " at " << x << "," << y;
-        ASSERT_LE(a, old + 64 + 2) << c.name << " at " << x << "," << y;
+        const int more = static_cast<int>(a) - static_cast<int>(old);
+        ASSERT_GE(more, -2) << c.name << " at " << x << "," << y;
+        ASSERT_LE(more, 12) << c.name << " at " << x << "," << y;
         differing += a != old;
       }
     }
