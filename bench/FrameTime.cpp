@@ -2,22 +2,29 @@
 // the same picture into one surface in the same run:
 //  - a pan frame (one step of the x axis' zoom position, then layout, display and composite) on a
 //    10,000-point chart with a title, a legend and two numerical axes, with the phases split;
-//  - the first picture of a 1,000-point chart with title, legend and axes;
+//  - the first picture of a 1,000-point chart with title, legend and axes, in a running process and
+//    in a fresh one from its start to its PNG written (this program run again in that mode);
 //  - the display of a 1,000,000-point line series, and the peak memory per point;
 //  - the backing memory of a chart (the sum of its layers' backing images) against the window's
 //    own image, and the released pixels kept for reuse.
 // Targets: pan and first picture at most 2 x raw Cairo (pan under 16 ms), the series display at
-// most 1.3 x raw Cairo, the backing memory at most 3 x the window image. KR_BENCH_LAYERS=1 lists
-// the layers a pan step redisplays, the layers of a chart and how a first snapshot drew each.
+// most 1.3 x raw Cairo, the backing memory with the spare pixels at most 3 x the window image.
+// KR_BENCH_LAYERS=1 lists the layers a pan step redisplays, the layers of a chart and how a first
+// snapshot drew each.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -252,14 +259,11 @@ void BM_PanFrame10kRawCairo(benchmark::State& state) {
 
 // ---- First picture ------------------------------------------------------------------------------
 
-void BM_FirstPicture1k(benchmark::State& state) {
-  auto source = std::make_shared<bench::LineSeriesSource>(sensorPoints(1'000));
-  bool listed = false;
-  for (auto _ : state) {
-    state.PauseTiming();
-    plat::ns::ScopedVirtualRunLoop loop;
-    auto window = std::make_shared<plat::ui::Window>(plat::cg::Rect(0, 0, kWidth, kHeight));
-    auto chart = kr::KRChart::make(plat::cg::Rect(0, 0, kWidth, kHeight));
+// The chart of the first picture in a window, its data source not yet set.
+struct FirstPictureChart {
+  explicit FirstPictureChart(const std::shared_ptr<bench::LineSeriesSource>& source) {
+    window = std::make_shared<plat::ui::Window>(plat::cg::Rect(0, 0, kWidth, kHeight));
+    chart = kr::KRChart::make(plat::cg::Rect(0, 0, kWidth, kHeight));
     chart->setBackgroundColor(plat::cg::Color::whiteColor());
     chart->setPrimaryAxis(kr::KRNumericalAxis::make());
     chart->setSecondaryAxis(kr::KRNumericalAxis::make());
@@ -268,6 +272,30 @@ void BM_FirstPicture1k(benchmark::State& state) {
     source->series = std::make_shared<kr::KRLineSeries>();
     source->series->setLabel("Sensor A");
     window->addSubview(chart);
+  }
+  std::shared_ptr<plat::ui::Window> window;
+  std::shared_ptr<kr::KRChart> chart;
+};
+
+constexpr const char* kFirstPictureOption = "--first-picture-png";
+
+// What the fresh process does: the first picture as a program makes it, written as PNG.
+int writeFirstPicture(const char* path) {
+  plat::ns::ScopedVirtualRunLoop loop;
+  auto source = std::make_shared<bench::LineSeriesSource>(sensorPoints(1'000));
+  FirstPictureChart picture(source);
+  picture.chart->setDataSource(source);
+  const auto image = picture.window->snapshot();
+  return image && image->writePng(path) ? 0 : 1;
+}
+
+void BM_FirstPicture1k(benchmark::State& state) {
+  auto source = std::make_shared<bench::LineSeriesSource>(sensorPoints(1'000));
+  bool listed = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    plat::ns::ScopedVirtualRunLoop loop;
+    auto [window, chart] = FirstPictureChart(source);
     state.ResumeTiming();
     chart->setDataSource(source);
     benchmark::DoNotOptimize(window->snapshot());
@@ -289,6 +317,41 @@ void BM_FirstPicture1k(benchmark::State& state) {
     chart.reset();
     state.ResumeTiming();
   }
+}
+
+// From the start of a fresh process of this program to its PNG written, as the comparison with
+// other tools times it; wall and CPU time (the machine may be shared: CPU time is the steadier).
+// The first run, untimed, brings the program and its libraries into the page cache.
+void BM_FirstPicture1kColdProcess(benchmark::State& state) {
+  const std::string png =
+      (std::filesystem::temp_directory_path() / ("kr-first-" + std::to_string(::getpid()) + ".png"))
+          .string();
+  double cpu = 0;
+  auto once = [&] {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execl("/proc/self/exe", "FrameTime_bench", kFirstPictureOption, png.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) return false;
+    cpu += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  if (!once()) {
+    state.SkipWithError("the fresh process wrote no PNG");
+    return;
+  }
+  cpu = 0;
+  for (auto _ : state) {
+    if (!once()) state.SkipWithError("the fresh process wrote no PNG");
+  }
+  state.counters["process_cpu_ms"] = cpu / static_cast<double>(state.iterations());
+  state.counters["png_bytes"] = static_cast<double>(std::filesystem::file_size(png));
+  std::filesystem::remove(png);
 }
 
 void BM_FirstPicture1kRawCairo(benchmark::State& state) {
@@ -338,14 +401,33 @@ void BM_BackingMemory(benchmark::State& state) {
   state.counters["ratio"] = backingBytes(*f.window->layer()) / window;
   // Released pixels kept for the next image of their size (bounded to a few window images).
   state.counters["spare_MB"] = static_cast<double>(plat::cg::Image::spareBytes()) / 1e6;
+  // What the chart costs in pixels in all: its backings and the spare pixels kept for them.
+  state.counters["ratio_with_spare"] =
+      (backingBytes(*f.window->layer()) + static_cast<double>(plat::cg::Image::spareBytes())) /
+      window;
 }
 
 BENCHMARK(BM_PanFrame10k)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_PanFrame10kRawCairo)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_FirstPicture1k)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FirstPicture1kColdProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 BENCHMARK(BM_FirstPicture1kRawCairo)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_MillionPointSeriesDisplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MillionPointSeriesRawCairo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BackingMemory)->Iterations(1);
 
 }  // namespace
+
+// The benchmarks, or with kFirstPictureOption and a path the first picture alone.
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], kFirstPictureOption) == 0)
+    return writeFirstPicture(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,12 +1,14 @@
 // Editing a loaded series one point at a time, at 800 x 600, scale 1: removing every point from
-// the front (a line and a bubble series), and appending points with a layout pass and a drawing
-// after each, as a live chart does. Each step should cost in proportion to what it changes, so
-// the totals grow about linearly with the count.
+// the front and sliding a window (one series of each kind that keeps lists of its own; the first
+// argument picks it from kKinds), and appending points with a layout pass and a drawing after
+// each, as a live chart does. Each step should cost in proportion to what it changes, so the
+// totals grow about linearly with the count.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -14,8 +16,16 @@
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDataSource.h"
+#include "engine/series/KRAreaSeries.h"
 #include "engine/series/KRBubbleSeries.h"
+#include "engine/series/KRColumnSeries.h"
 #include "engine/series/KRLineSeries.h"
+#include "engine/series/KROHLCSeries.h"
+#include "engine/series/KRPieSeries.h"
+#include "engine/series/KRRangeColumnSeries.h"
+#include "engine/series/KRScatterSeries.h"
+#include "engine/series/KRStackingAreaSeries.h"
+#include "engine/series/KRStackingColumnSeries.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -42,10 +52,15 @@ class Source : public kr::KRChartDataSource {
   }
   std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
       kr::KRChart&, std::int64_t point, std::int64_t) override {
+    using plat::ns::Value;
     const double x = static_cast<double>(first + point);
-    return kr::KRChartDataPoint::makeWithXValueYValueAndSize(
-        plat::ns::Value::number(x), plat::ns::Value::number(100 * std::sin(x / 50)),
-        plat::ns::Value::number(1 + std::fmod(x, 7)));
+    const double y = 100 * std::sin(x / 50);
+    auto p = kr::KRChartDataPoint::makeWithXValueOpenHighLowAndClose(
+        Value::number(x), Value::number(y - 2), Value::number(y + 5), Value::number(y - 5),
+        Value::number(y + 2));
+    p->setYValue(Value::number(y));
+    p->setSize(Value::number(1 + std::fmod(x, 7)));
+    return p;
   }
 };
 
@@ -68,17 +83,63 @@ struct Chart {
   }
 };
 
+struct Kind {
+  const char* name;
+  std::shared_ptr<kr::KRSeries> (*make)();
+};
+
 template <class S>
+std::shared_ptr<kr::KRSeries> makeSeries() {
+  return std::make_shared<S>();
+}
+
+const Kind kKinds[] = {
+    {"line", makeSeries<kr::KRLineSeries>},
+    {"bubble", makeSeries<kr::KRBubbleSeries>},
+    {"column", makeSeries<kr::KRColumnSeries>},
+    {"scatter", makeSeries<kr::KRScatterSeries>},
+    {"area", makeSeries<kr::KRAreaSeries>},
+    {"stacked column", makeSeries<kr::KRStackingColumnSeries>},
+    {"stacked area", makeSeries<kr::KRStackingAreaSeries>},
+    {"range column", makeSeries<kr::KRRangeColumnSeries>},
+    {"ohlc", makeSeries<kr::KROHLCSeries>},
+    {"candle", makeSeries<kr::KRCandleSeries>},
+    {"pie", makeSeries<kr::KRPieSeries>},
+};
+
 void BM_FrontRemovals(benchmark::State& state) {
-  const auto count = state.range(0);
+  const Kind& kind = kKinds[state.range(0)];
+  const auto count = state.range(1);
+  state.SetLabel(kind.name);
   for (auto _ : state) {
     state.PauseTiming();
-    Chart c(std::make_shared<S>(), count);
+    Chart c(kind.make(), count);
     state.ResumeTiming();
     for (std::int64_t i = 0; i < count; ++i) {
       ++c.source->first;
       --c.source->count;
       c.chart->removeDataPointAtIndexInSeriesAtIndex(0, 0);
+    }
+    c.loop->runUntilIdle();
+    benchmark::DoNotOptimize(c.window->snapshot());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+// A window sliding over the source without a layout in between: the first point goes and one
+// is appended, as many times as there are points.
+void BM_SlidingWindow(benchmark::State& state) {
+  const Kind& kind = kKinds[state.range(0)];
+  const auto count = state.range(1);
+  state.SetLabel(kind.name);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Chart c(kind.make(), count);
+    state.ResumeTiming();
+    for (std::int64_t i = 0; i < count; ++i) {
+      ++c.source->first;
+      c.chart->removeDataPointAtIndexInSeriesAtIndex(0, 0);
+      c.chart->insertDataPointAtIndexInSeriesAtIndex(count - 1, 0);
     }
     c.loop->runUntilIdle();
     benchmark::DoNotOptimize(c.window->snapshot());
@@ -102,16 +163,15 @@ void BM_AppendWithLayout(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 
-BENCHMARK(BM_FrontRemovals<kr::KRLineSeries>)
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_FrontRemovals<kr::KRBubbleSeries>)
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+void kindsAndCounts(benchmark::internal::Benchmark* b) {
+  for (int k = 0; k < static_cast<int>(std::size(kKinds)); ++k) {
+    for (const std::int64_t count : {10'000, 30'000, 300'000})
+      b->Args({k, count});
+  }
+}
+
+BENCHMARK(BM_FrontRemovals)->Apply(kindsAndCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SlidingWindow)->Apply(kindsAndCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AppendWithLayout)
     ->Arg(1'000)
     ->Arg(3'000)

@@ -86,6 +86,9 @@ std::shared_ptr<KRChartKeyNotification> KRChartTooltipBehavior::copy() const {
 }
 
 void KRChartTooltipBehavior::setChart(const std::shared_ptr<KRChartHost>& chart) {
+  // The bubble belongs to the chart it was shown on: once the behaviour leaves that chart no
+  // timer of its own could take it away any more.
+  if (const auto old = this->chart(); old && old != chart) removeSuperView();
   moveRecognizersToChart(chart, {tapGestureRecognizer()});
   KRChartBehavior::setChart(chart);
 }

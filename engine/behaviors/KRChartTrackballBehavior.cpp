@@ -101,6 +101,8 @@ void KRChartTrackballBehavior::wireObservers() {
 
 void KRChartTrackballBehavior::setChart(const std::shared_ptr<KRChartHost>& chart) {
   wireObservers();
+  // Leaving a chart takes the label views hosted in its view along.
+  if (const auto old = this->chart(); old && old != chart) hide();
   moveRecognizersToChart(chart, {longPress_});
   KRChartBehavior::setChart(chart);
 }

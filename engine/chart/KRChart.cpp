@@ -124,6 +124,9 @@ std::shared_ptr<KRChart> KRChart::make(const Rect& frame) {
   auto chart = std::make_shared<KRChart>(frame);
   chart->setDefaultProperties();
   chart->setBackgroundColor(plat::cg::Color::clearColor());
+  // The view draws the title box and the grid lines: a few shapes over the whole chart, cheaper
+  // to draw at every composite than to keep as a window-sized image.
+  if (const auto& layer = chart->layer()) layer->setDrawsOnComposite(true);
   return chart;
 }
 

@@ -79,7 +79,7 @@ plat::ns::Random& KRBubbleSeries::random() const {
 
 void KRBubbleSeries::calculateMaximumSizeValue() {
   double maximum = 0;
-  for (const double size : sizeValues_) {
+  for (const double size : sizeValues()) {
     const double magnitude = std::fabs(size);
     // NaN never compares greater.
     if (magnitude > maximum) maximum = magnitude;
@@ -112,27 +112,23 @@ void KRBubbleSeries::generatePoints() {
   syncSizeValues();
 }
 
-bool KRBubbleSeries::insertDataPointAtIndex(std::int64_t index) {
-  if (!KRXyDataSeries::insertDataPointAtIndex(index)) return false;
-  const auto at = static_cast<std::size_t>(index);
-  const auto& points = dataPoints();
-  if (at < points.size() && sizeValues_.size() + 1 == points.size()) {
+void KRBubbleSeries::insertPointEntries(std::size_t at, const KRChartDataPoint& point) {
+  KRXyDataSeries::insertPointEntries(at, point);
+  if (at <= sizeValues_.size() && sizeValues_.size() + 1 == storedPointCount()) {
     sizeValues_.insert(sizeValues_.begin() + static_cast<std::ptrdiff_t>(at),
-                       usableBubbleSize(points[at]->size()));
+                       usableBubbleSize(point.size()));
+  } else {
+    // A reload inside the data source's answer rebuilt everything; re-read then.
+    syncSizeValues();
   }
-  // A reload inside the data source's answer rebuilt everything; re-read then.
-  syncSizeValues();
-  return true;
 }
 
-bool KRBubbleSeries::removeDataPointAtIndex(std::int64_t index) {
-  if (!KRXyDataSeries::removeDataPointAtIndex(index)) return false;
-  const auto at = static_cast<std::size_t>(index);
-  if (at < sizeValues_.size() && sizeValues_.size() == dataPoints().size() + 1) {
-    sizeValues_.erase(sizeValues_.begin() + static_cast<std::ptrdiff_t>(at));
-  }
-  syncSizeValues();
-  return true;
+void KRBubbleSeries::erasePointEntries(std::size_t first, std::size_t count) {
+  KRXyDataSeries::erasePointEntries(first, count);
+  // Sizes out of step are read again whole when next needed.
+  if (first + count > sizeValues_.size()) return;
+  const auto from = sizeValues_.begin() + static_cast<std::ptrdiff_t>(first);
+  sizeValues_.erase(from, from + static_cast<std::ptrdiff_t>(count));
 }
 
 // ---- Segments -------------------------------------------------------------------------------
@@ -277,9 +273,9 @@ void KRBubbleSeries::notifyObserverForKey(std::string_view key) {
     auto* bubble = dynamic_cast<KRBubbleSegment*>(list[i].get());
     if (!bubble) continue;
     if (radius) {
-      if (bubble->isEmpty() || i >= sizeValues_.size()) continue;
+      if (bubble->isEmpty() || i >= sizeValues().size()) continue;
       // The stored maximum: a radius change does not look at the sizes again.
-      const double r = radiusForSize(sizeValues_[i]);
+      const double r = radiusForSize(sizeValues()[i]);
       if (!std::isnan(r)) bubble->setSegmentRadius(r);
     } else if (key == kBorderColorKey) {
       bubble->setBorderColor(borderColor_);

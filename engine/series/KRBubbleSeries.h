@@ -68,7 +68,10 @@ class KRBubbleSeries : public KRXyDataSeries {
   // One size per point, read from the point's size object: its number, NaN
   // where it is missing or not a number. Plain numbers, so that editing a long
   // series moves no objects.
-  const std::vector<double>& sizeValues() const { return sizeValues_; }
+  const std::vector<double>& sizeValues() const {
+    settleRemovedFront();
+    return sizeValues_;
+  }
   // The largest absolute usable size at the last segment creation; 0 for none.
   double maximumSizeValue() const { return maximumSizeValue_; }
   void calculateMaximumSizeValue();
@@ -79,8 +82,6 @@ class KRBubbleSeries : public KRXyDataSeries {
   // ---- Loading (the base's steps, keeping the sizes in step) ----
 
   void generatePoints() override;
-  bool insertDataPointAtIndex(std::int64_t index) override;
-  bool removeDataPointAtIndex(std::int64_t index) override;
 
   // ---- Segments ----
 
@@ -130,6 +131,10 @@ class KRBubbleSeries : public KRXyDataSeries {
   // The topmost (last drawn) non-empty bubble under the location (chart-view
   // points); none: the point count plus one.
   std::int64_t dataPointIndexAtPoint(plat::cg::Point location) override;
+
+ protected:
+  void insertPointEntries(std::size_t at, const KRChartDataPoint& point) override;
+  void erasePointEntries(std::size_t first, std::size_t count) override;
 
  private:
   void afterSettingChange(std::string_view key);

@@ -3,10 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/series/KRSegmentDrawPass.h"
 #include "engine/series/KRSeries.h"
 #include "platform/graphics/Context.h"
 
 namespace kr {
+
+namespace {
+
+// A border that is missing, zero, negative or not finite strokes nothing
+// (a zero width would otherwise still draw Cairo's thinnest line).
+// The clear colour (the series' default border) would paint nothing.
+bool strokesBorder(const plat::cg::ColorRef& color, double width, double top, double bottom) {
+  return bottom != top && color && !plat::cg::Color::isClearColor(color) && std::isfinite(width) &&
+         width > 0;
+}
+
+}  // namespace
 
 void KRDrawRectangleSegment(KRChartSegment& segment, plat::cg::Context& context,
                             const plat::cg::ColorRef& borderColor, double borderWidth, double top,
@@ -17,17 +30,26 @@ void KRDrawRectangleSegment(KRChartSegment& segment, plat::cg::Context& context,
                                       segment.clipRect().isFinite()
                                   ? segment.clipRect()
                                   : bounds;
+  const bool border = strokesBorder(borderColor, borderWidth, top, bottom);
+  auto fill = segment.getColorWithAlpha(segment.color());
+  // The clip is there to cut the doubled border down to its inner half. Around a fill alone, on
+  // the fill's own rectangle (or one that holds it), it cuts nothing away and only costs: a third
+  // of the drawing of a dense column chart.
+  if (!border && clip.standardized().containsRect(bounds.standardized())) {
+    if (!fill) return;
+    plat::cg::ColorRef previous = context.fillColor();
+    context.setFillColor(std::move(fill));
+    context.fillRect(bounds);
+    context.setFillColor(std::move(previous));
+    return;
+  }
   context.save();
   context.clipToRect(clip);
-  if (auto fill = segment.getColorWithAlpha(segment.color())) {
+  if (fill) {
     context.setFillColor(std::move(fill));
     context.fillRect(bounds);
   }
-  // A border that is missing, zero, negative or not finite strokes nothing
-  // (a zero width would otherwise still draw Cairo's thinnest line).
-  // The clear colour (the series' default border) would paint nothing.
-  if (bottom != top && borderColor && !plat::cg::Color::isClearColor(borderColor) &&
-      std::isfinite(borderWidth) && borderWidth > 0) {
+  if (border) {
     context.setStrokeColor(borderColor);
     context.setLineWidth(2 * borderWidth);
     context.beginPath();
@@ -74,6 +96,28 @@ void KRColumnSegment::drawSegment(plat::cg::Context& context) {
 
 std::int64_t KRColumnSegment::hitTest(plat::cg::Point location) {
   return KRRectangleSegmentHitTest(*this, location, left_, right_, top_, bottom_);
+}
+
+void KRColumnSegment::drawSegmentInPass(plat::cg::Context& context, KRSegmentDrawPass& pass) {
+  if (isEmpty()) return;
+  if (enableAnimation()) {
+    pass.fillGatheredColumns(context);
+    drawSegmentInContext(context);
+    return;
+  }
+  const KRSeries& owner = pass.series();
+  const plat::cg::Point p1 = owner.transformVisiblePointForXValueAndYValue(x1_, y1_);
+  const plat::cg::Point p2 = owner.transformVisiblePointForXValueAndYValue(x2_, y2_);
+  setEdges(p1.x, p2.x, p1.y, p2.y);
+  if (!segmentBounds().isFinite()) return;
+  if (!strokesBorder(borderColor_, borderWidth_, top_, bottom_)) {
+    const plat::cg::ColorRef& fill = pass.colorWithAlpha(*this);
+    if (!fill) return;
+    if (pass.gatherColumn(context, segmentBounds(), fill)) return;
+  } else {
+    pass.fillGatheredColumns(context);
+  }
+  drawSegment(context);
 }
 
 void KRColumnSegment::drawSegmentInContext(plat::cg::Context& context) {

@@ -45,6 +45,9 @@ class KRColumnSegment : public KRChartSegment {
   // strictly inside the last drawn rectangle, else -1.
   std::int64_t hitTest(plat::cg::Point location) override;
   void drawSegmentInContext(plat::cg::Context& context) override;
+  // In a draw of the whole series: a column narrower than a device pixel is gathered with its
+  // neighbours in the pass (see KRSegmentDrawPass::gatherColumn).
+  void drawSegmentInPass(plat::cg::Context& context, KRSegmentDrawPass& pass) override;
 
  protected:
   void setEdges(double left, double right, double top, double bottom);

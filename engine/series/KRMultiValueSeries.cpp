@@ -62,37 +62,32 @@ bool KRMultiValueSeries::valueListsMatchPoints() const {
     return false;
   }
   return std::all_of(values_.begin(), values_.end(),
-                     [this](const auto& list) { return list.size() == dataPointCount(); });
+                     [this](const auto& list) { return list.size() == storedPointCount(); });
 }
 
-bool KRMultiValueSeries::insertDataPointAtIndex(std::int64_t index) {
-  if (!KRCartesianSeries::insertDataPointAtIndex(index)) return false;
-  const auto point = dataPointAtIndex(index);
+void KRMultiValueSeries::insertPointEntries(std::size_t at, const KRChartDataPoint& point) {
+  KRCartesianSeries::insertPointEntries(at, point);
   if (values_.size() != valueKindCount()) values_.assign(valueKindCount(), {});
   for (std::size_t k = 0; k < values_.size(); ++k) {
     auto& list = values_[k];
-    const auto at = static_cast<std::size_t>(index);
     // A list out of step (never loaded) is read again whole.
-    if (list.size() + 1 != dataPointCount() || at > list.size()) {
+    if (list.size() + 1 != storedPointCount() || at > list.size()) {
       readValueLists();
-      return true;
+      return;
     }
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at),
-                point ? multiValueReading(valueOfPoint(*point, k)) : kMultiValueNaN);
+                multiValueReading(valueOfPoint(point, k)));
   }
   KR_DCHECK(valueListsMatchPoints());
-  return true;
 }
 
-bool KRMultiValueSeries::removeDataPointAtIndex(std::int64_t index) {
-  if (!KRCartesianSeries::removeDataPointAtIndex(index)) return false;
+void KRMultiValueSeries::erasePointEntries(std::size_t first, std::size_t count) {
+  KRCartesianSeries::erasePointEntries(first, count);
   for (auto& list : values_) {
-    if (index >= 0 && static_cast<std::size_t>(index) < list.size()) {
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
-    }
+    if (first + count > list.size()) continue;
+    const auto from = list.begin() + static_cast<std::ptrdiff_t>(first);
+    list.erase(from, from + static_cast<std::ptrdiff_t>(count));
   }
-  KR_DCHECK(valueListsMatchPoints());
-  return true;
 }
 
 void KRMultiValueSeries::updateRange() {
@@ -114,6 +109,7 @@ void KRMultiValueSeries::updateRange() {
       foundX = true;
     }
   }
+  settleRemovedFront();
   for (const auto& list : values_) {
     for (double value : list) {
       const double y = KRSeriesFloatY(value);
@@ -131,6 +127,7 @@ void KRMultiValueSeries::updateRange() {
 
 const std::vector<double>& KRMultiValueSeries::valuesOfKind(std::size_t kind) const {
   static const std::vector<double> none;
+  settleRemovedFront();
   return kind < values_.size() ? values_[kind] : none;
 }
 

@@ -38,10 +38,6 @@ class KRMultiValueSeries : public KRCartesianSeries {
   // The base's lists, then one value list per kind.
   void generatePoints() override;
   void generateDatePoints() override;
-  // The base's insertion or removal (index checks, data source, flags), then
-  // the same entry in every value list.
-  bool insertDataPointAtIndex(std::int64_t index) override;
-  bool removeDataPointAtIndex(std::int64_t index) override;
 
   // ---- Ranges ----
 
@@ -92,6 +88,10 @@ class KRMultiValueSeries : public KRCartesianSeries {
   virtual std::size_t valueKindCount() const = 0;
   virtual const plat::ns::Value& valueOfPoint(const KRChartDataPoint& point,
                                               std::size_t kind) const = 0;
+
+  // A point inserted or removed: its entry in every value list too.
+  void insertPointEntries(std::size_t at, const KRChartDataPoint& point) override;
+  void erasePointEntries(std::size_t first, std::size_t count) override;
 
   const std::vector<double>& valuesOfKind(std::size_t kind) const;
   // Entry i of a value list; NaN out of range.

@@ -1,5 +1,6 @@
 #include "engine/series/KRSegmentDrawPass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/KRAnimationLayer.h"
@@ -94,6 +95,138 @@ void KRSegmentDrawPass::strokeGatheredLine(plat::cg::Context& context) {
   context.strokePath();
   context.setLineJoin(join);
   gathered_.clear();
+}
+
+bool KRSegmentDrawPass::gatherColumn(plat::cg::Context& context, const plat::cg::Rect& rect,
+                                     const plat::cg::ColorRef& color) {
+  const plat::cg::AffineTransform ctm = context.ctm();
+  const plat::cg::Rect r = rect.standardized();
+  const double x0 = ctm.a * r.minX() + ctm.tx, x1 = ctm.a * r.maxX() + ctm.tx;
+  double y0 = ctm.d * r.minY() + ctm.ty, y1 = ctm.d * r.maxY() + ctm.ty;
+  // Only in an unturned, unmirrored pixel grid, with a colour to compose (not a pattern), and
+  // with no alpha of the context's own (it applies to each fill, not to their sum).
+  const bool dense = ctm.b == 0 && ctm.c == 0 && ctm.a > 0 && ctm.d != 0 && color &&
+                     color->componentCount() > 0 && context.alpha() >= 1 && std::isfinite(x0) &&
+                     std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1) && x1 - x0 < 1;
+  if (!dense) {
+    fillGatheredColumns(context);
+    return false;
+  }
+  const double alpha = std::clamp(color->alpha(), 0.0, 1.0);
+  // Nothing to paint: a fill would not paint either.
+  if (!(x1 > x0) || y1 == y0 || !(alpha > 0)) return true;
+  if (y0 > y1) std::swap(y0, y1);
+  // Far outside any image: the rows there are cut off alike.
+  constexpr double kFar = 1 << 24;
+  y0 = std::clamp(y0, -kFar, kFar);
+  y1 = std::clamp(y1, -kFar, kFar);
+  const double pixel = std::floor(x0);
+  if (!columnShares_.empty() && (pixel != columnPixel_ || color != columnColor_ ||
+                                 !(ctm.a == columnCtm_.a && ctm.d == columnCtm_.d &&
+                                   ctm.tx == columnCtm_.tx && ctm.ty == columnCtm_.ty))) {
+    fillGatheredColumns(context);
+  }
+  if (columnShares_.empty()) {
+    columnPixel_ = pixel;
+    columnCtm_ = ctm;
+    if (color != columnColor_) {
+      columnColor_ = color;
+      columnOpaque_ = color->alpha() >= 1 ? color : color->withAlpha(1);
+    }
+  }
+  columnRect_ = rect;
+  const double split = pixel + 1;
+  if (x1 <= split) {
+    columnShares_.push_back({alpha * (x1 - x0), y0, y1});
+    return true;
+  }
+  // Across a pixel edge: each pixel column gets the part that covers it, and the first is filled
+  // in rows (the rectangle is no longer its own).
+  columnShares_.push_back({alpha * (split - x0), y0, y1});
+  columnRect_ = plat::cg::Rect::null();
+  fillGatheredColumns(context);
+  columnPixel_ = split;
+  columnShares_.push_back({alpha * (x1 - split), y0, y1});
+  return true;
+}
+
+void KRSegmentDrawPass::fillColumnBand(plat::cg::Context& context, double firstRow, double endRow,
+                                       double alpha) {
+  // Device rows back to the context's space (an unturned grid: the inverse is per axis).
+  const double left = (columnPixel_ - columnCtm_.tx) / columnCtm_.a;
+  const double top = (firstRow - columnCtm_.ty) / columnCtm_.d;
+  const double bottom = (endRow - columnCtm_.ty) / columnCtm_.d;
+  context.setAlpha(alpha);
+  context.fillRect(plat::cg::Rect{left, top, 1 / columnCtm_.a, bottom - top}.standardized());
+}
+
+void KRSegmentDrawPass::fillGatheredColumns(plat::cg::Context& context) {
+  if (columnShares_.empty()) return;
+  const plat::cg::ColorRef previousFill = context.fillColor();
+  const double previousAlpha = context.alpha();
+  if (columnShares_.size() == 1 && !columnRect_.isNull()) {
+    // By itself, exactly as a fill of its own.
+    context.setFillColor(columnColor_);
+    context.fillRect(columnRect_);
+    context.setFillColor(previousFill);
+    columnShares_.clear();
+    return;
+  }
+  // Each share covers whole rows between its first and last row, and part of those two: one
+  // band of rows with one alpha each.
+  rowEvents_.clear();
+  auto band = [&](double from, double to, double a) {
+    if (!(to > from) || !(a > 0)) return;
+    if (a >= 1) {
+      rowEvents_.push_back({from, 0, 1});
+      rowEvents_.push_back({to, 0, -1});
+      return;
+    }
+    const double f = std::log1p(-a);
+    rowEvents_.push_back({from, f, 0});
+    rowEvents_.push_back({to, -f, 0});
+  };
+  for (const ColumnShare& s : columnShares_) {
+    const double firstRow = std::floor(s.top), endRow = std::ceil(s.bottom);
+    if (endRow - firstRow <= 1) {
+      band(firstRow, endRow, s.alpha * (s.bottom - s.top));
+      continue;
+    }
+    const double wholeFrom = std::ceil(s.top), wholeTo = std::floor(s.bottom);
+    band(firstRow, wholeFrom, s.alpha * (wholeFrom - s.top));
+    band(wholeFrom, wholeTo, s.alpha);
+    band(wholeTo, endRow, s.alpha * (s.bottom - wholeTo));
+  }
+  std::sort(rowEvents_.begin(), rowEvents_.end(),
+            [](const RowEvent& a, const RowEvent& b) { return a.row < b.row; });
+  context.setFillColor(columnOpaque_);
+  // Below this an alpha paints nothing at 8 bits (and sums of logarithms leave such crumbs).
+  constexpr double kNothing = 1.0 / 1024;
+  double logProduct = 0;
+  int opaque = 0;
+  double pendingFrom = 0, pendingTo = 0, pendingAlpha = 0;
+  for (std::size_t i = 0; i < rowEvents_.size();) {
+    const double row = rowEvents_[i].row;
+    for (; i < rowEvents_.size() && rowEvents_[i].row == row; ++i) {
+      logProduct += rowEvents_[i].logFactor;
+      opaque += rowEvents_[i].opaque;
+    }
+    if (i == rowEvents_.size()) break;
+    const double next = rowEvents_[i].row;
+    const double alpha = opaque > 0 ? 1.0 : -std::expm1(logProduct);
+    if (alpha == pendingAlpha && row == pendingTo) {
+      pendingTo = next;
+      continue;
+    }
+    if (pendingAlpha >= kNothing) fillColumnBand(context, pendingFrom, pendingTo, pendingAlpha);
+    pendingFrom = row;
+    pendingTo = next;
+    pendingAlpha = alpha;
+  }
+  if (pendingAlpha >= kNothing) fillColumnBand(context, pendingFrom, pendingTo, pendingAlpha);
+  context.setAlpha(previousAlpha);
+  context.setFillColor(previousFill);
+  columnShares_.clear();
 }
 
 }  // namespace kr

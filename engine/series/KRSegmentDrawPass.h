@@ -57,6 +57,19 @@ class KRSegmentDrawPass {
   // Strokes what was gathered; a run of one piece strokes as the piece would by itself.
   void strokeGatheredLine(plat::cg::Context& context);
 
+  // Dense columns. A column rectangle narrower than a device pixel, in a plain colour, that would
+  // be filled alone (no border, no clip, not animating) is gathered with the ones beside it of the
+  // same colour in the device pixel column it covers (two, when it crosses a pixel edge). The
+  // pixel column is then filled in bands of whole pixels, each with the alpha the columns filled
+  // one over another would give its pixels: the same colour laid over itself composes into one
+  // alpha. Ten thousand fills that each blend the whole height of their pixel column become a few
+  // fills per pixel column, and the picture stays. False when the rectangle is to be filled by
+  // itself (what was gathered is filled first).
+  bool gatherColumn(plat::cg::Context& context, const plat::cg::Rect& rect,
+                    const plat::cg::ColorRef& color);
+  // Fills what was gathered; a single column fills as it would by itself.
+  void fillGatheredColumns(plat::cg::Context& context);
+
  private:
   KRSeries& series_;
   plat::cg::Rect surfaceBounds_;
@@ -72,6 +85,27 @@ class KRSegmentDrawPass {
   std::vector<plat::cg::Point> collapsed_;
   plat::cg::ColorRef gatheredColor_;
   double gatheredWidth_ = 0;
+
+  // One gathered column's share of its pixel column: its colour's alpha times the part of the
+  // pixel's width it covers, and its top and bottom in device pixels.
+  struct ColumnShare {
+    double alpha, top, bottom;
+  };
+  // Where the alpha of a band of rows changes: from `row` on, the product of (1 - alpha) of the
+  // shares over it gains the factor exp(logFactor), and `opaque` more or fewer shares cover it
+  // whole.
+  struct RowEvent {
+    double row, logFactor;
+    int opaque;
+  };
+  void fillColumnBand(plat::cg::Context& context, double firstRow, double endRow, double alpha);
+  std::vector<ColumnShare> columnShares_;
+  std::vector<RowEvent> rowEvents_;
+  plat::cg::Rect columnRect_;  // the last gathered rectangle, for a pixel column of one
+  plat::cg::ColorRef columnColor_;
+  plat::cg::ColorRef columnOpaque_;  // columnColor_ at alpha 1
+  plat::cg::AffineTransform columnCtm_;
+  double columnPixel_ = 0;  // the device x of the gathered pixel column's left edge
 };
 
 }  // namespace kr

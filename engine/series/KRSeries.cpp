@@ -245,9 +245,11 @@ void KRSeries::setSelectedDataPointIndex(std::int64_t index) {
 
 // ---- Data -----------------------------------------------------------------------------------
 
+// The readers of one point read past the points removed from the front: reading a point
+// between removals leaves their entries for the lists' next reading.
 std::shared_ptr<KRChartDataPoint> KRSeries::dataPointAtIndex(std::int64_t index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= points().size()) return nullptr;
-  return points()[static_cast<std::size_t>(index)];
+  if (index < 0 || static_cast<std::size_t>(index) >= dataPointCount()) return nullptr;
+  return dataPoints_[removedFront_ + static_cast<std::size_t>(index)];
 }
 
 plat::ns::Value KRSeries::xValueObjectAtIndex(std::int64_t index) const {
@@ -264,20 +266,21 @@ plat::ns::Value KRSeries::yValueObjectAtIndex(std::int64_t index) const {
 }
 
 bool KRSeries::isYValueMissingAtIndex(std::int64_t index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= ys().size()) return true;
-  return std::isnan(ys()[static_cast<std::size_t>(index)]);
+  if (index < 0 || static_cast<std::size_t>(index) >= dataPointCount()) return true;
+  return std::isnan(yValues_[removedFront_ + static_cast<std::size_t>(index)]);
 }
 
 bool KRSeries::isIndexed() const {
   // A category x axis makes every series on it indexed.
   if (dynamic_cast<const KRCategoryAxis*>(actualXAxis().get())) return true;
-  if (points().empty()) return false;
-  return points().front()->xValue().isString();
+  if (dataPointCount() == 0) return false;
+  return dataPoints_[removedFront_]->xValue().isString();
 }
 
 double KRSeries::xPositionAtIndex(std::int64_t index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= xs().size()) return kNaN;
-  return isIndexed() ? static_cast<double>(index) : xs()[static_cast<std::size_t>(index)];
+  if (index < 0 || static_cast<std::size_t>(index) >= dataPointCount()) return kNaN;
+  return isIndexed() ? static_cast<double>(index)
+                     : xValues_[removedFront_ + static_cast<std::size_t>(index)];
 }
 
 KRSeriesDataType KRSeries::dataTypeOfXValue(const Value& x) {
@@ -424,28 +427,29 @@ bool KRSeries::insertDataPointAtIndex(std::int64_t index) {
   if (!chart) return false;
   auto dataSource = chart->dataSource();
   if (!dataSource) return false;
-  if (index < 0 || static_cast<std::size_t>(index) > points().size()) return false;
+  if (index < 0 || static_cast<std::size_t>(index) > dataPointCount()) return false;
   auto point = dataSource->chartDataPointAtIndexForSeriesAtIndex(chart->hostChart(), index,
                                                                  seriesIndexForDataSource());
   // The answer may have changed the series (a reload); check the index again.
-  if (!point || static_cast<std::size_t>(index) > points().size()) return false;
+  if (!point || static_cast<std::size_t>(index) > dataPointCount()) return false;
 
-  const auto at = static_cast<std::size_t>(index);
-  points().insert(points().begin() + static_cast<std::ptrdiff_t>(at), point);
-  dataPointsLoaded_ = true;
+  // Behind the entries of points removed from the front, which stay until the lists are read:
+  // appending to a series that drops its first points moves nothing.
   const KRSeriesDataType previousType = dataType_;
-  dataType_ = dataTypeOfXValue(points().front()->xValue());
+  dataType_ = dataTypeOfXValue(index == 0 ? point->xValue() : dataPoints_[removedFront_]->xValue());
+  // Every x is read again by a new kind.
+  if (dataType_ != previousType) settleRemovedFront();
+  const auto at = static_cast<std::ptrdiff_t>(removedFront_ + static_cast<std::size_t>(index));
+  dataPoints_.insert(dataPoints_.begin() + at, point);
+  dataPointsLoaded_ = true;
+  xValues_.insert(xValues_.begin() + at, readX(point->xValue()));
+  yValues_.insert(yValues_.begin() + at, readY(point->yValue()));
   if (dataType_ != previousType) {
-    // Every x is read again by the new kind.
-    xs().insert(xs().begin() + static_cast<std::ptrdiff_t>(at), kNaN);
-    for (std::size_t i = 0; i < points().size(); ++i) {
-      xs()[i] = readX(points()[i]->xValue());
-    }
-  } else {
-    xs().insert(xs().begin() + static_cast<std::ptrdiff_t>(at), readX(point->xValue()));
+    for (std::size_t i = 0; i < dataPoints_.size(); ++i)
+      xValues_[i] = readX(dataPoints_[i]->xValue());
   }
-  ys().insert(ys().begin() + static_cast<std::ptrdiff_t>(at), readY(point->yValue()));
   KR_DCHECK(valueListsMatchPoints());
+  insertPointEntries(static_cast<std::size_t>(at), *point);
   insertSegmentForDataPointAtIndex(index);
   afterPointChange();
   return true;
@@ -467,6 +471,7 @@ bool KRSeries::removeDataPointAtIndex(std::int64_t index) {
     dataPoints_.erase(dataPoints_.begin() + at);
     xValues_.erase(xValues_.begin() + at);
     yValues_.erase(yValues_.begin() + at);
+    erasePointEntries(static_cast<std::size_t>(index), 1);
   }
   KR_DCHECK(valueListsMatchPoints());
   removeSegmentForDataPointAtIndex(index);
@@ -480,6 +485,8 @@ void KRSeries::eraseRemovedFront() const {
   dataPoints_.erase(dataPoints_.begin(), dataPoints_.begin() + n);
   xValues_.erase(xValues_.begin(), xValues_.begin() + n);
   yValues_.erase(yValues_.begin(), yValues_.begin() + n);
+  // Settling is part of reading, which const readers do too; the series itself is never const.
+  const_cast<KRSeries*>(this)->erasePointEntries(0, static_cast<std::size_t>(n));
 }
 
 void KRSeries::afterPointChange() {
@@ -898,6 +905,7 @@ void KRSeries::drawInContext(plat::cg::Context& context) {
   for (const auto& segment : segments_)
     segment->drawSegmentInPass(context, pass);
   pass.strokeGatheredLine(context);
+  pass.fillGatheredColumns(context);
   context.restore();
 }
 

@@ -624,6 +624,28 @@ class KRSeries : public plat::ns::Object,
     yRangeHoldsValues_ = y;
   }
 
+  // Kinds that keep lists of their own, one entry per point, keep them in step here, by stored
+  // position (see storedPointCount): entries [first, first + count) go when a point further in is
+  // removed, and when the entries of the points removed from the front are erased (first 0), each
+  // time after the series' own. A kind reads its lists after settleRemovedFront(), as the series
+  // reads its own.
+  virtual void erasePointEntries(std::size_t first, std::size_t count) {
+    (void)first;
+    (void)count;
+  }
+  // The entry of a point inserted at stored position `at`, after the series' own.
+  virtual void insertPointEntries(std::size_t at, const KRChartDataPoint& point) {
+    (void)at;
+    (void)point;
+  }
+  // Erases the entries of the points removed from the front, in every list.
+  void settleRemovedFront() const {
+    if (removedFront_ != 0) eraseRemovedFront();
+  }
+  // The entries each list holds until then: those of the points removed from the front, then
+  // one per point.
+  std::size_t storedPointCount() const { return dataPoints_.size(); }
+
   // Working values of the range computations, kept between calls.
   double minX_ = 0;
   double maxX_ = 0;
@@ -636,10 +658,6 @@ class KRSeries : public plat::ns::Object,
   static double readY(const Value& y);
   static KRSeriesDataType dataTypeOfXValue(const Value& x);
   void afterPointChange();
-  // Erases the entries of the points removed from the front.
-  void settleRemovedFront() const {
-    if (removedFront_ != 0) eraseRemovedFront();
-  }
   void eraseRemovedFront() const;
   std::vector<std::shared_ptr<KRChartDataPoint>>& points() const {
     settleRemovedFront();

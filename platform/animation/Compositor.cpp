@@ -195,7 +195,15 @@ void Compositor::renderTree(L& layer, cg::Context& context, const Pass& pass, bo
     context.fillRect(bounds);
   }
   bool drawn = false;
-  if constexpr (kSnapshot) {
+  if (layer.drawsOnComposite_) {
+    // The drawing changes nothing of the layer: a plain composite may run it as well.
+    Layer& drawing = const_cast<Layer&>(static_cast<const Layer&>(layer));
+    const bool translucent = context.alpha() < 1;
+    if (translucent) context.beginTransparencyLayer();
+    drawDirectly(drawing, context, bounds);
+    if (translucent) context.endTransparencyLayer();
+    drawn = true;
+  } else if constexpr (kSnapshot) {
     if (layer.needsDisplay_) {
       if (drawsDirectly(layer, context.ctm(), context.alpha())) {
         drawDirectly(layer, context, bounds);

@@ -480,6 +480,12 @@ void Layer::setMasksToBounds(bool masks) {
   setNeedsComposite();
 }
 
+void Layer::setDrawsOnComposite(bool draws) {
+  if (draws == drawsOnComposite_) return;
+  drawsOnComposite_ = draws;
+  setNeedsDisplay();
+}
+
 void Layer::setBackgroundColor(cg::ColorRef color) {
   if (color == backgroundColor_) return;
   backgroundColor_ = std::move(color);
@@ -605,7 +611,7 @@ void Layer::display() {
   needsDisplay_ = false;
   const cg::Rect b = geometry_.bounds;
   const double w = b.size.width, h = b.size.height;
-  if (!(w > 0 && h > 0) || w > kMaxContentPoints || h > kMaxContentPoints) {
+  if (drawsOnComposite_ || !(w > 0 && h > 0) || w > kMaxContentPoints || h > kMaxContentPoints) {
     contents_.reset();
     setBacking(backing_, nullptr);
     contentsRect_ = b;

@@ -209,6 +209,12 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // True while the layer draws straight into a snapshot rather than into its backing (see
   // Compositor::renderSnapshot): the context's target then holds other layers' pixels too.
   bool isDrawingDirectly() const { return drawingDirectly_; }
+  // Draws the content straight into the target at every composite and keeps no image of it: for
+  // content that is cheap to draw over a large area (a few lines across a window), whose image
+  // would cost more memory and more compositing than the drawing. The display pass then only
+  // marks the tree for compositing. Off by default.
+  bool drawsOnComposite() const { return drawsOnComposite_; }
+  void setDrawsOnComposite(bool draws);
 
   // Composites this layer and its sublayers into the context in this layer's own coordinate space
   // (its position and transform are not applied), with animations at the current media time.
@@ -312,6 +318,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
   bool compositeDirty_ = false;  // meaningful on the root of a tree
   bool applyingPresentation_ = false;
   bool drawingDirectly_ = false;
+  bool drawsOnComposite_ = false;
 
   std::shared_ptr<const cg::Image> contents_;
   std::shared_ptr<cg::Image> backing_;  // the image the display pass draws into, reused

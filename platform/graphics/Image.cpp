@@ -106,7 +106,10 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 }
 
 // Pixels of released images, per thread, the most recently released first. Small images are not
-// kept: the allocator serves them well, and they would push out the window-sized ones.
+// kept: the allocator serves them well, and they would push out the window-sized ones. Together
+// they stay within the largest image released so far (about one window image): a frame's layers
+// that draw nothing take their image and give it back one after the other, and more spare pixels
+// than that would cost memory without saving more page faults.
 class SparePixels {
  public:
   static constexpr std::size_t kMinBytes = 256 * 1024;
@@ -153,7 +156,8 @@ class SparePixels {
     }
     entries_.insert(entries_.begin(), {s, w, h, clear});
     bytes_ += size;
-    while (entries_.size() > kMaxCount || bytes_ > kMaxBytes) {
+    largest_ = std::max(largest_, size);
+    while (entries_.size() > kMaxCount || bytes_ > largest_) {
       bytes_ -= bytesOf(entries_.back().width, entries_.back().height);
       cairo_surface_destroy(entries_.back().surface);
       entries_.pop_back();
@@ -170,6 +174,7 @@ class SparePixels {
   };
   std::vector<Entry> entries_;
   std::size_t bytes_ = 0;
+  std::size_t largest_ = 0;
   static thread_local bool tGone;
 };
 

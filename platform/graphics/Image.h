@@ -30,8 +30,8 @@ class Image {
   // The pixels of a large image nobody holds any more are kept for the next
   // image of the same pixel size made on the same thread (cleared first): a
   // frame's backings and snapshots come and go at one size, and fresh pixels
-  // cost page faults and the kernel's clearing every time. A few images'
-  // worth at most are kept.
+  // cost page faults and the kernel's clearing every time. At most the
+  // largest image released so far is kept (in one or a few images).
   static std::shared_ptr<Image> create(Size pointSize, double scale = 1.0,
                                        Background background = Background::Transparent);
   static std::shared_ptr<Image> createPixels(int pixelWidth, int pixelHeight, double scale = 1.0,

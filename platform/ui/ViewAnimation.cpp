@@ -185,7 +185,9 @@ void View::cancelAnimationsInSubtree() {
     }
   }
   if (layer_ && layer_->hasAnimations()) layer_->removeAllAnimations();
-  for (const auto& subview : subviews_)
+  // A completion run here may take views out of this list: walk a copy that keeps them alive.
+  const auto subviews = subviews_;
+  for (const auto& subview : subviews)
     subview->cancelAnimationsInSubtree();
 }
 

@@ -280,12 +280,14 @@ TEST(TooltipEdgeTest, ATooltipViewTakesANewText) {
 
 // Every entry point of the tooltip and trackball behaviours, run on behaviours that never had a
 // chart and on behaviours whose chart went while the bubble and the trackball showed: each only
-// clears the state, and the bubble's timer firing afterwards does too.
+// clears the state, and the bubble's timer firing afterwards does too; a hide animation started
+// while the chart was there is cut short as it goes.
 TEST(TooltipEdgeTest, EveryEntryPointWithoutAChartOnlyClearsTheState) {
   struct Entry {
     const char* name;
     bool trackball;
     std::function<void(KRChartTooltipBehavior&, KRChartTrackballBehavior&)> run;
+    bool beforeTheChartGoes = false;
   };
   plat::ui::TapGestureRecognizer tap;
   plat::ui::LongPressGestureRecognizer press;
@@ -313,6 +315,8 @@ TEST(TooltipEdgeTest, EveryEntryPointWithoutAChartOnlyClearsTheState) {
       {"trackball hide", true, [](auto&, auto& b) { b.hide(); }},
       {"trackball orientation", true, [](auto&, auto& b) { b.didOrientationChanged(); }},
       {"points updated", true, [](auto&, auto& b) { b.didUpdateDataPoints(); }},
+      {"timer", false, [](auto&, auto&) {}},
+      {"pop-down ending", false, [](auto& t, auto&) { t.hide(true); }, true},
   };
   const auto expectCleared = [](const Entry& entry, const KRChartTooltipBehavior& t,
                                 const KRChartTrackballBehavior& b, const std::string& what) {
@@ -340,6 +344,8 @@ TEST(TooltipEdgeTest, EveryEntryPointWithoutAChartOnlyClearsTheState) {
         const Point top = f.pointOf(*columns, 1);
         tooltip->show({top.x, top.y + 8}, true);
         trackball->show({top.x, top.y + 8});
+        f.loop->advance(0.5);  // the bubble has popped up
+        if (entry.beforeTheChartGoes) entry.run(*tooltip, *trackball);
         ASSERT_EQ(tooltip->dataPointIndex(), 1) << what;
         ASSERT_TRUE(trackball->isActive()) << what;
         f.chart->removeFromSuperview();
@@ -347,15 +353,16 @@ TEST(TooltipEdgeTest, EveryEntryPointWithoutAChartOnlyClearsTheState) {
         f.source->seriesList.clear();
         ASSERT_FALSE(tooltip->chart()) << what;
       }
-      entry.run(*tooltip, *trackball);
-      f.loop->advance(tooltip->duration() + 1);
+      if (!hadChart || !entry.beforeTheChartGoes) entry.run(*tooltip, *trackball);
+      f.loop->advance(2 * KRChartTooltipBehavior::kDefaultDuration);
       expectCleared(entry, *tooltip, *trackball, what);
     }
   }
 }
 
 // A delegate that takes the behaviours off the chart inside the selection event, then a tap on
-// a polar line chart: the tooltip's tap finds no chart and shows nothing.
+// a polar line chart: the tooltip's tap finds no chart and shows nothing, and the bubble that
+// showed before goes with the behaviour.
 TEST(TooltipEdgeTest, ADelegateThatRemovesTheBehavioursInsideATapLeavesNothingShown) {
   BehaviorChart f;
   auto tooltip = std::make_shared<KRChartTooltipBehavior>();
@@ -366,6 +373,10 @@ TEST(TooltipEdgeTest, ADelegateThatRemovesTheBehavioursInsideATapLeavesNothingSh
   polar->setEnableTooltip(true);
   polar->setEnableDataPointSelection(true);
   f.loop->runUntilIdle();
+  tooltip->setDuration(std::numeric_limits<double>::infinity());
+  tooltip->show(f.pointOf(*polar, 2), false);
+  const auto before = f.chart->tooltipView();
+  ASSERT_TRUE(before);
   f.delegate->inside = [&] {
     f.chart->removeChartBehavior(tooltip);
     f.chart->removeChartBehavior(selection);
@@ -376,6 +387,7 @@ TEST(TooltipEdgeTest, ADelegateThatRemovesTheBehavioursInsideATapLeavesNothingSh
   const auto& log = f.delegate->log;
   EXPECT_NE(std::find(log.begin(), log.end(), "willSelect 1 -1"), log.end());
   EXPECT_FALSE(f.chart->tooltipView());
+  EXPECT_FALSE(before->superview());
   EXPECT_EQ(tooltip->dataPointIndex(), -1);
 }
 

@@ -225,6 +225,19 @@ TEST_F(TrackballTest, CustomLabelViewsAreHostedAboveTheChartUntilHidden) {
   EXPECT_EQ(host->superview(), nullptr);
 }
 
+// A delegate may take the trackball off the chart while the finger is still down: the label
+// views it hosted in the chart's view go with it.
+TEST_F(TrackballTest, TakingTheTrackballOffTheChartTakesItsLabelViewsAlong) {
+  addLines();
+  trackball->giveView = true;
+  pressAt(f.plot().center());
+  const auto host = records()[0]->view();
+  ASSERT_TRUE(host && host->superview());
+  f.chart->removeChartBehavior(trackball);
+  EXPECT_FALSE(trackball->isActive());
+  EXPECT_EQ(host->superview(), nullptr);
+}
+
 TEST_F(TrackballTest, AttachingTwiceLeavesOneRecogniser) {
   const auto count = f.chart->gestureRecognizers().size();
   trackball->setChart(f.chart);

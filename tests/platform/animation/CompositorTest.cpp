@@ -320,6 +320,37 @@ TEST_F(CompositorTest, CachedContentIsDrawnOnlyWhenItNeedsDisplay) {
   EXPECT_EQ(delegate->draws, 2);
 }
 
+TEST_F(CompositorTest, ALayerThatDrawsOnCompositeKeepsNoImageAndDrawsAtEachComposite) {
+  auto root = makeRoot(20, 10);
+  auto delegate = std::make_shared<FillDelegate>(cg::Color::redColor(), cg::Rect{2, 0, 30, 10});
+  auto layer = Layer::layer();
+  layer->setFrame({5, 0, 10, 10});
+  layer->setDelegate(delegate);
+  layer->setDrawsOnComposite(true);
+  root->addSublayer(layer);
+  auto image = render();
+  EXPECT_FALSE(layer->contents());
+  EXPECT_FALSE(layer->needsDisplay());
+  // Cut at its bounds, as an image of it would be.
+  EXPECT_TRUE(pixelNear(*image, 10, 5, kRed));
+  EXPECT_TRUE(pixelNear(*image, 6, 5, kWhite));
+  EXPECT_TRUE(pixelNear(*image, 16, 5, kWhite));
+  render();
+  EXPECT_EQ(delegate->draws, 2);
+  // Translucent, it shows through as one picture; in a snapshot it draws as well.
+  layer->setOpacity(0.5);
+  const std::uint32_t half = render()->pixelAt(20, 10);
+  EXPECT_NEAR(static_cast<int>((half >> 8) & 0xff), 128, 2);
+  auto snapshot = cg::Image::create(size_, 2);
+  cg::Context context(snapshot);
+  Compositor::renderSnapshot(*root, context, now());
+  EXPECT_EQ(snapshot->pixelAt(20, 10), half);
+  // Back to a cached image at the next display.
+  layer->setDrawsOnComposite(false);
+  render();
+  EXPECT_TRUE(layer->contents());
+}
+
 TEST_F(CompositorTest, CompositeHandlerRunsOnlyWhenTheTreeChangedOrAnimates) {
   auto root = makeRoot(10, 10);
   int composites = 0;

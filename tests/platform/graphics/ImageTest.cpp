@@ -171,6 +171,24 @@ TEST(ImageTest, ReleasedPixelsComeBackClearForTheNextImageOfTheirSize) {
   }).join();
 }
 
+TEST(ImageTest, SparePixelsStayWithinTheLargestImageReleased) {
+  // Two window-sized images released one after the other keep one window image's worth, the
+  // later one; smaller ones fill up the room beside it.
+  std::thread([] {
+    Image::createPixels(1600, 900).reset();
+    Image::createPixels(1552, 804).reset();
+    EXPECT_EQ(Image::spareBytes(), 1552u * 804 * 4);
+    Image::createPixels(1600, 900).reset();
+    EXPECT_EQ(Image::spareBytes(), 1600u * 900 * 4);
+    Image::createPixels(400, 300).reset();
+    Image::createPixels(500, 300).reset();
+    EXPECT_EQ(Image::spareBytes(), (500u * 300 + 400u * 300) * 4);
+    // The pixels of the newest release are the ones taken back first.
+    auto image = Image::createPixels(500, 300);
+    EXPECT_EQ(Image::spareBytes(), 400u * 300 * 4);
+  }).join();
+}
+
 TEST(ImageTest, InkExtentCoversEveryVisiblePixelInPoints) {
   auto image = Image::create({20, 10}, 2);
   EXPECT_TRUE(image->inkExtent().isEmpty());

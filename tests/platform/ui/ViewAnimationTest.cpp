@@ -120,6 +120,29 @@ TEST_F(ViewAnimationFixture, RemovedViewCompletesAtOnceNotFinished) {
   EXPECT_EQ(inner->alpha(), 0);
 }
 
+// A completion may take its own view, and its neighbours, out of the tree that is being cut
+// short (a bubble that hides itself when its hide animation ends).
+TEST_F(ViewAnimationFixture, ACompletionThatRemovesViewsOfTheCancelledTreeIsSafe) {
+  std::weak_ptr<View> gone;
+  {
+    auto inner = std::make_shared<View>(Rect(0, 0, 10, 10));
+    auto sibling = std::make_shared<View>(Rect(10, 0, 10, 10));
+    view->addSubview(inner);
+    view->addSubview(sibling);
+    gone = inner;
+    View::animate(
+        1.0, [&] { inner->setAlpha(0); },
+        [weak = gone, sibling](bool) {
+          if (const auto v = weak.lock()) v->removeFromSuperview();
+          sibling->removeFromSuperview();
+        });
+  }
+  loop->advance(0.3);
+  view->removeFromSuperview();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(view->subviews().empty());
+}
+
 TEST_F(ViewAnimationFixture, BlockWithoutChangesCompletesOnALaterTurn) {
   View::animate(
       0.5, [] {}, record());
