@@ -353,10 +353,12 @@ ItemKind KindOf(const char* name, std::shared_ptr<Collection> (KrChart::*get)() 
           [set](KrChart& chart) { (chart.*set)(std::make_shared<Collection>()); }};
 }
 
-// An item that leaves the chart (removed, cleared away, or in a collection the chart let go
-// of) keeps the context it had there, whether the chart handed it on or the application set
-// it, also once the chart is dropped; a behaviour no longer names the chart.
-TEST(KrChartOwnershipTest, AnItemThatLeavesKeepsItsContext) {
+// An item that leaves the chart (removed, or in a collection the chart let go of) keeps the
+// context it had there, whether the chart handed it on or the application set it, also once the
+// chart is dropped. A clear leaves the item in the chart's mirror, so the chart still holds it
+// and is freed when dropped, the item's reference to it notwithstanding. Either way a
+// behaviour no longer names the chart.
+TEST(KrChartOwnershipTest, AnItemThatLeavesKeepsItsContextWhileTheChartStaysFreeable) {
   const ItemKind kinds[] = {
       KindOf<ChartSeriesCollection, LineSeries>("series", &KrChart::Series, &KrChart::SetSeries),
       KindOf<TechnicalIndicatorCollection, SMAIndicator>("indicator", &KrChart::TechnicalIndicators,
@@ -365,14 +367,19 @@ TEST(KrChartOwnershipTest, AnItemThatLeavesKeepsItsContext) {
                                                             &KrChart::SetChartBehaviors),
   };
   using Leave = std::function<void(KrChart&)> ItemKind::*;
-  const std::pair<const char*, Leave> leaves[] = {{"removed", &ItemKind::removeFirst},
-                                                  {"cleared", &ItemKind::clear},
-                                                  {"replaced", &ItemKind::replaceCollection}};
+  struct Way {
+    const char* how;
+    Leave leave;
+    bool stillHeld;
+  };
+  const Way ways[] = {{"removed", &ItemKind::removeFirst, false},
+                      {"cleared", &ItemKind::clear, true},
+                      {"replaced", &ItemKind::replaceCollection, false}};
   for (const auto& kind : kinds) {
-    for (const auto& [how, leave] : leaves) {
+    for (const auto& way : ways) {
       for (const bool handedOn : {true, false}) {
         const auto item = kind.make();
-        std::weak_ptr<xf::RefObject> context;
+        std::weak_ptr<xf::RefObject> context, chartLife;
         {
           auto chart = std::make_shared<KrChart>();
           auto model = std::make_shared<xf::ContentPage>();
@@ -383,14 +390,19 @@ TEST(KrChartOwnershipTest, AnItemThatLeavesKeepsItsContext) {
             item->SetBindingContext(xf::Object(chart));
           }
           context = handedOn ? std::weak_ptr<xf::RefObject>(model) : chart;
-          (kind.*leave)(*chart);
+          chartLife = chart;
+          (kind.*way.leave)(*chart);
+          if (auto behavior = std::dynamic_pointer_cast<ChartBehavior>(item)) {
+            EXPECT_EQ(behavior->Chart(), nullptr) << kind.name << " " << way.how;
+          }
         }
-        const std::string name = std::string(kind.name) + " " + how +
+        const std::string name = std::string(kind.name) + " " + way.how +
                                  (handedOn ? ", context handed on" : ", the chart as context");
-        EXPECT_FALSE(context.expired()) << name;
-        EXPECT_TRUE(SameObject(item->BindingContext(), xf::Object(context.lock()))) << name;
-        if (auto behavior = std::dynamic_pointer_cast<ChartBehavior>(item)) {
-          EXPECT_EQ(behavior->Chart(), nullptr) << name;
+        if (way.stillHeld) {
+          EXPECT_TRUE(chartLife.expired()) << name;
+        } else {
+          EXPECT_FALSE(context.expired()) << name;
+          EXPECT_TRUE(SameObject(item->BindingContext(), xf::Object(context.lock()))) << name;
         }
       }
     }
