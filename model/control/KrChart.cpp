@@ -94,8 +94,6 @@ KR_RAISE(SelectionChanged, ChartSelectionEventArgs)
 #undef KR_RAISE
 
 namespace {
-// Moves the change handler and the mirror to a new collection: Owner set, every item given the
-// chart's binding context and copied into a new mirror.
 template <class Collection>
 using ItemOf = typename std::decay_t<decltype(std::declval<Collection&>().Items())>::value_type;
 
@@ -114,6 +112,8 @@ void ReleaseGone(KrChart& chart, const std::vector<Item>& candidates,
     if (item && !kept.contains(item.get())) item->ReleaseHolder(&chart);
 }
 
+// Moves the change handler and the mirror to a new collection: Owner set, every item given the
+// chart's binding context and copied into a new mirror; what only the old ones held is let go.
 template <class Collection, class Handler>
 void MoveMirror(KrChart& chart, const xf::Object& oldValue, const xf::Object& newValue,
                 std::shared_ptr<Collection>& mirror, Handler handler) {
