@@ -48,9 +48,15 @@ void ChangeRecorder::ReleaseNativePeer() {
 }
 
 void ModelObject::SetHolder(const xf::RefObject* holder) {
-  if (holder == Holder()) return;
+  const xf::RefObject* previous = Holder();
+  if (holder == previous) return;
   holder_ = holder;
   holderLife_ = holder ? holder->Lifetime() : std::weak_ptr<void>();
+  // A context the previous holder handed on was kept alive by that holder, which no longer
+  // holds this object: the object keeps it itself now, as if it had been set here.
+  if (previous) {
+    if (const xf::Object context = BindingContext(); !context.IsNull()) SetBindingContext(context);
+  }
   RefreshHolds();
 }
 

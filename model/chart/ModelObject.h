@@ -100,7 +100,8 @@ class ChangeRecorder : public xf::IDisposable {
 class ModelObject : public xf::BindableObject, public ChangeRecorder {
  public:
   const xf::RefObject* Holder() const override { return holderLife_.expired() ? nullptr : holder_; }
-  // Names the holder (none: let go) and decides the holds again.
+  // Names the holder (none: let go) and decides the holds again. A context the previous
+  // holder handed on stays with the object, which now keeps it itself.
   void SetHolder(const xf::RefObject* holder);
   // Lets go of the holder when it is `holder`.
   void ReleaseHolder(const xf::RefObject* holder) {

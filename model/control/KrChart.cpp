@@ -1,6 +1,9 @@
 #include "model/control/KrChart.h"
 
 #include <cmath>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "model/chart/RangeAxisBase.h"
 #include "model/series/ChartBehavior.h"
@@ -91,18 +94,39 @@ KR_RAISE(SelectionChanged, ChartSelectionEventArgs)
 #undef KR_RAISE
 
 namespace {
+template <class Collection>
+using ItemOf = typename std::decay_t<decltype(std::declval<Collection&>().Items())>::value_type;
+
+// The chart holds the items of its collection and of its mirror (which keeps what a clear took
+// away): each of the candidates that is in neither any more lets the chart go.
+template <class Collection, class Item>
+void ReleaseGone(KrChart& chart, const std::vector<Item>& candidates,
+                 const std::shared_ptr<Collection>& current,
+                 const std::shared_ptr<Collection>& mirror) {
+  std::unordered_set<const xf::RefObject*> kept;
+  for (const auto* held : {current.get(), mirror.get()})
+    if (held)
+      for (const auto& item : held->Items())
+        kept.insert(item.get());
+  for (const auto& item : candidates)
+    if (item && !kept.contains(item.get())) item->ReleaseHolder(&chart);
+}
+
 // Moves the change handler and the mirror to a new collection: Owner set, every item given the
-// chart's binding context and copied into a new mirror.
+// chart's binding context and copied into a new mirror; what only the old ones held is let go.
 template <class Collection, class Handler>
 void MoveMirror(KrChart& chart, const xf::Object& oldValue, const xf::Object& newValue,
                 std::shared_ptr<Collection>& mirror, Handler handler) {
   auto fresh = newValue.As<std::shared_ptr<Collection>>();
+  auto left = mirror ? mirror->Items() : std::vector<ItemOf<Collection>>();
   if (auto old = oldValue.As<std::shared_ptr<Collection>>()) {
     old->CollectionChanged().Remove(&chart, handler);
-    for (const auto& item : old->Items())
-      if (item && (!fresh || fresh->IndexOf(xf::Object(item)) < 0)) item->ReleaseHolder(&chart);
+    left.insert(left.end(), old->Items().begin(), old->Items().end());
   }
-  if (!fresh) return;
+  if (!fresh) {
+    ReleaseGone(chart, left, fresh, mirror);  // the mirror stays as the renderer knew it
+    return;
+  }
   fresh->CollectionChanged().Add(&chart, handler);
   fresh->SetOwner(&chart);
   auto copy = std::make_shared<Collection>();
@@ -114,6 +138,7 @@ void MoveMirror(KrChart& chart, const xf::Object& oldValue, const xf::Object& ne
     copy->Add(item);
   }
   mirror = std::move(copy);
+  ReleaseGone(chart, left, fresh, mirror);
 }
 
 template <class Collection>
@@ -124,25 +149,23 @@ void GiveContextToItemsWithout(const KrChart& chart, const std::shared_ptr<Colle
       item->SetPassedBindingContext(chart.BindingContext());
 }
 
-// The chart holds what its collection holds: the items that came name it, those that went
-// (all that are no longer in it, after a reset) let it go.
+// Brings the mirror up to date with one change of the collection: the items that came name the
+// chart as their holder; those that went, and an entry the mirror dropped, let it go unless
+// the collection or the mirror still holds them.
 template <class Collection>
-void FollowHolders(KrChart& chart, const xf::NotifyCollectionChangedEventArgs& e,
-                   const std::shared_ptr<Collection>& current,
-                   const std::shared_ptr<Collection>& mirror) {
-  using Item = typename std::decay_t<decltype(mirror->Items())>::value_type;
-  const auto gone = [&](const Item& item) {
-    if (item && (!current || current->IndexOf(xf::Object(item)) < 0)) item->ReleaseHolder(&chart);
-  };
+void FollowMirror(KrChart& chart, const xf::NotifyCollectionChangedEventArgs& e,
+                  const std::shared_ptr<Collection>& current,
+                  const std::shared_ptr<Collection>& mirror) {
+  using Item = ItemOf<Collection>;
+  std::vector<Item> left = mirror ? mirror->Items() : std::vector<Item>();
+  if (mirror) FollowChange(*mirror, e);
   if (e.OldItems())
     for (const auto& item : *e.OldItems())
-      gone(item.template As<Item>());
-  if (e.Action() == xf::NotifyCollectionChangedAction::Reset && mirror)
-    for (const auto& item : mirror->Items())
-      gone(item);
+      left.push_back(item.template As<Item>());
   if (e.NewItems())
     for (const auto& item : *e.NewItems())
       if (auto added = item.template As<Item>()) added->SetHolder(&chart);
+  ReleaseGone(chart, left, current, mirror);
 }
 }  // namespace
 
@@ -187,15 +210,13 @@ void KrChart::OnChartBehaviorsChanged(xf::BindableObject& bindable,
 }
 
 void KrChart::SyncSeriesMirror(xf::RefObject&, const xf::NotifyCollectionChangedEventArgs& e) {
-  FollowHolders(*this, e, Series(), seriesMirror_);
-  if (seriesMirror_) FollowChange(*seriesMirror_, e);
+  FollowMirror(*this, e, Series(), seriesMirror_);
   GiveContextToItemsWithout(*this, Series());
 }
 
 void KrChart::SyncTechnicalIndicatorsMirror(xf::RefObject&,
                                             const xf::NotifyCollectionChangedEventArgs& e) {
-  FollowHolders(*this, e, TechnicalIndicators(), indicatorsMirror_);
-  if (indicatorsMirror_) FollowChange(*indicatorsMirror_, e);
+  FollowMirror(*this, e, TechnicalIndicators(), indicatorsMirror_);
   GiveContextToItemsWithout(*this, TechnicalIndicators());
 }
 
@@ -218,8 +239,7 @@ void KrChart::SyncChartBehaviorsMirror(xf::RefObject&,
   if (e.NewItems() && self)
     for (const auto& item : *e.NewItems())
       if (auto behavior = item.As<std::shared_ptr<ChartBehavior>>()) behavior->SetChart(self);
-  FollowHolders(*this, e, ChartBehaviors(), behaviorsMirror_);
-  if (behaviorsMirror_) FollowChange(*behaviorsMirror_, e);
+  FollowMirror(*this, e, ChartBehaviors(), behaviorsMirror_);
   GiveContextToItemsWithout(*this, ChartBehaviors());
 }
 

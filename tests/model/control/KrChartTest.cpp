@@ -332,4 +332,81 @@ TEST(KrChartOwnershipTest, GraphsThatReachBackToTheirHoldersAreFreedWhenDropped)
   EXPECT_TRUE(SameObject(series->BindingContext(), xf::Object(chart.lock())));
 }
 
+// One of the chart's three collections, seen through the operations an item can leave it by.
+struct ItemKind {
+  const char* name;
+  std::function<std::shared_ptr<ModelObject>()> make;
+  std::function<void(KrChart&, const std::shared_ptr<ModelObject>&)> add;
+  std::function<void(KrChart&)> removeFirst, clear, replaceCollection;
+};
+
+template <class Collection, class Item>
+ItemKind KindOf(const char* name, std::shared_ptr<Collection> (KrChart::*get)() const,
+                void (KrChart::*set)(std::shared_ptr<Collection>)) {
+  return {name,
+          [] { return std::make_shared<Item>(); },
+          [get](KrChart& chart, const std::shared_ptr<ModelObject>& item) {
+            (chart.*get)()->Add(std::dynamic_pointer_cast<Item>(item));
+          },
+          [get](KrChart& chart) { (chart.*get)()->RemoveAt(0); },
+          [get](KrChart& chart) { (chart.*get)()->Clear(); },
+          [set](KrChart& chart) { (chart.*set)(std::make_shared<Collection>()); }};
+}
+
+// An item that leaves the chart (removed, or in a collection the chart let go of) keeps the
+// context it had there, whether the chart handed it on or the application set it, also once the
+// chart is dropped. A clear leaves the item in the chart's mirror, so the chart still holds it
+// and is freed when dropped, the item's reference to it notwithstanding. Either way a
+// behaviour no longer names the chart.
+TEST(KrChartOwnershipTest, AnItemThatLeavesKeepsItsContextWhileTheChartStaysFreeable) {
+  const ItemKind kinds[] = {
+      KindOf<ChartSeriesCollection, LineSeries>("series", &KrChart::Series, &KrChart::SetSeries),
+      KindOf<TechnicalIndicatorCollection, SMAIndicator>("indicator", &KrChart::TechnicalIndicators,
+                                                         &KrChart::SetTechnicalIndicators),
+      KindOf<ChartBehaviorCollection, ChartZoomPanBehavior>("behaviour", &KrChart::ChartBehaviors,
+                                                            &KrChart::SetChartBehaviors),
+  };
+  using Leave = std::function<void(KrChart&)> ItemKind::*;
+  struct Way {
+    const char* how;
+    Leave leave;
+    bool stillHeld;
+  };
+  const Way ways[] = {{"removed", &ItemKind::removeFirst, false},
+                      {"cleared", &ItemKind::clear, true},
+                      {"replaced", &ItemKind::replaceCollection, false}};
+  for (const auto& kind : kinds) {
+    for (const auto& way : ways) {
+      for (const bool handedOn : {true, false}) {
+        const auto item = kind.make();
+        std::weak_ptr<xf::RefObject> context, chartLife;
+        {
+          auto chart = std::make_shared<KrChart>();
+          auto model = std::make_shared<xf::ContentPage>();
+          kind.add(*chart, item);
+          if (handedOn) {
+            chart->SetBindingContext(xf::Object(model));
+          } else {
+            item->SetBindingContext(xf::Object(chart));
+          }
+          context = handedOn ? std::weak_ptr<xf::RefObject>(model) : chart;
+          chartLife = chart;
+          (kind.*way.leave)(*chart);
+          if (auto behavior = std::dynamic_pointer_cast<ChartBehavior>(item)) {
+            EXPECT_EQ(behavior->Chart(), nullptr) << kind.name << " " << way.how;
+          }
+        }
+        const std::string name = std::string(kind.name) + " " + way.how +
+                                 (handedOn ? ", context handed on" : ", the chart as context");
+        if (way.stillHeld) {
+          EXPECT_TRUE(chartLife.expired()) << name;
+        } else {
+          EXPECT_FALSE(context.expired()) << name;
+          EXPECT_TRUE(SameObject(item->BindingContext(), xf::Object(context.lock()))) << name;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

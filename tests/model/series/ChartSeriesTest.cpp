@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/series/CartesianSeries.h"
 #include "tests/model/series/SeriesTestItems.h"
 #include "tests/support/RecordingPlatformService.h"
@@ -218,6 +220,98 @@ TEST(SeriesRangeEventsTest, SeveralItemsInOneRecordAddOrReset) {
   for (int i = 0; i < points->Count(); ++i)
     ys.push_back(points->At(i)->YValue());
   EXPECT_EQ(ys, (std::vector<double>{55, 60, 11}));
+}
+
+// An item change is reported at the item's first position, as searching the list would find
+// it, whichever edits came before: items that occur twice, edits the position map follows (at
+// the end, in place) and edits after which it is made again.
+TEST(SeriesItemPlacesTest, AnItemChangeReportsTheFirstPositionOfItsItem) {
+  const auto a = MakeSale(1, 1), b = MakeSale(2, 2), c = MakeSale(3, 3), d = MakeSale(4, 4);
+  struct Step {
+    const char* edit;
+    std::function<void(kr_test::RangeSaleList&)> apply;
+  };
+  using L = kr_test::RangeSaleList;
+  const Step steps[] = {
+      {"a b c",
+       [&](L& l) {
+         l.AddRange({a, b, c});
+       }},
+      {"a b c a", [&](L& l) { l.AddRange({a}); }},
+      {"a b c a b b",
+       [&](L& l) {
+         l.AddRange({b, b});
+       }},
+      {"a b c a", [&](L& l) { l.RemoveRange(4, 2); }},
+      {"b c a", [&](L& l) { l.RemoveRange(0, 1); }},  // a's first place went
+      {"b a a", [&](L& l) { l.ReplaceRange(1, {a}); }},
+      {"d a a", [&](L& l) { l.ReplaceRange(0, {d}); }},
+      {"d a d", [&](L& l) { l.ReplaceRange(2, {d}); }},
+      {"d c d", [&](L& l) { l.ReplaceRange(1, {c}); }},
+      {"c d d", [&](L& l) { l.MoveRange(1, 1, 0); }},
+      {"c d d b c",
+       [&](L& l) {
+         l.AddRange({b, c});
+       }},
+      {"c b d b c", [&](L& l) { l.ReplaceRange(1, {b}); }},  // b's first place moves forward
+      {"d b d b c", [&](L& l) { l.ReplaceRange(0, {d}); }},  // c's first place went
+      {"d b d", [&](L& l) { l.RemoveRange(3, 2); }},
+      {"b d", [&](L& l) { l.RemoveRange(0, 1); }},
+  };
+  auto items = std::make_shared<L>();
+  auto series = std::make_shared<LineSeries>();
+  series->SetXValuePath("When");
+  series->SetYValuePath("Price.Value");
+  series->SetObserveItemChanges(true);
+  series->SetItemsSource(items);
+  std::vector<int> reported;
+  series->DataPointChanged.Add(
+      [&reported](xf::RefObject&, DataPointChangedArgs& e) { reported.push_back(e.Index); });
+  const std::pair<char, std::shared_ptr<Sale>> named[] = {{'a', a}, {'b', b}, {'c', c}, {'d', d}};
+  for (const auto& step : steps) {
+    step.apply(*items);
+    std::string shown;
+    for (int i = 0; i < items->Count(); ++i)
+      for (const auto& [name, item] : named)
+        if (items->At(i) == item) shown += std::string(shown.empty() ? "" : " ") + name;
+    ASSERT_EQ(shown, step.edit);
+    for (const auto& [name, item] : named) {
+      int first = -1;
+      for (int i = items->Count() - 1; i >= 0; --i)
+        if (items->At(i) == item) first = i;
+      reported.clear();
+      item->Changed("When");
+      EXPECT_EQ(reported, first < 0 ? std::vector<int>{} : std::vector<int>{first})
+          << "item " << name << " after " << step.edit;
+    }
+  }
+}
+
+// Once the positions are known, an item change looks at a bounded number of items wherever the
+// item stands, also after edits at the end of the source and in place.
+TEST(SeriesItemPlacesTest, AnItemChangeCostsTheSameAtAnyPosition) {
+  auto items = std::make_shared<kr_test::RangeSaleList>();
+  std::vector<std::shared_ptr<Sale>> sales;
+  for (int i = 0; i < 2000; ++i)
+    sales.push_back(MakeSale(i, i));
+  items->AddRange(sales);
+  auto series = std::make_shared<LineSeries>();
+  series->SetXValuePath("When");
+  series->SetYValuePath("Price.Value");
+  series->SetObserveItemChanges(true);
+  series->SetItemsSource(items);
+  int last = -1;
+  series->DataPointChanged.Add(
+      [&last](xf::RefObject&, DataPointChangedArgs& e) { last = e.Index; });
+  items->At(0)->Changed("When");  // learns the positions
+  items->AddRange({MakeSale(2000, 2000)});
+  items->RemoveRange(2000, 1);
+  items->ReplaceRange(1000, {MakeSale(1000, 1000)});
+  items->reads = 0;
+  for (int k = 0; k < 100; ++k)
+    items->At(1999 - k)->Changed("When");
+  EXPECT_EQ(last, 1900);
+  EXPECT_LE(items->reads, 200);
 }
 
 TEST_F(SeriesEventsTest, ItemChangesWhileObservedOnly) {

@@ -90,12 +90,19 @@ class RangeSaleList : public xf::RefObject, public xf::IList, public xf::INotify
  public:
   using Action = xf::NotifyCollectionChangedAction;
   int Count() const override { return static_cast<int>(items_.size()); }
-  xf::Object ItemAt(int index) const override { return xf::Object(items_.at(index)); }
+  xf::Object ItemAt(int index) const override {
+    ++reads;
+    return xf::Object(items_.at(index));
+  }
   int IndexOf(const xf::Object& item) const override {
-    for (size_t i = 0; i < items_.size(); ++i)
+    for (size_t i = 0; i < items_.size(); ++i) {
+      ++reads;
       if (xf::Equals(xf::Object(items_[i]), item)) return static_cast<int>(i);
+    }
     return -1;
   }
+  // How many items were looked at, by position or while searching.
+  mutable long reads = 0;
   const std::shared_ptr<Sale>& At(int index) const { return items_.at(index); }
   xf::CollectionChangedEvent& CollectionChanged() override { return changed_; }
 
