@@ -312,6 +312,23 @@ double KRSeries::readY(const Value& y) {
   return plat::ns::isMissingNumber(y) ? kNaN : y.doubleValue();
 }
 
+// As readX and readY read the point's values; a number or a date is read in place.
+double KRSeries::readXOf(const KRChartDataPoint& point) const {
+  const Value::Kind kind = point.xKind();
+  if (kind != Value::Kind::Number && kind != Value::Kind::Date) return readX(point.xValue());
+  const bool sameKind = dataType_ == (kind == Value::Kind::Number ? KRSeriesDataType::Number
+                                                                  : KRSeriesDataType::Date);
+  const double value = point.xDouble();
+  return sameKind && std::isfinite(value) ? value : kNaN;
+}
+
+double KRSeries::readYOf(const KRChartDataPoint& point) {
+  const Value::Kind kind = point.yKind();
+  if (kind != Value::Kind::Number && kind != Value::Kind::Date) return readY(point.yValue());
+  const double value = point.yDouble();
+  return std::isfinite(plat::ns::doubleToFloat(value)) ? value : kNaN;
+}
+
 namespace {
 
 // The value lists take a point's values each: reserved at once, on huge pages when long.
@@ -335,8 +352,8 @@ void KRSeries::generatePoints() {
   }
   reserveSeriesValueLists(xs(), ys(), points().size());
   for (const auto& point : points()) {
-    xs().push_back(readX(point->xValue()));
-    ys().push_back(readY(point->yValue()));
+    xs().push_back(readXOf(*point));
+    ys().push_back(readYOf(*point));
   }
 }
 
@@ -346,8 +363,8 @@ void KRSeries::generateDatePoints() {
   reserveSeriesValueLists(xs(), ys(), points().size());
   // readX keeps a date's seconds and reads any other kind as missing.
   for (const auto& point : points()) {
-    xs().push_back(readX(point->xValue()));
-    ys().push_back(readY(point->yValue()));
+    xs().push_back(readXOf(*point));
+    ys().push_back(readYOf(*point));
   }
 }
 

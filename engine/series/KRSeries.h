@@ -634,6 +634,8 @@ class KRSeries : public plat::ns::Object,
   // Reads one x value by the series' data type (NaN for another kind).
   double readX(const Value& x) const;
   static double readY(const Value& y);
+  double readXOf(const KRChartDataPoint& point) const;
+  static double readYOf(const KRChartDataPoint& point);
   static KRSeriesDataType dataTypeOfXValue(const Value& x);
   void afterPointChange();
   // Erases the entries of the points removed from the front.
