@@ -47,7 +47,90 @@ class KRChartSegment::AnimationStopForwarder : public plat::ca::AnimationDelegat
   std::uint64_t generation_;
 };
 
-KRChartSegment::~KRChartSegment() = default;
+namespace {
+
+enum SharedField { kSeriesField, kColorField, kBoundsField, kDurationField, kDashesField };
+
+// Equal, or both NaN: a setting given NaN again is no change.
+bool sameNumber(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool sameRect(const plat::cg::Rect& a, const plat::cg::Rect& b) {
+  return sameNumber(a.origin.x, b.origin.x) && sameNumber(a.origin.y, b.origin.y) &&
+         sameNumber(a.size.width, b.size.width) && sameNumber(a.size.height, b.size.height);
+}
+
+// A block scans at most this many of its copies of the settings for one that fits; beyond that
+// (segments that each hold settings of their own) a change makes a new copy at once.
+constexpr std::size_t kSharedScan = 32;
+
+}  // namespace
+
+const KRChartSegment::Shared KRChartSegment::kDefaultShared{};
+
+KRChartSegment::~KRChartSegment() {
+  if (!block_) {
+    delete shared_;
+  } else if (shared_) {
+    --shared_->uses;
+  }
+}
+
+template <class Change, class Matches>
+void KRChartSegment::changeShared(int field, Change&& change, Matches&& matches) {
+  if (!block_) {
+    if (!shared_) shared_ = new Shared();
+    change(*shared_);
+    return;
+  }
+  const Shared& current = shared();
+  auto sameBut = [&](const Shared& other) {
+    return (field == kSeriesField || other.sameSeries(current.series, current.seriesObject)) &&
+           (field == kColorField || other.color == current.color) &&
+           (field == kBoundsField || sameRect(other.segmentBounds, current.segmentBounds)) &&
+           (field == kDurationField ||
+            sameNumber(other.animationDuration, current.animationDuration)) &&
+           (field == kDashesField || other.dashes == current.dashes);
+  };
+  auto fits = [&](const Shared* other) {
+    return other && other != shared_ && matches(*other) && sameBut(*other);
+  };
+  auto& copies = block_->sharedCopies_;
+  Shared* next = fits(block_->recentShared_) ? block_->recentShared_ : nullptr;
+  if (!next && copies.size() <= kSharedScan) {
+    for (const auto& copy : copies) {
+      if (fits(copy.get())) {
+        next = copy.get();
+        break;
+      }
+    }
+  }
+  if (!next) {
+    Shared made = current;
+    made.uses = 0;
+    change(made);
+    // A copy no segment points to any more is taken again.
+    if (copies.size() <= kSharedScan) {
+      for (const auto& copy : copies) {
+        if (copy->uses == 0 && copy.get() != shared_) {
+          next = copy.get();
+          break;
+        }
+      }
+    }
+    if (next) {
+      *next = std::move(made);
+    } else {
+      copies.push_back(std::make_unique<Shared>(std::move(made)));
+      next = copies.back().get();
+    }
+  }
+  if (shared_) --shared_->uses;
+  ++next->uses;
+  shared_ = next;
+  block_->recentShared_ = next;
+}
 
 std::weak_ptr<KRChartSegment> KRChartSegment::weak_from_this() noexcept {
   if (!block_) return std::enable_shared_from_this<KRChartSegment>::weak_from_this();
@@ -96,8 +179,15 @@ bool KRChartSegment::needsDisplayForKey(std::string_view key) {
 }
 
 void KRChartSegment::setSeries(std::weak_ptr<KRSeries> series) {
-  series_ = std::move(series);
-  seriesObject_ = series_.lock().get();
+  const KRSeries* object = series.lock().get();
+  if (shared().sameSeries(series, object)) return;
+  changeShared(
+      kSeriesField,
+      [&](Shared& settings) {
+        settings.series = series;
+        settings.seriesObject = object;
+      },
+      [&](const Shared& other) { return other.sameSeries(series, object); });
 }
 
 void KRChartSegment::settleSeriesColorsOf(const KRSeries& series) {
@@ -105,9 +195,37 @@ void KRChartSegment::settleSeriesColorsOf(const KRSeries& series) {
 }
 
 void KRChartSegment::setColor(plat::cg::ColorRef color) {
-  if (color_ == color) return;
-  color_ = std::move(color);
+  if (shared().color == color) return;
+  setColorQuietly(std::move(color));
   didChangeValueForKey(kColorKey);
+}
+
+void KRChartSegment::setColorQuietly(plat::cg::ColorRef color) {
+  if (shared().color == color) return;
+  changeShared(
+      kColorField, [&](Shared& settings) { settings.color = color; },
+      [&](const Shared& other) { return other.color == color; });
+}
+
+void KRChartSegment::setSegmentBounds(const plat::cg::Rect& bounds) {
+  if (sameRect(shared().segmentBounds, bounds)) return;
+  changeShared(
+      kBoundsField, [&](Shared& settings) { settings.segmentBounds = bounds; },
+      [&](const Shared& other) { return sameRect(other.segmentBounds, bounds); });
+}
+
+void KRChartSegment::setAnimationDuration(double seconds) {
+  if (sameNumber(shared().animationDuration, seconds)) return;
+  changeShared(
+      kDurationField, [&](Shared& settings) { settings.animationDuration = seconds; },
+      [&](const Shared& other) { return sameNumber(other.animationDuration, seconds); });
+}
+
+void KRChartSegment::setStrokeDashes(std::shared_ptr<const plat::ns::Array> dashes) {
+  if (shared().dashes == dashes) return;
+  changeShared(
+      kDashesField, [&](Shared& settings) { settings.dashes = dashes; },
+      [&](const Shared& other) { return other.dashes == dashes; });
 }
 
 void KRChartSegment::setAlpha(float alpha) {
@@ -145,13 +263,13 @@ std::int64_t KRChartSegment::hitTest(plat::cg::Point location) {
 void KRChartSegment::drawSegmentInContext(plat::cg::Context& context) {
   if (empty_) return;
   auto owner = series();
-  segmentBounds_ = owner ? owner->seriesRenderingSurface()->bounds() : plat::cg::Rect{};
+  setSegmentBounds(owner ? owner->seriesRenderingSurface()->bounds() : plat::cg::Rect{});
   if (!enableAnimation_) {
     drawSegment(context);
   } else if (isInSeriesAnimationLayer()) {
     owner->drawSegmentInAnimationFrame(*this, context);
   } else {
-    addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds_, context);
+    addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds(), context);
   }
 }
 
@@ -223,7 +341,7 @@ void KRChartSegment::addSegmentShapeLayerWithFrameAndSegmentContext(const plat::
   } else {
     layer->setNeedsDisplay();
   }
-  segmentBounds_ = layer->bounds();
+  setSegmentBounds(layer->bounds());
 }
 
 std::shared_ptr<KRChartSegmentAnimationLayer> KRChartSegment::animationLayer() {

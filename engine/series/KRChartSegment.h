@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,10 @@ namespace plat::cg {
 class Context;
 class Path;
 }  // namespace plat::cg
+
+namespace plat::ns {
+class Array;
+}  // namespace plat::ns
 
 namespace kr {
 
@@ -77,19 +82,19 @@ class KRChartSegment : public plat::ns::Object,
 
   // ---- Settings ----
 
-  std::shared_ptr<KRSeries> series() const { return series_.lock(); }
+  std::shared_ptr<KRSeries> series() const { return shared().series.lock(); }
   void setSeries(std::weak_ptr<KRSeries> series);
 
   // Identity compare; a change reports "color". Read, it is the colour the series gives the
   // segment now, also while the series has left recolouring for later.
   const plat::cg::ColorRef& color() const {
     settleSeriesColors();
-    return color_;
+    return shared().color;
   }
   void setColor(plat::cg::ColorRef color);
   // Stores the colour without a report, for a series that recolours all its segments and
   // redraws once.
-  void setColorQuietly(plat::cg::ColorRef color) { color_ = std::move(color); }
+  void setColorQuietly(plat::cg::ColorRef color);
   // Value compare; a change reports "alpha". Stored as given (the series clamps
   // its own alpha before handing it over).
   float alpha() const { return alpha_; }
@@ -104,8 +109,8 @@ class KRChartSegment : public plat::ns::Object,
   void setIndex(std::int64_t index) { index_ = index; }
 
   // The rectangle, in layer points, that the last draw used.
-  const plat::cg::Rect& segmentBounds() const { return segmentBounds_; }
-  void setSegmentBounds(const plat::cg::Rect& bounds) { segmentBounds_ = bounds; }
+  const plat::cg::Rect& segmentBounds() const { return shared().segmentBounds; }
+  void setSegmentBounds(const plat::cg::Rect& bounds);
 
   // The rectangle the column and bar kinds clip to while they animate; set by
   // the animation layer at every frame.
@@ -114,8 +119,8 @@ class KRChartSegment : public plat::ns::Object,
 
   bool enableAnimation() const { return enableAnimation_; }
   void setEnableAnimation(bool enable) { enableAnimation_ = enable; }
-  double animationDuration() const { return animationDuration_; }
-  void setAnimationDuration(double seconds) { animationDuration_ = seconds; }
+  double animationDuration() const { return shared().animationDuration; }
+  void setAnimationDuration(double seconds);
 
   const std::shared_ptr<KRChartSegmentAnimationLayer>& actualAnimationLayer() const;
   void setActualAnimationLayer(std::shared_ptr<KRChartSegmentAnimationLayer> layer);
@@ -176,7 +181,10 @@ class KRChartSegment : public plat::ns::Object,
   // Has the series give its segments the colours it left for later (nothing when there are
   // none): every getter of a colour the series sets calls it first.
   void settleSeriesColors() const {
-    if (seriesObject_ && !series_.expired()) settleSeriesColorsOf(*seriesObject_);
+    const Shared& settings = shared();
+    if (settings.seriesObject && !settings.series.expired()) {
+      settleSeriesColorsOf(*settings.seriesObject);
+    }
   }
 
   // ---- Change handling ----
@@ -194,6 +202,11 @@ class KRChartSegment : public plat::ns::Object,
   // since (a new attach, or its layer dropped) changes nothing.
   void animationDidStop(plat::ca::Animation& animation, bool finished) override;
 
+ protected:
+  // The dash pattern of the line kinds' static stroke, kept with the settings segments share.
+  const std::shared_ptr<const plat::ns::Array>& strokeDashes() const { return shared().dashes; }
+  void setStrokeDashes(std::shared_ptr<const plat::ns::Array> dashes);
+
  private:
   class AnimationStopForwarder;
   static void settleSeriesColorsOf(const KRSeries& series);
@@ -210,16 +223,37 @@ class KRChartSegment : public plat::ns::Object,
   };
   AnimationState& animationState();
 
-  std::weak_ptr<KRSeries> series_;
-  // The series series_ points to, read without locking it: only while series_ has not expired.
-  const KRSeries* seriesObject_ = nullptr;
-  plat::cg::ColorRef color_;
+  // The settings the segments of a series nearly always hold alike. A segment made alone keeps
+  // its own (made at the first setting); the segments of a block point to one of a few copies the
+  // block keeps for all of them, so that a million segments do not carry a million copies of one
+  // series, colour and bounds. Every field compares as the setters do.
+  struct Shared {
+    std::weak_ptr<KRSeries> series;
+    // The series `series` points to, read without locking it: only while it has not expired.
+    const KRSeries* seriesObject = nullptr;
+    plat::cg::ColorRef color;
+    plat::cg::Rect segmentBounds;
+    double animationDuration = 0;
+    std::shared_ptr<const plat::ns::Array> dashes;
+    // How many segments of a block point to this copy.
+    std::size_t uses = 0;
+
+    bool sameSeries(const std::weak_ptr<KRSeries>& other, const KRSeries* object) const {
+      return seriesObject == object && !series.owner_before(other) && !other.owner_before(series);
+    }
+  };
+  static const Shared kDefaultShared;
+  const Shared& shared() const { return shared_ ? *shared_ : kDefaultShared; }
+  // Changes the settings as `change` does to a copy; `matches` tells a copy that already reads
+  // as the changed settings in the field being set (the other fields are compared as they are).
+  template <class Change, class Matches>
+  void changeShared(int field, Change&& change, Matches&& matches);
+
+  Shared* shared_ = nullptr;
   float alpha_ = 0;
   bool empty_ = false;
   bool enableAnimation_ = false;
   std::int64_t index_ = 0;
-  plat::cg::Rect segmentBounds_;
-  double animationDuration_ = 0;
   std::unique_ptr<AnimationState> animationState_;
   // The block the segment was made in, none for a segment made alone.
   const KRSegmentBlock* block_ = nullptr;

@@ -94,7 +94,7 @@ void KRLineSegment::drawPiece(plat::cg::Context& context, KRSegmentDrawPass& pas
     const plat::cg::ColorRef& color = pass.colorWithAlpha(*this);
     if (std::isfinite(width) && width > 0 && color &&
         pass.gatherLinePiece(context, startPoint_, endPoint_, color, width,
-                             pass.dashLengths(dashes_).empty())) {
+                             pass.dashLengths(dashes()).empty())) {
       return;
     }
   }
@@ -110,9 +110,9 @@ void KRLineSegment::strokePiece(plat::cg::Context& context, KRSegmentDrawPass& p
   if (!addPieceToContext(context)) return;
   if (context.strokeColor() != color) context.setStrokeColor(color);
   if (context.lineWidth() != width) context.setLineWidth(width);
-  const std::span<const double> dashes = pass.dashLengths(dashes_);
-  if (context.lineDashPhase() != 0 || !std::ranges::equal(context.lineDash(), dashes)) {
-    context.setLineDash(0, dashes);
+  const std::span<const double> lengths = pass.dashLengths(dashes());
+  if (context.lineDashPhase() != 0 || !std::ranges::equal(context.lineDash(), lengths)) {
+    context.setLineDash(0, lengths);
   }
   context.strokePath();
 }

@@ -55,8 +55,10 @@ class KRLineSegment : public KRChartSegment {
   double y2() const { return y2_; }
   void setY2(double v) { y2_ = v; }
   // The static stroke's dash pattern; none: solid.
-  const std::shared_ptr<const plat::ns::Array>& dashes() const { return dashes_; }
-  void setDashes(std::shared_ptr<const plat::ns::Array> dashes) { dashes_ = std::move(dashes); }
+  const std::shared_ptr<const plat::ns::Array>& dashes() const { return strokeDashes(); }
+  void setDashes(std::shared_ptr<const plat::ns::Array> dashes) {
+    setStrokeDashes(std::move(dashes));
+  }
 
   // Layer points of the ends (and the step corner) from the last draw.
   const plat::cg::Point& startPoint() const { return startPoint_; }
@@ -114,7 +116,6 @@ class KRLineSegment : public KRChartSegment {
   double y1_ = 0;
   double x2_ = 0;
   double y2_ = 0;
-  std::shared_ptr<const plat::ns::Array> dashes_;
   plat::cg::Point startPoint_;
   plat::cg::Point endPoint_;
   plat::cg::Point midPoint_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "engine/core/KRLargeStorage.h"
 #include "engine/series/KRChartSegment.h"
@@ -28,6 +29,13 @@ class KRSegmentBlock {
   void adopt(KRChartSegment& segment) const { segment.block_ = this; }
 
   std::weak_ptr<void> self_;
+
+ private:
+  friend class KRChartSegment;
+  // The copies of the settings the block's segments point to, and the one handed out last: a
+  // series setting up its segments one by one hands most of them the same.
+  mutable std::vector<std::unique_ptr<KRChartSegment::Shared>> sharedCopies_;
+  mutable KRChartSegment::Shared* recentShared_ = nullptr;
 };
 
 template <class T>
