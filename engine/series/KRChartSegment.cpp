@@ -49,7 +49,16 @@ class KRChartSegment::AnimationStopForwarder : public plat::ca::AnimationDelegat
 
 namespace {
 
-enum SharedField { kSeriesField, kColorField, kBoundsField, kDurationField, kDashesField };
+enum SharedField {
+  kSeriesField,
+  kColorField,
+  kBoundsField,
+  kDurationField,
+  kDashesField,
+  kAlphaField,
+  kEmptyField,
+  kAnimationField
+};
 
 // Equal, or both NaN: a setting given NaN again is no change.
 bool sameNumber(double a, double b) {
@@ -70,34 +79,38 @@ constexpr std::size_t kSharedScan = 32;
 const KRChartSegment::Shared KRChartSegment::kDefaultShared{};
 
 KRChartSegment::~KRChartSegment() {
-  if (!block_) {
-    delete shared_;
-  } else if (shared_) {
+  if (block()) {
     --shared_->uses;
+  } else {
+    delete shared_;
   }
 }
 
 template <class Change, class Matches>
 void KRChartSegment::changeShared(int field, Change&& change, Matches&& matches) {
-  if (!block_) {
+  const KRSegmentBlock* block = this->block();
+  if (!block) {
     if (!shared_) shared_ = new Shared();
     change(*shared_);
     return;
   }
-  const Shared& current = shared();
+  const Shared& current = *shared_;
   auto sameBut = [&](const Shared& other) {
     return (field == kSeriesField || other.sameSeries(current.series, current.seriesObject)) &&
            (field == kColorField || other.color == current.color) &&
            (field == kBoundsField || sameRect(other.segmentBounds, current.segmentBounds)) &&
            (field == kDurationField ||
             sameNumber(other.animationDuration, current.animationDuration)) &&
-           (field == kDashesField || other.dashes == current.dashes);
+           (field == kDashesField || other.dashes == current.dashes) &&
+           (field == kAlphaField || sameNumber(other.alpha, current.alpha)) &&
+           (field == kEmptyField || other.empty == current.empty) &&
+           (field == kAnimationField || other.enableAnimation == current.enableAnimation);
   };
   auto fits = [&](const Shared* other) {
     return other && other != shared_ && matches(*other) && sameBut(*other);
   };
-  auto& copies = block_->sharedCopies_;
-  Shared* next = fits(block_->recentShared_) ? block_->recentShared_ : nullptr;
+  auto& copies = block->sharedCopies_;
+  Shared* next = fits(block->recentShared_) ? block->recentShared_ : nullptr;
   if (!next && copies.size() <= kSharedScan) {
     for (const auto& copy : copies) {
       if (fits(copy.get())) {
@@ -129,19 +142,21 @@ void KRChartSegment::changeShared(int field, Change&& change, Matches&& matches)
   if (shared_) --shared_->uses;
   ++next->uses;
   shared_ = next;
-  block_->recentShared_ = next;
+  block->recentShared_ = next;
 }
 
 std::weak_ptr<KRChartSegment> KRChartSegment::weak_from_this() noexcept {
-  if (!block_) return std::enable_shared_from_this<KRChartSegment>::weak_from_this();
-  auto owner = block_->owner();
+  const KRSegmentBlock* block = this->block();
+  if (!block) return std::enable_shared_from_this<KRChartSegment>::weak_from_this();
+  auto owner = block->owner();
   if (!owner) return {};
   return std::shared_ptr<KRChartSegment>(std::move(owner), this);
 }
 
 std::weak_ptr<const KRChartSegment> KRChartSegment::weak_from_this() const noexcept {
-  if (!block_) return std::enable_shared_from_this<KRChartSegment>::weak_from_this();
-  auto owner = block_->owner();
+  const KRSegmentBlock* block = this->block();
+  if (!block) return std::enable_shared_from_this<KRChartSegment>::weak_from_this();
+  auto owner = block->owner();
   if (!owner) return {};
   return std::shared_ptr<const KRChartSegment>(std::move(owner), this);
 }
@@ -229,9 +244,25 @@ void KRChartSegment::setStrokeDashes(std::shared_ptr<const plat::ns::Array> dash
 }
 
 void KRChartSegment::setAlpha(float alpha) {
-  if (alpha_ == alpha) return;
-  alpha_ = alpha;
+  if (shared().alpha == alpha) return;
+  changeShared(
+      kAlphaField, [&](Shared& settings) { settings.alpha = alpha; },
+      [&](const Shared& other) { return other.alpha == alpha; });
   didChangeValueForKey(kAlphaKey);
+}
+
+void KRChartSegment::setEmpty(bool empty) {
+  if (shared().empty == empty) return;
+  changeShared(
+      kEmptyField, [&](Shared& settings) { settings.empty = empty; },
+      [&](const Shared& other) { return other.empty == empty; });
+}
+
+void KRChartSegment::setEnableAnimation(bool enable) {
+  if (shared().enableAnimation == enable) return;
+  changeShared(
+      kAnimationField, [&](Shared& settings) { settings.enableAnimation = enable; },
+      [&](const Shared& other) { return other.enableAnimation == enable; });
 }
 
 void KRChartSegment::setActualAnimationLayer(std::shared_ptr<KRChartSegmentAnimationLayer> layer) {
@@ -261,10 +292,10 @@ std::int64_t KRChartSegment::hitTest(plat::cg::Point location) {
 }
 
 void KRChartSegment::drawSegmentInContext(plat::cg::Context& context) {
-  if (empty_) return;
+  if (isEmpty()) return;
   auto owner = series();
   setSegmentBounds(owner ? owner->seriesRenderingSurface()->bounds() : plat::cg::Rect{});
-  if (!enableAnimation_) {
+  if (!enableAnimation()) {
     drawSegment(context);
   } else if (isInSeriesAnimationLayer()) {
     owner->drawSegmentInAnimationFrame(*this, context);
@@ -299,7 +330,7 @@ void KRChartSegment::drawSegmentScaledAbout(plat::cg::Context& context, plat::cg
 }
 
 bool KRChartSegment::drawSegmentWithoutOwnLayer(plat::cg::Context& context) {
-  if (!enableAnimation_) {
+  if (!enableAnimation()) {
     drawSegment(context);
     return true;
   }
@@ -331,7 +362,7 @@ void KRChartSegment::addSegmentShapeLayerWithFrameAndSegmentContext(const plat::
   layer->setContentsScale(plat::ui::Screen::main().scale());
   auto animation = actualSegmentAnimation();
   if (animation) layer->addAnimation(animation);
-  if (!enableAnimation_) {
+  if (!enableAnimation()) {
     drawSegment(context);
     return;
   }
@@ -360,7 +391,7 @@ std::shared_ptr<plat::ca::Animation> KRChartSegment::segmentAnimation() {
 
 std::shared_ptr<plat::ca::Animation> KRChartSegment::actualSegmentAnimation() {
   auto animation = segmentAnimation();
-  if (enableAnimation_) enableAnimation_ = animation != nullptr;
+  if (enableAnimation()) setEnableAnimation(animation != nullptr);
   if (animation) {
     const std::uint64_t generation = ++animationState().generation;
     animation->setDelegate(std::make_shared<AnimationStopForwarder>(weak_from_this(), generation));
@@ -373,10 +404,10 @@ plat::cg::ColorRef KRChartSegment::getColorWithAlpha(const plat::cg::ColorRef& c
   if (color->componentCount() == 0) return color;
   if (color->alpha() < 1) return color;
   thread_local AlphaColorCache cache;
-  if (cache.alpha == alpha_ && cache.result && cache.source.lock() == color) return cache.result;
-  auto result = color->withAlpha(alpha_);
+  if (cache.alpha == alpha() && cache.result && cache.source.lock() == color) return cache.result;
+  auto result = color->withAlpha(alpha());
   cache.source = color;
-  cache.alpha = alpha_;
+  cache.alpha = alpha();
   cache.result = result;
   return result;
 }
@@ -395,7 +426,7 @@ void KRChartSegment::notifyObserverForKey(std::string_view key) {
 void KRChartSegment::animationDidStop(plat::ca::Animation& animation, bool finished) {
   (void)animation;
   (void)finished;
-  enableAnimation_ = false;
+  setEnableAnimation(false);
   dropAnimationLayer();
   auto owner = series();
   if (!owner) return;

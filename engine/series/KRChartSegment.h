@@ -97,12 +97,12 @@ class KRChartSegment : public plat::ns::Object,
   void setColorQuietly(plat::cg::ColorRef color);
   // Value compare; a change reports "alpha". Stored as given (the series clamps
   // its own alpha before handing it over).
-  float alpha() const { return alpha_; }
+  float alpha() const { return shared().alpha; }
   void setAlpha(float alpha);
 
   // A segment built for a missing value: never drawn.
-  bool isEmpty() const { return empty_; }
-  void setEmpty(bool empty) { empty_ = empty; }
+  bool isEmpty() const { return shared().empty; }
+  void setEmpty(bool empty);
 
   // The data point's index (for area-like runs, the run number).
   std::int64_t index() const { return index_; }
@@ -117,8 +117,8 @@ class KRChartSegment : public plat::ns::Object,
   const plat::cg::Rect& clipRect() const;
   virtual void setClipRect(const plat::cg::Rect& rect);
 
-  bool enableAnimation() const { return enableAnimation_; }
-  void setEnableAnimation(bool enable) { enableAnimation_ = enable; }
+  bool enableAnimation() const { return shared().enableAnimation; }
+  void setEnableAnimation(bool enable);
   double animationDuration() const { return shared().animationDuration; }
   void setAnimationDuration(double seconds);
 
@@ -228,6 +228,8 @@ class KRChartSegment : public plat::ns::Object,
   // block keeps for all of them, so that a million segments do not carry a million copies of one
   // series, colour and bounds. Every field compares as the setters do.
   struct Shared {
+    // The block that keeps this copy; none for the own copy of a segment made alone.
+    const KRSegmentBlock* block = nullptr;
     std::weak_ptr<KRSeries> series;
     // The series `series` points to, read without locking it: only while it has not expired.
     const KRSeries* seriesObject = nullptr;
@@ -235,6 +237,9 @@ class KRChartSegment : public plat::ns::Object,
     plat::cg::Rect segmentBounds;
     double animationDuration = 0;
     std::shared_ptr<const plat::ns::Array> dashes;
+    float alpha = 0;
+    bool empty = false;
+    bool enableAnimation = false;
     // How many segments of a block point to this copy.
     std::size_t uses = 0;
 
@@ -249,14 +254,11 @@ class KRChartSegment : public plat::ns::Object,
   template <class Change, class Matches>
   void changeShared(int field, Change&& change, Matches&& matches);
 
+  const KRSegmentBlock* block() const { return shared_ ? shared_->block : nullptr; }
+
   Shared* shared_ = nullptr;
-  float alpha_ = 0;
-  bool empty_ = false;
-  bool enableAnimation_ = false;
   std::int64_t index_ = 0;
   std::unique_ptr<AnimationState> animationState_;
-  // The block the segment was made in, none for a segment made alone.
-  const KRSegmentBlock* block_ = nullptr;
 };
 
 }  // namespace kr

@@ -26,7 +26,16 @@ class KRSegmentBlock {
 
  protected:
   KRSegmentBlock() = default;
-  void adopt(KRChartSegment& segment) const { segment.block_ = this; }
+  // The segment starts from the block's first copy of the settings (every setting at its
+  // default).
+  void adopt(KRChartSegment& segment) const {
+    if (sharedCopies_.empty()) {
+      sharedCopies_.push_back(std::make_unique<KRChartSegment::Shared>());
+      sharedCopies_.back()->block = this;
+    }
+    segment.shared_ = sharedCopies_.front().get();
+    ++segment.shared_->uses;
+  }
 
   std::weak_ptr<void> self_;
 
