@@ -123,11 +123,12 @@ void KRChartSegment::changeShared(int field, Change&& change, Matches&& matches)
     Shared made = current;
     made.uses = 0;
     change(made);
-    // A copy no segment points to any more is taken again.
+    // A copy no segment points to any more is taken again; never the first, which every segment
+    // made into the block starts from.
     if (copies.size() <= kSharedScan) {
-      for (const auto& copy : copies) {
-        if (copy->uses == 0 && copy.get() != shared_) {
-          next = copy.get();
+      for (std::size_t i = 1; i < copies.size(); ++i) {
+        if (copies[i]->uses == 0 && copies[i].get() != shared_) {
+          next = copies[i].get();
           break;
         }
       }

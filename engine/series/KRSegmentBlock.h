@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/core/KRLargeStorage.h"
@@ -52,13 +53,20 @@ class KRSegmentArray final : public KRSegmentBlock {
   static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
  public:
-  explicit KRSegmentArray(std::size_t count)
+  explicit KRSegmentArray(std::size_t count) : KRSegmentArray(count, [](T&, std::size_t) {}) {}
+  // Each segment is set up by `setUp(segment, i)` as soon as it is made, while its memory is
+  // still at hand: a million segments are then walked once, not twice.
+  template <class SetUp>
+  KRSegmentArray(std::size_t count, SetUp&& setUp)
       : items_(static_cast<T*>(KRAcquireLargeStorage(count * sizeof(T)))),
         count_(0),
         capacity_(count) {
     try {
-      for (; count_ < count; ++count_)
-        adopt(*new (items_ + count_) T());
+      for (; count_ < count; ++count_) {
+        T& segment = *new (items_ + count_) T();
+        adopt(segment);
+        setUp(segment, count_);
+      }
     } catch (...) {
       destroy();
       throw;
@@ -69,6 +77,13 @@ class KRSegmentArray final : public KRSegmentBlock {
   // The block with count default-made segments, each knowing its block.
   static std::shared_ptr<KRSegmentArray> make(std::size_t count) {
     auto block = std::make_shared<KRSegmentArray>(count);
+    block->self_ = block;
+    return block;
+  }
+  // The block with each segment set up by `setUp(segment, i)` as it is made.
+  template <class SetUp>
+  static std::shared_ptr<KRSegmentArray> make(std::size_t count, SetUp&& setUp) {
+    auto block = std::make_shared<KRSegmentArray>(count, std::forward<SetUp>(setUp));
     block->self_ = block;
     return block;
   }
