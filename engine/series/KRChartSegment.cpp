@@ -76,7 +76,8 @@ constexpr std::size_t kSharedScan = 32;
 
 }  // namespace
 
-const KRChartSegment::Shared KRChartSegment::kDefaultShared{};
+// Constant-initialised: segments made by static initialisers elsewhere read it safely.
+constinit const KRChartSegment::Shared KRChartSegment::kDefaultShared{};
 
 KRChartSegment::~KRChartSegment() {
   if (block()) {

@@ -47,8 +47,9 @@ class KRSegmentBlock;
 //
 // Create segments with std::make_shared: a segment hands itself to its animation
 // as its delegate. A series making many segments of one class at once may instead
-// place them in one block (KRMakeSegmentsInBlock): they then share the block's
-// single allocation and owner, and weak_from_this answers through the block.
+// place them in one block (KRSegmentArray): they then share the block's
+// single allocation and owner, and weak_from_this answers through the block; their
+// settings (series, colour, alpha, bounds...) point to a few copies the block keeps.
 class KRChartSegment : public plat::ns::Object,
                        public KRKeyObserver,
                        public plat::ca::AnimationDelegate,

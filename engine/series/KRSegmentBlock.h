@@ -28,13 +28,18 @@ class KRSegmentBlock {
  protected:
   KRSegmentBlock() = default;
   // The segment starts from the block's first copy of the settings (every setting at its
-  // default).
+  // default), or, when its constructor set some, from a block copy of what it set.
   void adopt(KRChartSegment& segment) const {
     if (sharedCopies_.empty()) {
       sharedCopies_.push_back(std::make_unique<KRChartSegment::Shared>());
       sharedCopies_.back()->block = this;
     }
-    segment.shared_ = sharedCopies_.front().get();
+    if (segment.shared_) {
+      sharedCopies_.emplace_back(segment.shared_);
+      segment.shared_->block = this;
+    } else {
+      segment.shared_ = sharedCopies_.front().get();
+    }
     ++segment.shared_->uses;
   }
 

@@ -149,6 +149,18 @@ TEST(KRSegmentBlockTest, EachSegmentOfABlockReadsItsOwnSettings) {
   EXPECT_TRUE(last.expired());
 }
 
+// A segment whose constructor sets something keeps it when made into a block.
+TEST(KRSegmentBlockTest, SettingsFromTheConstructorSurviveTheBlock) {
+  struct Painted : KRChartSegment {
+    Painted() { setColorQuietly(plat::cg::Color::blueColor()); }
+  };
+  auto block = KRSegmentArray<Painted>::make(3);
+  (*block)[1].setColor(plat::cg::Color::redColor());
+  EXPECT_EQ((*block)[0].color(), plat::cg::Color::blueColor());
+  EXPECT_EQ((*block)[1].color(), plat::cg::Color::redColor());
+  EXPECT_EQ((*block)[2].color(), plat::cg::Color::blueColor());
+}
+
 // A segment made alone keeps its own settings, NaN given twice being no change.
 TEST(KRSegmentBlockTest, SegmentMadeAloneKeepsItsOwnSettings) {
   auto a = std::make_shared<KRLineSegment>();
