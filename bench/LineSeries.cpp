@@ -2,12 +2,19 @@
 // and displaying the whole chart against raw Cairo stroking the same polyline
 // (the series' own layer points) on a surface of the same size, in the same
 // run. Target: the chart takes at most 5 times the raw stroke.
+//
+// A fast line of a million random-walk points, reloaded, laid out, displayed, composited and
+// written as PNG, against raw Cairo drawing the same walk reduced to its first, lowest, highest
+// and last value per pixel column and writing it as PNG (the floor no chart can beat). Target:
+// the fast line takes at most 3 times the floor.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,6 +25,7 @@
 #include "engine/chart/KRChart.h"
 #include "engine/core/KRChartDataPoint.h"
 #include "engine/core/KRChartDataSource.h"
+#include "engine/series/KRFastLineSeries.h"
 #include "engine/series/KRLineSeries.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
@@ -128,7 +136,124 @@ void BM_RawCairoSamePolyline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+constexpr int kMillion = 1'000'000;
+
+const std::vector<double>& walkValues() {
+  static const std::vector<double> values = [] {
+    plat::ns::Random random(777);
+    std::vector<double> list;
+    list.reserve(kMillion);
+    double y = 0;
+    for (int i = 0; i < kMillion; ++i) {
+      y += random.fraction31() - 0.5;
+      list.push_back(y);
+    }
+    return list;
+  }();
+  return values;
+}
+
+class WalkSource : public kr::KRChartDataSource {
+ public:
+  WalkSource() {
+    points.reserve(kMillion);
+    for (int i = 0; i < kMillion; ++i) {
+      points.push_back(kr::KRChartDataPoint::makeWithXValueAndYValue(
+          plat::ns::Value::number(i), plat::ns::Value::number(walkValues()[i])));
+    }
+  }
+  std::shared_ptr<kr::KRSeries> series;
+  std::vector<std::shared_ptr<kr::KRChartDataPoint>> points;
+  std::int64_t numberOfSeriesInChart(kr::KRChart&) override { return 1; }
+  std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart&, std::int64_t) override {
+    return series;
+  }
+  std::int64_t chartNumberOfDataPointsForSeriesAtIndex(kr::KRChart&, std::int64_t) override {
+    return kMillion;
+  }
+  std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
+      kr::KRChart&, std::int64_t point, std::int64_t) override {
+    return points[static_cast<std::size_t>(point)];
+  }
+};
+
+std::string benchPngPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+void BM_FastLineMillionToPng(benchmark::State& state) {
+  auto source = std::make_shared<WalkSource>();
+  BenchChart b;
+  source->series = std::make_shared<kr::KRFastLineSeries>();
+  b.loop->runUntilIdle();
+  const std::string path = benchPngPath("kr_bench_fastline.png");
+  for (auto _ : state) {
+    b.chart->setDataSource(nullptr);
+    b.chart->setDataSource(source);
+    b.window->layoutTree();
+    b.window->displayTree();
+    b.loop->runUntilIdle();
+    auto image = b.window->snapshot();
+    if (!image || !image->writePng(path)) state.SkipWithError("no PNG written");
+  }
+  std::filesystem::remove(path);
+  state.SetItemsProcessed(state.iterations() * kMillion);
+}
+
+void BM_DecimatedFloorMillionToPng(benchmark::State& state) {
+  const auto& ys = walkValues();
+  const double low = *std::min_element(ys.begin(), ys.end());
+  const double high = *std::max_element(ys.begin(), ys.end());
+  auto px = [&](std::size_t i) { return 40 + (kWidth - 60) * double(i) / double(kMillion - 1); };
+  auto py = [&](double v) { return 20 + (kHeight - 60) * (high - v) / (high - low); };
+  const std::string path = benchPngPath("kr_bench_floor.png");
+  for (auto _ : state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.3, 0.8);
+    cairo_set_line_width(cr, 1);
+    int column = -1;
+    double first = 0, least = 0, most = 0, last = 0;
+    bool started = false;
+    auto close = [&] {
+      const double x = column + 0.5;
+      if (started) {
+        cairo_line_to(cr, x, py(first));
+      } else {
+        cairo_move_to(cr, x, py(first));
+        started = true;
+      }
+      cairo_line_to(cr, x, py(least));
+      cairo_line_to(cr, x, py(most));
+      cairo_line_to(cr, x, py(last));
+    };
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+      const int at = static_cast<int>(px(i));
+      if (at != column) {
+        if (column >= 0) close();
+        column = at;
+        first = least = most = last = ys[i];
+      } else {
+        least = std::min(least, ys[i]);
+        most = std::max(most, ys[i]);
+        last = ys[i];
+      }
+    }
+    close();
+    cairo_stroke(cr);
+    cairo_surface_write_to_png(surface, path.c_str());
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  std::filesystem::remove(path);
+  state.SetItemsProcessed(state.iterations() * kMillion);
+}
+
 BENCHMARK(BM_LineChartReloadLayoutDisplay)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_RawCairoSamePolyline)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_FastLineMillionToPng)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_DecimatedFloorMillionToPng)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +56,13 @@ class KRChartDataPoint : public plat::ns::Object {
   const Value& close() const { return measures_ ? measures_->close : unsetMeasure(); }
   const Value& volume() const { return measures_ ? measures_->volume : unsetMeasure(); }
 
+  // The kinds of x and y, and the double a number or a date reads as (doubleValue; 0 for any
+  // other kind): a series loading a million points reads them without making a Value for each.
+  Value::Kind xKind() const { return xTag_.kind; }
+  Value::Kind yKind() const { return yTag_.kind; }
+  double xDouble() const { return plainDouble(xBits_, xTag_); }
+  double yDouble() const { return plainDouble(yBits_, yTag_); }
+
   void setXValue(Value value) { pack(xBits_, xTag_, &Measures::x, orNull(std::move(value))); }
   void setYValue(Value value) { pack(yBits_, yTag_, &Measures::y, orNull(std::move(value))); }
   void setSize(Value value) { measures().size = orNull(std::move(value)); }
@@ -95,6 +103,13 @@ class KRChartDataPoint : public plat::ns::Object {
     bool integer = false;
   };
   Value unpack(std::uint64_t bits, Tag tag, const Value Measures::*held) const;
+  static double plainDouble(std::uint64_t bits, Tag tag) {
+    if (tag.kind == Value::Kind::Number) {
+      return tag.integer ? static_cast<double>(std::bit_cast<long long>(bits))
+                         : std::bit_cast<double>(bits);
+    }
+    return tag.kind == Value::Kind::Date ? std::bit_cast<double>(bits) : 0;
+  }
   void pack(std::uint64_t& bits, Tag& tag, Value Measures::*held, Value value);
 
   std::uint64_t xBits_ = 0;

@@ -47,18 +47,118 @@ class KRChartSegment::AnimationStopForwarder : public plat::ca::AnimationDelegat
   std::uint64_t generation_;
 };
 
-KRChartSegment::~KRChartSegment() = default;
+namespace {
+
+enum SharedField {
+  kSeriesField,
+  kColorField,
+  kBoundsField,
+  kDurationField,
+  kDashesField,
+  kAlphaField,
+  kEmptyField,
+  kAnimationField
+};
+
+// Equal, or both NaN: a setting given NaN again is no change.
+bool sameNumber(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool sameRect(const plat::cg::Rect& a, const plat::cg::Rect& b) {
+  return sameNumber(a.origin.x, b.origin.x) && sameNumber(a.origin.y, b.origin.y) &&
+         sameNumber(a.size.width, b.size.width) && sameNumber(a.size.height, b.size.height);
+}
+
+// A block scans at most this many of its copies of the settings for one that fits; beyond that
+// (segments that each hold settings of their own) a change makes a new copy at once.
+constexpr std::size_t kSharedScan = 32;
+
+}  // namespace
+
+// Constant-initialised: segments made by static initialisers elsewhere read it safely.
+constinit const KRChartSegment::Shared KRChartSegment::kDefaultShared{};
+
+KRChartSegment::~KRChartSegment() {
+  if (block()) {
+    --shared_->uses;
+  } else {
+    delete shared_;
+  }
+}
+
+template <class Change, class Matches>
+void KRChartSegment::changeShared(int field, Change&& change, Matches&& matches) {
+  const KRSegmentBlock* block = this->block();
+  if (!block) {
+    if (!shared_) shared_ = new Shared();
+    change(*shared_);
+    return;
+  }
+  const Shared& current = *shared_;
+  auto sameBut = [&](const Shared& other) {
+    return (field == kSeriesField || other.sameSeries(current.series, current.seriesObject)) &&
+           (field == kColorField || other.color == current.color) &&
+           (field == kBoundsField || sameRect(other.segmentBounds, current.segmentBounds)) &&
+           (field == kDurationField ||
+            sameNumber(other.animationDuration, current.animationDuration)) &&
+           (field == kDashesField || other.dashes == current.dashes) &&
+           (field == kAlphaField || sameNumber(other.alpha, current.alpha)) &&
+           (field == kEmptyField || other.empty == current.empty) &&
+           (field == kAnimationField || other.enableAnimation == current.enableAnimation);
+  };
+  auto fits = [&](const Shared* other) {
+    return other && other != shared_ && matches(*other) && sameBut(*other);
+  };
+  auto& copies = block->sharedCopies_;
+  Shared* next = fits(block->recentShared_) ? block->recentShared_ : nullptr;
+  if (!next && copies.size() <= kSharedScan) {
+    for (const auto& copy : copies) {
+      if (fits(copy.get())) {
+        next = copy.get();
+        break;
+      }
+    }
+  }
+  if (!next) {
+    Shared made = current;
+    made.uses = 0;
+    change(made);
+    // A copy no segment points to any more is taken again; never the first, which every segment
+    // made into the block starts from.
+    if (copies.size() <= kSharedScan) {
+      for (std::size_t i = 1; i < copies.size(); ++i) {
+        if (copies[i]->uses == 0 && copies[i].get() != shared_) {
+          next = copies[i].get();
+          break;
+        }
+      }
+    }
+    if (next) {
+      *next = std::move(made);
+    } else {
+      copies.push_back(std::make_unique<Shared>(std::move(made)));
+      next = copies.back().get();
+    }
+  }
+  if (shared_) --shared_->uses;
+  ++next->uses;
+  shared_ = next;
+  block->recentShared_ = next;
+}
 
 std::weak_ptr<KRChartSegment> KRChartSegment::weak_from_this() noexcept {
-  if (!block_) return std::enable_shared_from_this<KRChartSegment>::weak_from_this();
-  auto owner = block_->owner();
+  const KRSegmentBlock* block = this->block();
+  if (!block) return std::enable_shared_from_this<KRChartSegment>::weak_from_this();
+  auto owner = block->owner();
   if (!owner) return {};
   return std::shared_ptr<KRChartSegment>(std::move(owner), this);
 }
 
 std::weak_ptr<const KRChartSegment> KRChartSegment::weak_from_this() const noexcept {
-  if (!block_) return std::enable_shared_from_this<KRChartSegment>::weak_from_this();
-  auto owner = block_->owner();
+  const KRSegmentBlock* block = this->block();
+  if (!block) return std::enable_shared_from_this<KRChartSegment>::weak_from_this();
+  auto owner = block->owner();
   if (!owner) return {};
   return std::shared_ptr<const KRChartSegment>(std::move(owner), this);
 }
@@ -96,8 +196,15 @@ bool KRChartSegment::needsDisplayForKey(std::string_view key) {
 }
 
 void KRChartSegment::setSeries(std::weak_ptr<KRSeries> series) {
-  series_ = std::move(series);
-  seriesObject_ = series_.lock().get();
+  const KRSeries* object = series.lock().get();
+  if (shared().sameSeries(series, object)) return;
+  changeShared(
+      kSeriesField,
+      [&](Shared& settings) {
+        settings.series = series;
+        settings.seriesObject = object;
+      },
+      [&](const Shared& other) { return other.sameSeries(series, object); });
 }
 
 void KRChartSegment::settleSeriesColorsOf(const KRSeries& series) {
@@ -105,15 +212,59 @@ void KRChartSegment::settleSeriesColorsOf(const KRSeries& series) {
 }
 
 void KRChartSegment::setColor(plat::cg::ColorRef color) {
-  if (color_ == color) return;
-  color_ = std::move(color);
+  if (shared().color == color) return;
+  setColorQuietly(std::move(color));
   didChangeValueForKey(kColorKey);
 }
 
+void KRChartSegment::setColorQuietly(plat::cg::ColorRef color) {
+  if (shared().color == color) return;
+  changeShared(
+      kColorField, [&](Shared& settings) { settings.color = color; },
+      [&](const Shared& other) { return other.color == color; });
+}
+
+void KRChartSegment::setSegmentBounds(const plat::cg::Rect& bounds) {
+  if (sameRect(shared().segmentBounds, bounds)) return;
+  changeShared(
+      kBoundsField, [&](Shared& settings) { settings.segmentBounds = bounds; },
+      [&](const Shared& other) { return sameRect(other.segmentBounds, bounds); });
+}
+
+void KRChartSegment::setAnimationDuration(double seconds) {
+  if (sameNumber(shared().animationDuration, seconds)) return;
+  changeShared(
+      kDurationField, [&](Shared& settings) { settings.animationDuration = seconds; },
+      [&](const Shared& other) { return sameNumber(other.animationDuration, seconds); });
+}
+
+void KRChartSegment::setStrokeDashes(std::shared_ptr<const plat::ns::Array> dashes) {
+  if (shared().dashes == dashes) return;
+  changeShared(
+      kDashesField, [&](Shared& settings) { settings.dashes = dashes; },
+      [&](const Shared& other) { return other.dashes == dashes; });
+}
+
 void KRChartSegment::setAlpha(float alpha) {
-  if (alpha_ == alpha) return;
-  alpha_ = alpha;
+  if (shared().alpha == alpha) return;
+  changeShared(
+      kAlphaField, [&](Shared& settings) { settings.alpha = alpha; },
+      [&](const Shared& other) { return other.alpha == alpha; });
   didChangeValueForKey(kAlphaKey);
+}
+
+void KRChartSegment::setEmpty(bool empty) {
+  if (shared().empty == empty) return;
+  changeShared(
+      kEmptyField, [&](Shared& settings) { settings.empty = empty; },
+      [&](const Shared& other) { return other.empty == empty; });
+}
+
+void KRChartSegment::setEnableAnimation(bool enable) {
+  if (shared().enableAnimation == enable) return;
+  changeShared(
+      kAnimationField, [&](Shared& settings) { settings.enableAnimation = enable; },
+      [&](const Shared& other) { return other.enableAnimation == enable; });
 }
 
 void KRChartSegment::setActualAnimationLayer(std::shared_ptr<KRChartSegmentAnimationLayer> layer) {
@@ -143,15 +294,15 @@ std::int64_t KRChartSegment::hitTest(plat::cg::Point location) {
 }
 
 void KRChartSegment::drawSegmentInContext(plat::cg::Context& context) {
-  if (empty_) return;
+  if (isEmpty()) return;
   auto owner = series();
-  segmentBounds_ = owner ? owner->seriesRenderingSurface()->bounds() : plat::cg::Rect{};
-  if (!enableAnimation_) {
+  setSegmentBounds(owner ? owner->seriesRenderingSurface()->bounds() : plat::cg::Rect{});
+  if (!enableAnimation()) {
     drawSegment(context);
   } else if (isInSeriesAnimationLayer()) {
     owner->drawSegmentInAnimationFrame(*this, context);
   } else {
-    addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds_, context);
+    addSegmentShapeLayerWithFrameAndSegmentContext(segmentBounds(), context);
   }
 }
 
@@ -181,7 +332,7 @@ void KRChartSegment::drawSegmentScaledAbout(plat::cg::Context& context, plat::cg
 }
 
 bool KRChartSegment::drawSegmentWithoutOwnLayer(plat::cg::Context& context) {
-  if (!enableAnimation_) {
+  if (!enableAnimation()) {
     drawSegment(context);
     return true;
   }
@@ -213,7 +364,7 @@ void KRChartSegment::addSegmentShapeLayerWithFrameAndSegmentContext(const plat::
   layer->setContentsScale(plat::ui::Screen::main().scale());
   auto animation = actualSegmentAnimation();
   if (animation) layer->addAnimation(animation);
-  if (!enableAnimation_) {
+  if (!enableAnimation()) {
     drawSegment(context);
     return;
   }
@@ -223,7 +374,7 @@ void KRChartSegment::addSegmentShapeLayerWithFrameAndSegmentContext(const plat::
   } else {
     layer->setNeedsDisplay();
   }
-  segmentBounds_ = layer->bounds();
+  setSegmentBounds(layer->bounds());
 }
 
 std::shared_ptr<KRChartSegmentAnimationLayer> KRChartSegment::animationLayer() {
@@ -242,7 +393,7 @@ std::shared_ptr<plat::ca::Animation> KRChartSegment::segmentAnimation() {
 
 std::shared_ptr<plat::ca::Animation> KRChartSegment::actualSegmentAnimation() {
   auto animation = segmentAnimation();
-  if (enableAnimation_) enableAnimation_ = animation != nullptr;
+  if (enableAnimation()) setEnableAnimation(animation != nullptr);
   if (animation) {
     const std::uint64_t generation = ++animationState().generation;
     animation->setDelegate(std::make_shared<AnimationStopForwarder>(weak_from_this(), generation));
@@ -255,10 +406,10 @@ plat::cg::ColorRef KRChartSegment::getColorWithAlpha(const plat::cg::ColorRef& c
   if (color->componentCount() == 0) return color;
   if (color->alpha() < 1) return color;
   thread_local AlphaColorCache cache;
-  if (cache.alpha == alpha_ && cache.result && cache.source.lock() == color) return cache.result;
-  auto result = color->withAlpha(alpha_);
+  if (cache.alpha == alpha() && cache.result && cache.source.lock() == color) return cache.result;
+  auto result = color->withAlpha(alpha());
   cache.source = color;
-  cache.alpha = alpha_;
+  cache.alpha = alpha();
   cache.result = result;
   return result;
 }
@@ -277,7 +428,7 @@ void KRChartSegment::notifyObserverForKey(std::string_view key) {
 void KRChartSegment::animationDidStop(plat::ca::Animation& animation, bool finished) {
   (void)animation;
   (void)finished;
-  enableAnimation_ = false;
+  setEnableAnimation(false);
   dropAnimationLayer();
   auto owner = series();
   if (!owner) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,10 @@ namespace plat::cg {
 class Context;
 class Path;
 }  // namespace plat::cg
+
+namespace plat::ns {
+class Array;
+}  // namespace plat::ns
 
 namespace kr {
 
@@ -42,8 +47,9 @@ class KRSegmentBlock;
 //
 // Create segments with std::make_shared: a segment hands itself to its animation
 // as its delegate. A series making many segments of one class at once may instead
-// place them in one block (KRMakeSegmentsInBlock): they then share the block's
-// single allocation and owner, and weak_from_this answers through the block.
+// place them in one block (KRSegmentArray): they then share the block's
+// single allocation and owner, and weak_from_this answers through the block; their
+// settings (series, colour, alpha, bounds...) point to a few copies the block keeps.
 class KRChartSegment : public plat::ns::Object,
                        public KRKeyObserver,
                        public plat::ca::AnimationDelegate,
@@ -77,45 +83,45 @@ class KRChartSegment : public plat::ns::Object,
 
   // ---- Settings ----
 
-  std::shared_ptr<KRSeries> series() const { return series_.lock(); }
+  std::shared_ptr<KRSeries> series() const { return shared().series.lock(); }
   void setSeries(std::weak_ptr<KRSeries> series);
 
   // Identity compare; a change reports "color". Read, it is the colour the series gives the
   // segment now, also while the series has left recolouring for later.
   const plat::cg::ColorRef& color() const {
     settleSeriesColors();
-    return color_;
+    return shared().color;
   }
   void setColor(plat::cg::ColorRef color);
   // Stores the colour without a report, for a series that recolours all its segments and
   // redraws once.
-  void setColorQuietly(plat::cg::ColorRef color) { color_ = std::move(color); }
+  void setColorQuietly(plat::cg::ColorRef color);
   // Value compare; a change reports "alpha". Stored as given (the series clamps
   // its own alpha before handing it over).
-  float alpha() const { return alpha_; }
+  float alpha() const { return shared().alpha; }
   void setAlpha(float alpha);
 
   // A segment built for a missing value: never drawn.
-  bool isEmpty() const { return empty_; }
-  void setEmpty(bool empty) { empty_ = empty; }
+  bool isEmpty() const { return shared().empty; }
+  void setEmpty(bool empty);
 
   // The data point's index (for area-like runs, the run number).
   std::int64_t index() const { return index_; }
   void setIndex(std::int64_t index) { index_ = index; }
 
   // The rectangle, in layer points, that the last draw used.
-  const plat::cg::Rect& segmentBounds() const { return segmentBounds_; }
-  void setSegmentBounds(const plat::cg::Rect& bounds) { segmentBounds_ = bounds; }
+  const plat::cg::Rect& segmentBounds() const { return shared().segmentBounds; }
+  void setSegmentBounds(const plat::cg::Rect& bounds);
 
   // The rectangle the column and bar kinds clip to while they animate; set by
   // the animation layer at every frame.
   const plat::cg::Rect& clipRect() const;
   virtual void setClipRect(const plat::cg::Rect& rect);
 
-  bool enableAnimation() const { return enableAnimation_; }
-  void setEnableAnimation(bool enable) { enableAnimation_ = enable; }
-  double animationDuration() const { return animationDuration_; }
-  void setAnimationDuration(double seconds) { animationDuration_ = seconds; }
+  bool enableAnimation() const { return shared().enableAnimation; }
+  void setEnableAnimation(bool enable);
+  double animationDuration() const { return shared().animationDuration; }
+  void setAnimationDuration(double seconds);
 
   const std::shared_ptr<KRChartSegmentAnimationLayer>& actualAnimationLayer() const;
   void setActualAnimationLayer(std::shared_ptr<KRChartSegmentAnimationLayer> layer);
@@ -176,7 +182,10 @@ class KRChartSegment : public plat::ns::Object,
   // Has the series give its segments the colours it left for later (nothing when there are
   // none): every getter of a colour the series sets calls it first.
   void settleSeriesColors() const {
-    if (seriesObject_ && !series_.expired()) settleSeriesColorsOf(*seriesObject_);
+    const Shared& settings = shared();
+    if (settings.seriesObject && !settings.series.expired()) {
+      settleSeriesColorsOf(*settings.seriesObject);
+    }
   }
 
   // ---- Change handling ----
@@ -194,6 +203,11 @@ class KRChartSegment : public plat::ns::Object,
   // since (a new attach, or its layer dropped) changes nothing.
   void animationDidStop(plat::ca::Animation& animation, bool finished) override;
 
+ protected:
+  // The dash pattern of the line kinds' static stroke, kept with the settings segments share.
+  const std::shared_ptr<const plat::ns::Array>& strokeDashes() const { return shared().dashes; }
+  void setStrokeDashes(std::shared_ptr<const plat::ns::Array> dashes);
+
  private:
   class AnimationStopForwarder;
   static void settleSeriesColorsOf(const KRSeries& series);
@@ -210,19 +224,42 @@ class KRChartSegment : public plat::ns::Object,
   };
   AnimationState& animationState();
 
-  std::weak_ptr<KRSeries> series_;
-  // The series series_ points to, read without locking it: only while series_ has not expired.
-  const KRSeries* seriesObject_ = nullptr;
-  plat::cg::ColorRef color_;
-  float alpha_ = 0;
-  bool empty_ = false;
-  bool enableAnimation_ = false;
+  // The settings the segments of a series nearly always hold alike. A segment made alone keeps
+  // its own (made at the first setting); the segments of a block point to one of a few copies the
+  // block keeps for all of them, so that a million segments do not carry a million copies of one
+  // series, colour and bounds. Every field compares as the setters do.
+  struct Shared {
+    // The block that keeps this copy; none for the own copy of a segment made alone.
+    const KRSegmentBlock* block = nullptr;
+    std::weak_ptr<KRSeries> series;
+    // The series `series` points to, read without locking it: only while it has not expired.
+    const KRSeries* seriesObject = nullptr;
+    plat::cg::ColorRef color;
+    plat::cg::Rect segmentBounds;
+    double animationDuration = 0;
+    std::shared_ptr<const plat::ns::Array> dashes;
+    float alpha = 0;
+    bool empty = false;
+    bool enableAnimation = false;
+    // How many segments of a block point to this copy.
+    std::size_t uses = 0;
+
+    bool sameSeries(const std::weak_ptr<KRSeries>& other, const KRSeries* object) const {
+      return seriesObject == object && !series.owner_before(other) && !other.owner_before(series);
+    }
+  };
+  static const Shared kDefaultShared;
+  const Shared& shared() const { return shared_ ? *shared_ : kDefaultShared; }
+  // Changes the settings as `change` does to a copy; `matches` tells a copy that already reads
+  // as the changed settings in the field being set (the other fields are compared as they are).
+  template <class Change, class Matches>
+  void changeShared(int field, Change&& change, Matches&& matches);
+
+  const KRSegmentBlock* block() const { return shared_ ? shared_->block : nullptr; }
+
+  Shared* shared_ = nullptr;
   std::int64_t index_ = 0;
-  plat::cg::Rect segmentBounds_;
-  double animationDuration_ = 0;
   std::unique_ptr<AnimationState> animationState_;
-  // The block the segment was made in, none for a segment made alone.
-  const KRSegmentBlock* block_ = nullptr;
 };
 
 }  // namespace kr

@@ -29,6 +29,16 @@ constexpr double kLineSegmentHitHalfBox = 15;
 
 KRLineSegment::~KRLineSegment() = default;
 
+const plat::cg::Point& KRLineSegment::midPoint() const {
+  static const plat::cg::Point none;
+  const plat::cg::Point* corner = stepCorner();
+  return corner ? *corner : none;
+}
+
+void KRLineSegment::setMidPoint(const plat::cg::Point& p) {
+  if (plat::cg::Point* corner = stepCorner()) *corner = p;
+}
+
 double KRLineSegment::ownerLineWidth() const {
   auto owner = series();
   const auto* source = dynamic_cast<const KRLineSegmentOwner*>(owner.get());
@@ -50,7 +60,7 @@ plat::cg::Point KRLineSegment::transform(double x, double y) const {
 void KRLineSegment::placeInLayer(const KRSeries& owner) {
   startPoint_ = owner.transformVisiblePointForXValueAndYValue(x1_, y1_);
   endPoint_ = owner.transformVisiblePointForXValueAndYValue(x2_, y2_);
-  if (isStep()) midPoint_ = owner.transformVisiblePointForXValueAndYValue(x2_, y1_);
+  if (isStep()) setMidPoint(owner.transformVisiblePointForXValueAndYValue(x2_, y1_));
 }
 
 void KRLineSegment::drawSegmentInContext(plat::cg::Context& context) {
@@ -94,7 +104,7 @@ void KRLineSegment::drawPiece(plat::cg::Context& context, KRSegmentDrawPass& pas
     const plat::cg::ColorRef& color = pass.colorWithAlpha(*this);
     if (std::isfinite(width) && width > 0 && color &&
         pass.gatherLinePiece(context, startPoint_, endPoint_, color, width,
-                             pass.dashLengths(dashes_).empty())) {
+                             pass.dashLengths(dashes()).empty())) {
       return;
     }
   }
@@ -110,9 +120,9 @@ void KRLineSegment::strokePiece(plat::cg::Context& context, KRSegmentDrawPass& p
   if (!addPieceToContext(context)) return;
   if (context.strokeColor() != color) context.setStrokeColor(color);
   if (context.lineWidth() != width) context.setLineWidth(width);
-  const std::span<const double> dashes = pass.dashLengths(dashes_);
-  if (context.lineDashPhase() != 0 || !std::ranges::equal(context.lineDash(), dashes)) {
-    context.setLineDash(0, dashes);
+  const std::span<const double> lengths = pass.dashLengths(dashes());
+  if (context.lineDashPhase() != 0 || !std::ranges::equal(context.lineDash(), lengths)) {
+    context.setLineDash(0, lengths);
   }
   context.strokePath();
 }
@@ -122,7 +132,7 @@ template <class Sink>
 bool KRLineSegment::addPiece(Sink& sink) const {
   if (!lineSegmentFinitePoint(startPoint_) || !lineSegmentFinitePoint(endPoint_)) return false;
   sink.moveTo(startPoint_);
-  if (isStep() && lineSegmentFinitePoint(midPoint_)) sink.lineTo(midPoint_);
+  if (isStep() && lineSegmentFinitePoint(midPoint())) sink.lineTo(midPoint());
   sink.lineTo(endPoint_);
   return true;
 }

@@ -55,16 +55,19 @@ class KRLineSegment : public KRChartSegment {
   double y2() const { return y2_; }
   void setY2(double v) { y2_ = v; }
   // The static stroke's dash pattern; none: solid.
-  const std::shared_ptr<const plat::ns::Array>& dashes() const { return dashes_; }
-  void setDashes(std::shared_ptr<const plat::ns::Array> dashes) { dashes_ = std::move(dashes); }
+  const std::shared_ptr<const plat::ns::Array>& dashes() const { return strokeDashes(); }
+  void setDashes(std::shared_ptr<const plat::ns::Array> dashes) {
+    setStrokeDashes(std::move(dashes));
+  }
 
   // Layer points of the ends (and the step corner) from the last draw.
   const plat::cg::Point& startPoint() const { return startPoint_; }
   void setStartPoint(const plat::cg::Point& p) { startPoint_ = p; }
   const plat::cg::Point& endPoint() const { return endPoint_; }
   void setEndPoint(const plat::cg::Point& p) { endPoint_ = p; }
-  const plat::cg::Point& midPoint() const { return midPoint_; }
-  void setMidPoint(const plat::cg::Point& p) { midPoint_ = p; }
+  // The step corner; a straight segment has none: it answers the origin and keeps no other.
+  const plat::cg::Point& midPoint() const;
+  void setMidPoint(const plat::cg::Point& p);
 
   // Whether the segment turns through a step corner (the step-line kind).
   virtual bool isStep() const { return false; }
@@ -87,6 +90,9 @@ class KRLineSegment : public KRChartSegment {
   static bool segmentPointHitTest(plat::cg::Point segmentPoint, plat::cg::Point location);
 
  protected:
+  // Where a segment that turns through a step corner keeps the corner; none for a straight one,
+  // so that a long line does not carry a corner per segment.
+  virtual plat::cg::Point* stepCorner() const { return nullptr; }
   // The piece of the last draw in layer points: a move to the start, then
   // lines (through the step corner) to the end. False when an end is not
   // finite (nothing is added).
@@ -114,10 +120,8 @@ class KRLineSegment : public KRChartSegment {
   double y1_ = 0;
   double x2_ = 0;
   double y2_ = 0;
-  std::shared_ptr<const plat::ns::Array> dashes_;
   plat::cg::Point startPoint_;
   plat::cg::Point endPoint_;
-  plat::cg::Point midPoint_;
 };
 
 }  // namespace kr

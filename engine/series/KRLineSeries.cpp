@@ -114,35 +114,38 @@ void KRLineSeries::createSegments() {
   }
   list.reserve(list.size() + n - 1);
   KRAdviseLargeFill(list.data() + list.size(), (list.capacity() - list.size()) * sizeof(list[0]));
-  // The plain line series makes its segments in one block; a kind of its own (or an outside
-  // subclass, whose createSegmentInstance may hand other segments) makes them one by one.
-  std::shared_ptr<KRSegmentArray<KRLineSegment>> block;
-  if (typeid(*this) == typeid(KRLineSeries)) block = KRSegmentArray<KRLineSegment>::make(n - 1);
-  const std::weak_ptr<KRSeries> self = weak_from_this();
-  // Asked once when every index answers the same colour (a million asks look up the chart's
-  // colour model a million times).
-  const plat::cg::ColorRef uniformColor =
-      block && lineSeriesColorIsUniform(*this) ? colorForSegmentIndex(0) : nullptr;
+  auto xAt = [&](std::size_t i) { return indexed ? static_cast<double>(i) : xs[i]; };
+  // The plain line series makes its segments in one block, each set up as it is made; a kind of
+  // its own (or an outside subclass, whose createSegmentInstance may hand other segments) makes
+  // them one by one.
+  if (typeid(*this) == typeid(KRLineSeries)) {
+    const std::weak_ptr<KRSeries> self = weak_from_this();
+    // Asked once when every index answers the same colour (a million asks look up the chart's
+    // colour model a million times).
+    const plat::cg::ColorRef uniformColor =
+        lineSeriesColorIsUniform(*this) ? colorForSegmentIndex(0) : nullptr;
+    auto block =
+        KRSegmentArray<KRLineSegment>::make(n - 1, [&](KRLineSegment& line, std::size_t i) {
+          const double x1 = xAt(i);
+          const double x2 = xAt(i + 1);
+          const auto index = static_cast<std::int64_t>(i);
+          setUpLineSegment(line, x1, ys[i], x2, ys[i + 1], index, self,
+                           uniformColor ? uniformColor : colorForSegmentIndex(index));
+          // An x of another kind than the series' data type counts as missing.
+          if (!std::isfinite(x1) || !std::isfinite(x2)) line.setEmpty(true);
+        });
+    for (std::size_t i = 0; i + 1 < n; ++i)
+      list.push_back(KRSegmentArray<KRLineSegment>::share(block, i));
+    return;
+  }
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    const double x1 = indexed ? static_cast<double>(i) : xs[i];
-    const double x2 = indexed ? static_cast<double>(i + 1) : xs[i + 1];
-    const auto index = static_cast<std::int64_t>(i);
-    std::shared_ptr<KRChartSegment> segment;
-    KRLineSegment* line = nullptr;
-    if (block) {
-      line = &(*block)[i];
-      setUpLineSegment(*line, x1, ys[i], x2, ys[i + 1], index, self,
-                       uniformColor ? uniformColor : colorForSegmentIndex(index));
-      segment = KRSegmentArray<KRLineSegment>::share(block, i);
-    } else {
-      auto made = createLineSegmentWithX1Y1X2Y2Index(x1, ys[i], x2, ys[i + 1], index);
-      if (!made) continue;
-      line = made.get();
-      segment = std::move(made);
-    }
-    // An x of another kind than the series' data type counts as missing.
+    const double x1 = xAt(i);
+    const double x2 = xAt(i + 1);
+    auto line =
+        createLineSegmentWithX1Y1X2Y2Index(x1, ys[i], x2, ys[i + 1], static_cast<std::int64_t>(i));
+    if (!line) continue;
     if (!std::isfinite(x1) || !std::isfinite(x2)) line->setEmpty(true);
-    list.push_back(std::move(segment));
+    list.push_back(std::move(line));
   }
 }
 

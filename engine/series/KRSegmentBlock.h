@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "engine/core/KRLargeStorage.h"
 #include "engine/series/KRChartSegment.h"
@@ -25,9 +27,30 @@ class KRSegmentBlock {
 
  protected:
   KRSegmentBlock() = default;
-  void adopt(KRChartSegment& segment) const { segment.block_ = this; }
+  // The segment starts from the block's first copy of the settings (every setting at its
+  // default), or, when its constructor set some, from a block copy of what it set.
+  void adopt(KRChartSegment& segment) const {
+    if (sharedCopies_.empty()) {
+      sharedCopies_.push_back(std::make_unique<KRChartSegment::Shared>());
+      sharedCopies_.back()->block = this;
+    }
+    if (segment.shared_) {
+      sharedCopies_.emplace_back(segment.shared_);
+      segment.shared_->block = this;
+    } else {
+      segment.shared_ = sharedCopies_.front().get();
+    }
+    ++segment.shared_->uses;
+  }
 
   std::weak_ptr<void> self_;
+
+ private:
+  friend class KRChartSegment;
+  // The copies of the settings the block's segments point to, and the one handed out last: a
+  // series setting up its segments one by one hands most of them the same.
+  mutable std::vector<std::unique_ptr<KRChartSegment::Shared>> sharedCopies_;
+  mutable KRChartSegment::Shared* recentShared_ = nullptr;
 };
 
 template <class T>
@@ -35,13 +58,20 @@ class KRSegmentArray final : public KRSegmentBlock {
   static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
  public:
-  explicit KRSegmentArray(std::size_t count)
+  explicit KRSegmentArray(std::size_t count) : KRSegmentArray(count, [](T&, std::size_t) {}) {}
+  // Each segment is set up by `setUp(segment, i)` as soon as it is made, while its memory is
+  // still at hand: a million segments are then walked once, not twice.
+  template <class SetUp>
+  KRSegmentArray(std::size_t count, SetUp&& setUp)
       : items_(static_cast<T*>(KRAcquireLargeStorage(count * sizeof(T)))),
         count_(0),
         capacity_(count) {
     try {
-      for (; count_ < count; ++count_)
-        adopt(*new (items_ + count_) T());
+      for (; count_ < count; ++count_) {
+        T& segment = *new (items_ + count_) T();
+        adopt(segment);
+        setUp(segment, count_);
+      }
     } catch (...) {
       destroy();
       throw;
@@ -52,6 +82,13 @@ class KRSegmentArray final : public KRSegmentBlock {
   // The block with count default-made segments, each knowing its block.
   static std::shared_ptr<KRSegmentArray> make(std::size_t count) {
     auto block = std::make_shared<KRSegmentArray>(count);
+    block->self_ = block;
+    return block;
+  }
+  // The block with each segment set up by `setUp(segment, i)` as it is made.
+  template <class SetUp>
+  static std::shared_ptr<KRSegmentArray> make(std::size_t count, SetUp&& setUp) {
+    auto block = std::make_shared<KRSegmentArray>(count, std::forward<SetUp>(setUp));
     block->self_ = block;
     return block;
   }

@@ -61,21 +61,31 @@ bool KRSegmentDrawPass::gatherLinePiece(plat::cg::Context& context, plat::cg::Po
     strokeGatheredLine(context);
     return false;
   }
-  if (!gathered_.empty() &&
-      (color != gatheredColor_ || width != gatheredWidth_ || !(start == gathered_.back()))) {
+  if (gatheredCount_ > 0 &&
+      (color != gatheredColor_ || width != gatheredWidth_ || !(start == gatheredEnd_) ||
+       ctm.a != gatheredDevice_.a || ctm.d != gatheredDevice_.d || ctm.tx != gatheredDevice_.tx ||
+       ctm.ty != gatheredDevice_.ty)) {
     strokeGatheredLine(context);
   }
-  if (gathered_.empty()) {
-    gathered_.push_back(start);
+  if (gatheredCount_ == 0) {
     gatheredColor_ = color;
     gatheredWidth_ = width;
+    gatheredDevice_ = ctm;
+    columns_.begin(vertical, ctm);
+    columns_.add(start, gathered_);
+    gatheredCount_ = 1;
   }
-  gathered_.push_back(end);
+  columns_.add(end, gathered_);
+  ++gatheredCount_;
+  gatheredEnd_ = end;
   return true;
 }
 
 void KRSegmentDrawPass::strokeGatheredLine(plat::cg::Context& context) {
-  if (gathered_.size() < 2) {
+  columns_.finish(gathered_);
+  const std::size_t count = gatheredCount_;
+  gatheredCount_ = 0;
+  if (count < 2) {
     gathered_.clear();
     return;
   }
@@ -84,14 +94,9 @@ void KRSegmentDrawPass::strokeGatheredLine(plat::cg::Context& context) {
   if (context.lineDashPhase() != 0 || !context.lineDash().empty()) context.setLineDash(0, {});
   context.beginPath();
   const plat::cg::LineJoin join = context.lineJoin();
-  if (gathered_.size() > 2 &&
-      KRCollapsePixelColumns(gathered_, series_.isActualTransposed(), context.ctm(), collapsed_)) {
-    context.addLines(collapsed_);
-    // Pieces stroked one by one meet without joins; a bevel adds the least to that.
-    context.setLineJoin(plat::cg::LineJoin::Bevel);
-  } else {
-    context.addLines(gathered_);
-  }
+  context.addLines(gathered_);
+  // Pieces stroked one by one meet without joins; a bevel adds the least to that.
+  if (count > 2 && columns_.reduces()) context.setLineJoin(plat::cg::LineJoin::Bevel);
   context.strokePath();
   context.setLineJoin(join);
   gathered_.clear();
@@ -227,6 +232,66 @@ void KRSegmentDrawPass::fillGatheredColumns(plat::cg::Context& context) {
   context.setAlpha(previousAlpha);
   context.setFillColor(previousFill);
   columnShares_.clear();
+bool KRSegmentDrawPass::ColumnReducer::begin(bool vertical,
+                                             const plat::cg::AffineTransform& toDevice) {
+  vertical_ = vertical;
+  count_ = 0;
+  scale_ = vertical ? toDevice.d : toDevice.a;
+  offset_ = vertical ? toDevice.ty : toDevice.tx;
+  reduces_ = toDevice.b == 0 && toDevice.c == 0 && std::isfinite(scale_) &&
+             std::isfinite(offset_) && scale_ != 0;
+  return reduces_;
+}
+
+void KRSegmentDrawPass::ColumnReducer::add(plat::cg::Point p, std::vector<plat::cg::Point>& out) {
+  if (!reduces_) {
+    out.push_back(p);
+    return;
+  }
+  // A vertex that is not finite has no column (NaN compares unequal) and stays one of its own.
+  const double column = std::isfinite(p.x) && std::isfinite(p.y)
+                            ? std::floor((vertical_ ? p.y : p.x) * scale_ + offset_)
+                            : std::nan("");
+  if (count_ > 0 && column == column_) {
+    // The first lowest and the first highest win.
+    if (across(p) < across(low_)) {
+      low_ = p;
+      lowAt_ = count_;
+    }
+    if (across(p) > across(high_)) {
+      high_ = p;
+      highAt_ = count_;
+    }
+    if (count_ < 4) first_[count_] = p;
+    last_ = p;
+    ++count_;
+    return;
+  }
+  finish(out);
+  column_ = column;
+  first_[0] = low_ = high_ = last_ = p;
+  lowAt_ = highAt_ = 0;
+  count_ = 1;
+}
+
+void KRSegmentDrawPass::ColumnReducer::finish(std::vector<plat::cg::Point>& out) {
+  if (count_ == 0) return;
+  if (count_ <= 4) {
+    out.insert(out.end(), first_, first_ + count_);
+  } else {
+    // In the order of the vertices; a vertex picked twice is drawn once.
+    const bool lowFirst = lowAt_ <= highAt_;
+    const std::size_t at[4] = {0, lowFirst ? lowAt_ : highAt_, lowFirst ? highAt_ : lowAt_,
+                               count_ - 1};
+    const plat::cg::Point* picks[4] = {&first_[0], lowFirst ? &low_ : &high_,
+                                       lowFirst ? &high_ : &low_, &last_};
+    std::size_t previous = count_;
+    for (int i = 0; i < 4; ++i) {
+      if (at[i] != previous) out.push_back(*picks[i]);
+      previous = at[i];
+    }
+  }
+  count_ = 0;
 }
 
 }  // namespace kr

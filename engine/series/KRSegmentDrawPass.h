@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -69,6 +70,34 @@ class KRSegmentDrawPass {
                     const plat::cg::ColorRef& color);
   // Fills what was gathered; a single column fills as it would by itself.
   void fillGatheredColumns(plat::cg::Context& context);
+  // What a gathered run of many vertices keeps of each device pixel column: its first, lowest,
+  // highest and last vertex in their order (all of them when there are at most four). Fed one
+  // vertex at a time, so a million pieces never stand in memory at once.
+  class ColumnReducer {
+   public:
+    // False (every vertex kept) where the device transform rotates, skews or flattens.
+    bool begin(bool vertical, const plat::cg::AffineTransform& toDevice);
+    void add(plat::cg::Point p, std::vector<plat::cg::Point>& out);
+    // Closes the open column into out.
+    void finish(std::vector<plat::cg::Point>& out);
+    bool reduces() const { return reduces_; }
+
+   private:
+    double across(const plat::cg::Point& p) const { return vertical_ ? p.x : p.y; }
+
+    bool reduces_ = false;
+    bool vertical_ = false;
+    double scale_ = 1;
+    double offset_ = 0;
+    double column_ = 0;
+    std::size_t count_ = 0;
+    plat::cg::Point first_[4];
+    plat::cg::Point low_;
+    plat::cg::Point high_;
+    plat::cg::Point last_;
+    std::size_t lowAt_ = 0;
+    std::size_t highAt_ = 0;
+  };
 
  private:
   KRSeries& series_;
@@ -81,8 +110,13 @@ class KRSegmentDrawPass {
   std::optional<double> lineWidth_;
   const plat::ns::Array* dashSource_ = nullptr;
   std::vector<double> dashLengths_;
+  // The gathered run as it will be stroked (its closed columns reduced), how many vertices it
+  // had and where it ends.
   std::vector<plat::cg::Point> gathered_;
-  std::vector<plat::cg::Point> collapsed_;
+  std::size_t gatheredCount_ = 0;
+  plat::cg::Point gatheredEnd_;
+  plat::cg::AffineTransform gatheredDevice_;
+  ColumnReducer columns_;
   plat::cg::ColorRef gatheredColor_;
   double gatheredWidth_ = 0;
 

@@ -315,6 +315,34 @@ double KRSeries::readY(const Value& y) {
   return plat::ns::isMissingNumber(y) ? kNaN : y.doubleValue();
 }
 
+// As readX and readY read the point's values; a number or a date is read in place.
+double KRSeries::readXOf(const KRChartDataPoint& point) const {
+  const Value::Kind kind = point.xKind();
+  if (kind != Value::Kind::Number && kind != Value::Kind::Date) return readX(point.xValue());
+  return readPlainX(point, dataType_);
+}
+
+double KRSeries::readPlainX(const KRChartDataPoint& point, KRSeriesDataType type) {
+  const bool sameKind = type == (point.xKind() == Value::Kind::Number ? KRSeriesDataType::Number
+                                                                      : KRSeriesDataType::Date);
+  const double value = point.xDouble();
+  return sameKind && std::isfinite(value) ? value : kNaN;
+}
+
+bool KRSeries::takeValuesReadAsLoaded() {
+  const bool ready =
+      valuesReadAsLoaded_ && xs().size() == points().size() && ys().size() == points().size();
+  valuesReadAsLoaded_ = false;
+  return ready;
+}
+
+double KRSeries::readYOf(const KRChartDataPoint& point) {
+  const Value::Kind kind = point.yKind();
+  if (kind != Value::Kind::Number && kind != Value::Kind::Date) return readY(point.yValue());
+  const double value = point.yDouble();
+  return std::isfinite(plat::ns::doubleToFloat(value)) ? value : kNaN;
+}
+
 namespace {
 
 // The value lists take a point's values each: reserved at once, on huge pages when long.
@@ -328,29 +356,36 @@ void reserveSeriesValueLists(std::vector<double>& xs, std::vector<double>& ys, s
 }  // namespace
 
 void KRSeries::generatePoints() {
-  xs().clear();
-  ys().clear();
-  if (points().empty()) return;
+  if (points().empty()) {
+    valuesReadAsLoaded_ = false;
+    xs().clear();
+    ys().clear();
+    return;
+  }
   dataType_ = dataTypeOfXValue(points().front()->xValue());
   if (dataType_ == KRSeriesDataType::Date) {
     generateDatePoints();
     return;
   }
+  if (takeValuesReadAsLoaded()) return;
+  xs().clear();
+  ys().clear();
   reserveSeriesValueLists(xs(), ys(), points().size());
   for (const auto& point : points()) {
-    xs().push_back(readX(point->xValue()));
-    ys().push_back(readY(point->yValue()));
+    xs().push_back(readXOf(*point));
+    ys().push_back(readYOf(*point));
   }
 }
 
 void KRSeries::generateDatePoints() {
+  if (takeValuesReadAsLoaded()) return;
   xs().clear();
   ys().clear();
   reserveSeriesValueLists(xs(), ys(), points().size());
   // readX keeps a date's seconds and reads any other kind as missing.
   for (const auto& point : points()) {
-    xs().push_back(readX(point->xValue()));
-    ys().push_back(readY(point->yValue()));
+    xs().push_back(readXOf(*point));
+    ys().push_back(readYOf(*point));
   }
 }
 
@@ -377,6 +412,33 @@ void KRSeries::reloadData() {
   if (dataPointsLoaded_) setSelectedDataPointIndex(-1);
 
   std::vector<std::shared_ptr<KRChartDataPoint>> loaded;
+  // The x and y of the points, read as each point arrives while every one holds numbers or dates
+  // in place: a long load then walks its points once, not twice. At the first point of another
+  // kind the reading stops and the lists are read from the points afterwards, as for any load.
+  std::vector<double> loadedXs;
+  std::vector<double> loadedYs;
+  bool readingAsLoaded = true;
+  KRSeriesDataType loadedType = KRSeriesDataType::Number;
+  auto take = [&](std::shared_ptr<KRChartDataPoint> point) {
+    if (readingAsLoaded) {
+      const Value::Kind xKind = point->xKind();
+      const Value::Kind yKind = point->yKind();
+      if ((xKind != Value::Kind::Number && xKind != Value::Kind::Date) ||
+          (yKind != Value::Kind::Number && yKind != Value::Kind::Date)) {
+        readingAsLoaded = false;
+        loadedXs = {};
+        loadedYs = {};
+      } else {
+        if (loaded.empty()) {
+          loadedType =
+              xKind == Value::Kind::Date ? KRSeriesDataType::Date : KRSeriesDataType::Number;
+        }
+        loadedXs.push_back(readPlainX(*point, loadedType));
+        loadedYs.push_back(readYOf(*point));
+      }
+    }
+    loaded.push_back(std::move(point));
+  };
   const std::int64_t seriesIndex = seriesIndexForDataSource();
   const std::int64_t count = std::clamp<std::int64_t>(
       dataSource->chartNumberOfDataPointsForSeriesAtIndex(chart->hostChart(), seriesIndex), 0,
@@ -385,28 +447,36 @@ void KRSeries::reloadData() {
     if (auto array = dataSource->chartDataPointsForSeriesAtIndex(chart->hostChart(), seriesIndex)) {
       loaded.reserve(array->count());
       KRAdviseLargeFill(loaded.data(), loaded.capacity() * sizeof(loaded[0]));
+      reserveSeriesValueLists(loadedXs, loadedYs, loaded.capacity());
       for (std::size_t i = 0; i < array->count(); ++i) {
         if (auto point = array->objectAtIndex(i).objectAs<KRChartDataPoint>()) {
-          loaded.push_back(std::move(point));
+          take(std::move(point));
         }
       }
     }
   } else {
     loaded.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, 1 << 20)));
     KRAdviseLargeFill(loaded.data(), loaded.capacity() * sizeof(loaded[0]));
+    reserveSeriesValueLists(loadedXs, loadedYs, loaded.capacity());
     for (std::int64_t i = 0; i < count; ++i) {
       if (auto point = dataSource->chartDataPointAtIndexForSeriesAtIndex(chart->hostChart(), i,
                                                                          seriesIndex)) {
-        loaded.push_back(std::move(point));
+        take(std::move(point));
       }
     }
   }
   removedFront_ = 0;
   dataPoints_ = std::move(loaded);
   dataPointsLoaded_ = true;
+  if (readingAsLoaded && !dataPoints_.empty()) {
+    xs() = std::move(loadedXs);
+    ys() = std::move(loadedYs);
+    valuesReadAsLoaded_ = true;
+  }
 
   clearSegments();
   generatePoints();
+  valuesReadAsLoaded_ = false;
   KR_DCHECK(valueListsMatchPoints());
   if (!points().empty()) {
     needToUpdateRange_ = true;

@@ -656,6 +656,12 @@ class KRSeries : public plat::ns::Object,
   // Reads one x value by the series' data type (NaN for another kind).
   double readX(const Value& x) const;
   static double readY(const Value& y);
+  double readXOf(const KRChartDataPoint& point) const;
+  static double readYOf(const KRChartDataPoint& point);
+  // A number or date x read as readX reads it for the data type.
+  static double readPlainX(const KRChartDataPoint& point, KRSeriesDataType type);
+  // Whether the lists hold what a reload read as the points arrived (once: the mark clears).
+  bool takeValuesReadAsLoaded();
   static KRSeriesDataType dataTypeOfXValue(const Value& x);
   void afterPointChange();
   void eraseRemovedFront() const;
@@ -714,6 +720,8 @@ class KRSeries : public plat::ns::Object,
   // goes through points(), xs() and ys().
   mutable std::vector<std::shared_ptr<KRChartDataPoint>> dataPoints_;
   bool dataPointsLoaded_ = false;
+  // Set by a reload whose value lists were read as the points arrived, until generatePoints.
+  bool valuesReadAsLoaded_ = false;
   mutable std::vector<double> xValues_;
   mutable std::vector<double> yValues_;
   mutable std::size_t removedFront_ = 0;

@@ -18,6 +18,10 @@ class KRStepLineSegment : public KRLineSegment {
  protected:
   // Strokes through the corner with square caps, not culled.
   void drawPiece(plat::cg::Context& context, KRSegmentDrawPass& pass) override;
+  plat::cg::Point* stepCorner() const override { return &corner_; }
+
+ private:
+  mutable plat::cg::Point corner_;
 };
 
 }  // namespace kr

@@ -21,10 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/KRDrawing.h"
 #include "engine/series/KRFastLineSegment.h"
 #include "engine/series/KRFastLineSeries.h"
 #include "engine/series/KRLineSegment.h"
 #include "engine/series/KRLineSeries.h"
+#include "engine/series/KRSegmentDrawPass.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Context.h"
 #include "platform/ui/Screen.h"
@@ -202,6 +204,62 @@ TEST_P(DenseLinePictureTest, LineSeriesDrawsAsItsSegmentsWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DenseLinePictureTest, ::testing::Values(1.0, 2.0));
+
+// A dense run of line pieces is reduced column by column as it is gathered: fed one vertex at a
+// time, the reducer keeps exactly the vertices the whole run reduced at once keeps, or every
+// vertex where the device transform cannot be reduced by columns.
+TEST(DenseLineColumnsTest, GatheringKeepsWhatReducingTheWholeRunKeeps) {
+  using plat::cg::AffineTransform;
+  using plat::cg::Point;
+  std::mt19937 random(5);
+  std::normal_distribution<double> step(0, 3);
+  std::vector<Point> walk, sparse, oneColumn, withGap;
+  double y = 0;
+  for (int i = 0; i < 5000; ++i) {
+    y += step(random);
+    walk.push_back({i * 0.013, y});
+    sparse.push_back({i * 2.7, std::sin(i * 0.1) * 40});
+    oneColumn.push_back({0.25 + i * 1e-5, std::cos(i * 0.37) * 10});
+    withGap.push_back({i * 0.05, i == 2500 ? std::nan("") : y});
+  }
+  struct Case {
+    const char* name;
+    const std::vector<Point>* points;
+    bool vertical;
+    AffineTransform toDevice;
+  };
+  const Case cases[] = {
+      {"walk", &walk, false, AffineTransform::identity()},
+      {"walk on a scale-2 screen", &walk, false, AffineTransform(2, 0, 0, -2, 0.5, 900)},
+      {"walk along a vertical axis", &walk, true, AffineTransform(1, 0, 0, 1, 0, 0.25)},
+      {"sparse", &sparse, false, AffineTransform::translation(0.3, 0)},
+      {"one column", &oneColumn, false, AffineTransform::identity()},
+      {"a gap", &withGap, false, AffineTransform::identity()},
+      {"flattened", &walk, false, AffineTransform(0, 0, 0, 1, 0, 0)},
+      {"turned", &walk, false, AffineTransform(0.8, 0.6, -0.6, 0.8, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Point> whole;
+    const bool reduces = KRCollapsePixelColumns(*c.points, c.vertical, c.toDevice, whole);
+    if (!reduces) whole = *c.points;
+    KRSegmentDrawPass::ColumnReducer reducer;
+    std::vector<Point> gathered;
+    EXPECT_EQ(reducer.begin(c.vertical, c.toDevice), reduces);
+    for (const Point& p : *c.points)
+      reducer.add(p, gathered);
+    reducer.finish(gathered);
+    if (c.points == &walk && reduces && !c.vertical) {
+      EXPECT_LT(whole.size(), walk.size() / 4);
+    }
+    ASSERT_EQ(gathered.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      const bool same = (gathered[i].x == whole[i].x && gathered[i].y == whole[i].y) ||
+                        (std::isnan(gathered[i].y) && std::isnan(whole[i].y));
+      ASSERT_TRUE(same) << i;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kr

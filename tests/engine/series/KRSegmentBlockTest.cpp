@@ -3,6 +3,7 @@
 // segments this way.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/series/KRLineSeries.h"
 #include "engine/series/KRSegmentBlock.h"
 #include "platform/animation/Animation.h"
+#include "platform/foundation/Array.h"
 #include "platform/graphics/Color.h"
 #include "tests/engine/series/SeriesTestSupport.h"
 
@@ -84,6 +86,96 @@ TEST(KRSegmentBlockTest, LargeStorageOfEverySizeIsUsable) {
       values.push_back(static_cast<double>(i));
     EXPECT_EQ(values.back(), static_cast<double>(count - 1));
   }
+}
+
+// The segments of a block share copies of their settings; each still reads back what was set on
+// it alone, whatever its neighbours were given, for a few distinct values and for more of them
+// than the block looks through, and a block outlives none of them.
+TEST(KRSegmentBlockTest, EachSegmentOfABlockReadsItsOwnSettings) {
+  constexpr std::size_t kCount = 100;
+  auto block = KRSegmentArray<KRLineSegment>::make(kCount);
+  std::vector<std::shared_ptr<KRLineSegment>> list;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    list.push_back(
+        std::static_pointer_cast<KRLineSegment>(KRSegmentArray<KRLineSegment>::share(block, i)));
+  }
+  block.reset();
+  auto series = std::make_shared<KRLineSeries>();
+  auto other = std::make_shared<KRLineSeries>();
+  const auto red = plat::cg::Color::rgba(1, 0, 0);
+  const std::shared_ptr<const plat::ns::Array> dashes =
+      std::make_shared<const plat::ns::Array>(plat::ns::Array{plat::ns::Value::number(2)});
+  // Every segment set up alike first, as a series does.
+  for (auto& segment : list) {
+    segment->setSeries(series);
+    segment->setColor(red);
+    segment->setAlpha(1);
+    segment->setSegmentBounds({0, 0, 200, 100});
+  }
+  // Then some set apart: by the index modulo a few values, or one value per segment.
+  std::vector<plat::cg::ColorRef> own;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    own.push_back(plat::cg::Color::rgba(0, 0, static_cast<double>(i) / kCount));
+    if (i % 3 == 0) list[i]->setColor(own[i]);
+    if (i % 4 == 1) list[i]->setAlpha(0.5f);
+    if (i % 5 == 2) list[i]->setEmpty(true);
+    if (i % 6 == 3) list[i]->setEnableAnimation(true);
+    if (i % 7 == 4) list[i]->setSegmentBounds({1, 2, 3, static_cast<double>(i)});
+    if (i % 8 == 5) list[i]->setAnimationDuration(static_cast<double>(i));
+    if (i % 9 == 6) list[i]->setDashes(dashes);
+    if (i % 10 == 7) list[i]->setSeries(other);
+  }
+  // One segment set back to the shared settings reads as its neighbours do.
+  list[0]->setColor(red);
+  for (std::size_t i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(i);
+    const auto& s = *list[i];
+    EXPECT_EQ(s.color(), i % 3 == 0 && i != 0 ? own[i] : red);
+    EXPECT_EQ(s.alpha(), i % 4 == 1 ? 0.5f : 1.0f);
+    EXPECT_EQ(s.isEmpty(), i % 5 == 2);
+    EXPECT_EQ(s.enableAnimation(), i % 6 == 3);
+    EXPECT_EQ(s.segmentBounds(), i % 7 == 4 ? plat::cg::Rect(1, 2, 3, static_cast<double>(i))
+                                            : plat::cg::Rect(0, 0, 200, 100));
+    EXPECT_EQ(s.animationDuration(), i % 8 == 5 ? static_cast<double>(i) : 0);
+    EXPECT_EQ(s.dashes(), i % 9 == 6 ? dashes : nullptr);
+    EXPECT_EQ(s.series(), i % 10 == 7 ? other : series);
+  }
+  // The series gone, its segments hold none; the block goes with the last segment.
+  other.reset();
+  EXPECT_EQ(list[7]->series(), nullptr);
+  std::weak_ptr<KRChartSegment> last = list.back();
+  list.pop_back();
+  list.clear();
+  EXPECT_TRUE(last.expired());
+}
+
+// A segment whose constructor sets something keeps it when made into a block.
+TEST(KRSegmentBlockTest, SettingsFromTheConstructorSurviveTheBlock) {
+  struct Painted : KRChartSegment {
+    Painted() { setColorQuietly(plat::cg::Color::blueColor()); }
+  };
+  auto block = KRSegmentArray<Painted>::make(3);
+  (*block)[1].setColor(plat::cg::Color::redColor());
+  EXPECT_EQ((*block)[0].color(), plat::cg::Color::blueColor());
+  EXPECT_EQ((*block)[1].color(), plat::cg::Color::redColor());
+  EXPECT_EQ((*block)[2].color(), plat::cg::Color::blueColor());
+}
+
+// A segment made alone keeps its own settings, NaN given twice being no change.
+TEST(KRSegmentBlockTest, SegmentMadeAloneKeepsItsOwnSettings) {
+  auto a = std::make_shared<KRLineSegment>();
+  auto b = std::make_shared<KRLineSegment>();
+  EXPECT_EQ(a->color(), nullptr);
+  EXPECT_EQ(a->segmentBounds(), plat::cg::Rect());
+  a->setColor(plat::cg::Color::blueColor());
+  a->setAnimationDuration(std::nan(""));
+  a->setAnimationDuration(std::nan(""));
+  a->setSegmentBounds({5, 5, 5, 5});
+  EXPECT_EQ(a->color(), plat::cg::Color::blueColor());
+  EXPECT_TRUE(std::isnan(a->animationDuration()));
+  EXPECT_EQ(a->segmentBounds(), plat::cg::Rect(5, 5, 5, 5));
+  EXPECT_EQ(b->color(), nullptr);
+  EXPECT_EQ(b->segmentBounds(), plat::cg::Rect());
 }
 
 struct LineChart {

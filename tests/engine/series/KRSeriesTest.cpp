@@ -233,6 +233,58 @@ TEST(KRSeriesTest, MissingYValues) {
   EXPECT_TRUE(series->yValueObjectAtIndex(0).isNull());
 }
 
+// The value lists read every kind of value in a point as the value itself reads: x by the
+// series' type (another kind, or one that is not finite, missing), y missing when nil, null or
+// not finite at single precision, else its double.
+TEST(KRSeriesTest, ValueListsReadEveryKindAsTheValueReads) {
+  const Value values[] = {
+      Value(),
+      Value::null(),
+      Value::number(2.5),
+      Value::integer(-7),
+      Value::integer(9007199254740993LL),
+      Value::number(kNaN),
+      Value::number(kInf),
+      Value::number(-kInf),
+      Value::number(3.4028234e38),
+      Value::number(3.4028236e38),
+      Value::date(86400.5),
+      Value::date(kInf),
+      Value::string("12abc"),
+      Value::object(std::make_shared<plat::ns::Object>()),
+  };
+  // Numbers and dates alone are read as the points arrive; any other kind among them has the
+  // lists read afterwards.
+  for (const bool numbersAndDatesOnly : {true, false}) {
+    std::vector<Value> kinds;
+    for (const Value& v : values) {
+      if (!numbersAndDatesOnly || v.isNumber() || v.isDate()) kinds.push_back(v);
+    }
+    for (const Value& first : {Value::number(0), Value::date(0)}) {
+      SCOPED_TRACE(numbersAndDatesOnly ? "numbers and dates" : "every kind");
+      std::vector<std::shared_ptr<KRChartDataPoint>> points{point(first, Value::number(0))};
+      for (const Value& v : kinds)
+        points.push_back(point(v, v));
+      auto loaded = loadChart({points});
+      auto series = loaded.series(0);
+      ASSERT_EQ(series->xValues().size(), points.size());
+      ASSERT_EQ(series->yValues().size(), points.size());
+      const bool dates = first.isDate();
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Value& v = kinds[i - 1];
+        const bool sameKind = dates ? v.isDate() : v.isNumber();
+        const double x = sameKind && std::isfinite(v.doubleValue()) ? v.doubleValue() : kNaN;
+        const double y = plat::ns::isMissingNumber(v) ? kNaN : v.doubleValue();
+        const double readX = series->xValues()[i];
+        const double readY = series->yValues()[i];
+        EXPECT_TRUE(readX == x || (std::isnan(readX) && std::isnan(x))) << readX << " " << x;
+        EXPECT_TRUE(readY == y || (std::isnan(readY) && std::isnan(y))) << readY << " " << y;
+      }
+    }
+  }
+}
+
 TEST(KRSeriesTest, ReloadFlagsAndSelectionReset) {
   auto loaded = loadChart({numberPoints({1, 2, 3, 4})});
   auto series = loaded.series(0);
