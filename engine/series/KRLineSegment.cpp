@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/KRAnimationLayer.h"
@@ -27,16 +28,36 @@ constexpr double kLineSegmentHitHalfBox = 15;
 
 }  // namespace
 
-KRLineSegment::~KRLineSegment() = default;
+namespace {
+
+// The corners given to straight segments. Only a step segment draws through its corner, but the
+// corner is a plain store on every line segment: a straight one keeps what it is given here, so
+// that a long line does not carry a corner per segment. Segments live on the main thread.
+std::unordered_map<const KRLineSegment*, plat::cg::Point>& straightCorners() {
+  static std::unordered_map<const KRLineSegment*, plat::cg::Point> corners;
+  return corners;
+}
+
+}  // namespace
+
+KRLineSegment::~KRLineSegment() {
+  if (auto& corners = straightCorners(); !corners.empty()) corners.erase(this);
+}
 
 const plat::cg::Point& KRLineSegment::midPoint() const {
   static const plat::cg::Point none;
-  const plat::cg::Point* corner = stepCorner();
-  return corner ? *corner : none;
+  if (const plat::cg::Point* corner = stepCorner()) return *corner;
+  const auto& corners = straightCorners();
+  if (corners.empty()) return none;
+  const auto it = corners.find(this);
+  return it == corners.end() ? none : it->second;
 }
 
 void KRLineSegment::setMidPoint(const plat::cg::Point& p) {
-  if (plat::cg::Point* corner = stepCorner()) *corner = p;
+  if (plat::cg::Point* corner = stepCorner())
+    *corner = p;
+  else
+    straightCorners()[this] = p;
 }
 
 double KRLineSegment::ownerLineWidth() const {

@@ -65,7 +65,7 @@ class KRLineSegment : public KRChartSegment {
   void setStartPoint(const plat::cg::Point& p) { startPoint_ = p; }
   const plat::cg::Point& endPoint() const { return endPoint_; }
   void setEndPoint(const plat::cg::Point& p) { endPoint_ = p; }
-  // The step corner; a straight segment has none: it answers the origin and keeps no other.
+  // The step corner (the origin until set). Only a step segment draws through it.
   const plat::cg::Point& midPoint() const;
   void setMidPoint(const plat::cg::Point& p);
 

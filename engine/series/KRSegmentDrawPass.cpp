@@ -232,6 +232,8 @@ void KRSegmentDrawPass::fillGatheredColumns(plat::cg::Context& context) {
   context.setAlpha(previousAlpha);
   context.setFillColor(previousFill);
   columnShares_.clear();
+}
+
 bool KRSegmentDrawPass::ColumnReducer::begin(bool vertical,
                                              const plat::cg::AffineTransform& toDevice) {
   vertical_ = vertical;

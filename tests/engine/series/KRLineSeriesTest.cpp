@@ -165,6 +165,15 @@ TEST(KRLineSeriesTest, LineAndStepGeometry) {
   EXPECT_TRUE(isLineRed(bitmap->pixelAtPoint({40, 105})));  // the diagonal
   EXPECT_EQ(bitmap->pixelAtPoint({40, 130}), kLineWhite);   // no step
   EXPECT_EQ(bitmap->pixelAtPoint({80, 80}), kLineRed);      // the flat join is drawn
+  // A straight segment keeps a corner it is given, and draws no step through it.
+  const auto straight = std::dynamic_pointer_cast<KRLineSegment>(line->segments()[0]);
+  ASSERT_TRUE(straight);
+  EXPECT_EQ(straight->midPoint(), Point());
+  straight->setMidPoint({40, 130});
+  EXPECT_EQ(straight->midPoint(), Point(40, 130));
+  EXPECT_EQ(lineSegmentAt(*line, 1).midPoint(), Point());
+  bitmap = f.draw(*line);
+  EXPECT_EQ(bitmap->pixelAtPoint({40, 130}), kLineWhite);
 
   LineFixture g;
   auto step = g.load<LinearLineSeries<KRStepLineSeries>>(linePointsXY({0, 1, 2}, {10, 20, 20}));
