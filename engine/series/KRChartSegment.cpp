@@ -134,6 +134,12 @@ void KRChartSegment::changeShared(int field, Change&& change, Matches&& matches)
         }
       }
     }
+    auto& unused = block->unusedShared_;
+    while (!next && !unused.empty()) {
+      Shared* candidate = unused.back();
+      unused.pop_back();
+      if (candidate->uses == 0 && candidate != shared_) next = candidate;
+    }
     if (next) {
       *next = std::move(made);
     } else {
@@ -141,7 +147,10 @@ void KRChartSegment::changeShared(int field, Change&& change, Matches&& matches)
       next = copies.back().get();
     }
   }
-  if (shared_) --shared_->uses;
+  if (shared_ && --shared_->uses == 0 && shared_ != copies.front().get() &&
+      copies.size() > kSharedScan) {
+    block->unusedShared_.push_back(shared_);
+  }
   ++next->uses;
   shared_ = next;
   block->recentShared_ = next;

@@ -24,6 +24,8 @@ class KRSegmentBlock {
 
   // The owner of the block while any of its segments is held; none once the last is gone.
   std::shared_ptr<void> owner() const { return self_.lock(); }
+  // How many copies of the settings the block keeps for its segments.
+  std::size_t settingsCopyCount() const { return sharedCopies_.size(); }
 
  protected:
   KRSegmentBlock() = default;
@@ -51,6 +53,10 @@ class KRSegmentBlock {
   // series setting up its segments one by one hands most of them the same.
   mutable std::vector<std::unique_ptr<KRChartSegment::Shared>> sharedCopies_;
   mutable KRChartSegment::Shared* recentShared_ = nullptr;
+  // Copies that no segment pointed to any more when they were left (one may have been taken
+  // again since): reused before a new copy is made, so that recolouring a block whose segments
+  // each hold their own settings, again and again, keeps the number of copies.
+  mutable std::vector<KRChartSegment::Shared*> unusedShared_;
 };
 
 template <class T>

@@ -149,6 +149,24 @@ TEST(KRSegmentBlockTest, EachSegmentOfABlockReadsItsOwnSettings) {
   EXPECT_TRUE(last.expired());
 }
 
+TEST(KRSegmentBlockTest, RecolouringEverySegmentAgainAndAgainKeepsTheNumberOfCopies) {
+  constexpr std::size_t kCount = 200;
+  auto block = KRSegmentArray<KRLineSegment>::make(kCount);
+  std::vector<std::shared_ptr<KRChartSegment>> list;
+  for (std::size_t i = 0; i < kCount; ++i)
+    list.push_back(KRSegmentArray<KRLineSegment>::share(block, i));
+  std::size_t afterFirst = 0;
+  for (int round = 0; round < 20; ++round) {
+    for (std::size_t i = 0; i < kCount; ++i) {
+      list[i]->setColor(plat::cg::Color::rgba(static_cast<double>(round) / 20,
+                                              static_cast<double>(i) / kCount, 0));
+    }
+    if (round == 0) afterFirst = block->settingsCopyCount();
+  }
+  EXPECT_LE(block->settingsCopyCount(), afterFirst + 2);
+  EXPECT_EQ(list[5]->color()->green(), 5.0 / kCount);
+}
+
 // A segment whose constructor sets something keeps it when made into a block.
 TEST(KRSegmentBlockTest, SettingsFromTheConstructorSurviveTheBlock) {
   struct Painted : KRChartSegment {
