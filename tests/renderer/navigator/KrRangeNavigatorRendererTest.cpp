@@ -532,5 +532,18 @@ TEST_F(NavigatorRendererTest, AModelBuiltNavigatorShowsItsItemsBetweenThumbsAndD
   EXPECT_FALSE(test_support::pixelBox(*image, below, inked).isEmpty());
 }
 
+TEST_F(NavigatorDragTest, AViewRangeBefore1970KeepsItsDatesThroughTheFirstReplay) {
+  navigator->SetMinimum(xf::DateTime(1950, 1, 1, 0, 0, 0, 0, xf::DateTimeKind::Utc));
+  navigator->SetMaximum(xf::DateTime(1951, 1, 1, 0, 0, 0, 0, xf::DateTimeKind::Utc));
+  navigator->SetViewRangeStart(xf::DateTime(1950, 4, 1, 0, 0, 0, 0, xf::DateTimeKind::Utc));
+  navigator->SetViewRangeEnd(xf::DateTime(1950, 8, 1, 0, 0, 0, 0, xf::DateTimeKind::Utc));
+  Attach(navigator);
+  ASSERT_TRUE(Native());
+  EXPECT_EQ(Seconds(Native()->ViewRangeStart()),
+            Seconds(xf::DateTime(1950, 4, 1, 0, 0, 0, 0, xf::DateTimeKind::Utc)));
+  EXPECT_EQ(Seconds(Native()->ViewRangeEnd()),
+            Seconds(xf::DateTime(1950, 8, 1, 0, 0, 0, 0, xf::DateTimeKind::Utc)));
+}
+
 }  // namespace renderer_test
 }  // namespace Kestrune::RangeNavigator::XForms::iOS
