@@ -153,7 +153,8 @@ const std::vector<double>& walkValues() {
   return values;
 }
 
-class WalkSource : public kr::KRChartDataSource {
+// The walk as a million points of one series, set by the benchmark.
+class WalkSource : public bench::PointListSource {
  public:
   WalkSource() {
     points.reserve(kMillion);
@@ -161,19 +162,6 @@ class WalkSource : public kr::KRChartDataSource {
       points.push_back(kr::KRChartDataPoint::makeWithXValueAndYValue(
           plat::ns::Value::number(i), plat::ns::Value::number(walkValues()[i])));
     }
-  }
-  std::shared_ptr<kr::KRSeries> series;
-  std::vector<std::shared_ptr<kr::KRChartDataPoint>> points;
-  std::int64_t numberOfSeriesInChart(kr::KRChart&) override { return 1; }
-  std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return series;
-  }
-  std::int64_t chartNumberOfDataPointsForSeriesAtIndex(kr::KRChart&, std::int64_t) override {
-    return kMillion;
-  }
-  std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
-      kr::KRChart&, std::int64_t point, std::int64_t) override {
-    return points[static_cast<std::size_t>(point)];
   }
 };
 
