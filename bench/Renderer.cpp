@@ -301,6 +301,38 @@ void BM_SingleAppendsToAttachedSource(benchmark::State& state) {
 }
 BENCHMARK(BM_SingleAppendsToAttachedSource)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A window sliding over the items: the first item goes, one after the other, from 100,000. Each
+// removal should cost what it changes, not what stays.
+void BM_FrontRemovalsFromAttachedSource(benchmark::State& state) {
+  KrChartRenderer::Init();
+  double removals = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto items = MakeSamples(kItems);
+    auto chart = std::make_shared<model::KrChart>();
+    chart->SetPrimaryAxis(std::make_shared<model::NumericalAxis>());
+    chart->SetSecondaryAxis(std::make_shared<model::NumericalAxis>());
+    chart->Series()->Add(SeriesOver<model::LineSeries>(items));
+    Stage stage;
+    auto renderer =
+        std::dynamic_pointer_cast<KrChartRenderer>(xf::Platform::CreateRenderer(*chart));
+    stage.Show(renderer->Control());
+    stage.Frame();
+    state.ResumeTiming();
+    {
+      CpuPhase phase(removals);
+      for (int i = 0; i < kAppends; ++i)
+        items->RemoveAt(0);
+    }
+    state.PauseTiming();
+    renderer->Dispose();
+    state.ResumeTiming();
+  }
+  state.counters["removal_cpu_us"] =
+      removals * kUs / (static_cast<double>(state.iterations()) * kAppends);
+}
+BENCHMARK(BM_FrontRemovalsFromAttachedSource)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // ---- Pinch ----------------------------------------------------------------------------------
 
 constexpr int kPinchSteps = 60;

@@ -81,11 +81,9 @@ bool IsDataNameOfIndicator(const TechnicalIndicator& i, const std::string& n) {
 }
 
 template <class List>
-std::vector<ChartDataSource::Point> BuildPoints(const List& list, ChartDataSource::Shape shape) {
-  std::vector<ChartDataSource::Point> points;
+std::deque<ChartDataSource::Point> BuildPoints(const List& list, ChartDataSource::Shape shape) {
+  std::deque<ChartDataSource::Point> points;
   const int count = list.Count();
-  // Room to grow: the first points appended to a long series must not copy the whole cache.
-  points.reserve(static_cast<size_t>(std::max(count, 0)) * 5 / 4 + 16);
   for (int i = 0; i < count; ++i) {
     const auto& p = list.At(i);
     if (p) points.push_back(ToCachedPoint(*p, shape));
@@ -337,7 +335,7 @@ std::int64_t ChartDataSource::ChartNumberOfDataPointsForIndicatorAtIndex(
 std::shared_ptr<plat::ns::Array> ChartDataSource::ChartDataPointsForSeriesAtIndex(
     const std::shared_ptr<proxy::KRChart>&, std::int64_t seriesIndex) {
   ChartSeries* series = SeriesAt(seriesIndex);
-  std::vector<Point> points;
+  PointList points;
   if (series && series->ItemsSource()) {
     std::shared_ptr<ChartDataPointList> generated;
     // A value that cannot become a point fails the generation: the series shows no points
@@ -365,7 +363,7 @@ std::shared_ptr<plat::ns::Array> ChartDataSource::ChartDataPointsForIndicatorAtI
   }
   std::shared_ptr<ChartDataPointList> generated;
   RunModelCode([&] { generated = indicator->GenerateDataPoints(); });
-  std::vector<Point> points;
+  PointList points;
   if (generated) points = BuildPoints(*generated, Shape::Indicator);
   auto array = BuildArray(points);
   Cache& again = indicatorCache_[indicator];  // the model code may have edited the caches
@@ -394,8 +392,7 @@ std::shared_ptr<proxy::KRChartDataPoint> ChartDataSource::ChartDataPointAtIndexF
   return ToNativeDataPoint(it->second.points[static_cast<size_t>(pointIndex)]);
 }
 
-std::shared_ptr<plat::ns::Array> ChartDataSource::BuildArray(
-    const std::vector<Point>& points) const {
+std::shared_ptr<plat::ns::Array> ChartDataSource::BuildArray(const PointList& points) const {
   auto array = std::make_shared<proxy::KRChartMutableArray>();
   for (const Point& p : points) {
     switch (p.shape) {
@@ -614,7 +611,7 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
   auto chart = ctx->NativeChart();
   // Into the cache as it stands: the engine's answer to an earlier step may have run model code
   // (a range handler) that let the series go and took it back with a new cache.
-  auto insert = [&](std::vector<Point>& into, int index, const ChartDataPoint& point) {
+  auto insert = [&](PointList& into, int index, const ChartDataPoint& point) {
     into.insert(into.begin() + index, ToCachedPoint(point, shape));
     if (!chart) return;
     if (indicator)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -96,9 +97,12 @@ class ChartDataSource : public proxy::KRChartDataSourceBase<ChartDataSource> {
   explicit ChartDataSource(const std::shared_ptr<ChartContext>& ctx);
 
  private:
+  // Points leave from the front as often as from the back (a sliding window): a deque lets
+  // either end go without moving the rest.
+  using PointList = std::deque<Point>;
   struct Cache {
     bool present = false;  // an array was built (the engine asked)
-    std::vector<Point> points;
+    PointList points;
   };
   using CacheMap = std::unordered_map<const xf::RefObject*, Cache>;
 
@@ -121,7 +125,7 @@ class ChartDataSource : public proxy::KRChartDataSourceBase<ChartDataSource> {
   void ReloadElement(xf::RefObject& model);
   void ReloadChart();
   void AddTooltipHelperIfNeeded();
-  std::shared_ptr<plat::ns::Array> BuildArray(const std::vector<Point>& points) const;
+  std::shared_ptr<plat::ns::Array> BuildArray(const PointList& points) const;
   static std::shared_ptr<proxy::KRChartDataPoint> ToNativeDataPoint(const Point& point);
 
   std::weak_ptr<ChartContext> ctx_;
