@@ -241,21 +241,30 @@ BENCHMARK(BM_PointsThroughBindingAgainstDirectFill)->Unit(benchmark::kMillisecon
 
 constexpr int kAppends = 1000;
 
+// A model line chart over 100,000 items, shown through its renderer and drawn once.
+struct ShownLineChart {
+  std::shared_ptr<SampleList> items = MakeSamples(kItems);
+  std::shared_ptr<model::KrChart> chart = std::make_shared<model::KrChart>();
+  Stage stage;
+  std::shared_ptr<KrChartRenderer> renderer;
+
+  ShownLineChart() {
+    chart->SetPrimaryAxis(std::make_shared<model::NumericalAxis>());
+    chart->SetSecondaryAxis(std::make_shared<model::NumericalAxis>());
+    chart->Series()->Add(SeriesOver<model::LineSeries>(items));
+    renderer = std::dynamic_pointer_cast<KrChartRenderer>(xf::Platform::CreateRenderer(*chart));
+    stage.Show(renderer->Control());
+    stage.Frame();
+  }
+};
+
 void BM_SingleAppendsToAttachedSource(benchmark::State& state) {
   KrChartRenderer::Init();
   double appends = 0, engineInserts = 0, reloads = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto items = MakeSamples(kItems);
-    auto chart = std::make_shared<model::KrChart>();
-    chart->SetPrimaryAxis(std::make_shared<model::NumericalAxis>());
-    chart->SetSecondaryAxis(std::make_shared<model::NumericalAxis>());
-    chart->Series()->Add(SeriesOver<model::LineSeries>(items));
-    Stage stage;
-    auto renderer =
-        std::dynamic_pointer_cast<KrChartRenderer>(xf::Platform::CreateRenderer(*chart));
-    stage.Show(renderer->Control());
-    stage.Frame();
+    ShownLineChart shown;
+    auto& [items, chart, stage, renderer] = shown;
     auto source = KrChartRenderer::DataSourceOf(*renderer->Context());
     const std::size_t reloadsBefore = source->ElementReloads() + source->ChartReloads();
 
@@ -308,24 +317,15 @@ void BM_FrontRemovalsFromAttachedSource(benchmark::State& state) {
   double removals = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto items = MakeSamples(kItems);
-    auto chart = std::make_shared<model::KrChart>();
-    chart->SetPrimaryAxis(std::make_shared<model::NumericalAxis>());
-    chart->SetSecondaryAxis(std::make_shared<model::NumericalAxis>());
-    chart->Series()->Add(SeriesOver<model::LineSeries>(items));
-    Stage stage;
-    auto renderer =
-        std::dynamic_pointer_cast<KrChartRenderer>(xf::Platform::CreateRenderer(*chart));
-    stage.Show(renderer->Control());
-    stage.Frame();
+    ShownLineChart shown;
     state.ResumeTiming();
     {
       CpuPhase phase(removals);
       for (int i = 0; i < kAppends; ++i)
-        items->RemoveAt(0);
+        shown.items->RemoveAt(0);
     }
     state.PauseTiming();
-    renderer->Dispose();
+    shown.renderer->Dispose();
     state.ResumeTiming();
   }
   state.counters["removal_cpu_us"] =
