@@ -9,7 +9,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DKR_WERROR=ON
 endif
 
-.PHONY: all deps configure build sample test test-asan bench fuzz format format-check check-includes check-binding run clean
+.PHONY: all deps configure build sample test test-asan bench fuzz format format-check check-includes check-binding check-mutants run clean
 
 all: build
 
@@ -78,5 +78,10 @@ check-binding:
 	    diff -ru "$$d" "$$tmp/$$d" || { echo "check-binding: $$d differs from a fresh run of scripts/gen-binding"; exit 1; }; \
 	  done
 
+# Plants each fault under tests/mutants/ in a scratch copy (build-mutants/) and runs the suites
+# against it; every fault must be caught. Not part of CI: it builds once per fault.
+check-mutants: deps
+	@bash scripts/check-mutants
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BUILD_DIR)-bench $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BUILD_DIR)-bench $(FUZZ_DIR) build-mutants
