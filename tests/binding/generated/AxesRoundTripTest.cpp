@@ -32,6 +32,8 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
 #include "platform/text/Font.h"
 #include "platform/ui/View.h"
 #include "tests/binding/generated/RoundTripSupport.h"
@@ -193,6 +195,7 @@ TEST(KRAxisRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
 
 TEST(KRAxisNullArguments, EachIsRefusedNamedInKeywordOrder) {
   auto proxy = std::make_shared<KRAxis>();
+  plat::cg::Context context(plat::cg::Image::create({8, 8}));
   EXPECT_EQ(NullNamed([&] { proxy->AddStripLine(std::shared_ptr<KRChartStripLine>()); }),
             "stripLine")
       << "AddStripLine";
@@ -660,6 +663,7 @@ TEST(KRChartStripLineRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
 
 TEST(KRChartStripLineNullArguments, EachIsRefusedNamedInKeywordOrder) {
   auto proxy = std::make_shared<KRChartStripLine>();
+  plat::cg::Context context(plat::cg::Image::create({8, 8}));
   EXPECT_EQ(NullNamed([&] { proxy->SetBackgroundColor(std::shared_ptr<UIColor>()); }), "value")
       << "SetBackgroundColor";
   EXPECT_EQ(NullNamed([&] { proxy->SetBorderColor(std::shared_ptr<UIColor>()); }), "value")

@@ -38,6 +38,8 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
 #include "platform/text/Font.h"
 #include "platform/ui/View.h"
 #include "tests/binding/generated/RoundTripSupport.h"
@@ -51,6 +53,7 @@ namespace {
 
 TEST(KRChartBehaviorNullArguments, EachIsRefusedNamedInKeywordOrder) {
   auto proxy = std::make_shared<KRChartBehavior>();
+  plat::cg::Context context(plat::cg::Image::create({8, 8}));
   EXPECT_EQ(NullNamed([&] {
               proxy->TouchesBeganWithEvent(std::vector<std::shared_ptr<plat::ui::Touch>>{},
                                            std::shared_ptr<plat::ui::Event>());

@@ -30,6 +30,8 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
 #include "platform/text/Font.h"
 #include "platform/ui/View.h"
 #include "tests/binding/generated/RoundTripSupport.h"

@@ -37,6 +37,8 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
 #include "platform/text/Font.h"
 #include "platform/ui/View.h"
 #include "tests/binding/generated/RoundTripSupport.h"
@@ -87,6 +89,7 @@ TEST(KRChartSegmentRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
 
 TEST(KRChartSegmentNullArguments, EachIsRefusedNamedInKeywordOrder) {
   auto proxy = std::make_shared<KRChartSegment>();
+  plat::cg::Context context(plat::cg::Image::create({8, 8}));
   EXPECT_EQ(NullNamed([&] { proxy->SetColor(std::shared_ptr<UIColor>()); }), "value") << "SetColor";
   EXPECT_EQ(NullNamed([&] { proxy->SetSeries(std::shared_ptr<KRSeries>()); }), "value")
       << "SetSeries";

@@ -57,6 +57,8 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
 #include "platform/text/Font.h"
 #include "platform/ui/View.h"
 #include "tests/binding/generated/RoundTripSupport.h"
@@ -178,10 +180,17 @@ TEST(KRSeriesRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
 
 TEST(KRSeriesNullArguments, EachIsRefusedNamedInKeywordOrder) {
   auto proxy = std::make_shared<KRSeries>();
+  plat::cg::Context context(plat::cg::Image::create({8, 8}));
   EXPECT_EQ(NullNamed([&] { proxy->SetColor(std::shared_ptr<UIColor>()); }), "value") << "SetColor";
   EXPECT_EQ(NullNamed([&] { proxy->SetSelectedDataPointColor(std::shared_ptr<UIColor>()); }),
             "value")
       << "SetSelectedDataPointColor";
+  EXPECT_EQ(NullNamed([&] {
+              proxy->DrawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex(
+                  context, 0.0, 0.0, 0.0, 0.0, std::shared_ptr<UIColor>(), std::int32_t{0});
+            }),
+            "lineColor")
+      << "DrawConnectorLineInContextWithX1Y1X2Y2LineColorForIndex";
 }
 
 TEST(KRCartesianSeriesRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {

@@ -30,6 +30,8 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Image.h"
 #include "platform/text/Font.h"
 #include "platform/ui/View.h"
 #include "tests/binding/generated/RoundTripSupport.h"
@@ -603,10 +605,31 @@ TEST(KRChartDataMarkerRoundTrip, EveryPropertyReachesTheEngineAndComesBack) {
 
 TEST(KRChartDataMarkerNullArguments, EachIsRefusedNamedInKeywordOrder) {
   auto proxy = std::make_shared<KRChartDataMarker>();
+  plat::cg::Context context(plat::cg::Image::create({8, 8}));
   EXPECT_EQ(NullNamed([&] { proxy->SetMarkerBorderColor(std::shared_ptr<UIColor>()); }), "value")
       << "SetMarkerBorderColor";
   EXPECT_EQ(NullNamed([&] { proxy->SetMarkerColor(std::shared_ptr<UIColor>()); }), "value")
       << "SetMarkerColor";
+  EXPECT_EQ(NullNamed([&] {
+              proxy->DrawConnectorLineInContextWithX1Y1X2Y2LineColor(context, 0.0, 0.0, 0.0, 0.0,
+                                                                     std::shared_ptr<UIColor>());
+            }),
+            "lineColor")
+      << "DrawConnectorLineInContextWithX1Y1X2Y2LineColor";
+  EXPECT_EQ(NullNamed([&] {
+              proxy->DrawLabelBackgroundInContextInRectColorBorderColor(context, plat::cg::Rect{},
+                                                                        std::shared_ptr<UIColor>(),
+                                                                        std::shared_ptr<UIColor>());
+            }),
+            "color")
+      << "DrawLabelBackgroundInContextInRectColorBorderColor";
+  EXPECT_EQ(NullNamed([&] {
+              proxy->DrawLabelBackgroundInContextInRectColorBorderColor(
+                  context, plat::cg::Rect{}, UIColor::FromRGBA(0, 0, 0, 1),
+                  std::shared_ptr<UIColor>());
+            }),
+            "borderColor")
+      << "DrawLabelBackgroundInContextInRectColorBorderColor";
   EXPECT_EQ(NullNamed([&] { std::make_shared<KRChartDataMarker>(std::shared_ptr<KRSeries>()); }),
             "series")
       << "initWithSeries:";
