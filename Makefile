@@ -70,8 +70,10 @@ format-check:
 check-includes:
 	@python3 scripts/check-includes
 
-# The committed binding is what the generator makes of the schema today.
+# The schema agrees with the engine headers and the naming rule, and the committed binding is
+# what the generator makes of it today.
 check-binding:
+	@python3 scripts/check-binding-schema
 	@tmp=$$(mktemp -d) && trap 'rm -rf "$$tmp"' EXIT && \
 	  python3 scripts/gen-binding --out "$$tmp" && \
 	  for d in binding/generated tests/binding/generated; do \

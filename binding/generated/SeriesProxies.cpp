@@ -19,6 +19,7 @@
 #include "engine/series/KRCartesianSeries.h"
 #include "engine/series/KRCircularSeries.h"
 #include "engine/series/KRColumnSeries.h"
+#include "engine/series/KRColumnSeriesBase.h"
 #include "engine/series/KRDoughnutSeries.h"
 #include "engine/series/KRFastLineSeries.h"
 #include "engine/series/KRFinancialSeries.h"
@@ -838,28 +839,44 @@ KRStackingSeries::KRStackingSeries(WrapTag, NativeHandle handle)
     : KRStackingSeries(detail::Native{std::move(handle)}) {}
 
 std::shared_ptr<UIColor> KRStackingSeries::BorderColor() const {
-  auto* h = dynamic_cast<kr::KRAreaSeries*>(detail::NativeOf<kr::KRStackingSeries>(*this));
-  if (!h) return {};
-  return detail::OutColor(h->borderColor());
+  auto* native = detail::NativeOf<kr::KRStackingSeries>(*this);
+  if (auto* h = dynamic_cast<kr::KRAreaSeries*>(native)) {
+    return detail::OutColor(h->borderColor());
+  }
+  if (auto* h = dynamic_cast<kr::KRColumnSeriesBase*>(native)) {
+    return detail::OutColor(h->borderColor());
+  }
+  return {};
 }
 
 void KRStackingSeries::SetBorderColor(const std::shared_ptr<UIColor>& value) {
   const plat::cg::ColorRef& in_value = detail::InColor(value, "value");
-  auto* h = dynamic_cast<kr::KRAreaSeries*>(detail::NativeOf<kr::KRStackingSeries>(*this));
-  if (!h) return;
-  h->setBorderColor(in_value);
+  auto* native = detail::NativeOf<kr::KRStackingSeries>(*this);
+  if (auto* h = dynamic_cast<kr::KRAreaSeries*>(native)) {
+    h->setBorderColor(in_value);
+  } else if (auto* h = dynamic_cast<kr::KRColumnSeriesBase*>(native)) {
+    h->setBorderColor(in_value);
+  }
 }
 
 double KRStackingSeries::BorderWidth() const {
-  auto* h = dynamic_cast<kr::KRAreaSeries*>(detail::NativeOf<kr::KRStackingSeries>(*this));
-  if (!h) return {};
-  return static_cast<double>(h->borderWidth());
+  auto* native = detail::NativeOf<kr::KRStackingSeries>(*this);
+  if (auto* h = dynamic_cast<kr::KRAreaSeries*>(native)) {
+    return static_cast<double>(h->borderWidth());
+  }
+  if (auto* h = dynamic_cast<kr::KRColumnSeriesBase*>(native)) {
+    return static_cast<double>(h->borderWidth());
+  }
+  return {};
 }
 
 void KRStackingSeries::SetBorderWidth(double value) {
-  auto* h = dynamic_cast<kr::KRAreaSeries*>(detail::NativeOf<kr::KRStackingSeries>(*this));
-  if (!h) return;
-  h->setBorderWidth(value);
+  auto* native = detail::NativeOf<kr::KRStackingSeries>(*this);
+  if (auto* h = dynamic_cast<kr::KRAreaSeries*>(native)) {
+    h->setBorderWidth(value);
+  } else if (auto* h = dynamic_cast<kr::KRColumnSeriesBase*>(native)) {
+    h->setBorderWidth(value);
+  }
 }
 
 std::optional<std::string> KRStackingSeries::GroupingLabel() const {
