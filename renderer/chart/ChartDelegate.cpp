@@ -183,9 +183,12 @@ void ChartDelegate::ZoomGestureEnded() {
   zoomedInGesture_.clear();
   auto chart = FormsChart();
   if (!chart) return;
-  for (const auto& weak : zoomed)
-    if (auto engineAxis = weak.lock())
+  for (const auto& weak : zoomed) {
+    // An axis released meanwhile answers zeros: it has no zoom state to give.
+    auto engineAxis = weak.lock();
+    if (engineAxis && engineAxis->HasHandle())
       FinishZoom(*chart, engineAxis, engineAxis->ZoomFactor(), engineAxis->ZoomPosition());
+  }
 }
 
 bool ChartDelegate::RaiseSelectionZoomChanging(KrChart& chart,
