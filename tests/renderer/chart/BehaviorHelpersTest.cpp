@@ -314,7 +314,8 @@ TEST(TooltipHelperTest, WithoutAModelBehaviourEveryTouchGoesStraightToTheEngine)
   using Touches = std::vector<std::shared_ptr<plat::ui::Touch>>;
   helper->TouchesMovedWithEvent(Touches{std::make_shared<plat::ui::Touch>(0, f.at(0.5, 0.5), 0, 1)},
                                 nullptr);
-  EXPECT_EQ(helper->engine.back(), "moved");
+  EXPECT_EQ(helper->engine,
+            (std::vector<std::string>{"began", "cancelled", "began", "cancelled", "moved"}));
 }
 
 // A selection behaviour whose changing hook vetoes as told, then lets the engine go on.
