@@ -173,8 +173,8 @@ void ChartSeries::OnBindingContextChanged() {
 void ChartSeries::Dispose() {
   if (auto marker = DataMarker()) marker->Dispose();
   if (auto colors = ColorModel()) colors->Dispose();
-  // Let go of the source and the items, which would otherwise keep calling a released series.
-  binding_->Detach();
+  // The items-source subscriptions stay: a chart shown again (a new renderer for the same
+  // series) must follow its data. They go with the series itself.
   ReleaseNativePeer();
 }
 

@@ -96,7 +96,8 @@ void TechnicalIndicator::OnBindingContextChanged() {
 void TechnicalIndicator::Dispose() {
   if (auto axis = XAxis()) axis->Dispose();
   if (auto axis = GetValue(YAxisProperty).As<ChartAxisPtr>()) axis->Dispose();
-  binding_->Detach();
+  // As for a series, the items-source subscriptions outlive a release of the indicator's
+  // counterparts and go with the indicator itself.
   ReleaseNativePeer();
 }
 

@@ -53,8 +53,9 @@ class BehaviorHelperBase : public Proxy {
   using EventPtr = std::shared_ptr<plat::ui::Event>;
   enum class Phase { Began, Moved, Ended, Cancelled };
 
-  // The engine's own handling of a touch phase.
-  void RunEngineTouch(Phase phase, const Touches& touches, const EventPtr& event);
+  // The engine's own handling of a touch phase: every touch the engine gets from a helper goes
+  // through here.
+  virtual void RunEngineTouch(Phase phase, const Touches& touches, const EventPtr& event);
   // Began and moved: the hook, then the engine method when the hook asked.
   void HandleTouch(Phase phase, const Touches& touches, const EventPtr& event);
   // Ended: the hook; when it asked, a second tap goes to the double-tap hook first and the

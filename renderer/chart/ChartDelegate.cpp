@@ -22,6 +22,7 @@ namespace {
 // The engine's gesture states in its records.
 constexpr std::int32_t kStateBegan = 0;
 constexpr std::int32_t kStateChanging = 1;
+constexpr std::int32_t kStateChanged = 2;
 constexpr std::int32_t kStateEnded = 3;
 
 ChartDoubleQuad EdgesOf(const plat::cg::Rect& r) {
@@ -136,20 +137,58 @@ void ChartDelegate::ChartWillZoom(const std::shared_ptr<proxy::KRChart>&,
 
 void ChartDelegate::ChartDidZoom(const std::shared_ptr<proxy::KRChart>&,
                                  const std::shared_ptr<proxy::KRChartZoomInfo>& info) {
-  if (!info || info->State() != kStateEnded) return;
+  if (!info) return;
+  const std::int32_t state = info->State();
+  auto engineAxis = info->Axis();
+  if (state == kStateChanged) {
+    if (!engineAxis) return;
+    for (const auto& zoomed : zoomedInGesture_)
+      if (zoomed.lock() == engineAxis) return;
+    zoomedInGesture_.push_back(engineAxis);
+    return;
+  }
+  if (state != kStateEnded) return;
+  // The engine's own end step speaks for this axis: the gesture's end adds nothing for it.
+  std::erase_if(zoomedInGesture_, [&](const std::weak_ptr<proxy::KRAxis>& zoomed) {
+    auto axis = zoomed.lock();
+    return !axis || axis == engineAxis;
+  });
   auto chart = FormsChart();
   if (!chart) return;
-  auto axis = ModelAxis(info->Axis());
+  FinishZoom(*chart, engineAxis, info->CurrentZoomFactor(), info->CurrentZoomPosition());
+}
+
+void ChartDelegate::FinishZoom(KrChart& chart, const std::shared_ptr<proxy::KRAxis>& engineAxis,
+                               float factor, float position) {
+  auto axis = ModelAxis(engineAxis);
   if (axis) {
-    axis->SetZoomFactor(info->CurrentZoomFactor());
-    axis->SetZoomPosition(info->CurrentZoomPosition());
+    axis->SetZoomFactor(factor);
+    axis->SetZoomPosition(position);
   }
-  if (!chart->Zoomed.HasHandlers()) return;
+  if (!chart.Zoomed.HasHandlers()) return;
   auto args = std::make_shared<ChartZoomEventArgs>();
   args->Axis = AxisObject(axis);
-  args->CurrentZoomFactor = info->CurrentZoomFactor();
-  args->CurrentZoomPosition = info->CurrentZoomPosition();
-  RunModelCode([&] { chart->RaiseZoomed(args); });
+  args->CurrentZoomFactor = factor;
+  args->CurrentZoomPosition = position;
+  RunModelCode([&] { chart.RaiseZoomed(args); });
+}
+
+void ChartDelegate::ZoomGestureBegan() {
+  zoomedInGesture_.clear();
+}
+
+void ChartDelegate::ZoomGestureEnded() {
+  // Taken first: a Zoomed handler may start another gesture or let go of the chart.
+  auto zoomed = std::move(zoomedInGesture_);
+  zoomedInGesture_.clear();
+  auto chart = FormsChart();
+  if (!chart) return;
+  for (const auto& weak : zoomed) {
+    // An axis released meanwhile answers zeros: it has no zoom state to give.
+    auto engineAxis = weak.lock();
+    if (engineAxis && engineAxis->HasHandle())
+      FinishZoom(*chart, engineAxis, engineAxis->ZoomFactor(), engineAxis->ZoomPosition());
+  }
 }
 
 bool ChartDelegate::RaiseSelectionZoomChanging(KrChart& chart,

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "binding/generated/ChartProxies.h"
 #include "renderer/core/RendererTypes.h"
@@ -43,6 +44,13 @@ class ChartDelegate : public proxy::KRChartDelegateBase<ChartDelegate> {
 
   // The veto of the last ZoomStarting: it holds for the rest of that zoom gesture.
   bool ZoomStartCancelled() const { return zoomStartCancelled_; }
+
+  // A pinch reports its steps as under way and its last step, which changes nothing, not at
+  // all: the zoom/pan helper marks the gesture's bounds. At its end (cancelled or failed
+  // included) every axis the gesture zoomed gets the engine axis' zoom state and Zoomed is
+  // raised once for it, unless the engine's own end step already did.
+  void ZoomGestureBegan();
+  void ZoomGestureEnded();
 
   void ChartWillPan(const std::shared_ptr<proxy::KRChart>& chart,
                     const std::shared_ptr<proxy::KRChartPanningInfo>& info) override;
@@ -88,6 +96,11 @@ class ChartDelegate : public proxy::KRChartDelegateBase<ChartDelegate> {
   AxisCache rangeAxis_;
   AxisCache labelAxis_;
   bool zoomStartCancelled_ = false;
+  // The engine axes zoomed by steps of the current gesture that has not ended yet.
+  std::vector<std::weak_ptr<proxy::KRAxis>> zoomedInGesture_;
+  // Copies the engine axis' zoom state to its model axis and raises Zoomed.
+  void FinishZoom(KrChart& chart, const std::shared_ptr<proxy::KRAxis>& engineAxis, float factor,
+                  float position);
 };
 
 }  // namespace Kestrune::KrChart::XForms::iOS

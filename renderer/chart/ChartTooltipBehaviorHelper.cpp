@@ -37,22 +37,22 @@ std::shared_ptr<plat::ui::View> ChartTooltipBehaviorHelper::ViewForTooltip(
 
 void ChartTooltipBehaviorHelper::TouchesBeganWithEvent(const Touches& touches,
                                                        const EventPtr& event) {
-  if (!Behavior()) return KRChartTooltipBehavior::TouchesBeganWithEvent(touches, event);
+  if (!Behavior()) return RunEngineTouch(Phase::Began, touches, event);
   HandleTouch(Phase::Began, touches, event);
 }
 void ChartTooltipBehaviorHelper::TouchesMovedWithEvent(const Touches& touches,
                                                        const EventPtr& event) {
-  if (!Behavior()) return KRChartTooltipBehavior::TouchesMovedWithEvent(touches, event);
+  if (!Behavior()) return RunEngineTouch(Phase::Moved, touches, event);
   HandleTouch(Phase::Moved, touches, event);
 }
 void ChartTooltipBehaviorHelper::TouchesEndedWithEvent(const Touches& touches,
                                                        const EventPtr& event) {
-  if (!Behavior()) return KRChartTooltipBehavior::TouchesEndedWithEvent(touches, event);
+  if (!Behavior()) return RunEngineTouch(Phase::Ended, touches, event);
   HandleTouchEnd(Phase::Ended, touches, event);
 }
 void ChartTooltipBehaviorHelper::TouchesCancelledWithEvent(const Touches& touches,
                                                            const EventPtr& event) {
-  if (!Behavior()) return KRChartTooltipBehavior::TouchesCancelledWithEvent(touches, event);
+  if (!Behavior()) return RunEngineTouch(Phase::Cancelled, touches, event);
   HandleTouchEnd(Phase::Cancelled, touches, event);
 }
 

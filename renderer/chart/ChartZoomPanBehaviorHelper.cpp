@@ -5,6 +5,7 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "renderer/chart/ChartDelegate.h"
 #include "renderer/chart/ChartEventSupport.h"
 #include "renderer/core/ModelAccess.h"
 
@@ -20,6 +21,11 @@ bool ZoomPanGestureEnds(ZoomPanState state) {
 }
 
 }  // namespace
+
+std::shared_ptr<ChartDelegate> ChartZoomPanBehaviorHelper::Delegate() const {
+  auto chart = this->Chart();
+  return chart ? std::dynamic_pointer_cast<ChartDelegate>(chart->Delegate()) : nullptr;
+}
 
 void ChartZoomPanBehaviorHelper::TapWithGestureRecognizer(
     const std::shared_ptr<plat::ui::GestureRecognizer>& recognizer) {
@@ -42,6 +48,7 @@ void ChartZoomPanBehaviorHelper::PinchWithGestureRecognizer(
   const ZoomPanState state = recognizer->state();
 
   if (state == ZoomPanState::Began) {
+    if (auto delegate = Delegate()) delegate->ZoomGestureBegan();
     pinchBegan_ = false;
     pinchChanged_ = false;
     if (!CallHook(ByName::OnPinchStarted, {x, y, scale})) pinchBegan_ = false;
@@ -61,6 +68,9 @@ void ChartZoomPanBehaviorHelper::PinchWithGestureRecognizer(
   } else if (ZoomPanGestureEnds(state)) {
     // The engine sees the end of a pinch it followed, and the model hears of every end.
     if (pinchChanged_) KRChartZoomPanBehavior::PinchWithGestureRecognizer(recognizer);
+    // The engine's end step changes nothing and so reports nothing: the zoom the pinch reached
+    // goes back to the model here, as the engine's end step does for the other gestures.
+    if (auto delegate = Delegate()) delegate->ZoomGestureEnded();
     CallHook(ByName::OnPinchEnded, {x, y, scale});
     pinchBegan_ = false;
     pinchChanged_ = false;

@@ -4,6 +4,8 @@
 
 namespace Kestrune::KrChart::XForms::iOS {
 
+class ChartDelegate;
+
 // The helper of a model zoom-and-pan behaviour: touches, the double tap, the pinch and the pan
 // go to the model's hooks, and reach the engine only when a hook asks. A pinch the start hook
 // did not accept stays invisible to the engine; one request of the pinching hook holds for the
@@ -37,6 +39,9 @@ class ChartZoomPanBehaviorHelper : public BehaviorHelperBase<proxy::KRChartZoomP
   void TouchesCancelledWithEvent(const Touches& touches, const EventPtr& event) override;
 
  private:
+  // The engine chart's delegate, when it is the renderer's.
+  std::shared_ptr<ChartDelegate> Delegate() const;
+
   bool pinchBegan_ = false;
   bool pinchChanged_ = false;
   bool pan_ = false;

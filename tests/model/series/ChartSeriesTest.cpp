@@ -359,7 +359,13 @@ TEST_F(SeriesEventsTest, ItemsAreSubscribedOncePerItemAndReleasedWithTheSeries) 
   EXPECT_EQ(twice->PropertyChanged().Count(), 0u);
 
   series->SetItemsSource(old);
+  // A release of the series' counterparts keeps it following its items (it may be shown
+  // again); the series itself going lets go of them.
   series->Dispose();
+  EXPECT_EQ(twice->PropertyChanged().Count(), 1u);
+  old->Add(MakeSale(60, 60));
+  EXPECT_EQ(events.size(), eventsBefore + 1);
+  series.reset();
   EXPECT_EQ(twice->PropertyChanged().Count(), 0u);
   EXPECT_FALSE(old->CollectionChanged().HasHandlers());
   EXPECT_TRUE(changes.empty());

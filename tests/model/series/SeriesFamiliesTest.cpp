@@ -178,7 +178,14 @@ TEST(IndicatorTest, AlwaysFollowsItsItemsAndReleasesThem) {
   EXPECT_EQ(added, (std::vector<size_t>{1}));
   EXPECT_EQ(items->At(3)->PropertyChanged().Count(), 1u);
 
+  // Dispose leaves the subscriptions in place; the indicator going takes them along.
   sma->Dispose();
+  items->At(0)->Close = 1;
+  items->At(0)->Changed("Close");
+  items->Add(MakeSale(10, 10));
+  EXPECT_EQ(changed, (std::vector<int>{1, 0}));
+  EXPECT_EQ(added, (std::vector<size_t>{1, 1}));
+  sma.reset();
   EXPECT_EQ(items->At(3)->PropertyChanged().Count(), 0u);
   EXPECT_FALSE(items->CollectionChanged().HasHandlers());
 }

@@ -20,12 +20,15 @@
 #include "model/chart/ChartDataPoint.h"
 #include "model/chart/RangeAxisBase.h"
 #include "model/control/KrChart.h"
+#include "model/series/AccumulationSeries.h"
 #include "model/series/CartesianSeries.h"
 #include "model/series/ChartBehavior.h"
+#include "model/series/ChartTrackballBehavior.h"
 #include "model/series/ChartZoomPanBehavior.h"
 #include "model/series/ItemsSourceBinding.h"
 #include "model/series/TechnicalIndicator.h"
 #include "platform/forms/Collections.h"
+#include "platform/forms/TypeRegistry.h"
 #include "platform/formsui/DefaultRenderers.h"
 #include "platform/formsui/Platform.h"
 #include "platform/foundation/Array.h"
@@ -64,6 +67,20 @@ std::shared_ptr<E> EngineOf(const P& p) {
       std::static_pointer_cast<typename P::NativeRoot>(proxy::detail::Access::Handle(p).object);
   return std::dynamic_pointer_cast<E>(root);
 }
+
+// An application's item with two numbers a series can take its values from.
+class Reading : public xf::RefObject {
+ public:
+  Reading(double x, double a, double b) : X(x), A(a), B(b) {}
+  double X, A, B;
+};
+const bool kReadingRegistered = [] {
+  xf::TypeRegistry::Class<Reading>("Reading")
+      .Field("X", &Reading::X)
+      .Field("A", &Reading::A)
+      .Field("B", &Reading::B);
+  return true;
+}();
 
 class AttachedChart : public test::ShownLineChart {
  protected:
@@ -189,6 +206,117 @@ TEST_F(AttachedChart, AChartShownAgainByAnotherRendererFollowsItsAxes) {
   ASSERT_TRUE(Native()->PrimaryAxis());
   EXPECT_TRUE(Native()->PrimaryAxis()->IsInversed());
   EXPECT_EQ(Native()->PrimaryAxis(), PeerOf<proxy::KRAxis>(chart->PrimaryAxis().get()));
+}
+
+TEST_F(AttachedChart, AChartShownAgainAndAgainFollowsItsData) {
+  auto prices = Prices(5);
+  auto sma = std::make_shared<SMAIndicator>();
+  sma->SetItemsSource(prices);
+  sma->SetPeriod(2);
+  chart->TechnicalIndicators()->Add(sma);
+  series->SetObserveItemChanges(true);
+  // A page popped and pushed again: a new renderer for the same model chart, each time.
+  for (int shown = 0; shown < 3; ++shown) {
+    Show();
+    renderer->SetElement(nullptr);
+    renderer->Dispose();
+  }
+  Show();
+  auto engineYs = [&] {
+    auto engine = EngineOf<kr::KRSeries>(*PeerOf<proxy::KRSeries>(series.get()));
+    return engine ? engine->yValues() : std::vector<double>{};
+  };
+  auto modelYs = [&] {
+    std::vector<double> ys;
+    for (const auto& item : items->Items())
+      ys.push_back(item->YValue());
+    return ys;
+  };
+  ASSERT_EQ(engineYs(), modelYs());
+
+  items->Add(std::make_shared<ChartDataPoint>(xf::Object::From(6.0), 70.0));
+  loop->runUntilIdle();
+  EXPECT_EQ(engineYs(), modelYs()) << "an append";
+  items->RemoveAt(1);
+  loop->runUntilIdle();
+  EXPECT_EQ(engineYs(), modelYs()) << "a removal";
+  items->Set(2, std::make_shared<ChartDataPoint>(xf::Object::From(3.0), 35.0));
+  loop->runUntilIdle();
+  EXPECT_EQ(engineYs(), modelYs()) << "a replacement";
+  items->At(0)->SetYValue(15);
+  loop->runUntilIdle();
+  EXPECT_EQ(engineYs(), modelYs()) << "an item change";
+  EXPECT_EQ(engineYs().size(), 6u);
+
+  prices->Add(std::make_shared<ChartDataPoint>(xf::Object::From(5.0), 1.0, 2.0, 0.5, 1.5));
+  EXPECT_EQ(Source()->ChartNumberOfDataPointsForIndicatorAtIndex(Native(), 0), 6)
+      << "the indicator follows its items too";
+}
+
+TEST_F(AttachedChart, EveryChangeOfTheDataReachesTheEngineSeries) {
+  auto hidden = std::make_shared<LineSeries>();
+  hidden->SetItemsSource(Line(3));
+  chart->Series()->Add(hidden);
+  auto readings = std::make_shared<xf::ObservableCollection<std::shared_ptr<Reading>>>();
+  for (int i = 0; i < 4; ++i)
+    readings->Add(std::make_shared<Reading>(i, 10.0 * i, 5.0 * i + 1));
+  auto chosen = std::make_shared<LineSeries>();
+  chosen->SetXValuePath("X");
+  chosen->SetYValuePath("A");
+  chosen->SetItemsSource(readings);
+  chart->Series()->Add(chosen);
+  Show();
+  auto engineYs = [&](const std::shared_ptr<ChartSeries>& s) {
+    loop->runUntilIdle();
+    auto peer = PeerOf<proxy::KRSeries>(s.get());
+    auto engine = peer ? EngineOf<kr::KRSeries>(*peer) : nullptr;
+    return engine ? engine->yValues() : std::vector<double>{-1};
+  };
+  auto ys = [](const std::shared_ptr<Items>& list) {
+    std::vector<double> out;
+    for (const auto& item : list->Items())
+      out.push_back(item->YValue());
+    return out;
+  };
+
+  // Inserts inside the list, at the front and in the middle, go where the model has them.
+  items->Insert(0, std::make_shared<ChartDataPoint>(xf::Object::From(-1.0), 5.0));
+  items->Insert(3, std::make_shared<ChartDataPoint>(xf::Object::From(1.5), 25.0));
+  EXPECT_EQ(engineYs(series), ys(items)) << "inserts";
+
+  // A data name other than the items source reloads the series with the new values.
+  EXPECT_EQ(engineYs(chosen), (std::vector<double>{0, 10, 20, 30}));
+  chosen->SetYValuePath("B");
+  EXPECT_EQ(engineYs(chosen), (std::vector<double>{1, 6, 11, 16})) << "the y path";
+
+  // A series hidden while its data is reloaded has its points when it shows again.
+  hidden->SetIsVisible(false);
+  auto more = Line(5);
+  hidden->SetItemsSource(more);
+  hidden->SetIsVisible(true);
+  EXPECT_EQ(engineYs(hidden), ys(more)) << "hidden during the reload";
+
+  // A series replaced in the collection is no longer followed; its successor is.
+  auto successor = std::make_shared<LineSeries>();
+  auto successorItems = Line(2);
+  successor->SetItemsSource(successorItems);
+  chart->Series()->Set(1, successor);
+  EXPECT_FALSE(hidden->DataPointsChanged.HasHandlers());
+  EXPECT_FALSE(Source()->HasCacheKey(hidden.get()));
+  successorItems->Add(std::make_shared<ChartDataPoint>(xf::Object::From(2.0), 99.0));
+  EXPECT_EQ(engineYs(successor), ys(successorItems)) << "the successor";
+}
+
+TEST_F(AttachedChart, ADeclaredTooltipBehaviourIsTheOnlyOne) {
+  auto declared = std::make_shared<ChartTooltipBehavior>();
+  chart->ChartBehaviors()->Add(declared);
+  series->SetEnableTooltip(true);
+  Show();
+  std::vector<std::shared_ptr<proxy::KRChartTooltipBehavior>> tooltips;
+  for (const auto& b : Native()->Behaviors())
+    if (auto t = std::dynamic_pointer_cast<proxy::KRChartTooltipBehavior>(b)) tooltips.push_back(t);
+  ASSERT_EQ(tooltips.size(), 1u);
+  EXPECT_EQ(tooltips.front(), PeerOf<proxy::KRChartTooltipBehavior>(declared.get()));
 }
 
 // --- Indicators through the data source ----------------------------------------------------------
@@ -344,9 +472,9 @@ TEST_F(AttachedChart, WithABehaviourTouchesInThePlotGoToTheEngineChart) {
   const plat::cg::Rect plot = Native()->SeriesClipRect();
   const plat::cg::Point below{plot.origin.x + 10, plot.origin.y + plot.size.height + 5};
   EXPECT_NE(renderer->HitTest(below, nullptr), renderer->Control());
-  // Points that are no points never reach the plot tests.
-  EXPECT_NO_THROW(renderer->HitTest({NAN, NAN}, nullptr));
-  EXPECT_NO_THROW(renderer->HitTest({INFINITY, 5}, nullptr));
+  // Points that are no points never reach the plot tests: they get the base answer, no view.
+  EXPECT_EQ(renderer->HitTest({NAN, NAN}, nullptr), nullptr);
+  EXPECT_EQ(renderer->HitTest({INFINITY, 5}, nullptr), nullptr);
 
   // A touch on a shown tooltip goes to the tooltip, not to the engine chart.
   std::shared_ptr<proxy::KRChartTooltipBehavior> tooltip;
@@ -367,6 +495,21 @@ TEST_F(AttachedChart, WithABehaviourTouchesInThePlotGoToTheEngineChart) {
   if (plot.containsPoint(onTooltip)) {
     EXPECT_NE(renderer->HitTest(onTooltip, nullptr), renderer->Control());
   }
+}
+
+TEST_F(AttachedChart, APieThatExplodesOnTouchTakesTouchesInThePlotWithoutABehaviour) {
+  // A pie keeps the plot rectangle of the chart it was before: a line chart here.
+  Show();
+  chart->Series()->Clear();
+  auto pie = std::make_shared<PieSeries>();
+  pie->SetItemsSource(Line(4));
+  chart->Series()->Add(pie);
+  loop->runUntilIdle();
+  ASSERT_TRUE(std::dynamic_pointer_cast<proxy::KRPieSeries>(Native()->SeriesAtIndex(0)));
+  const plat::cg::Point inside = InPlot(0.5, 0.5);
+  EXPECT_EQ(renderer->HitTest(inside, nullptr), renderer->NativeView());
+  pie->SetExplodeOnTouch(true);
+  EXPECT_EQ(renderer->HitTest(inside, nullptr), renderer->Control());
 }
 
 // --- Hostile handlers --------------------------------------------------------------------------

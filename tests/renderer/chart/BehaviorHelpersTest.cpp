@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "engine/behaviors/KREventRecords.h"
+#include "engine/series/KRSeries.h"
 #include "model/series/ChartZoomPanBehavior.h"
 #include "platform/ui/Touch.h"
 #include "renderer/chart/ChartSelectionBehaviorHelper.h"
@@ -16,12 +19,32 @@
 namespace kr_events_test {
 namespace {
 
+// A helper that notes every touch it hands to the engine (and hands it on).
+template <class Helper>
+class EngineTouchProbe : public Helper {
+ public:
+  using Helper::Helper;
+  std::vector<std::string> engine;
+
+ protected:
+  using typename Helper::Phase;
+  void RunEngineTouch(Phase phase, const typename Helper::Touches& touches,
+                      const typename Helper::EventPtr& event) override {
+    static const char* const names[] = {"began", "moved", "ended", "cancelled"};
+    engine.push_back(names[static_cast<int>(phase)]);
+    Helper::RunEngineTouch(phase, touches, event);
+  }
+};
+
 // A zoom-and-pan behaviour whose hooks log and ask for the engine only when told.
 class ScriptedZoomPan : public model::ChartZoomPanBehavior {
  public:
   std::vector<std::string> log;
   bool acceptPinch = true, askPinching = true, askPan = true, askTouch = true, askDoubleTap = true;
   bool throwInPinching = false;
+  // When set, only this call of the pinching hook (counting from 0) asks for the engine.
+  int askPinchingOnCall = -1;
+  int pinchingCalls = 0;
 
  protected:
   void OnTouchBegan(float x, float y) override {
@@ -42,7 +65,9 @@ class ScriptedZoomPan : public model::ChartZoomPanBehavior {
   }
   void OnPinching(float x, float y, float scale) override {
     if (log.empty() || log.back() != "pinching") log.push_back("pinching");
-    if (askPinching) ChartZoomPanBehavior::OnPinching(x, y, scale);
+    const int call = pinchingCalls++;
+    if (askPinchingOnCall >= 0 ? call == askPinchingOnCall : askPinching)
+      ChartZoomPanBehavior::OnPinching(x, y, scale);
     if (throwInPinching) throw std::runtime_error("hook failed");
   }
   void OnPinchEnded(float x, float y, float scale) override {
@@ -103,6 +128,24 @@ TEST_F(ZoomPanHelperTest, APinchReachesTheHooksAndTheEngineOnlyWhenAsked) {
   EXPECT_FALSE(helper->PinchAccepted());
 }
 
+TEST_F(ZoomPanHelperTest, OneRequestOfThePinchingHookHoldsForTheRestOfThePinch) {
+  f.script.pinch(f.at(0.5, 0.5), 60, 180, 8, 0.3);
+  f.loop->runUntilIdle();
+  const float everyStep = f.engineX->ZoomFactor();
+  ASSERT_LT(everyStep, 0.5f);
+  for (const auto& engine : {f.engineX, f.engineY}) {
+    engine->SetZoomFactor(1);
+    engine->SetZoomPosition(0);
+  }
+  // Asked once, at the first step after the start: every later step still zooms.
+  behavior->pinchingCalls = 0;
+  behavior->askPinchingOnCall = 1;
+  f.script.pinch(f.at(0.5, 0.5), 60, 180, 8, 0.3);
+  f.loop->runUntilIdle();
+  EXPECT_NEAR(f.engineX->ZoomFactor(), everyStep, 0.02);
+  EXPECT_FALSE(helper->PinchingRequested()) << "cleared at the end";
+}
+
 TEST_F(ZoomPanHelperTest, AFailingPinchingHookIsNotARequestAndTheFlagsClearAtTheEnd) {
   behavior->throwInPinching = true;
   f.script.pinch(f.at(0.5, 0.5), 60, 180, 8, 0.3);
@@ -128,6 +171,50 @@ TEST_F(ZoomPanHelperTest, ACancelledPinchRunsTheEndPath) {
             behavior->log.end());
   EXPECT_FALSE(helper->PinchAccepted());
   EXPECT_FALSE(helper->PinchingRequested());
+}
+
+TEST_F(ZoomPanHelperTest, APinchLeavesItsZoomInTheModelAxesAndRaisesZoomedOnceAtItsEnd) {
+  std::vector<std::string> zoomed;
+  f.chart->Zoomed.Add([&](xf::RefObject&, model::ChartZoomEventArgs& a) {
+    auto axis = a.Axis.As<std::shared_ptr<model::ChartAxis>>();
+    auto engine = axis == f.xAxis ? f.engineX : f.engineY;
+    EXPECT_FLOAT_EQ(a.CurrentZoomFactor, engine->ZoomFactor());
+    EXPECT_FLOAT_EQ(a.CurrentZoomPosition, engine->ZoomPosition());
+    zoomed.push_back(axis == f.xAxis ? "x" : axis == f.yAxis ? "y" : "?");
+  });
+  auto expectModelFollows = [&](const char* what) {
+    for (const auto& [axis, engine] :
+         {std::pair{f.xAxis, f.engineX}, std::pair{f.yAxis, f.engineY}}) {
+      EXPECT_LT(engine->ZoomFactor(), 1) << what;
+      EXPECT_FLOAT_EQ(static_cast<float>(axis->ZoomFactor()), engine->ZoomFactor()) << what;
+      EXPECT_FLOAT_EQ(static_cast<float>(axis->ZoomPosition()), engine->ZoomPosition()) << what;
+    }
+    std::sort(zoomed.begin(), zoomed.end());
+    EXPECT_EQ(zoomed, (std::vector<std::string>{"x", "y"})) << what;
+    zoomed.clear();
+  };
+  f.script.pinch(f.at(0.4, 0.6), 60, 180, 8, 0.3);
+  f.loop->runUntilIdle();
+  expectModelFollows("an ended pinch");
+
+  // Cancelled by the system mid-way: the zoom reached so far is the model's too.
+  const float before = f.engineX->ZoomFactor();
+  const auto c = f.at(0.5, 0.5);
+  f.script.down(0, {c.x - 30, c.y}).down(1, {c.x + 30, c.y});
+  for (int i = 1; i <= 4; ++i) {
+    f.script.wait(0.03).event({{0, plat::ui::TouchPhase::Moved, {c.x - 30 - 10.0 * i, c.y}, 1},
+                               {1, plat::ui::TouchPhase::Moved, {c.x + 30 + 10.0 * i, c.y}, 1}});
+  }
+  f.script.cancel(0).cancel(1);
+  f.loop->runUntilIdle();
+  EXPECT_LT(f.engineX->ZoomFactor(), before);
+  expectModelFollows("a cancelled pinch");
+
+  // A pinch the engine never followed raises nothing.
+  behavior->acceptPinch = false;
+  f.script.pinch(f.at(0.5, 0.5), 60, 180, 8, 0.3);
+  f.loop->runUntilIdle();
+  EXPECT_TRUE(zoomed.empty());
 }
 
 TEST_F(ZoomPanHelperTest, APanEndsWithTheTouchEndHookAndMovesOnlyWhenAsked) {
@@ -167,9 +254,14 @@ class LoggingBehavior : public model::ChartSelectionBehavior {
  public:
   std::vector<std::string> log;
   bool askEnded = true;
+  bool askMoved = false;
 
  protected:
   void OnTouchBegan(float, float) override { log.push_back("began"); }
+  void OnTouchMoved(float x, float y) override {
+    log.push_back("moved");
+    if (askMoved) ChartBehavior::OnTouchMoved(x, y);
+  }
   void OnTouchEnded(float x, float y) override {
     log.push_back("ended");
     if (askEnded) ChartBehavior::OnTouchEnded(x, y);
@@ -177,25 +269,32 @@ class LoggingBehavior : public model::ChartSelectionBehavior {
   void OnDoubleTap(float, float) override { log.push_back("doubleTap"); }
 };
 
-TEST(BehaviorHelperTest, TouchesReachTheHooksAndASecondTapAsksTheDoubleTapHook) {
+TEST(BehaviorHelperTest, TouchesReachTheHooksAndTheEngineOnlyWhenAsked) {
   EventChart f;
   auto behavior = std::make_shared<LoggingBehavior>();
-  auto helper = std::make_shared<rend::ChartBehaviorHelper>();
+  auto helper = std::make_shared<EngineTouchProbe<rend::ChartBehaviorHelper>>();
   helper->SetBehavior(behavior);
   behavior->SetNativePeer(helper);
   using Touches = std::vector<std::shared_ptr<plat::ui::Touch>>;
   auto touch = [](int taps) {
     return Touches{std::make_shared<plat::ui::Touch>(0, plat::cg::Point{NAN, 5}, 0, taps)};
   };
-  helper->TouchesBeganWithEvent(touch(1), nullptr);
+  helper->TouchesBeganWithEvent(touch(1), nullptr);  // the hook does not ask
+  helper->TouchesMovedWithEvent(touch(1), nullptr);  // nor here
+  EXPECT_TRUE(helper->engine.empty());
+  behavior->askMoved = true;
+  helper->TouchesMovedWithEvent(touch(1), nullptr);
   helper->TouchesEndedWithEvent(touch(1), nullptr);
+  EXPECT_EQ(helper->engine, (std::vector<std::string>{"moved", "ended"}));
+  // A second tap asks the double-tap hook, which does not ask: the engine hears nothing.
   helper->TouchesEndedWithEvent(touch(2), nullptr);
   behavior->askEnded = false;
   helper->TouchesEndedWithEvent(touch(2), nullptr);
   helper->TouchesBeganWithEvent({}, nullptr);  // no touch: nothing at all
   helper->TouchesBeganWithEvent({nullptr}, nullptr);
-  EXPECT_EQ(behavior->log,
-            (std::vector<std::string>{"began", "ended", "ended", "doubleTap", "ended"}));
+  EXPECT_EQ(behavior->log, (std::vector<std::string>{"began", "moved", "moved", "ended", "ended",
+                                                     "doubleTap", "ended"}));
+  EXPECT_EQ(helper->engine, (std::vector<std::string>{"moved", "ended"}));
   EXPECT_FALSE(helper->TouchEndedRequested());
   EXPECT_FALSE(helper->DoubleTapRequested());
   behavior->SetNativePeer(nullptr);
@@ -203,13 +302,57 @@ TEST(BehaviorHelperTest, TouchesReachTheHooksAndASecondTapAsksTheDoubleTapHook) 
 
 TEST(TooltipHelperTest, WithoutAModelBehaviourEveryTouchGoesStraightToTheEngine) {
   EventChart f;
-  auto helper = std::make_shared<rend::ChartTooltipBehaviorHelper>(f.chart);
+  auto helper = std::make_shared<EngineTouchProbe<rend::ChartTooltipBehaviorHelper>>(f.chart);
   f.native->AddChartBehavior(helper);
   EXPECT_EQ(helper->FormsChart(), f.chart);
   f.script.tap(f.at(0.5, 0.5));
   f.script.down(0, f.at(0.4, 0.4)).cancel(0);
   f.loop->runUntilIdle();
-  EXPECT_FALSE(helper->TouchBeganRequested());
+  // The tooltip's tap recogniser takes the tap, which cancels its touch.
+  EXPECT_EQ(helper->engine, (std::vector<std::string>{"began", "cancelled", "began", "cancelled"}));
+  // A touch the engine hands over without its event still reaches the engine's handling.
+  using Touches = std::vector<std::shared_ptr<plat::ui::Touch>>;
+  helper->TouchesMovedWithEvent(Touches{std::make_shared<plat::ui::Touch>(0, f.at(0.5, 0.5), 0, 1)},
+                                nullptr);
+  EXPECT_EQ(helper->engine,
+            (std::vector<std::string>{"began", "cancelled", "began", "cancelled", "moved"}));
+}
+
+// A selection behaviour whose changing hook vetoes as told, then lets the engine go on.
+class VetoingSelection : public model::ChartSelectionBehavior {
+ public:
+  bool veto = false;
+
+ protected:
+  void OnSelectionChanging(const std::shared_ptr<model::ChartSelectionEventArgs>& args) override {
+    args->Cancel = veto;
+    ChartSelectionBehavior::OnSelectionChanging(args);
+  }
+};
+
+TEST(SelectionHelperTest, TheModelsVetoIsTheOneTheEngineSelectsWith) {
+  EventChart f;
+  auto behavior = std::make_shared<VetoingSelection>();
+  f.chart->ChartBehaviors()->Add(behavior);
+  auto helper = std::make_shared<rend::ChartSelectionBehaviorHelper>();
+  helper->SetBehavior(behavior);
+  helper->SetContext(f.context);
+  behavior->SetNativePeer(helper);
+  f.native->AddChartBehavior(helper);
+  auto engineSeries = EventChart::EngineOf<kr::KRSeries>(*f.source->series);
+  auto record = std::make_shared<kr::KRChartSelectionChangingInfo>();
+  record->setSelectedSeries(engineSeries);
+  record->setSelectedDataPointIndex(3);
+  record->setPreviousSelectedIndex(-1);
+  auto wrapped = proxy::detail::Wrap<proxy::KRChartSelectionChangingInfo>(record);
+  for (bool veto : {true, false}) {
+    behavior->veto = veto;
+    record->setCancel(!veto);
+    helper->WillDataPointSelect(wrapped);
+    EXPECT_EQ(record->isCancel(), veto);
+    EXPECT_EQ(engineSeries->selectedDataPointIndex(), veto ? -1 : 3) << veto;
+  }
+  behavior->SetNativePeer(nullptr);
 }
 
 }  // namespace

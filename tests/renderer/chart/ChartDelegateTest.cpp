@@ -295,11 +295,13 @@ TEST_F(ChartDelegateTest, RangeHandlersChangeOnlyWhatTheyTouch) {
 
 TEST_F(ChartDelegateTest, SelectionRaisesWithIndicesAndTheModelSeriesAndCopiesTheVeto) {
   std::vector<std::string> seen;
+  bool veto = true;
   f.chart->SelectionChanging.Add([&](xf::RefObject&, model::ChartSelectionChangingEventArgs& a) {
     seen.push_back("changing " + std::to_string(a.SelectedDataPointIndex()) + " " +
                    std::to_string(a.PreviousSelectedIndex()) + " " +
-                   (a.SelectedSeries().Get() == f.series.get() ? "series" : "none"));
-    a.Cancel = true;
+                   (a.SelectedSeries().Get() == f.series.get() ? "series" : "none") +
+                   (a.Cancel ? " cancelled" : ""));
+    a.Cancel = veto;
   });
   f.chart->SelectionChanged.Add([&](xf::RefObject&, model::ChartSelectionEventArgs& a) {
     seen.push_back("changed " + std::to_string(a.SelectedDataPointIndex()));
@@ -309,10 +311,16 @@ TEST_F(ChartDelegateTest, SelectionRaisesWithIndicesAndTheModelSeriesAndCopiesTh
   will->setSelectedSeries(engineSeries);
   will->setSelectedDataPointIndex(3);
   will->setPreviousSelectedIndex(-1);
-  will->setCancel(true);  // the record's own flag is not what the handler starts from
   auto willProxy = proxy::detail::Wrap<proxy::KRChartSelectionChangingInfo>(will);
-  f.delegate->ChartWillDataPointSelect(f.native, willProxy);
-  EXPECT_TRUE(will->isCancel());
+  // The handler's answer goes into the record, whatever the record held before; the handler
+  // starts from no veto, not from the record's flag.
+  for (bool recordBefore : {false, true}) {
+    veto = !recordBefore;
+    will->setCancel(recordBefore);
+    f.delegate->ChartWillDataPointSelect(f.native, willProxy);
+    EXPECT_EQ(will->isCancel(), veto) << recordBefore;
+  }
+  seen.pop_back();
 
   auto did = std::make_shared<kr::KRChartSelectionInfo>();
   did->setSelectedSeries(engineSeries);

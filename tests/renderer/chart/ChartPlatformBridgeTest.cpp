@@ -83,10 +83,14 @@ TEST_F(BridgeTest, RequestsSetTheFlagsOfTheRightHelperOnly) {
   bridge.RequestNativePinchEnded(xf::Object(helper), 1, 2, 3);
   EXPECT_TRUE(helper->PinchAccepted());
   EXPECT_FALSE(helper->PinchingRequested());
-  // Objects of no helper class, null included, are left alone.
-  for (const xf::Object& peer : {xf::Object(), xf::Object(f.engineX), xf::Object(f.chart)}) {
+  // Requests for objects of no helper class, null included, and for another helper reach
+  // neither this helper nor the other one.
+  auto other = std::make_shared<rend::ChartZoomPanBehaviorHelper>();
+  for (const xf::Object& peer :
+       {xf::Object(), xf::Object(f.engineX), xf::Object(f.chart), xf::Object(other)}) {
     bridge.RequestNativeTouchEnded(peer, 0, 0);
     bridge.RequestNativePanning(peer, 0, 0, 0, 0);
+    bridge.RequestNativePinching(peer, 0, 0, 2);
     bridge.ShowTrackball(peer, 1, 1);
     bridge.HideTrackball(peer);
     model::ChartSelectionEventArgs args;
@@ -94,6 +98,11 @@ TEST_F(BridgeTest, RequestsSetTheFlagsOfTheRightHelperOnly) {
   }
   bridge.ShowTrackball(xf::Object(helper), 1, 1);  // a zoom helper is no trackball
   EXPECT_FALSE(helper->TouchEndedRequested());
+  EXPECT_FALSE(helper->PanningRequested());
+  EXPECT_FALSE(helper->PinchingRequested());
+  EXPECT_TRUE(other->TouchEndedRequested());
+  EXPECT_TRUE(other->PanningRequested());
+  EXPECT_TRUE(other->PinchingRequested());
 }
 
 TEST_F(BridgeTest, ConversionsAnswerNaNForPeersTheyCannotUse) {
@@ -103,6 +112,12 @@ TEST_F(BridgeTest, ConversionsAnswerNaNForPeersTheyCannotUse) {
   EXPECT_TRUE(std::isfinite(bridge.ConvertChartValue(*f.xAxis, xf::Object(f.native), 3)));
   EXPECT_NEAR(bridge.AxisPointToValue(xf::Object(f.engineX), onAxis, 0), 3, 1e-6);
   EXPECT_TRUE(std::isfinite(bridge.ConvertChartPoint(*f.xAxis, xf::Object(f.native), onAxis, 0)));
+  // Each model axis converts through its own engine axis: the vertical one answers heights.
+  const double high = bridge.ConvertChartValue(*f.yAxis, xf::Object(f.native), 9);
+  const double low = bridge.ConvertChartValue(*f.yAxis, xf::Object(f.native), 3);
+  EXPECT_DOUBLE_EQ(high, f.native->PointForValueWithAxis(9, f.engineY));
+  EXPECT_LT(high, low) << "higher values are drawn higher up";
+  EXPECT_NEAR(bridge.ConvertChartPoint(*f.yAxis, xf::Object(f.native), 0, low), 3, 1e-6);
 
   auto foreign = std::make_shared<model::NumericalAxis>();
   auto otherChart = std::make_shared<proxy::KRChart>();

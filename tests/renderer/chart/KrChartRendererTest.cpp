@@ -140,8 +140,8 @@ TEST_F(RendererTest, HitTestKeepsTouchesOutsideThePlotAndFarFromBehavioursOnTheF
     // No behaviours and no exploding first series: the touch stays with the forms side.
     EXPECT_EQ(renderer->HitTest(inside, nullptr), view);
   }
-  // Points that are no points go to the base answer, never further.
-  EXPECT_NO_THROW(renderer->HitTest({std::nan(""), 1}, nullptr));
+  // Points that are no points go to the base answer (no view), never further.
+  EXPECT_EQ(renderer->HitTest({std::nan(""), 1}, nullptr), nullptr);
   renderer->Dispose();
 }
 

@@ -100,6 +100,19 @@ TEST_F(TemplateViews, DataMarkerLabelsAreSizedLabelsOfTheirItemsAndGoWithTheirVi
   Snapshot("template_marker_labels.png");
   EXPECT_GE(*labels.made, 6) << "the engine asked for a view of every label";
 
+  // Without a behaviour a touch in the plot stays with the forms side, unless it lands on a
+  // label's view.
+  auto markers = std::any_cast<std::shared_ptr<plat::ui::View>>(
+      EngineSeries()->ValueForKey("markerRenderingView"));
+  ASSERT_TRUE(markers);
+  ASSERT_FALSE(markers->subviews().empty());
+  const plat::cg::Rect firstLabel = markers->subviews().front()->frame();
+  const plat::cg::Point onLabel{markers->frame().origin.x + firstLabel.origin.x + 1,
+                                markers->frame().origin.y + firstLabel.origin.y + 1};
+  auto hit = renderer->HitTest(onLabel, nullptr);
+  EXPECT_TRUE(hit && hit != renderer->NativeView() && hit != renderer->Control());
+  EXPECT_EQ(renderer->HitTest(PointOf(0), nullptr), renderer->NativeView());
+
   auto delegate = std::dynamic_pointer_cast<ChartDelegate>(Native()->Delegate());
   ASSERT_TRUE(delegate);
   auto view = delegate->ChartViewForDataMarkerLabelAtDataPointIndexInSeries(Native(), "", 2,
@@ -201,15 +214,18 @@ TEST_F(TemplateViews, TrackballLabelsOfSeriesAndAxesComeFromTheirTemplates) {
   EXPECT_EQ(ShownText(helper->ViewForAxisLabelWithPointInfo(engineX, infos.front())), "3");
   EXPECT_FALSE(helper->ViewForAxisLabelWithPointInfo(nullptr, infos.front()));
 
-  // A touch on the label goes to the label's view, not to the engine chart.
+  // A touch on the label goes to the label's view, not to the engine chart; one beside it
+  // goes to the engine chart.
   auto label = std::any_cast<std::shared_ptr<plat::ui::View>>(infos.front()->ValueForKey("view"));
   ASSERT_TRUE(label);
   const plat::cg::Rect frame = label->frame();
-  const plat::cg::Point onLabel{frame.origin.x + frame.size.width / 2,
-                                frame.origin.y + frame.size.height / 2};
-  if (Native()->SeriesClipRect().containsPoint(onLabel)) {
-    EXPECT_NE(renderer->HitTest(onLabel, nullptr), renderer->Control());
-  }
+  const plat::cg::Point onLabel{frame.origin.x + 2, frame.origin.y + 2};
+  const plat::cg::Point beside{frame.origin.x - 2, frame.origin.y - 2};
+  ASSERT_TRUE(Native()->SeriesClipRect().containsPoint(onLabel));
+  ASSERT_TRUE(Native()->SeriesClipRect().containsPoint(beside));
+  auto hit = renderer->HitTest(onLabel, nullptr);
+  EXPECT_TRUE(hit && hit != renderer->Control() && hit != renderer->NativeView());
+  EXPECT_EQ(renderer->HitTest(beside, nullptr), renderer->Control());
 }
 
 TEST_F(TemplateViews, ATooltipTemplateFillsTheEngineTooltip) {

@@ -117,9 +117,22 @@ TEST(Conversions, InstantsToLocalDatesAndBack) {
 
 TEST(Conversions, DatesByComponentsDropMillisecondsAndReadTheWallClock) {
   InZone zone("America/New_York");
-  auto date = xf::DateTime(2001, 1, 1, 0, 0, 0, 500, xf::DateTimeKind::Utc);
-  // The fields are read in the device's zone whatever the kind.
-  EXPECT_DOUBLE_EQ(ToNSDateByComponents(date).secondsSince1970, kReference2001 + 5 * 3600);
+  // The fields are read in the device's zone (five hours behind in winter, four in summer)
+  // whatever the kind.
+  struct Case {
+    xf::DateTime in;
+    double seconds;
+  } cases[] = {
+      {xf::DateTime(2001, 1, 1, 0, 0, 0, 500, xf::DateTimeKind::Utc), kReference2001 + 5 * 3600},
+      {xf::DateTime(2001, 3, 4, 5, 6, 7, 890, xf::DateTimeKind::Local),
+       kReference2001 + 62 * 86400 + (5 + 5) * 3600 + 6 * 60 + 7},
+      {xf::DateTime(2001, 7, 1, 23, 59, 59, 999, xf::DateTimeKind::Unspecified),
+       kReference2001 + 181 * 86400 + (23 + 4) * 3600 + 59 * 60 + 59},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in.ToString());
+    EXPECT_DOUBLE_EQ(ToNSDateByComponents(c.in).secondsSince1970, c.seconds);
+  }
 }
 
 TEST(Conversions, NumberArrays) {
