@@ -153,7 +153,9 @@ TEST(SampleProcessTest, ADisplayThatCannotBeOpenedIsNamedWithTheWayOut) {
   EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
 }
 
-// A virtual X server for one test, on a display it picks itself.
+// A virtual X server for one test, on a display it picks itself. It must not reset when its last
+// client leaves: the short-lived xdotool clients that poll it would otherwise leave it resetting
+// just as the sample connects, which refuses the sample now and then.
 class VirtualDisplay {
  public:
   VirtualDisplay() {
@@ -162,7 +164,7 @@ class VirtualDisplay {
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     server_ = std::make_unique<Child>(
         std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
-                                 "0", "1280x1024x24", "-nolisten", "tcp"},
+                                 "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
         std::vector<std::string>{}, fds[1]);
     ::close(fds[1]);
     std::string number;
