@@ -50,11 +50,12 @@ TEST(SampleProcessTest, AHeadlessRunWritesThePageAsPngAndPrintsItsPath) {
     std::vector<std::string> args;
     std::vector<std::string> env;
     const char* file;
+    bool toldNoDisplay;
   };
   const Case cases[] = {
-      {{"--headless", "--png", (dir / "a.png").string()}, {}, "a.png"},
-      // No display: headless without being asked.
-      {{"--png=" + (dir / "b.png").string()}, kNoDisplay, "b.png"},
+      {{"--headless", "--png", (dir / "a.png").string()}, {}, "a.png", false},
+      // No display: headless without being asked, and said so.
+      {{"--png=" + (dir / "b.png").string()}, kNoDisplay, "b.png", true},
   };
   for (const auto& c : cases) {
     std::vector<std::string> argv{kSample};
@@ -67,6 +68,8 @@ TEST(SampleProcessTest, AHeadlessRunWritesThePageAsPngAndPrintsItsPath) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(result.out, (dir / c.file).string() + "\n");
+    EXPECT_EQ(result.err.find("DISPLAY is not set") != std::string::npos, c.toldNoDisplay)
+        << result.err;
     auto image = plat::cg::Image::readPng((dir / c.file).string(), 2);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 750);  // the default screen, 375 x 667 points at scale 2
