@@ -144,9 +144,12 @@ int Application::main(int argc, char** argv, std::string_view delegateClassName)
   const bool realClock = !ns::RunLoop::main().isVirtual();
   const HostOptions options = gHostOptions;
   HostKind kind = options.kind;
+  // A program that left the choice to us and then asks for a window is told why none shows.
+  bool noDisplay = false;
   if (kind == HostKind::Automatic) {
     const char* display = std::getenv("DISPLAY");
     kind = realClock && display && *display ? HostKind::X11 : HostKind::Headless;
+    noDisplay = realClock && kind == HostKind::Headless;
   }
   std::unique_ptr<X11Host> x11;
   if (kind == HostKind::X11) {
@@ -183,6 +186,9 @@ int Application::main(int argc, char** argv, std::string_view delegateClassName)
   application.delegate_->applicationDidFinishLaunching(application);
   std::shared_ptr<Window> window = application.delegate_->window();
   if (window) window->makeKeyAndVisible();
+  if (window && noDisplay) {
+    std::fprintf(stderr, "DISPLAY is not set: running headless, the window is not shown\n");
+  }
   if (x11) {
     x11->setCloseHandler([&application](int status, const std::string& reason) {
       if (!reason.empty()) std::fprintf(stderr, "%s\n", reason.c_str());

@@ -28,7 +28,8 @@ class ApplicationDelegate {
 };
 
 // Where the windows show. Automatic is an X display when DISPLAY names one and the main run loop
-// runs on the real clock, else headless (windows draw only when asked for a snapshot).
+// runs on the real clock, else headless (windows draw only when asked for a snapshot); on the
+// real clock without a display, a delegate that makes a window is told so in one line on stderr.
 enum class HostKind { Automatic, Headless, X11 };
 
 struct HostOptions {

@@ -107,8 +107,6 @@ void RegisterRows() {
   };
 }
 
-const bool BehaviorRowsRegistered = (RowRegistrations().push_back(&RegisterRows), true);
-
 void ReleaseTrackballStyles(ChartContext& ctx, ChartTrackballBehavior& trackball) {
   UnhookStyle(ctx, trackball.MarkerStyle().get(), StyleHandler::TrackballMarkerStyle);
   UnhookStyle(ctx, trackball.LineStyle().get(), StyleHandler::TrackballLineStyle);
@@ -118,6 +116,10 @@ void ReleaseTrackballStyles(ChartContext& ctx, ChartTrackballBehavior& trackball
 }  // namespace behavior_mapping_detail
 
 namespace bmd = behavior_mapping_detail;
+
+void RegisterBehaviorRows() {
+  bmd::RegisterRows();
+}
 
 void MapChartZoomPanBehaviorProperty(ChartContext&, std::string_view name, ChartZoomPanBehavior& m,
                                      proxy::KRChartZoomPanBehavior& n) {

@@ -78,4 +78,7 @@ void TrackballLineStyle(proxy::KRChartTrackballLineStyle& style);
 void TrackballLabelStyle(proxy::KRChartTrackballLabelStyle& style);
 }  // namespace ChartDefaultStyles
 
+// Adds the behaviour kinds and rows and the behaviour hook (run once by RegisterRendererRows()).
+void RegisterBehaviorRows();
+
 }  // namespace Kestrune::KrChart::XForms::iOS

@@ -402,9 +402,4 @@ void InstallChartEventSupport() {
   };
 }
 
-namespace {
-const bool ChartEventSupportRegistered =
-    (RowRegistrations().push_back(&InstallChartEventSupport), true);
-}  // namespace
-
 }  // namespace Kestrune::KrChart::XForms::iOS

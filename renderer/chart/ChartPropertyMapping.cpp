@@ -266,11 +266,13 @@ void RegisterRows() {
   };
 }
 
-const bool ChartRowsRegistered = (RowRegistrations().push_back(&RegisterRows), true);
-
 }  // namespace chart_mapping_detail
 
 namespace cmd = chart_mapping_detail;
+
+void RegisterChartRows() {
+  cmd::RegisterRows();
+}
 
 void OnChartPropertyChanging(ChartContext& ctx, KrChart& chart, std::string_view name) {
   namespace d = chart_mapping_detail;

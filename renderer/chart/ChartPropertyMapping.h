@@ -56,4 +56,7 @@ void UnhookIndicator(ChartContext& ctx, TechnicalIndicator& indicator);
 // The colour model and title handlers the chart's rows subscribed (detach).
 void UnhookChartTitleAndColorModel(ChartContext& ctx, KrChart& chart);
 
+// Adds the chart rows and the chart hooks (run once by RegisterRendererRows()).
+void RegisterChartRows();
+
 }  // namespace Kestrune::KrChart::XForms::iOS

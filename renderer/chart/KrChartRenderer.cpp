@@ -16,13 +16,47 @@
 #include "platform/forms/Services.h"
 #include "platform/formsui/Platform.h"
 #include "platform/ui/View.h"
+#include "renderer/chart/BehaviorMapping.h"
 #include "renderer/chart/ChartDataSource.h"
+#include "renderer/chart/ChartPlatformBridge.h"
+#include "renderer/chart/ChartPropertyMapping.h"
 #include "renderer/core/ChartContext.h"
 #include "renderer/core/ModelAccess.h"
 #include "renderer/core/NativeViews.h"
+#include "renderer/mapping/AxisMapping.h"
+#include "renderer/mapping/DataMarkerMapping.h"
+#include "renderer/mapping/IndicatorMapping.h"
+#include "renderer/mapping/LegendTitleMapping.h"
 #include "renderer/mapping/Mapping.h"
 #include "renderer/mapping/NativeCounterparts.h"
+#include "renderer/mapping/SeriesMapping.h"
+#include "renderer/mapping/StripLineMapping.h"
+#include "renderer/mapping/StyleMapping.h"
 #include "renderer/navigator/KrRangeNavigatorRenderer.h"
+
+namespace Kestrune::KrChart::XForms::iOS {
+
+// Named here, not left to static initialisers: a program links the renderer as any other library,
+// and the linker keeps only the files something names.
+void RegisterRendererRows() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterBehaviorRows();
+  InstallChartEventSupport();
+  RegisterChartRows();
+  RegisterAxisRows();
+  RegisterDataMarkerRows();
+  RegisterIndicatorRows();
+  RegisterLegendTitleRows();
+  RegisterSeriesRows();
+  RegisterStripLineRows();
+  RegisterStyleRows();
+  for (const auto& registration : RowRegistrations())
+    if (registration) registration();
+}
+
+}  // namespace Kestrune::KrChart::XForms::iOS
 
 namespace Kestrune::KrChart::XForms::iOS::Renderers {
 

@@ -649,7 +649,7 @@ void CollectNames(const Rows& rows, std::vector<std::string_view>& names) {
 
 // The core makes engine axes and maps their names through its tables; the kind and every name
 // of these mappers lead here.
-const bool axisRowsRegistered = (RowRegistrations().push_back([] {
+void RegisterRows() {
   AxisKinds().Add<ChartAxis>([](Ctx&, ChartAxis& axis) -> std::shared_ptr<proxy::NSObject> {
     const AxisKind* kind = FindAxisKind(axis);
     return kind ? kind->make() : nullptr;
@@ -667,12 +667,15 @@ const bool axisRowsRegistered = (RowRegistrations().push_back([] {
           MapAxisOfKind(ctx, name, axis, native);
         });
   Hooks().releaseAxisStyle = &ReleaseAxisStyle;
-}),
-                                 true);
+}
 
 }  // namespace axis_mapping
 
 using axis_mapping::Ctx;
+
+void RegisterAxisRows() {
+  axis_mapping::RegisterRows();
+}
 
 bool MapChartAxisProperty(Ctx& ctx, std::string_view name, ChartAxis& axis, proxy::KRAxis& native) {
   return axis_mapping::MapRows(axis_mapping::ChartAxisRows(), ctx, name, axis, native);

@@ -84,6 +84,9 @@ void ReleaseAxisStyle(ChartContext& ctx, ChartAxis& axis, std::string_view prope
 // axis is let go of): later changes of the collection no longer reach the engine axis.
 void ReleaseAxisStripLines(ChartContext& ctx, ChartAxis& axis);
 
+// Adds the axis kind and rows and the axis-style hook (run once by RegisterRendererRows()).
+void RegisterAxisRows();
+
 }  // namespace Kestrune::KrChart::XForms::iOS
 
 // The renderer's settings for the style objects every engine axis owns, written each time the

@@ -174,17 +174,14 @@ void ReplayDataMarker(Ctx& ctx, M* marker, N& native, bool barConnector) {
     MapDataMarker(ctx, name, *marker, native, barConnector);
 }
 
-namespace {
 // Reached through the core's data-marker table too.
-const bool markerRowsRegistered = (RowRegistrations().push_back([] {
+void RegisterDataMarkerRows() {
   MapChartDataMarkerProperty().ForEachName([](std::string_view name) {
     DataMarkerRows().Add<ChartDataMarker, N>(
         name, [name](Ctx& ctx, M& marker, N& native, bool barConnector) {
           MapChartDataMarkerProperty().Map(ctx, name, marker, native, barConnector);
         });
   });
-}),
-                                   true);
-}  // namespace
+}
 
 }  // namespace Kestrune::KrChart::XForms::iOS

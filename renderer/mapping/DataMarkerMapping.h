@@ -51,4 +51,7 @@ void UnhookDataMarker(ChartContext& ctx, ChartDataMarker& marker);
 void ReplayDataMarker(ChartContext& ctx, ChartDataMarker* marker, proxy::KRChartDataMarker& native,
                       bool barConnector);
 
+// Adds the data-marker rows (run once by RegisterRendererRows()).
+void RegisterDataMarkerRows();
+
 }  // namespace Kestrune::KrChart::XForms::iOS

@@ -293,7 +293,7 @@ void ReleaseAxis(Ctx& ctx, ChartAxis* axis, const TechnicalIndicator& indicator,
 
 // The core creates and dispatches through its tables; the kind and every name of these mappers
 // lead here.
-const bool indicatorRowsRegistered = (RowRegistrations().push_back([] {
+void RegisterRows() {
   IndicatorKinds().Add<TechnicalIndicator>(
       [](Ctx&, TechnicalIndicator& indicator) -> std::shared_ptr<proxy::NSObject> {
         const IndicatorKind* kind = FindIndicatorKind(indicator);
@@ -325,13 +325,16 @@ const bool indicatorRowsRegistered = (RowRegistrations().push_back([] {
   // The chart mapping subscribes an indicator's property-changing handler and lets go of it.
   Hooks().indicatorPropertyChanging = &OnIndicatorPropertyChanging;
   Hooks().releaseIndicatorAxes = &ReleaseIndicatorAxes;
-}),
-                                      true);
+}
 
 }  // namespace indicator_mapping
 
 using indicator_mapping::Ctx;
 using indicator_mapping::Native;
+
+void RegisterIndicatorRows() {
+  indicator_mapping::RegisterRows();
+}
 
 std::span<const IndicatorKind> IndicatorKindTable() {
   return indicator_mapping::IndicatorKindList();

@@ -56,4 +56,7 @@ void OnIndicatorPropertyChanging(ChartContext& ctx, xf::RefObject& sender,
 // (Hooks().releaseIndicatorAxes).
 void ReleaseIndicatorAxes(ChartContext& ctx, TechnicalIndicator& indicator);
 
+// Adds the indicator kind and rows and the indicator hooks (run once by RegisterRendererRows()).
+void RegisterIndicatorRows();
+
 }  // namespace Kestrune::KrChart::XForms::iOS

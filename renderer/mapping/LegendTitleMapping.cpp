@@ -114,11 +114,13 @@ void ReplayLabelStyle(ChartContext& ctx, ChartLegendLabelStyle* style,
   ctx.SetPeer(style, xf::Object(native.shared_from_this()));
 }
 
-const bool LegendTitleRowsRegistered = (RowRegistrations().push_back(&RegisterRows), true);
-
 }  // namespace legend_title_detail
 
 namespace ltd = legend_title_detail;
+
+void RegisterLegendTitleRows() {
+  ltd::RegisterRows();
+}
 
 plat::cg::EdgeInsets TruncatedInsets(const xf::Thickness& t) {
   using legend_title_detail::TruncatedSide;

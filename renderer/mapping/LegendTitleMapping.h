@@ -97,4 +97,7 @@ void LegendLabelStyle(proxy::KRLegendLabelStyle& style);
 void Title(proxy::KRChartTitle& title);
 }  // namespace ChartDefaultStyles
 
+// Adds the legend and title rows (run once by RegisterRendererRows()).
+void RegisterLegendTitleRows();
+
 }  // namespace Kestrune::KrChart::XForms::iOS

@@ -54,14 +54,6 @@ std::vector<std::function<void()>>& RowRegistrations() {
   return registrations;
 }
 
-void RegisterRendererRows() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  for (const auto& registration : RowRegistrations())
-    if (registration) registration();
-}
-
 namespace {
 
 // Makes the engine object of a kind, replays the model object's names onto it and stores it as

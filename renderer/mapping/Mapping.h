@@ -24,15 +24,14 @@ namespace Kestrune::KrChart::XForms::iOS {
 // rows at all: a name no row knows changes nothing, a model object of no registered kind gets
 // no engine object.
 //
-// Adding rows. Each element helper registers its rows in its own files, once per process,
-// before the first chart is attached; RegisterRendererRows() (called by the renderer's
-// initialiser and by tests) runs every registration added to RowRegistrations():
+// Adding rows. Each element helper adds its rows from a Register...Rows() function of its own
+// files; RegisterRendererRows() (with the renderer's initialiser, which calls it, and called by
+// tests) runs each of them by name, once per process, before the first chart is attached, and
+// then every registration a program added to RowRegistrations() before that:
 //
-//   namespace {
-//   const bool registered = (RowRegistrations().push_back([] {
+//   RowRegistrations().push_back([] {
 //     ChartRows().Add<KrChart, proxy::KRChart>("SideBySideSeriesPlacement", ...);
-//   }), true);
-//   }
+//   });
 //
 // Creation runs the same way for every family: the kind row makes the engine object, the
 // model object's recorded names are replayed through the family's rows in order, and the
@@ -61,8 +60,10 @@ PropertyRows<xf::BindableObject>& LegendRows();
 // Chart, legend and axis titles.
 PropertyRows<xf::BindableObject>& TitleRows();
 
+// A program's own registrations, run after the renderer's own rows.
 std::vector<std::function<void()>>& RowRegistrations();
-// Runs every registration once per process; later calls do nothing.
+// Adds the renderer's own rows, then runs every registration, once per process; later calls do
+// nothing. Defined with the renderer's initialiser (KrChartRenderer::Init() calls it).
 void RegisterRendererRows();
 
 // --- Hooks other helpers fill -------------------------------------------------------------

@@ -510,10 +510,9 @@ void ReleaseSeriesChildren(Ctx& ctx, ChartSeries& series) {
   if (auto marker = series.DataMarker()) UnhookDataMarker(ctx, *marker);
 }
 
-namespace {
 // The core creates and dispatches through its tables; every kind and every name of these
 // mappers lead here.
-const bool seriesRowsRegistered = (RowRegistrations().push_back([] {
+void RegisterSeriesRows() {
   // Every kind derives from one of the three family bases; the kind table decides.
   const auto make = [](Ctx&, ChartSeries& series) -> std::shared_ptr<proxy::NSObject> {
     return MakeNativeSeries(series);
@@ -531,8 +530,6 @@ const bool seriesRowsRegistered = (RowRegistrations().push_back([] {
         name, [name](Ctx& ctx, ChartSeries& series, proxy::KRSeries& native) {
           MapSeriesOfKind(ctx, name, series, native);
         });
-}),
-                                   true);
-}  // namespace
+}
 
 }  // namespace Kestrune::KrChart::XForms::iOS

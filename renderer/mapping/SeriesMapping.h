@@ -73,4 +73,7 @@ void OnSeriesPropertyChanging(ChartContext& ctx, xf::RefObject& sender,
 // the chart, an indicator or another series of the chart still uses keeps its handlers.
 void ReleaseSeriesChildren(ChartContext& ctx, ChartSeries& series);
 
+// Adds the series kinds and rows (run once by RegisterRendererRows()).
+void RegisterSeriesRows();
+
 }  // namespace Kestrune::KrChart::XForms::iOS

@@ -163,12 +163,14 @@ void RegisterHooks() {
   };
 }
 
-const bool StripLineHooksRegistered = (RowRegistrations().push_back(&RegisterHooks), true);
-const bool StripLineRowsRegistered = (RowRegistrations().push_back(&RegisterRows), true);
-
 }  // namespace strip_line_detail
 
 namespace sld = strip_line_detail;
+
+void RegisterStripLineRows() {
+  sld::RegisterHooks();
+  sld::RegisterRows();
+}
 
 std::optional<std::int32_t> EngineStripLineIntervalType(int modelType) {
   static constexpr std::int32_t kEngineTypes[] = {1, 2, 3, 4, 5, 7, 6};

@@ -56,4 +56,8 @@ namespace ChartDefaultStyles {
 void StripLineLabelStyle(proxy::KRStripLineLabelStyle& style);
 }  // namespace ChartDefaultStyles
 
+// Adds the strip-line kinds and rows and the hook that releases a strip line's label style (run
+// once by RegisterRendererRows()).
+void RegisterStripLineRows();
+
 }  // namespace Kestrune::KrChart::XForms::iOS

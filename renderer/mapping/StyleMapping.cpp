@@ -349,7 +349,9 @@ void MapStyleRow(Ctx& ctx, std::string_view name, xf::BindableObject& style,
     kind->mapper().Map(ctx, name, style, native, kind->keepsNumericFlag && numericAxis);
 }
 
-const bool styleRowsRegistered = (RowRegistrations().push_back([] {
+}  // namespace
+
+void RegisterStyleRows() {
   std::vector<std::string_view> names;
   for (const StyleKind& kind : kStyleKinds)
     kind.mapper().ForEachName([&](std::string_view n) {
@@ -360,10 +362,7 @@ const bool styleRowsRegistered = (RowRegistrations().push_back([] {
         name, [name](Ctx& ctx, xf::BindableObject& style, proxy::NSObject& native, bool flag) {
           MapStyleRow(ctx, name, style, native, flag);
         });
-}),
-                                  true);
-
-}  // namespace
+}
 
 const StyleMapper* FindStyleMapper(const xf::BindableObject& style, const proxy::NSObject& native) {
   const StyleKind* kind = FindStyleKind(style, native);

@@ -68,4 +68,7 @@ void UnhookStyle(ChartContext& ctx, xf::BindableObject* style, StyleHandler hand
 void ReplayStyle(ChartContext& ctx, xf::BindableObject* style, proxy::NSObject& native,
                  StyleHandler handler, bool numericAxis = false);
 
+// Adds the style rows (run once by RegisterRendererRows()).
+void RegisterStyleRows();
+
 }  // namespace Kestrune::KrChart::XForms::iOS

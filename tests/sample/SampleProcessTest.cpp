@@ -50,11 +50,12 @@ TEST(SampleProcessTest, AHeadlessRunWritesThePageAsPngAndPrintsItsPath) {
     std::vector<std::string> args;
     std::vector<std::string> env;
     const char* file;
+    bool toldNoDisplay;
   };
   const Case cases[] = {
-      {{"--headless", "--png", (dir / "a.png").string()}, {}, "a.png"},
-      // No display: headless without being asked.
-      {{"--png=" + (dir / "b.png").string()}, kNoDisplay, "b.png"},
+      {{"--headless", "--png", (dir / "a.png").string()}, {}, "a.png", false},
+      // No display: headless without being asked, and said so.
+      {{"--png=" + (dir / "b.png").string()}, kNoDisplay, "b.png", true},
   };
   for (const auto& c : cases) {
     std::vector<std::string> argv{kSample};
@@ -67,6 +68,8 @@ TEST(SampleProcessTest, AHeadlessRunWritesThePageAsPngAndPrintsItsPath) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(result.out, (dir / c.file).string() + "\n");
+    EXPECT_EQ(result.err.find("DISPLAY is not set") != std::string::npos, c.toldNoDisplay)
+        << result.err;
     auto image = plat::cg::Image::readPng((dir / c.file).string(), 2);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 750);  // the default screen, 375 x 667 points at scale 2
@@ -153,7 +156,9 @@ TEST(SampleProcessTest, ADisplayThatCannotBeOpenedIsNamedWithTheWayOut) {
   EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
 }
 
-// A virtual X server for one test, on a display it picks itself.
+// A virtual X server for one test, on a display it picks itself. It must not reset when its last
+// client leaves: the short-lived xdotool clients that poll it would otherwise leave it resetting
+// just as the sample connects, which refuses the sample now and then.
 class VirtualDisplay {
  public:
   VirtualDisplay() {
@@ -162,7 +167,7 @@ class VirtualDisplay {
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     server_ = std::make_unique<Child>(
         std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
-                                 "0", "1280x1024x24", "-nolisten", "tcp"},
+                                 "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
         std::vector<std::string>{}, fds[1]);
     ::close(fds[1]);
     std::string number;
@@ -201,6 +206,11 @@ class VirtualDisplay {
   std::string name_;
 };
 
+// How long the sample may take to answer in a window test. A wait ends as soon as the answer
+// comes; the limit only has to hold on a machine busy with a parallel build, where drawing the
+// largest window the host allows takes seconds.
+constexpr double kAnswer = 30;
+
 class SampleWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -211,7 +221,7 @@ class SampleWindowTest : public ::testing::Test {
   unsigned long startSample() {
     sample = std::make_unique<Child>(std::vector<std::string>{kSample, "--trace"},
                                      std::vector<std::string>{"DISPLAY=" + display.name()});
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kAnswer);
     while (std::chrono::steady_clock::now() < end) {
       const std::string id =
           display.tool({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Ploventa$"});
@@ -243,15 +253,15 @@ TEST_F(SampleWindowTest, TheWindowTakesAClickAsATouchAndClosesCleanly) {
   EXPECT_EQ(pixel, 0xffffff);
 
   click(window, 120, 200);
-  ASSERT_TRUE(sample->waitForOutput("touch ended 120.0 200.0", 5)) << sample->out();
+  ASSERT_TRUE(sample->waitForOutput("touch ended 120.0 200.0", kAnswer)) << sample->out();
   EXPECT_NE(sample->out().find("touch began 120.0 200.0 tap 1"), std::string::npos);
   // A second click at once, a pixel away, is the second tap of a double click.
   click(window, 121, 200);
-  ASSERT_TRUE(sample->waitForOutput("tap 2", 5)) << sample->out();
+  ASSERT_TRUE(sample->waitForOutput("tap 2", kAnswer)) << sample->out();
 
   const auto asked = std::chrono::steady_clock::now();
   ASSERT_TRUE(sample_test::requestWindowClose(display.name(), window));
-  EXPECT_EQ(sample->wait(5), 0) << sample->err();
+  EXPECT_EQ(sample->wait(kAnswer), 0) << sample->err();
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
   EXPECT_NE(sample->out().find("window closed"), std::string::npos);
 }
@@ -259,13 +269,13 @@ TEST_F(SampleWindowTest, TheWindowTakesAClickAsATouchAndClosesCleanly) {
 TEST_F(SampleWindowTest, ClickingTheThirdColumnSelectsIt) {
   const unsigned long window = startSample();
   ASSERT_NE(window, 0u) << sample->err();
-  ASSERT_TRUE(sample->waitForOutput("column 3 ", 5)) << sample->out();
+  ASSERT_TRUE(sample->waitForOutput("column 3 ", kAnswer)) << sample->out();
   const auto centres = columnCentres(sample->out());
   ASSERT_EQ(centres.size(), 4u);
   click(window, static_cast<int>(centres[2].x), static_cast<int>(centres[2].y));
-  EXPECT_TRUE(sample->waitForOutput("SelectionChanged 0 2", 5)) << sample->out();
+  EXPECT_TRUE(sample->waitForOutput("SelectionChanged 0 2", kAnswer)) << sample->out();
   ASSERT_TRUE(sample_test::requestWindowClose(display.name(), window));
-  EXPECT_EQ(sample->wait(5), 0) << sample->err();
+  EXPECT_EQ(sample->wait(kAnswer), 0) << sample->err();
 }
 
 TEST_F(SampleWindowTest, ResizesToNothingAndToHugeAndFloodsOfMotionAreSurvived) {
@@ -273,11 +283,11 @@ TEST_F(SampleWindowTest, ResizesToNothingAndToHugeAndFloodsOfMotionAreSurvived) 
   ASSERT_NE(window, 0u) << sample->err();
   const std::string id = std::to_string(window);
   display.tool({"/usr/bin/xdotool", "windowsize", id, "20000", "20000"});
-  ASSERT_TRUE(sample->waitForOutput("resize 20000 20000", 5)) << sample->out();
+  ASSERT_TRUE(sample->waitForOutput("resize 20000 20000", kAnswer)) << sample->out();
   display.tool({"/usr/bin/xdotool", "windowsize", id, "1", "1"});
-  ASSERT_TRUE(sample->waitForOutput("resize 1 1", 5)) << sample->out();
+  ASSERT_TRUE(sample->waitForOutput("resize 1 1", kAnswer)) << sample->out();
   display.tool({"/usr/bin/xdotool", "windowsize", id, "640", "480"});
-  ASSERT_TRUE(sample->waitForOutput("resize 640 480", 5)) << sample->out();
+  ASSERT_TRUE(sample->waitForOutput("resize 640 480", kAnswer)) << sample->out();
 
   // Press, a flood of motion, release: one touch, its moves coalesced.
   std::vector<std::string> flood{"/usr/bin/xdotool", "mousemove", "--window", id, "10", "10",
@@ -290,7 +300,7 @@ TEST_F(SampleWindowTest, ResizesToNothingAndToHugeAndFloodsOfMotionAreSurvived) 
   flood.insert(flood.end(), {"mouseup", "1"});
   const std::size_t before = sample->out().size();
   display.tool(flood, 20);
-  ASSERT_TRUE(sample->waitForOutput("touch ended", 5, before)) << sample->out();
+  ASSERT_TRUE(sample->waitForOutput("touch ended", kAnswer, before)) << sample->out();
   const std::string trace = sample->out().substr(before);
   std::size_t moves = 0;
   for (std::size_t at = trace.find("touch moved"); at != std::string::npos;
@@ -300,21 +310,21 @@ TEST_F(SampleWindowTest, ResizesToNothingAndToHugeAndFloodsOfMotionAreSurvived) 
   EXPECT_LE(moves, 300u);
 
   display.tool({"/usr/bin/xdotool", "windowclose", id});  // destroyed, not asked
-  EXPECT_EQ(sample->wait(5), 0) << sample->err();
+  EXPECT_EQ(sample->wait(kAnswer), 0) << sample->err();
 }
 
 TEST_F(SampleWindowTest, TerminationSignalsEndTheRunWithStatusZero) {
   for (int signal : {SIGTERM, SIGINT}) {
     ASSERT_NE(startSample(), 0u) << sample->err();
     sample->signal(signal);
-    EXPECT_EQ(sample->wait(5), 0) << signal << sample->err();
+    EXPECT_EQ(sample->wait(kAnswer), 0) << signal << sample->err();
   }
 }
 
 TEST_F(SampleWindowTest, LosingTheServerEndsTheRunWithTheReason) {
   ASSERT_NE(startSample(), 0u) << sample->err();
   display.stop();
-  EXPECT_EQ(sample->wait(5), 1) << sample->err();
+  EXPECT_EQ(sample->wait(kAnswer), 1) << sample->err();
   EXPECT_NE(sample->err().find("lost the connection"), std::string::npos) << sample->err();
 }
 

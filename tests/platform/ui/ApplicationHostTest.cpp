@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/X11Host.h"
 
 namespace plat::ui {
@@ -79,6 +83,64 @@ TEST_F(ApplicationHostTest, ADisplayThatCannotBeOpenedIsAStartFailure) {
   EXPECT_EQ(Application::lastStartFailure(), StartFailure::DisplayUnavailable);
   EXPECT_FALSE(launched);
   Application::registerDelegateClass("NoDisplay", nullptr);
+}
+
+// A program that lets the host choose and asks for a window, with no display to show it on, is
+// told so in one line; one that asked for headless, or made no window, hears nothing.
+TEST_F(ApplicationHostTest, AWindowAskedForWithoutADisplayIsNamedOnStderr) {
+  const char* was = std::getenv("DISPLAY");
+  const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+  struct Launch : ApplicationDelegate {
+    bool makesWindow = true;
+    bool applicationDidFinishLaunching(Application& application) override {
+      if (makesWindow) setWindow(std::make_shared<Window>(cg::Rect(0, 0, 100, 100)));
+      application.stop();
+      return true;
+    }
+  };
+  const struct {
+    HostKind kind;
+    const char* display;  // null: unset
+    bool makesWindow;
+    bool told;
+  } cases[] = {
+      {HostKind::Automatic, nullptr, true, true},
+      {HostKind::Automatic, "", true, true},
+      {HostKind::Automatic, nullptr, false, false},
+      {HostKind::Headless, nullptr, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << int(c.kind) << " " << (c.display ? "empty" : "unset") << " " << c.makesWindow);
+    if (c.display) {
+      setenv("DISPLAY", c.display, 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+    HostOptions options;
+    options.kind = c.kind;
+    Application::setHostOptions(options);
+    const bool makesWindow = c.makesWindow;
+    Application::registerDelegateClass("Windowed", [makesWindow] {
+      auto d = std::make_shared<Launch>();
+      d->makesWindow = makesWindow;
+      return d;
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Application::main(0, nullptr, "Windowed"), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (c.told) {
+      EXPECT_EQ(err, "DISPLAY is not set: running headless, the window is not shown\n");
+    } else {
+      EXPECT_EQ(err, "");
+    }
+  }
+  Application::registerDelegateClass("Windowed", nullptr);
+  if (saved) {
+    setenv("DISPLAY", saved->c_str(), 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
 }
 
 // What a window of any size the server reports lays out and draws: never empty, never so large

@@ -3,9 +3,12 @@
 #include "binding/generated/AxesProxies.h"
 #include "binding/generated/ChartProxies.h"
 #include "binding/generated/SeriesProxies.h"
+#include "model/chart/ChartStripLine.h"
 #include "model/chart/RangeAxisBase.h"
 #include "model/control/KrChart.h"
 #include "model/series/CartesianSeries.h"
+#include "model/series/ChartZoomPanBehavior.h"
+#include "model/series/TechnicalIndicator.h"
 #include "platform/forms/Collections.h"
 #include "platform/formsui/Platform.h"
 #include "platform/ui/View.h"
@@ -66,6 +69,35 @@ class RendererTest : public ::testing::Test {
     return false;
   }
 };
+
+// The suite links the renderer as a program does, as a plain static library: the initialiser alone
+// must bring in every helper's rows and hooks.
+TEST_F(RendererTest, InitRegistersEveryHelpersRowsWithAPlainLink) {
+  LineSeries line;
+  NumericalAxis axis;
+  SMAIndicator indicator;
+  ChartZoomPanBehavior zoom;
+  ChartNumericalStripLine stripLine;
+  EXPECT_TRUE(SeriesKinds().Accepts(line));
+  EXPECT_TRUE(SeriesRows().Knows("Color"));
+  EXPECT_TRUE(AxisKinds().Accepts(axis));
+  EXPECT_TRUE(AxisRows().Knows("IsInversed"));
+  EXPECT_TRUE(IndicatorKinds().Accepts(indicator));
+  EXPECT_TRUE(IndicatorRows().Knows("MacdType"));
+  EXPECT_TRUE(BehaviorKinds().Accepts(zoom));
+  EXPECT_TRUE(StripLineKinds().Accepts(stripLine));
+  EXPECT_TRUE(StripLineRows().Knows("FillColor"));
+  EXPECT_TRUE(ChartRows().Knows("SideBySideSeriesPlacement"));
+  EXPECT_TRUE(StyleRows().Knows("LabelFormat"));
+  EXPECT_TRUE(DataMarkerRows().Knows("ShowLabel"));
+  EXPECT_TRUE(LegendRows().Knows("DockPosition"));
+  EXPECT_TRUE(TitleRows().Knows("Text"));
+  EXPECT_TRUE(Hooks().createDelegate);
+  EXPECT_TRUE(Hooks().unhookBehavior);
+  EXPECT_TRUE(Hooks().releaseAxisStyle);
+  EXPECT_TRUE(Hooks().indicatorPropertyChanging);
+  EXPECT_TRUE(Hooks().unhookStripLineChildren);
+}
 
 TEST_F(RendererTest, AttachBuildsTheEngineChartAndDetachLeavesNothing) {
   auto items = Points(3);
