@@ -58,6 +58,8 @@ bool IsDataNameOfSeries(const ChartSeries& s, const std::string& n) {
   }
   if (dynamic_cast<const AccumulationSeries*>(&s))
     return n == AccumulationSeries::YValuePathProperty.PropertyName();
+  if (dynamic_cast<const PolarRadarSeriesBase*>(&s))
+    return n == PolarRadarSeriesBase::YValuePathProperty.PropertyName();
   if (dynamic_cast<const FinancialSeriesBase*>(&s))
     return n == FinancialSeriesBase::HighProperty.PropertyName() ||
            n == FinancialSeriesBase::LowProperty.PropertyName() ||
@@ -78,6 +80,26 @@ bool IsDataNameOfIndicator(const TechnicalIndicator& i, const std::string& n) {
       n == TechnicalIndicator::CloseProperty.PropertyName())
     return true;
   return dynamic_cast<const ADIndicator*>(&i) && n == ADIndicator::VolumeProperty.PropertyName();
+}
+
+// Whether a series or indicator has items to show. The model's getter reports an items source
+// that is no list of items to the application; here it is read as it is stored, and such a
+// source shows no points, so that nothing leaves the engine's reload.
+bool HasItems(const xf::BindableObject& element, const xf::BindableProperty& itemsSource) {
+  auto source = element.Get<ItemsSourcePtr>(itemsSource);
+  return source && dynamic_cast<const xf::IEnumerable*>(source.get());
+}
+bool HasItems(const ChartSeries& series) {
+  return HasItems(series, ChartSeries::ItemsSourceProperty);
+}
+bool HasItems(const TechnicalIndicator& indicator) {
+  return HasItems(indicator, TechnicalIndicator::ItemsSourceProperty);
+}
+
+// The x value the engine gets: an accumulation point whose x path gave nothing stands at its
+// position, as a category axis would place it (the engine takes no point without an x).
+plat::ns::Value XAt(const plat::ns::Value& x, std::size_t index) {
+  return x.isNil() ? Number(static_cast<double>(index)) : x;
 }
 
 template <class List>
@@ -256,20 +278,35 @@ TechnicalIndicator* ChartDataSource::IndicatorAt(std::int64_t index) const {
   return indicators_->Items()[static_cast<size_t>(index)].get();
 }
 
-int ChartDataSource::IndexOfSeries(const xf::RefObject& series) const {
-  if (!series_) return -1;
-  const auto& items = series_->Items();
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].get() == &series) return static_cast<int>(i);
-  return -1;
+namespace {
+// The engine answers a position it does not hold with its not-found mark, far past any list.
+std::int64_t Listed(std::int64_t index, std::size_t modelCount) {
+  return index >= 0 && static_cast<std::uint64_t>(index) < modelCount ? index : -1;
+}
+}  // namespace
+
+std::int64_t ChartDataSource::EngineIndexOfSeries(const xf::RefObject& series) const {
+  auto ctx = ctx_.lock();
+  auto chart = ctx ? ctx->NativeChart() : nullptr;
+  auto peer = ctx ? ctx->PeerAs<proxy::KRSeries>(&series) : nullptr;
+  if (!chart || !peer || !peer->HasHandle() || !series_) return -1;
+  return Listed(chart->IndexOfSeries(peer), series_->Items().size());
 }
 
-int ChartDataSource::IndexOfIndicator(const xf::RefObject& indicator) const {
-  if (!indicators_) return -1;
-  const auto& items = indicators_->Items();
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].get() == &indicator) return static_cast<int>(i);
-  return -1;
+std::int64_t ChartDataSource::EngineIndexOfIndicator(const xf::RefObject& indicator) const {
+  auto ctx = ctx_.lock();
+  auto chart = ctx ? ctx->NativeChart() : nullptr;
+  auto peer = ctx ? ctx->PeerAs<proxy::KRTechnicalIndicator>(&indicator) : nullptr;
+  if (!chart || !peer || !peer->HasHandle() || !indicators_) return -1;
+  return Listed(chart->IndexOfIndicator(peer), indicators_->Items().size());
+}
+
+std::shared_ptr<ChartSeries> ChartDataSource::ModelSeriesOf(const proxy::KRSeries* series) const {
+  auto ctx = ctx_.lock();
+  if (!ctx || !series || !series_) return nullptr;
+  for (const auto& s : series_->Items())
+    if (s && ctx->PeerAs<proxy::KRSeries>(s.get()).get() == series) return s;
+  return nullptr;
 }
 
 std::int64_t ChartDataSource::NumberOfSeriesInChart(const std::shared_ptr<proxy::KRChart>&) {
@@ -317,7 +354,7 @@ std::shared_ptr<proxy::KRTechnicalIndicator> ChartDataSource::ChartIndicatorAtIn
 std::int64_t ChartDataSource::ChartNumberOfDataPointsForSeriesAtIndex(
     const std::shared_ptr<proxy::KRChart>&, std::int64_t seriesIndex) {
   ChartSeries* series = SeriesAt(seriesIndex);
-  if (!series || !series->ItemsSource()) return 0;
+  if (!series || !HasItems(*series)) return 0;
   auto it = seriesCache_.find(series);
   if (it == seriesCache_.end() || !it->second.present) return 0;
   return static_cast<std::int64_t>(it->second.points.size());
@@ -326,7 +363,7 @@ std::int64_t ChartDataSource::ChartNumberOfDataPointsForSeriesAtIndex(
 std::int64_t ChartDataSource::ChartNumberOfDataPointsForIndicatorAtIndex(
     const std::shared_ptr<proxy::KRChart>&, std::int64_t indicatorIndex) {
   TechnicalIndicator* indicator = IndicatorAt(indicatorIndex);
-  if (!indicator || !indicator->ItemsSource()) return 0;
+  if (!indicator || !HasItems(*indicator)) return 0;
   auto it = indicatorCache_.find(indicator);
   if (it == indicatorCache_.end() || !it->second.present) return 0;
   return static_cast<std::int64_t>(it->second.points.size());
@@ -336,7 +373,7 @@ std::shared_ptr<plat::ns::Array> ChartDataSource::ChartDataPointsForSeriesAtInde
     const std::shared_ptr<proxy::KRChart>&, std::int64_t seriesIndex) {
   ChartSeries* series = SeriesAt(seriesIndex);
   PointList points;
-  if (series && series->ItemsSource()) {
+  if (series && HasItems(*series)) {
     std::shared_ptr<ChartDataPointList> generated;
     // A value that cannot become a point fails the generation: the series shows no points
     // rather than stopping the engine's reload.
@@ -357,7 +394,7 @@ std::shared_ptr<plat::ns::Array> ChartDataSource::ChartDataPointsForIndicatorAtI
   TechnicalIndicator* indicator = IndicatorAt(indicatorIndex);
   if (!indicator) return BuildArray({});
   Cache& cache = indicatorCache_[indicator];
-  if (!indicator->ItemsSource()) {
+  if (!HasItems(*indicator)) {
     cache = Cache();
     return nullptr;
   }
@@ -379,7 +416,8 @@ std::shared_ptr<proxy::KRChartDataPoint> ChartDataSource::ChartDataPointAtIndexF
   if (it == seriesCache_.end() || pointIndex < 0 ||
       pointIndex >= static_cast<std::int64_t>(it->second.points.size()))
     return nullptr;
-  return ToNativeDataPoint(it->second.points[static_cast<size_t>(pointIndex)]);
+  return ToNativeDataPoint(it->second.points[static_cast<size_t>(pointIndex)],
+                           static_cast<size_t>(pointIndex));
 }
 
 std::shared_ptr<proxy::KRChartDataPoint> ChartDataSource::ChartDataPointAtIndexForIndicatorAtIndex(
@@ -389,32 +427,35 @@ std::shared_ptr<proxy::KRChartDataPoint> ChartDataSource::ChartDataPointAtIndexF
   if (it == indicatorCache_.end() || pointIndex < 0 ||
       pointIndex >= static_cast<std::int64_t>(it->second.points.size()))
     return nullptr;
-  return ToNativeDataPoint(it->second.points[static_cast<size_t>(pointIndex)]);
+  return ToNativeDataPoint(it->second.points[static_cast<size_t>(pointIndex)],
+                           static_cast<size_t>(pointIndex));
 }
 
 std::shared_ptr<plat::ns::Array> ChartDataSource::BuildArray(const PointList& points) const {
   auto array = std::make_shared<proxy::KRChartMutableArray>();
-  for (const Point& p : points) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point& p = points[i];
+    const plat::ns::Value x = XAt(p.x, i);
     switch (p.shape) {
       case Shape::Xy:
-        array->AddXValueAndYValue(p.x, p.y);
+        array->AddXValueAndYValue(x, p.y);
         break;
       case Shape::Bubble:
-        array->AddXValueYValueAndSize(p.x, p.y, p.size);
+        array->AddXValueYValueAndSize(x, p.y, p.size);
         break;
       case Shape::Financial:
-        array->AddXValueOpenHighLowAndClose(p.x, p.open, p.high, p.low, p.close);
+        array->AddXValueOpenHighLowAndClose(x, p.open, p.high, p.low, p.close);
         break;
       case Shape::Range:
-        array->AddXValueHighAndLow(p.x, p.high, p.low);
+        array->AddXValueHighAndLow(x, p.high, p.low);
         break;
       case Shape::Indicator:
-        array->AddXValueOpenHighLowCloseAndVolume(p.x, p.open, p.high, p.low, p.close, p.volume);
+        array->AddXValueOpenHighLowCloseAndVolume(x, p.open, p.high, p.low, p.close, p.volume);
         break;
       case Shape::Full:
         // A point with all its values is made whole and handed over as the object it is.
         if (auto engine = ArrayOf(array))
-          if (auto object = PlainObjectOf(ToNativeDataPoint(p)))
+          if (auto object = PlainObjectOf(ToNativeDataPoint(p, i)))
             engine->addObject(plat::ns::Value::object(std::move(object)));
         break;
     }
@@ -422,23 +463,25 @@ std::shared_ptr<plat::ns::Array> ChartDataSource::BuildArray(const PointList& po
   return ArrayOf(array);
 }
 
-std::shared_ptr<proxy::KRChartDataPoint> ChartDataSource::ToNativeDataPoint(const Point& p) {
+std::shared_ptr<proxy::KRChartDataPoint> ChartDataSource::ToNativeDataPoint(const Point& p,
+                                                                            std::size_t index) {
+  const plat::ns::Value x = XAt(p.x, index);
   switch (p.shape) {
     case Shape::Xy:
-      return std::make_shared<proxy::KRChartDataPoint>(p.x, Number(p.y));
+      return std::make_shared<proxy::KRChartDataPoint>(x, Number(p.y));
     case Shape::Bubble:
-      return std::make_shared<proxy::KRChartDataPoint>(p.x, Number(p.y), Number(p.size));
+      return std::make_shared<proxy::KRChartDataPoint>(x, Number(p.y), Number(p.size));
     case Shape::Financial:
-      return std::make_shared<proxy::KRChartDataPoint>(p.x, Number(p.open), Number(p.high),
+      return std::make_shared<proxy::KRChartDataPoint>(x, Number(p.open), Number(p.high),
                                                        Number(p.low), Number(p.close));
     case Shape::Range:
-      return proxy::KRChartDataPoint::WithXValueHighAndLow(p.x, Number(p.high), Number(p.low));
+      return proxy::KRChartDataPoint::WithXValueHighAndLow(x, Number(p.high), Number(p.low));
     case Shape::Indicator:
       return std::make_shared<proxy::KRChartDataPoint>(
-          p.x, Number(p.open), Number(p.high), Number(p.low), Number(p.close), Number(p.volume));
+          x, Number(p.open), Number(p.high), Number(p.low), Number(p.close), Number(p.volume));
     case Shape::Full: {
       auto point = std::make_shared<proxy::KRChartDataPoint>();
-      if (!p.x.isNil()) point->SetXValue(p.x);
+      point->SetXValue(x);
       point->SetYValue(Number(p.y));
       point->SetSize(Number(p.size));
       point->SetHigh(Number(p.high));
@@ -596,8 +639,6 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
   CacheMap& caches = indicator ? indicatorCache_ : seriesCache_;
   auto it = caches.find(&sender);
   if (it == caches.end()) return;  // not one of ours
-  const int k = indicator ? IndexOfIndicator(sender) : IndexOfSeries(sender);
-  if (k < 0) return;
   Cache& cache = it->second;
   // Without a cached array the engine has not asked yet, or the array is lost: the next
   // question gets the whole series.
@@ -609,18 +650,25 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
           : ShapeOfSeries(static_cast<const ChartSeries&>(*dynamic_cast<ChartSeries*>(&sender)));
   auto& points = cache.points;
   auto chart = ctx->NativeChart();
+  // Asked at each step: the engine's answer to an earlier one may have run model code that
+  // changed the collections. An element the engine does not list hears nothing; its cache keeps
+  // in step for the engine's next reload.
+  auto engineIndex = [&] {
+    return indicator ? EngineIndexOfIndicator(sender) : EngineIndexOfSeries(sender);
+  };
   // Into the cache as it stands: the engine's answer to an earlier step may have run model code
   // (a range handler) that let the series go and took it back with a new cache.
   auto insert = [&](PointList& into, int index, const ChartDataPoint& point) {
     into.insert(into.begin() + index, ToCachedPoint(point, shape));
-    if (!chart) return;
+    const std::int64_t k = chart ? engineIndex() : -1;
+    if (k < 0) return;
     if (indicator)
       chart->InsertDataPointAtIndexInIndicatorAtIndex(index, k);
     else
       chart->InsertDataPointAtIndexInSeriesAtIndex(index, k);
   };
   auto removeAt = [&](int index) {
-    if (chart) {
+    if (const std::int64_t k = chart ? engineIndex() : -1; k >= 0) {
       if (indicator)
         chart->RemoveDataPointAtIndexInIndicatorAtIndex(index, k);
       else

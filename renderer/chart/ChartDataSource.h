@@ -78,6 +78,15 @@ class ChartDataSource : public proxy::KRChartDataSourceBase<ChartDataSource> {
   // Takes every subscription off and empties the caches.
   void Release();
 
+  // Where the engine chart lists a model series or indicator, -1 when it does not. The engine
+  // leaves out nulls and repeats of its data source's collections, so a position in the model
+  // collection is not one in the engine's lists: everything sent to the engine that names a
+  // series or indicator by position goes through these.
+  std::int64_t EngineIndexOfSeries(const xf::RefObject& series) const;
+  std::int64_t EngineIndexOfIndicator(const xf::RefObject& indicator) const;
+  // The served model series behind an engine series; null when none is.
+  std::shared_ptr<ChartSeries> ModelSeriesOf(const proxy::KRSeries* series) const;
+
   // What the caches hold: -1 when the model object has no cached array (or no key at all).
   int CachedPointCount(const xf::RefObject* model) const;
   bool HasCacheKey(const xf::RefObject* model) const;
@@ -120,13 +129,13 @@ class ChartDataSource : public proxy::KRChartDataSourceBase<ChartDataSource> {
 
   ChartSeries* SeriesAt(std::int64_t index) const;
   TechnicalIndicator* IndicatorAt(std::int64_t index) const;
-  int IndexOfSeries(const xf::RefObject& series) const;
-  int IndexOfIndicator(const xf::RefObject& indicator) const;
   void ReloadElement(xf::RefObject& model);
   void ReloadChart();
   void AddTooltipHelperIfNeeded();
   std::shared_ptr<plat::ns::Array> BuildArray(const PointList& points) const;
-  static std::shared_ptr<proxy::KRChartDataPoint> ToNativeDataPoint(const Point& point);
+  // The point as the engine takes it; index is its position in its series.
+  static std::shared_ptr<proxy::KRChartDataPoint> ToNativeDataPoint(const Point& point,
+                                                                    std::size_t index);
 
   std::weak_ptr<ChartContext> ctx_;
   std::weak_ptr<KrChart> chart_;

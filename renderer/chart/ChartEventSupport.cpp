@@ -64,15 +64,6 @@ std::shared_ptr<plat::ui::View> HostTemplateView(const std::shared_ptr<xf::View>
   return host;
 }
 
-// The collection the engine chart's series indexes count in: the one its data source serves
-// when that is the renderer's, else the chart's own.
-std::shared_ptr<ChartSeriesCollection> SeriesCollectionOf(KrChart* chart, proxy::KRChart* native) {
-  if (native)
-    if (auto source = std::dynamic_pointer_cast<ChartDataSource>(native->DataSource()))
-      return source->SeriesCollection();
-  return chart ? chart->Series() : nullptr;
-}
-
 }  // namespace
 
 PeerStore& PeersOf(const ChartContext* context) {
@@ -116,10 +107,16 @@ void CopyAxisZoomToModel(const ChartContext* context, proxy::KRChart* native, Kr
 }
 
 namespace {
-std::shared_ptr<ChartSeries> SeriesAt(const std::shared_ptr<ChartSeriesCollection>& collection,
-                                      proxy::KRChart& native,
+// The model series behind an engine series. The renderer's data source knows which model series
+// stands behind each engine series (the engine's positions skip nulls and repeats of the model
+// collection); another data source's positions are taken as the chart's own.
+std::shared_ptr<ChartSeries> SeriesAt(KrChart* chart, proxy::KRChart& native,
                                       const std::shared_ptr<proxy::KRSeries>& series) {
-  if (!collection || !series) return nullptr;
+  if (!series) return nullptr;
+  if (auto source = std::dynamic_pointer_cast<ChartDataSource>(native.DataSource()))
+    return source->ModelSeriesOf(series.get());
+  auto collection = chart ? chart->Series() : nullptr;
+  if (!collection) return nullptr;
   const std::int64_t index = native.IndexOfSeries(series);
   if (index < 0 || index >= collection->Count()) return nullptr;
   return collection->At(static_cast<int>(index));
@@ -129,7 +126,7 @@ std::shared_ptr<ChartSeries> SeriesAt(const std::shared_ptr<ChartSeriesCollectio
 std::shared_ptr<ChartSeries> ModelSeriesAt(KrChart* chart, proxy::KRChart* native,
                                            const std::shared_ptr<proxy::KRSeries>& series) {
   if (!chart || !native) return nullptr;
-  return SeriesAt(chart->Series(), *native, series);
+  return SeriesAt(chart, *native, series);
 }
 
 std::shared_ptr<KrChart> SelectionChart(proxy::KRChart* native,
@@ -143,9 +140,7 @@ std::shared_ptr<KrChart> SelectionChart(proxy::KRChart* native,
 std::shared_ptr<ChartSeries> FillSelectionArgs(KrChart* chart, proxy::KRChart* native,
                                                const proxy::KRChartSelectionInfo& record,
                                                XForms::ChartSelectionEventArgs& args) {
-  auto series = native
-                    ? SeriesAt(SeriesCollectionOf(chart, native), *native, record.SelectedSeries())
-                    : nullptr;
+  auto series = native ? SeriesAt(chart, *native, record.SelectedSeries()) : nullptr;
   SetPropertyByName(args, ByName::PreviousSelectedIndex,
                     xf::Object::From<int>(record.PreviousSelectedIndex()));
   SetPropertyByName(args, ByName::SelectedDataPointIndex,

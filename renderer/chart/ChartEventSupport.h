@@ -46,8 +46,9 @@ std::shared_ptr<ChartAxis> FindModelAxis(const ChartContext* context, KrChart* c
 // Writes every engine axis' zoom factor and position into its model axis.
 void CopyAxisZoomToModel(const ChartContext* context, proxy::KRChart* native, KrChart* chart);
 
-// The model series at the engine series' index in the chart's series collection, checked
-// against the collection's bounds; null when there is none.
+// The model series behind the engine series: the one the renderer's data source finds behind
+// it, or, for another data source, the one at the engine series' index in the chart's series
+// collection, checked against the collection's bounds; null when there is none.
 std::shared_ptr<ChartSeries> ModelSeriesAt(KrChart* chart, proxy::KRChart* native,
                                            const std::shared_ptr<proxy::KRSeries>& series);
 
@@ -57,9 +58,8 @@ std::shared_ptr<KrChart> SelectionChart(proxy::KRChart* native,
                                         const std::shared_ptr<KrChart>& fallback);
 
 // Fills a selection payload from an engine record: both indices and the model series, set by
-// name. The series is the one at the engine's index in the collection the engine chart's data
-// source serves (the chart's own when the data source is not the renderer's), checked against
-// its bounds. Answers the model series (null when the engine series has none).
+// name. The series is the model series behind the record's engine series, found as
+// ModelSeriesAt finds it. Answers the model series (null when the engine series has none).
 std::shared_ptr<ChartSeries> FillSelectionArgs(KrChart* chart, proxy::KRChart* native,
                                                const proxy::KRChartSelectionInfo& record,
                                                XForms::ChartSelectionEventArgs& args);
