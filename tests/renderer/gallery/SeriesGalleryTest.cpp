@@ -1,14 +1,17 @@
 // Every series kind of the model, built as an application would build it (axes with titles, a
 // title, a legend, data labels, strip lines), attached through the renderer and drawn: one PNG a
-// kind under test-output/renderer/gallery_<kind>.png and one contact sheet a group. The probes
-// are cheap (the series drew in colour); the pictures are for looking at.
+// kind under test-output/renderer/gallery_<kind>.png and one contact sheet a group. Each picture
+// names the engine class every series must be shown by, and the kinds whose outline tells them
+// apart (a pie from a doughnut, a funnel from a pyramid) are probed where the shape must be.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "binding/generated/SeriesProxies.h"
 #include "model/chart/ChartStripLine.h"
 #include "model/series/AccumulationSeries.h"
 #include "model/series/CartesianSeries.h"
@@ -184,9 +187,57 @@ std::shared_ptr<KrChart> Winds(const std::string& title, PolarChartDrawType draw
   return chart;
 }
 
+// Whether the picture shows something at a point of the chart rather than the bare ground.
+bool Filled(const plat::cg::Image& image, plat::cg::Point p) {
+  const std::uint32_t argb = image.pixelAtPoint(p);
+  const int a = (argb >> 24) & 0xff, r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff,
+            b = argb & 0xff;
+  return a > 128 && std::min({r, g, b}) < 235;
+}
+
+// The box of what is drawn between the title and the legend: the shape of a chart without axes.
+plat::cg::Rect ShapeBounds(const plat::cg::Image& image) {
+  double left = kWidth, right = 0, top = kHeight, bottom = 0;
+  for (double y = 45; y < kHeight - 28; y += 1)
+    for (double x = 0; x < kWidth; x += 1)
+      if (Filled(image, {x + 0.5, y + 0.5})) {
+        left = std::min(left, x), right = std::max(right, x + 1);
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+      }
+  if (right <= left || bottom <= top) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+// Where a kind's outline must show (or must not), inside the box of its shape.
+using Probe = std::function<void(const plat::cg::Image&, const plat::cg::Rect& shape)>;
+
+// A pie is filled near its centre; a doughnut has its hole there.
+Probe Centre(bool filled) {
+  return [filled](const plat::cg::Image& image, const plat::cg::Rect& shape) {
+    const double side = std::min(shape.size.width, shape.size.height);
+    const plat::cg::Point nearCentre(shape.origin.x + shape.size.width / 2 + side * 0.08,
+                                     shape.origin.y + shape.size.height / 2 + side * 0.05);
+    EXPECT_EQ(Filled(image, nearCentre), filled) << "near the centre of the shape";
+  };
+}
+
+// A funnel is wide at its top and narrow at its bottom; a pyramid the other way round.
+Probe WideAt(bool top) {
+  return [top](const plat::cg::Image& image, const plat::cg::Rect& shape) {
+    const double x = shape.origin.x + shape.size.width * 0.25;
+    const double nearTop = shape.origin.y + shape.size.height * 0.06;
+    const double nearBottom = shape.origin.y + shape.size.height * 0.94;
+    EXPECT_EQ(Filled(image, {x, nearTop}), top) << "a quarter across, near the top";
+    EXPECT_EQ(Filled(image, {x, nearBottom}), !top) << "a quarter across, near the bottom";
+  };
+}
+
 struct Picture {
   const char* file;
   std::function<std::shared_ptr<KrChart>()> build;
+  // The engine class of each series, in order.
+  std::vector<std::string> engineClasses;
+  Probe probe = nullptr;
 };
 
 class SeriesGallery : public ModelChartGallery {
@@ -196,9 +247,18 @@ class SeriesGallery : public ModelChartGallery {
     kr::testing::GallerySheet contact(sheet, 3, {kWidth, kHeight});
     for (const auto& picture : pictures) {
       SCOPED_TRACE(picture.file);
-      auto image = Draw(picture.build(), std::string("gallery_") + picture.file + ".png");
+      auto chart = picture.build();
+      auto image = Draw(chart, std::string("gallery_") + picture.file + ".png");
       ASSERT_TRUE(image);
       EXPECT_GT(SaturatedPixels(*image), 400);
+      const auto& series = chart->Series()->Items();
+      ASSERT_EQ(series.size(), picture.engineClasses.size());
+      for (std::size_t i = 0; i < series.size(); ++i) {
+        auto native = std::dynamic_pointer_cast<proxy::KRSeries>(series[i]->NativePeer().Ref());
+        ASSERT_TRUE(native) << "series " << i;
+        EXPECT_EQ(native->className(), picture.engineClasses[i]) << "series " << i;
+      }
+      if (picture.probe) picture.probe(*image, ShapeBounds(*image));
       contact.add(picture.file, image);
     }
     EXPECT_TRUE(contact.write((OutputDir() / ("gallery_sheet_" + sheet + ".png")).string()));
@@ -207,57 +267,100 @@ class SeriesGallery : public ModelChartGallery {
 
 TEST_F(SeriesGallery, LinesAndAreas) {
   DrawAll("lines_and_areas",
-          {{"line", [] { return TwoYears<LineSeries>("Line", true); }},
-           {"spline", [] { return TwoYears<SplineSeries>("Spline", true); }},
-           {"step_line", [] { return TwoYears<StepLineSeries>("Step line"); }},
-           {"fast_line", &FastLine},
-           {"line_logarithmic", &Growth},
-           {"area", [] { return TwoYears<AreaSeries>("Area"); }},
-           {"spline_area", [] { return TwoYears<SplineAreaSeries>("Spline area"); }},
-           {"step_area", [] { return TwoYears<StepAreaSeries>("Step area"); }}});
+          {{"line",
+            [] { return TwoYears<LineSeries>("Line", true); },
+            {"KRLineSeries", "KRLineSeries"}},
+           {"spline",
+            [] { return TwoYears<SplineSeries>("Spline", true); },
+            {"KRSplineSeries", "KRSplineSeries"}},
+           {"step_line",
+            [] { return TwoYears<StepLineSeries>("Step line"); },
+            {"KRStepLineSeries", "KRStepLineSeries"}},
+           {"fast_line", &FastLine, {"KRFastLineSeries", "KRFastLineSeries"}},
+           {"line_logarithmic", &Growth, {"KRLineSeries"}},
+           {"area", [] { return TwoYears<AreaSeries>("Area"); }, {"KRAreaSeries", "KRAreaSeries"}},
+           {"spline_area",
+            [] { return TwoYears<SplineAreaSeries>("Spline area"); },
+            {"KRSplineAreaSeries", "KRSplineAreaSeries"}},
+           {"step_area",
+            [] { return TwoYears<StepAreaSeries>("Step area"); },
+            {"KRStepAreaSeries", "KRStepAreaSeries"}}});
 }
 
 TEST_F(SeriesGallery, ColumnsBarsAndPoints) {
-  DrawAll("columns_and_points",
-          {{"column", [] { return TwoYears<ColumnSeries>("Column"); }},
-           {"bar", [] { return TwoYears<BarSeries>("Bar"); }},
-           {"scatter", &Scatter},
-           {"bubble", &Bubbles},
-           {"range_area", [] { return Ranges<RangeAreaSeries>("Range area"); }},
-           {"range_column", [] { return Ranges<RangeColumnSeries>("Range column"); }}});
+  DrawAll(
+      "columns_and_points",
+      {{"column",
+        [] { return TwoYears<ColumnSeries>("Column"); },
+        {"KRColumnSeries", "KRColumnSeries"}},
+       {"bar", [] { return TwoYears<BarSeries>("Bar"); }, {"KRBarSeries", "KRBarSeries"}},
+       {"scatter", &Scatter, {"KRScatterSeries", "KRScatterSeries"}},
+       {"bubble", &Bubbles, {"KRBubbleSeries"}},
+       {"range_area", [] { return Ranges<RangeAreaSeries>("Range area"); }, {"KRRangeAreaSeries"}},
+       {"range_column",
+        [] { return Ranges<RangeColumnSeries>("Range column"); },
+        {"KRRangeColumnSeries"}}});
 }
 
 TEST_F(SeriesGallery, Stacking) {
   DrawAll(
       "stacking",
-      {{"stacking_column", [] { return Stacked<StackingColumnSeries>("Stacking column"); }},
+      {{"stacking_column",
+        [] { return Stacked<StackingColumnSeries>("Stacking column"); },
+        {"KRStackingColumnSeries", "KRStackingColumnSeries", "KRStackingColumnSeries"}},
        {"stacking_column100",
-        [] { return Stacked<StackingColumn100Series>("Stacking column 100"); }},
-       {"stacking_bar", [] { return Stacked<StackingBarSeries>("Stacking bar"); }},
-       {"stacking_bar100", [] { return Stacked<StackingBar100Series>("Stacking bar 100"); }},
-       {"stacking_area", [] { return Stacked<StackingAreaSeries>("Stacking area"); }},
-       {"stacking_area100", [] { return Stacked<StackingArea100Series>("Stacking area 100"); }}});
+        [] { return Stacked<StackingColumn100Series>("Stacking column 100"); },
+        {"KRStackingColumn100Series", "KRStackingColumn100Series", "KRStackingColumn100Series"}},
+       {"stacking_bar",
+        [] { return Stacked<StackingBarSeries>("Stacking bar"); },
+        {"KRStackingBarSeries", "KRStackingBarSeries", "KRStackingBarSeries"}},
+       {"stacking_bar100",
+        [] { return Stacked<StackingBar100Series>("Stacking bar 100"); },
+        {"KRStackingBar100Series", "KRStackingBar100Series", "KRStackingBar100Series"}},
+       {"stacking_area",
+        [] { return Stacked<StackingAreaSeries>("Stacking area"); },
+        {"KRStackingAreaSeries", "KRStackingAreaSeries", "KRStackingAreaSeries"}},
+       {"stacking_area100",
+        [] { return Stacked<StackingArea100Series>("Stacking area 100"); },
+        {"KRStackingArea100Series", "KRStackingArea100Series", "KRStackingArea100Series"}}});
 }
 
 TEST_F(SeriesGallery, Financial) {
-  DrawAll("financial", {{"candle", [] { return Prices<CandleSeries>("Candle"); }},
-                        {"ohlc", [] { return Prices<OHLCSeries>("OHLC"); }}});
+  DrawAll("financial",
+          {{"candle", [] { return Prices<CandleSeries>("Candle"); }, {"KRCandleSeries"}},
+           {"ohlc", [] { return Prices<OHLCSeries>("OHLC"); }, {"KROHLCSeries"}}});
 }
 
 TEST_F(SeriesGallery, CircularAndTriangular) {
-  DrawAll("circular", {{"pie", [] { return Budget<PieSeries>("Pie"); }},
-                       {"doughnut", [] { return Budget<DoughnutSeries>("Doughnut"); }},
-                       {"pyramid", [] { return Budget<PyramidSeries>("Pyramid"); }},
-                       {"funnel", [] { return Budget<FunnelSeries>("Funnel"); }}});
+  DrawAll("circular",
+          {{"pie", [] { return Budget<PieSeries>("Pie"); }, {"KRPieSeries"}, Centre(true)},
+           {"doughnut",
+            [] { return Budget<DoughnutSeries>("Doughnut"); },
+            {"KRDoughnutSeries"},
+            Centre(false)},
+           {"pyramid",
+            [] { return Budget<PyramidSeries>("Pyramid"); },
+            {"KRPyramidSeries"},
+            WideAt(false)},
+           {"funnel",
+            [] { return Budget<FunnelSeries>("Funnel"); },
+            {"KRFunnelSeries"},
+            WideAt(true)}});
 }
 
 TEST_F(SeriesGallery, PolarAndRadar) {
-  DrawAll(
-      "polar",
-      {{"polar_line", [] { return Winds<PolarSeries>("Polar", PolarChartDrawType::Line); }},
-       {"polar_area", [] { return Winds<PolarSeries>("Polar area", PolarChartDrawType::Area); }},
-       {"radar_line", [] { return Winds<RadarSeries>("Radar", PolarChartDrawType::Line); }},
-       {"radar_area", [] { return Winds<RadarSeries>("Radar area", PolarChartDrawType::Area); }}});
+  DrawAll("polar", {{"polar_line",
+                     [] { return Winds<PolarSeries>("Polar", PolarChartDrawType::Line); },
+                     {"KRPolarSeries", "KRPolarSeries"}},
+                    {"polar_area",
+                     [] { return Winds<PolarSeries>("Polar area", PolarChartDrawType::Area); },
+                     {"KRPolarSeries", "KRPolarSeries"}},
+                    {"radar_line",
+                     [] { return Winds<RadarSeries>("Radar", PolarChartDrawType::Line); },
+                     {"KRRadarSeries", "KRRadarSeries"}},
+                    {"radar_area",
+                     [] { return Winds<RadarSeries>("Radar area", PolarChartDrawType::Area); },
+                     {"KRRadarSeries", "KRRadarSeries"}}});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "binding/generated/AxesProxies.h"
@@ -61,16 +62,24 @@ void ExpectRgba(const std::shared_ptr<proxy::UIColor>& color, const xf::Color& e
 }
 
 TEST_F(AxisMapping, EveryKindMakesItsEngineAxisAndNoRowIsHiddenByAnEarlierOne) {
-  const auto kinds = AxisKindTable();
-  ASSERT_EQ(kinds.size(), 4u);
-  for (const AxisKind& kind : kinds) {
-    SCOPED_TRACE(std::string(kind.modelClass));
-    auto model = kind.makeModel();
-    // The first row that takes an axis of the row's own class must be the row itself.
-    EXPECT_EQ(FindAxisKind(*model), &kind);
+  ASSERT_EQ(AxisKindTable().size(), 4u);
+  // Each model class with the engine class it must get, written here rather than read from the
+  // kind table.
+  const std::vector<std::pair<std::shared_ptr<ChartAxis>, std::string>> cases{
+      {std::make_shared<CategoryAxis>(), "KRCategoryAxis"},
+      {std::make_shared<NumericalAxis>(), "KRNumericalAxis"},
+      {std::make_shared<DateTimeAxis>(), "KRDateTimeAxis"},
+      {std::make_shared<LogarithmicAxis>(), "KRLogarithmicAxis"},
+  };
+  for (const auto& [model, engineClass] : cases) {
+    SCOPED_TRACE(engineClass);
+    // The first row that takes an axis of a row's own class must be that row.
+    const AxisKind* kind = FindAxisKind(*model);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(typeid(*kind->makeModel()), typeid(*model));
     auto made = GetOrCreateNativeCounterpart(*ctx_, model.get());
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(typeid(*made), typeid(*kind.make()));
+    EXPECT_EQ(made->className(), engineClass);
   }
   // Subclasses count as their kind; bases of no kind get no engine axis.
   class MyAxis : public NumericalAxis {};
@@ -418,11 +427,11 @@ TEST_F(AxisMapping, AReplacedStyleIsReplayedOntoTheSameEngineStyleAfterTheDefaul
   auto axis = std::make_shared<NumericalAxis>();
   auto oldStyle = axis->AxisLineStyle();
   oldStyle->SetStrokeWidth(3);
-  oldStyle->SetStrokeDashArray(std::make_shared<DoubleArray>(std::vector<double>{2, 2}));
+  oldStyle->SetStrokeDashArray(std::make_shared<DoubleArray>(std::vector<double>{4, 1, 2}));
   auto n = Engine<proxy::KRNumericalAxis>(*axis);
   auto engineStyle = n->AxisLineStyle();
   EXPECT_EQ(Width(engineStyle), 3);
-  EXPECT_EQ(engineStyle->Dashes()->count(), 2u);
+  EXPECT_EQ(Numbers(engineStyle->Dashes()), (std::vector<double>{4, 1, 2}));
   oldStyle->SetStrokeWidth(4);
   EXPECT_EQ(Width(engineStyle), 4) << "followed";
 

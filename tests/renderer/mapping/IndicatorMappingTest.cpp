@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "binding/generated/AxesProxies.h"
@@ -33,20 +34,36 @@ std::array<double, 4> RgbaOf(const xf::Color& c) {
 }
 
 TEST_F(IndicatorMapping, EveryKindMakesItsEngineIndicatorAndNoRowIsHiddenByAnEarlierOne) {
-  const auto kinds = IndicatorKindTable();
-  ASSERT_EQ(kinds.size(), 10u);
-  for (const IndicatorKind& kind : kinds) {
-    SCOPED_TRACE(std::string(kind.modelClass));
-    auto model = kind.makeModel();
-    EXPECT_EQ(FindIndicatorKind(*model), &kind);
+  ASSERT_EQ(IndicatorKindTable().size(), 10u);
+  // Each model class with the engine class it must get, written here rather than read from the
+  // kind table.
+  const std::vector<std::pair<std::shared_ptr<TechnicalIndicator>, std::string>> cases{
+      {std::make_shared<ADIndicator>(), "KRADIndicator"},
+      {std::make_shared<ATRIndicator>(), "KRATRIndicator"},
+      {std::make_shared<BBIndicator>(), "KRBBIndicator"},
+      {std::make_shared<EMAIndicator>(), "KREMAIndicator"},
+      {std::make_shared<MACDIndicator>(), "KRMACDIndicator"},
+      {std::make_shared<MomentumIndicator>(), "KRMomentumIndicator"},
+      {std::make_shared<RSIIndicator>(), "KRRSIIndicator"},
+      {std::make_shared<SMAIndicator>(), "KRSMAIndicator"},
+      {std::make_shared<StochasticIndicator>(), "KRStochasticIndicator"},
+      {std::make_shared<TMAIndicator>(), "KRTMAIndicator"},
+  };
+  for (const auto& [model, engineClass] : cases) {
+    SCOPED_TRACE(engineClass);
+    const IndicatorKind* kind = FindIndicatorKind(*model);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(typeid(*kind->makeModel()), typeid(*model)) << "no row is hidden by an earlier one";
     auto made = CreateNativeIndicator(*ctx_, *model);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(typeid(*made), typeid(*kind.make()));
+    EXPECT_EQ(made->className(), engineClass);
     EXPECT_EQ(model->NativePeer().Get(), made.get());
   }
   class MySMA : public SMAIndicator {};
   auto mine = std::make_shared<MySMA>();
-  EXPECT_NE(Create<proxy::KRSMAIndicator>(*mine), nullptr);
+  auto made = Create<proxy::KRSMAIndicator>(*mine);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->className(), "KRSMAIndicator");
 
   auto bare = std::make_shared<TechnicalIndicator>();
   bare->SetNativePeer(xf::Object::From(1));

@@ -5,9 +5,11 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "binding/UIColor.h"
 #include "model/control/KrChart.h"
+#include "platform/foundation/Array.h"
 #include "platform/graphics/Color.h"
 #include "renderer/core/ChartContext.h"
 #include "renderer/mapping/Mapping.h"
@@ -29,6 +31,15 @@ class MappingTest : public ::testing::Test {
 inline std::array<double, 4> Rgba(const std::shared_ptr<proxy::UIColor>& color) {
   if (!color || !color->Handle()) return {-1, -1, -1, -1};
   return color->Handle()->components();
+}
+
+// The numbers of an engine array, in order.
+inline std::vector<double> Numbers(const std::shared_ptr<plat::ns::Array>& array) {
+  std::vector<double> values;
+  if (array)
+    for (std::size_t i = 0; i < array->count(); ++i)
+      values.push_back(array->objectAtIndex(i).doubleValue());
+  return values;
 }
 
 // Starts a model object's recorded names afresh (holding only the list's seed entry).

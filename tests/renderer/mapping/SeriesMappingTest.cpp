@@ -301,11 +301,11 @@ TEST_F(SeriesMappers, KindTablesAndTheirConversions) {
   cases.push_back(Case<FastLineSeries, proxy::KRFastLineSeries>(
       "dashes", FastLineSeries::StrokeDashArrayProperty,
       [](auto& s) {
-        auto dashes = std::make_shared<DoubleArray>();
-        dashes->Add(4), dashes->Add(2);
-        s.SetStrokeDashArray(dashes);
+        s.SetStrokeDashArray(std::make_shared<DoubleArray>(std::vector<double>{4, 1, 2}));
       },
-      [](auto& n) { EXPECT_EQ(n.Dashes()->count(), 2u); }));
+      [](auto& n) {
+        EXPECT_EQ(Numbers(n.Dashes()), (std::vector<double>{4, 1, 2}));
+      }));
   cases.push_back(Case<FastLineSeries, proxy::KRFastLineSeries>(
       "no dashes", FastLineSeries::StrokeDashArrayProperty,
       [](auto& s) { s.SetStrokeDashArray(nullptr); },

@@ -109,13 +109,11 @@ TEST_F(StyleMapping, DashesReachOnlyEngineLinesThatHaveThem) {
   auto model = std::make_shared<ChartLineStyle>();
   auto plain = std::make_shared<proxy::KRLineStyle>();
   auto grid = std::make_shared<proxy::KRAxisGridLineStyle>();
-  auto dashes = std::make_shared<DoubleArray>();
-  dashes->Add(3), dashes->Add(1);
-  model->SetStrokeDashArray(dashes);
+  model->SetStrokeDashArray(std::make_shared<DoubleArray>(std::vector<double>{4, 1, 2}));
   MapStyle(*ctx_, ChartLineStyle::StrokeDashArrayProperty.PropertyName(), *model, *plain);
   MapStyle(*ctx_, ChartLineStyle::StrokeDashArrayProperty.PropertyName(), *model, *grid);
   ASSERT_NE(grid->Dashes(), nullptr);
-  EXPECT_EQ(grid->Dashes()->count(), 2u);
+  EXPECT_EQ(Numbers(grid->Dashes()), (std::vector<double>{4, 1, 2})) << "in order";
 
   model->SetStrokeColor(xf::Color());
   model->SetStrokeWidth(1.5);
@@ -127,13 +125,14 @@ TEST_F(StyleMapping, DashesReachOnlyEngineLinesThatHaveThem) {
 
 TEST_F(StyleMapping, TickAndTrackballMarkerStyles) {
   auto tick = std::make_shared<ChartAxisTickStyle>();
-  tick->SetLineSize(5), tick->SetLineSize(kNaN);
+  tick->SetLineSize(6.5);
   tick->SetStrokeWidth(2);
   auto engineTick = Replay<proxy::KRAxisTickStyle>(*tick, StyleHandler::TickStyle);
-  // Passed as such; the engine keeps the size it has.
-  EXPECT_EQ(engineTick->LineSize().doubleValue(),
-            proxy::KRAxisTickStyle().LineSize().doubleValue());
+  EXPECT_EQ(engineTick->LineSize().doubleValue(), 6.5);
   EXPECT_EQ(engineTick->LineWidth().doubleValue(), 2);
+  tick->SetLineSize(3.25);
+  EXPECT_EQ(engineTick->LineSize().doubleValue(), 3.25) << "followed";
+  EXPECT_EQ(engineTick->LineWidth().doubleValue(), 2) << "the size is not the width";
 
   auto marker = std::make_shared<ChartTrackballMarkerStyle>();
   marker->SetColor(xf::Color(1, 0, 0));
