@@ -40,6 +40,11 @@ class HandlerBook {
     if (entries_.size() >= sweepAt_) Sweep();
     if (Find(source, &event, method) != entries_.end()) return false;
     auto key = event.Add(std::forward<F>(handler));
+    // Subscribing may run code that books the same handler first: that one stays.
+    if (Find(source, &event, method) != entries_.end()) {
+      event.Remove(key);
+      return false;
+    }
     Insert(source, &event, method, [e = &event, key] { e->Remove(key); });
     return true;
   }
