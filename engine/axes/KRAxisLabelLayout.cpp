@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/axes/KRAxis.h"
 #include "engine/axes/KRAxisLabel.h"
@@ -34,6 +35,15 @@ float axisPlotOffset(const KRAxis& axis) {
 
 bool isFitMode(const KRAxis& axis) {
   return axis.edgeLabelsDrawingMode() == KRAxisEdgeLabelsDrawingMode::Fit;
+}
+
+// The coefficients of the first and the last label (the axis has labels). Both labels are held
+// first: asking for a coefficient may have the axis make new ones.
+std::pair<float, float> edgeCoefficients(const KRAxis& axis) {
+  const auto first = axis.visibleLabels().front();
+  const auto last = axis.visibleLabels().back();
+  return {static_cast<float>(axis.coefficientForValue(first->position())),
+          static_cast<float>(axis.coefficientForValue(last->position()))};
 }
 
 }  // namespace
@@ -261,11 +271,9 @@ void KRHorizontalLabelLayout::calculateActualPlotOffset(plat::cg::Size size) {
     return;
   }
   const float p = axisPlotOffset(*axis);
-  const auto& labels = axis->visibleLabels();
   const auto& sizes = computedSizes();
   const float width = static_cast<float>(size.width);
-  const float c0 = static_cast<float>(axis->coefficientForValue(labels.front()->position()));
-  const float cn = static_cast<float>(axis->coefficientForValue(labels.back()->position()));
+  const auto [c0, cn] = edgeCoefficients(*axis);
   const float w0 = static_cast<float>(sizes.front().width);
   const float wn = static_cast<float>(sizes.back().width);
   const float x0 = width * c0 - w0 / 2;
@@ -288,7 +296,8 @@ void KRHorizontalLabelLayout::calculateLabelsBoundsForAvailableSize(float length
   rectsByRowsAndCols_.assign(1, {});
   labelsRect_.clear();
   if (!axis) return;
-  const auto& labels = axis->visibleLabels();
+  // The labels as they were measured: asking for a coefficient may have the axis make new ones.
+  const auto labels = axis->visibleLabels();
   const auto& sizes = computedSizes();
   const std::size_t count = std::min(labels.size(), sizes.size());
   for (std::size_t i = 0; i < count; ++i) {
@@ -394,11 +403,9 @@ void KRVerticalLabelLayout::calculateActualPlotOffset(plat::cg::Size size) {
     return;
   }
   const float p = axisPlotOffset(*axis);
-  const auto& labels = axis->visibleLabels();
   const auto& sizes = computedSizes();
   const float height = static_cast<float>(size.height);
-  const float c0 = static_cast<float>(axis->coefficientForValue(labels.front()->position()));
-  const float cn = static_cast<float>(axis->coefficientForValue(labels.back()->position()));
+  const auto [c0, cn] = edgeCoefficients(*axis);
   const float h0 = static_cast<float>(sizes.front().height);
   const float hn = static_cast<float>(sizes.back().height);
   const float y0 = height * (1 - c0) - h0 / 2;
@@ -420,7 +427,8 @@ void KRVerticalLabelLayout::calculateLabelsBoundsForAvailableSize(float length) 
   rectsByRowsAndCols_.assign(1, {});
   labelsRect_.clear();
   if (!axis) return;
-  const auto& labels = axis->visibleLabels();
+  // The labels as they were measured: asking for a coefficient may have the axis make new ones.
+  const auto labels = axis->visibleLabels();
   const auto& sizes = computedSizes();
   const std::size_t count = std::min(labels.size(), sizes.size());
   for (std::size_t i = 0; i < count; ++i) {

@@ -11,8 +11,12 @@
 namespace kr {
 
 plat::cg::Size KRCartesianAxisLabelsRenderer::computeSize(plat::cg::Size size) {
-  labelLayout_ = KRAxisLabelLayout::axisLayoutWithAxis(axis_.lock());
-  desiredSize_ = labelLayout_ ? labelLayout_->measure(size) : plat::cg::Size();
+  // The measure asks the axis for coefficients, which a subclass may answer by having the axis
+  // measured again: that measure puts its own layout here, and this one must live until it is
+  // done. The last layout made stays, as it was made over the labels the axis has now.
+  const auto layout = KRAxisLabelLayout::axisLayoutWithAxis(axis_.lock());
+  labelLayout_ = layout;
+  desiredSize_ = layout ? layout->measure(size) : plat::cg::Size();
   return desiredSize_;
 }
 

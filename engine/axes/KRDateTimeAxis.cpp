@@ -457,7 +457,7 @@ void KRDateTimeAxis::
   const double actualStart = actualRange() ? actualRange()->start() : 0;
   const int count = std::min(minorTicksPerInterval(), KRRangeAxisBase::kMaxWalkSteps);
   Date date = start;
-  for (int k = 0; k < count; ++k) {
+  for (int k = 0; k < count && hasRoomForMinorTicks(); ++k) {
     date = addInterval(date, type, interval);
     if (carried) date = dateByAddingDecimalInterval(carryValue, date, carry.unit, 1);
     if (date.secondsSince1970 > actualStart && date <= end) {

@@ -125,7 +125,7 @@ void KRLogarithmicAxis::addSmallTicksPointwithPosition(double position) {
   if (!std::isfinite(step) || !(step > 0)) return;
   const KRDoubleRange exponents = logRange();
   double p = lo + step;
-  for (int count = 0; p < hi && count < kMaxWalkSteps; ++count) {
+  for (int count = 0; p < hi && count < kMaxWalkSteps && hasRoomForMinorTicks(); ++count) {
     if (exponents.inside(logOf(p))) minorTickPositions().push_back(p);
     const double next = p + step;
     if (!(next > p)) break;

@@ -129,8 +129,12 @@ void KRRangeAxisBase::generateValueLabels(bool fixedRange) {
   }
 }
 
+bool KRRangeAxisBase::hasRoomForMinorTicks() const {
+  return minorTickPositions().size() < static_cast<std::size_t>(kMaxWalkSteps);
+}
+
 void KRRangeAxisBase::addSmallTicksPointwithPosition(double position) {
-  if (!visibleRange()) return;
+  if (!visibleRange() || !hasRoomForMinorTicks()) return;
   const KRDoubleRange range = *visibleRange();
   const double vi = visibleInterval();
   const double d = vi / (minorTicksPerInterval() + 1.0);
@@ -142,7 +146,7 @@ void KRRangeAxisBase::addSmallTicksPointwithPosition(double position) {
   // Below the first label, walking down.
   if (minor.empty() && range.start() < x) {
     double p = x;
-    for (int step = 0; step < kMaxWalkSteps; ++step) {
+    while (hasRoomForMinorTicks()) {
       if (!(p < range.end())) break;
       if (p != x) minor.push_back(p);
       const double lower = p - d;
@@ -158,7 +162,7 @@ void KRRangeAxisBase::addSmallTicksPointwithPosition(double position) {
   if (next > x) {
     const double roundedNext = axis_math::roundTo8Decimals(next);
     double p = x;
-    for (int step = 0; step < kMaxWalkSteps; ++step) {
+    while (hasRoomForMinorTicks()) {
       if (!(p < range.end())) break;
       if (p != x) minor.push_back(p);
       const double higher = p + d;

@@ -17,6 +17,9 @@ namespace kr {
 //
 // Every walk along the range stops when a step does not move the position
 // forward and after kMaxWalkSteps steps at most; what was made so far stands.
+// Minor ticks are walked once per label, so their cap is the axis' own: one
+// axis holds at most kMaxWalkSteps minor tick positions, whatever the number
+// of labels and of minor ticks per interval.
 class KRRangeAxisBase : public KRAxis {
  public:
   static constexpr std::string_view kMinimumKey = "minimum";
@@ -62,6 +65,8 @@ class KRRangeAxisBase : public KRAxis {
   double polarCoefficientForValue(double value) const override;
 
  protected:
+  // Whether the axis may take another minor tick position.
+  bool hasRoomForMinorTicks() const;
   KRRangeAxisBase();
   void didMake() override;
 

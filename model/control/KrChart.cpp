@@ -143,21 +143,31 @@ void MoveMirror(KrChart& chart, const xf::Object& oldValue, const xf::Object& ne
 
 template <class Collection>
 void GiveContextToItemsWithout(const KrChart& chart, const std::shared_ptr<Collection>& items) {
-  if (!items) return;
+  // A chart without a context has none to give, and giving none to an item without one
+  // changes nothing: the walk is skipped, so that a chart filled one item at a time without a
+  // context does not walk all its items at each.
+  const xf::Object context = chart.BindingContext();
+  if (!items || context.IsNull()) return;
   for (const auto& item : items->Items())
-    if (item && item->BindingContext().IsNull())
-      item->SetPassedBindingContext(chart.BindingContext());
+    if (item && item->BindingContext().IsNull()) item->SetPassedBindingContext(context);
 }
 
 // Brings the mirror up to date with one change of the collection: the items that came name the
 // chart as their holder; those that went, and an entry the mirror dropped, let it go unless
-// the collection or the mirror still holds them.
+// the collection or the mirror still holds them. The work is that of the change, not of the
+// collection: a chart that is given its series one by one pays once for each.
 template <class Collection>
 void FollowMirror(KrChart& chart, const xf::NotifyCollectionChangedEventArgs& e,
                   const std::shared_ptr<Collection>& current,
                   const std::shared_ptr<Collection>& mirror) {
   using Item = ItemOf<Collection>;
-  std::vector<Item> left = mirror ? mirror->Items() : std::vector<Item>();
+  using Action = xf::NotifyCollectionChangedAction;
+  std::vector<Item> left;
+  // Only a removal or a replacement takes an entry out of the mirror: the one at the old index.
+  const int at = e.OldStartingIndex();
+  if (mirror && (e.Action() == Action::Remove || e.Action() == Action::Replace) && e.OldItems() &&
+      !e.OldItems()->empty() && at >= 0 && at < mirror->Count())
+    left.push_back(mirror->Items()[static_cast<std::size_t>(at)]);
   if (mirror) FollowChange(*mirror, e);
   if (e.OldItems())
     for (const auto& item : *e.OldItems())
@@ -165,7 +175,7 @@ void FollowMirror(KrChart& chart, const xf::NotifyCollectionChangedEventArgs& e,
   if (e.NewItems())
     for (const auto& item : *e.NewItems())
       if (auto added = item.template As<Item>()) added->SetHolder(&chart);
-  ReleaseGone(chart, left, current, mirror);
+  if (!left.empty()) ReleaseGone(chart, left, current, mirror);
 }
 }  // namespace
 

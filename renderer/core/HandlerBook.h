@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,10 @@ namespace Kestrune::KrChart::XForms::iOS {
 //
 // Destroying the book removes what it still holds. Entries of sources that are gone are
 // dropped without touching them.
+//
+// A chart subscribes a few handlers per series, indicator and style, so the book is looked up
+// by its key and swept of gone sources only as it grows: adding, finding and removing one
+// handler costs the same however many the book holds.
 class HandlerBook {
  public:
   HandlerBook() = default;
@@ -31,16 +37,15 @@ class HandlerBook {
   // when the book already holds that method on that event of that source.
   template <class E, class F>
   bool Add(const xf::RefObject& source, E& event, std::string_view method, F&& handler) {
-    Prune();
+    if (entries_.size() >= sweepAt_) Sweep();
     if (Find(source, &event, method) != entries_.end()) return false;
     auto key = event.Add(std::forward<F>(handler));
-    Entry entry;
-    entry.source = &source;
-    entry.life = source.Lifetime();
-    entry.event = &event;
-    entry.method = std::string(method);
-    entry.remove = [e = &event, key] { e->Remove(key); };
-    entries_.push_back(std::move(entry));
+    // Subscribing may run code that books the same handler first: that one stays.
+    if (Find(source, &event, method) != entries_.end()) {
+      event.Remove(key);
+      return false;
+    }
+    Insert(source, &event, method, [e = &event, key] { e->Remove(key); });
     return true;
   }
 
@@ -49,8 +54,7 @@ class HandlerBook {
   bool Remove(const xf::RefObject& source, E& event, std::string_view method) {
     auto it = Find(source, &event, method);
     if (it == entries_.end()) return false;
-    Entry entry = std::move(*it);
-    entries_.erase(it);
+    Entry entry = Take(it);
     Run(entry);
     return true;
   }
@@ -68,7 +72,20 @@ class HandlerBook {
   size_t Count() const;
   size_t CountOn(const xf::RefObject& source) const;
 
+  // How many entries the book has looked at since it was made, in lookups and sweeps (not in
+  // Count, CountOn or RemoveAll): the work that adding, finding and removing cost.
+  size_t EntriesVisited() const { return visited_; }
+
  private:
+  struct Key {
+    const void* source = nullptr;
+    const void* event = nullptr;
+    std::string_view method;  // the entry's own string
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
   struct Entry {
     const void* source = nullptr;
     std::weak_ptr<void> life;
@@ -76,13 +93,24 @@ class HandlerBook {
     std::string method;
     std::function<void()> remove;
   };
+  using Entries = std::list<Entry>;
+
   static bool Same(const Entry& e, const xf::RefObject& source);
   static void Run(Entry& entry);
-  std::vector<Entry>::iterator Find(const xf::RefObject& source, const void* event,
-                                    std::string_view method);
-  void Prune();
+  Entries::iterator Find(const xf::RefObject& source, const void* event, std::string_view method);
+  void Insert(const xf::RefObject& source, const void* event, std::string_view method,
+              std::function<void()> remove);
+  // Takes the entry out of the book and hands it back.
+  Entry Take(Entries::iterator it);
+  // Drops the entries of sources that are gone, and sets when to do it next: once the book has
+  // doubled, so that each entry is swept a bounded number of times on average.
+  void Sweep();
 
-  std::vector<Entry> entries_;
+  Entries entries_;  // in the order they were added
+  std::unordered_map<Key, Entries::iterator, KeyHash> index_;
+  size_t sweepAt_ = kFirstSweep;
+  size_t visited_ = 0;
+  static constexpr size_t kFirstSweep = 64;
 };
 
 }  // namespace Kestrune::KrChart::XForms::iOS

@@ -9,6 +9,8 @@
 
 #include "engine/axes/KRAxisStyles.h"
 #include "engine/axes/KRChartTrackballAxisLabelStyle.h"
+#include "engine/axes/KRDateTimeAxis.h"
+#include "engine/axes/KRLogarithmicAxis.h"
 #include "engine/axes/KRRangeAxisBase.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "tests/engine/axes/KRAxisTestSupport.h"
@@ -368,6 +370,52 @@ TEST(KRAxisTest, InvisibleAxisTakesNoRoomAcross) {
   EXPECT_EQ(axis->computedSize(), Size(0, 200));
   EXPECT_EQ(axis->actualPlotOffset(), 7);
   EXPECT_EQ(axis->innerPadding(), 0);
+}
+
+// Many labels with many minor ticks between each two: the axis as a whole holds no more minor
+// tick positions than one walk may make, for every kind that walks them.
+TEST(KRAxisTest, OneAxisHoldsAtMostTheWalkLimitOfMinorTicks) {
+  constexpr auto kLimit = static_cast<std::size_t>(KRRangeAxisBase::kMaxWalkSteps);
+  struct Case {
+    const char* name;
+    std::shared_ptr<KRRangeAxisBase> axis;
+  };
+  // As many labels as a wide axis asking for thousands of them gets.
+  const auto numerical = FixedRangeAxis::make(KRDoubleRange(0, 100), KRAxisOrientation::Horizontal);
+  numerical->setMaximumLabels(9999);
+  // A thousand powers of 2.
+  const auto logarithmic = KRLogarithmicAxis::make();
+  logarithmic->setLogarithmicBase(2);
+  logarithmic->setLogRange(KRDoubleRange(0, 1000));
+  logarithmic->setVisibleRange(KRDoubleRange(1, std::pow(2.0, 1000)));
+  logarithmic->setVisibleInterval(1);
+  // Two thousand days.
+  const auto dates = KRDateTimeAxis::make();
+  dates->setIntervalType(KRDateTimeIntervalType::Days);
+  dates->setActualRange(KRDoubleRange(0, 2000 * 86400.0));
+  dates->setVisibleRange(KRDoubleRange(0, 2000 * 86400.0));
+  dates->setVisibleInterval(1);
+  const Case cases[] = {{"numerical", numerical}, {"logarithmic", logarithmic}, {"dates", dates}};
+  for (const auto& c : cases) {
+    c.axis->setMinorTicksPerInterval(100);
+    if (c.axis == numerical) {
+      c.axis->computeDesiredSize(Size(2000, 100));
+      EXPECT_EQ(c.axis->visibleLabels().size(), kLimit) << c.name;
+    } else {
+      c.axis->updateLabels();
+      EXPECT_GE(c.axis->visibleLabels().size(), 1000u) << c.name;
+    }
+    // The minor ticks run from the start up to the limit, and then stop.
+    EXPECT_EQ(c.axis->minorTickPositions().size(), kLimit) << c.name;
+  }
+
+  // An ordinary axis keeps every minor tick: 100 labels with 99 ticks between each two.
+  numerical->setMaximumLabels(3);
+  numerical->setInterval(Value::number(1));
+  numerical->setMinorTicksPerInterval(99);
+  numerical->computeDesiredSize(Size(2000, 100));
+  EXPECT_EQ(numerical->visibleLabels().size(), 101u);
+  EXPECT_EQ(numerical->minorTickPositions().size(), 100u * 99u);
 }
 
 }  // namespace

@@ -358,6 +358,56 @@ struct KindsChart {
   std::shared_ptr<KRAxis> y;
 };
 
+// An axis whose coefficient override has the axis measured again at a size of its own, as an
+// application's subclass may (one at a time: the inner measure asks for coefficients too).
+class RemeasuringAxis : public KRNumericalAxis {
+ public:
+  static std::shared_ptr<RemeasuringAxis> make(Size size) {
+    auto axis = makeAxis<RemeasuringAxis>();
+    axis->size_ = size;
+    return axis;
+  }
+  double coefficientForValue(double value) const override {
+    if (!inside_) {
+      inside_ = true;
+      const_cast<RemeasuringAxis*>(this)->computeDesiredSize(size_);
+      inside_ = false;
+      ++remeasures;
+    }
+    return KRNumericalAxis::coefficientForValue(value);
+  }
+  mutable int remeasures = 0;
+
+ private:
+  Size size_;
+  mutable bool inside_ = false;
+};
+
+TEST(KRCartesianAxisRendererTest, AnAxisMeasuredAgainFromItsCoefficientIsLaidOutAndDrawn) {
+  // Smaller than, as large as and larger than the chart's own measure: fewer, as many and more
+  // labels and ticks than the measure or the drawing that was interrupted.
+  for (const Size inner : {Size(40, 40), Size(360, 240), Size(4000, 4000)}) {
+    const auto x = RemeasuringAxis::make(inner);
+    const auto y = RemeasuringAxis::make(inner);
+    x->setEdgeLabelsDrawingMode(KRAxisEdgeLabelsDrawingMode::Fit);
+    y->setEdgeLabelsDrawingMode(KRAxisEdgeLabelsDrawingMode::Shift);
+    for (const auto& axis : {x, y}) {
+      axis->setMinimum(Value::number(0));
+      axis->setMaximum(Value::number(100));
+      axis->setMinorTicksPerInterval(1);
+    }
+    KindsChart f(x, y);
+    ASSERT_TRUE(f.render("axes_remeasured"));
+    for (const auto& axis : {x, y}) {
+      EXPECT_GT(axis->remeasures, 0);
+      // The layout drawn is the one made over the labels the axis has now.
+      const auto layout = axis->cartesianAxisRenderer()->labelsRenderer()->labelLayout();
+      ASSERT_TRUE(layout);
+      EXPECT_EQ(layout->labelsRect().size(), axis->visibleLabels().size()) << inner.width;
+    }
+  }
+}
+
 TEST(KRCartesianAxisRendererTest, RendersCategoryAndLogarithmicAxes) {
   const auto category = KRCategoryAxis::make();
   category->setLabelPlacement(KRCategoryLabelPlacement::BetweenTicks);

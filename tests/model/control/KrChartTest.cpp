@@ -216,6 +216,30 @@ TEST(KrChartTest, PlatformOperationsAndDisposal) {
 
 // Graphs that point back to themselves: what the application drops is freed (the sanitizer
 // build's leak check sees the rest), while the references still answer as long as they live.
+// A series names the chart as its holder while the collection or the mirror has it.
+TEST(KrChartOwnershipTest, SeriesAreHeldWhileTheCollectionOrTheMirrorHasThem) {
+  auto chart = std::make_shared<KrChart>();
+  auto a = std::make_shared<LineSeries>(), b = std::make_shared<LineSeries>(),
+       c = std::make_shared<LineSeries>(), d = std::make_shared<LineSeries>();
+  for (const auto& s : {a, b, c})
+    chart->Series()->Add(s);
+  for (const auto& s : {a, b, c})
+    EXPECT_EQ(s->Holder(), chart.get());
+  chart->Series()->Remove(b);
+  EXPECT_EQ(b->Holder(), nullptr);
+  chart->Series()->Set(0, d);
+  EXPECT_EQ(a->Holder(), nullptr);
+  EXPECT_EQ(d->Holder(), chart.get());
+  // A clear leaves the mirror as it was: what it keeps stays held.
+  chart->Series()->Clear();
+  EXPECT_EQ(d->Holder(), chart.get());
+  EXPECT_EQ(c->Holder(), chart.get());
+  chart->Series()->Add(b);
+  chart->Series()->RemoveAt(0);
+  EXPECT_EQ(b->Holder(), nullptr);
+  EXPECT_EQ(d->Holder(), chart.get());
+}
+
 TEST(KrChartOwnershipTest, GraphsThatReachBackToTheirHoldersAreFreedWhenDropped) {
   using Weak = std::vector<std::weak_ptr<xf::RefObject>>;
   struct Graph {

@@ -155,6 +155,34 @@ TEST(HandlerBook, OneHandlerPerSourceEventAndMethodAndAllComeOff) {
   EXPECT_EQ(calls, 3);
 }
 
+// A chart books a few handlers for each series: adding, finding and removing one costs the same
+// however many the book holds, with sources going on the way.
+TEST(HandlerBook, EachHandlerCostsTheSameHoweverManyTheBookHolds) {
+  constexpr size_t kSources = 4000;
+  std::vector<std::shared_ptr<NumericalAxis>> axes;
+  for (size_t i = 0; i < kSources; ++i)
+    axes.push_back(std::make_shared<NumericalAxis>());
+  auto none = [](xf::RefObject&, const xf::PropertyChangedEventArgs&) {};
+  HandlerBook book;
+  std::vector<std::shared_ptr<NumericalAxis>> kept;
+  for (size_t i = 0; i < kSources; ++i) {
+    auto axis = std::move(axes[i]);
+    EXPECT_TRUE(book.Add(*axis, axis->PropertyChanged(), "A", none));
+    EXPECT_FALSE(book.Add(*axis, axis->PropertyChanged(), "A", none));
+    EXPECT_TRUE(book.Contains(*axis, axis->PropertyChanged(), "A"));
+    // Every other source goes once it has its handler.
+    if (i % 2 == 0) kept.push_back(std::move(axis));
+  }
+  for (const auto& axis : kept)
+    EXPECT_TRUE(book.Remove(*axis, axis->PropertyChanged(), "A"));
+  EXPECT_EQ(book.Count(), 0u);
+  for (const auto& axis : kept)
+    EXPECT_FALSE(axis->PropertyChanged().HasHandlers());
+  // Four calls on each source and the sweeps of the gone ones: a few entries each, not the
+  // book's size (which would be millions here).
+  EXPECT_LE(book.EntriesVisited(), 12 * kSources);
+}
+
 TEST(ChartContext, BoundHandlersStopWithTheContext) {
   auto chart = std::make_shared<KrChart>();
   auto axis = std::make_shared<NumericalAxis>();
