@@ -19,6 +19,21 @@ class ArgumentNullException : public xf::ArgumentException {
   std::string paramName_;
 };
 
+// A disposed proxy handed where an object or null is accepted: it stands for no engine object
+// any more, and taking it as null would silently change what the receiver refers to. Raised
+// before anything reaches the engine, so the receiver is unchanged.
+class ObjectDisposedException : public xf::InvalidOperationException {
+ public:
+  explicit ObjectDisposedException(std::string objectName)
+      : xf::InvalidOperationException("Cannot access a disposed object. (Object name: '" +
+                                      objectName + "')"),
+        objectName_(std::move(objectName)) {}
+  const std::string& ObjectName() const { return objectName_; }
+
+ private:
+  std::string objectName_;
+};
+
 // ValueForKey or SetValueForKey with a key the class does not answer.
 class UndefinedKeyException : public xf::InvalidOperationException {
  public:

@@ -58,6 +58,7 @@ void NSObject::Release() noexcept {
 void NSObject::Dispose() {
   if (!HasHandle()) return;
   Release();
+  disposed_ = true;
   ClearKeptSlots();
 }
 

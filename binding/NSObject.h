@@ -105,6 +105,8 @@ class NSObject : public xf::RefObject, public xf::IDisposable, public plat::ns::
   NativeHandle handle_;
   detail::TrampolineLink* link_ = nullptr;
   bool superDispatch_ = false;
+  // Set by Dispose only: a proxy that never wrapped an engine object is not a disposed one.
+  bool disposed_ = false;
 };
 
 // The proxy roots of the engine's views, layers and arrays.

@@ -30,6 +30,7 @@ struct Access {
   static void* Raw(const NSObject& proxy) noexcept { return proxy.RawHandle(); }
   static TrampolineLink* Link(const NSObject& proxy) noexcept { return proxy.link_; }
   static const NativeHandle& Handle(const NSObject& proxy) noexcept { return proxy.handle_; }
+  static bool Disposed(const NSObject& proxy) noexcept { return proxy.disposed_; }
 };
 
 // The part of every trampoline that knows its proxy. The proxy's constructor attaches it, its
@@ -50,6 +51,17 @@ class TrampolineLink {
     return std::shared_ptr<P>(self, static_cast<P*>(proxy_));
   }
 
+  // The proxy for a call of the override point numbered `member` (its place in the
+  // trampoline), held for the length of the call; empty while the proxy is gone, and while that
+  // very override is already running on this object. An override that asks its own proxy for
+  // something whose engine code calls the same member again (PointForValue inside
+  // CoefficientForValue) then gets the engine's answer instead of coming back to itself without
+  // end.
+  template <class P>
+  class Call;
+  template <class P>
+  Call<P> Enter(unsigned member) const;
+
   // The next entry into a bound virtual member runs the engine's implementation: a binding
   // member of an outside subclass is on its way to the engine.
   void RequestSuper() noexcept { super_ = true; }
@@ -63,7 +75,41 @@ class TrampolineLink {
  private:
   NSObject* proxy_ = nullptr;
   mutable bool super_ = false;
+  // One bit per override point whose override is running.
+  mutable std::uint64_t running_ = 0;
 };
+
+template <class P>
+class TrampolineLink::Call {
+ public:
+  Call(const TrampolineLink& link, unsigned member) {
+    const std::uint64_t bit = std::uint64_t{1} << member;
+    if (link.running_ & bit) return;
+    proxy_ = link.Lock<P>();
+    if (!proxy_) return;
+    link.running_ |= bit;
+    link_ = &link;
+    bit_ = bit;
+  }
+  ~Call() {
+    if (link_) link_->running_ &= ~bit_;
+  }
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+
+  explicit operator bool() const noexcept { return proxy_ != nullptr; }
+  P* operator->() const noexcept { return proxy_.get(); }
+
+ private:
+  std::shared_ptr<P> proxy_;
+  const TrampolineLink* link_ = nullptr;
+  std::uint64_t bit_ = 0;
+};
+
+template <class P>
+TrampolineLink::Call<P> TrampolineLink::Enter(unsigned member) const {
+  return Call<P>(*this, member);
+}
 
 // While it lives, an engine call from a binding member of an outside subclass reaches the
 // engine's implementation rather than the trampoline's override.
@@ -134,6 +180,8 @@ std::shared_ptr<T> ShareOf(T& object) {
     if (auto owner = object.weak_from_this().lock()) return std::shared_ptr<T>(owner, &object);
   } else if constexpr (requires { object.sharedChart(); }) {
     if (auto owner = object.sharedChart()) return std::shared_ptr<T>(owner, &object);
+  } else if constexpr (requires { object.weakSelf().lock(); }) {
+    if (auto owner = object.weakSelf().lock()) return std::shared_ptr<T>(owner, &object);
   }
   return std::shared_ptr<T>(std::shared_ptr<T>(), &object);
 }
@@ -180,9 +228,37 @@ struct IsSmartPointer<std::shared_ptr<T>> : std::true_type {};
 template <class T>
 struct IsSmartPointer<std::weak_ptr<T>> : std::true_type {};
 
+// The proxy of an engine object met by reference (a callback argument), for the length of the
+// call it is passed to. An object with no owner the binding can find (a record the engine made
+// on its stack for one callback) gets a proxy that is disposed when the call returns: one a
+// callee kept then answers nothing, rather than reading a record that is gone, and it leaves the
+// identity table before another object can take the same address.
+template <class P>
+class CallArgument {
+ public:
+  CallArgument(std::shared_ptr<P> proxy, bool scoped) noexcept
+      : proxy_(std::move(proxy)), scoped_(scoped) {}
+  ~CallArgument() {
+    if (scoped_ && proxy_) proxy_->Dispose();
+  }
+  CallArgument(const CallArgument&) = delete;
+  CallArgument& operator=(const CallArgument&) = delete;
+  operator const std::shared_ptr<P>&() const noexcept { return proxy_; }
+
+ private:
+  std::shared_ptr<P> proxy_;
+  bool scoped_;
+};
+
 template <class P, class T>
-requires(!IsSmartPointer<std::remove_cv_t<T>>::value) std::shared_ptr<P> Wrap(T& object) {
-  return Wrap<P>(ShareOf(object));
+requires(!IsSmartPointer<std::remove_cv_t<T>>::value) CallArgument<P> Wrap(T& object) {
+  auto shared = ShareOf(object);
+  if (shared.use_count() > 0) return CallArgument<P>(Wrap<P>(shared), false);
+  // Only a proxy made here is this call's own; a live one (an enclosing call's) stays as it is.
+  auto live = LiveProxy(IdentityOf(&object));
+  auto proxy = Wrap<P>(shared);
+  const bool made = proxy && static_cast<NSObject*>(proxy.get()) != live.get();
+  return CallArgument<P>(std::move(proxy), made);
 }
 
 // The proxy of the deepest bound class for an engine object (the result word "object").
@@ -347,11 +423,23 @@ ObjIn<E> InObject(const std::shared_ptr<P>& proxy, const char* name) {
   if (!object) throw ArgumentNullException(name);
   return ObjIn<E>{object, std::shared_ptr<E>(handle.object, object)};
 }
-// As InObject, for a nil-able argument: a null proxy is no object.
+// As InObject, for a nil-able argument: a null proxy (or one that never wrapped an engine
+// object) is no object. A disposed proxy is refused: the caller meant an object that is gone,
+// and taking it as none would quietly send the receiver back to its default.
 template <class E, class P>
 ObjIn<E> InOptionalObject(const std::shared_ptr<P>& proxy) {
+  if (proxy && Access::Disposed(*proxy)) throw ObjectDisposedException(proxy->className());
   if (!proxy || !proxy->HasHandle()) return ObjIn<E>{nullptr, nullptr};
   return InObject<E>(proxy, "value");
+}
+
+// A proxy's object answer going back to the engine (a data source's series or point): a null,
+// empty or disposed proxy is no object, which the engine takes as an absent answer; nothing is
+// thrown into the engine's own loop.
+template <class E, class P>
+std::shared_ptr<E> AnswerObject(const std::shared_ptr<P>& proxy) {
+  if (!proxy || !proxy->HasHandle()) return nullptr;
+  return InObject<E>(proxy, "result").owner;
 }
 
 // A list of proxies as the engine's list of objects: by value, by reference, or shared.

@@ -67,14 +67,14 @@ class KRAxisTrampoline : public kr::KRAxis {
   }
   double coefficientForValue(double value) const override {
     if (link.TakeSuper()) return Base::coefficientForValue(value);
-    if (auto proxy = link.Lock<iOS::KRAxis>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRAxis>(0); proxy) {
       return proxy->CoefficientForValue(static_cast<double>(value));
     }
     return Base::coefficientForValue(value);
   }
   void computeDesiredSize(plat::cg::Size size) override {
     if (link.TakeSuper()) return Base::computeDesiredSize(size);
-    if (auto proxy = link.Lock<iOS::KRAxis>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRAxis>(1); proxy) {
       proxy->ComputeDesiredSize(size);
       return;
     }
@@ -82,14 +82,14 @@ class KRAxisTrampoline : public kr::KRAxis {
   }
   double polarCoefficientForValue(double value) const override {
     if (link.TakeSuper()) return Base::polarCoefficientForValue(value);
-    if (auto proxy = link.Lock<iOS::KRAxis>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRAxis>(2); proxy) {
       return proxy->PolarCoefficientForValue(static_cast<double>(value));
     }
     return Base::polarCoefficientForValue(value);
   }
   double valueForCoefficient(double coefficient) const override {
     if (link.TakeSuper()) return Base::valueForCoefficient(coefficient);
-    if (auto proxy = link.Lock<iOS::KRAxis>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRAxis>(3); proxy) {
       return proxy->ValueForCoefficient(static_cast<double>(coefficient));
     }
     return Base::valueForCoefficient(coefficient);
@@ -462,14 +462,14 @@ class KRRangeAxisBaseTrampoline : public kr::KRRangeAxisBase {
   }
   double coefficientForValue(double value) const override {
     if (link.TakeSuper()) return Base::coefficientForValue(value);
-    if (auto proxy = link.Lock<iOS::KRAxis>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRAxis>(0); proxy) {
       return proxy->CoefficientForValue(static_cast<double>(value));
     }
     return Base::coefficientForValue(value);
   }
   void computeDesiredSize(plat::cg::Size size) override {
     if (link.TakeSuper()) return Base::computeDesiredSize(size);
-    if (auto proxy = link.Lock<iOS::KRAxis>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRAxis>(1); proxy) {
       proxy->ComputeDesiredSize(size);
       return;
     }
@@ -477,14 +477,14 @@ class KRRangeAxisBaseTrampoline : public kr::KRRangeAxisBase {
   }
   double polarCoefficientForValue(double value) const override {
     if (link.TakeSuper()) return Base::polarCoefficientForValue(value);
-    if (auto proxy = link.Lock<iOS::KRAxis>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRAxis>(2); proxy) {
       return proxy->PolarCoefficientForValue(static_cast<double>(value));
     }
     return Base::polarCoefficientForValue(value);
   }
   double valueForCoefficient(double coefficient) const override {
     if (link.TakeSuper()) return Base::valueForCoefficient(coefficient);
-    if (auto proxy = link.Lock<iOS::KRAxis>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRAxis>(3); proxy) {
       return proxy->ValueForCoefficient(static_cast<double>(coefficient));
     }
     return Base::valueForCoefficient(coefficient);

@@ -59,7 +59,7 @@ class KRChartBehaviorTrampoline final : public kr::KRChartBehavior {
   void touchesBegan(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesBegan(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(0); proxy) {
       proxy->TouchesBeganWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -68,7 +68,7 @@ class KRChartBehaviorTrampoline final : public kr::KRChartBehavior {
   void touchesMoved(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesMoved(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(1); proxy) {
       proxy->TouchesMovedWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -77,7 +77,7 @@ class KRChartBehaviorTrampoline final : public kr::KRChartBehavior {
   void touchesEnded(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesEnded(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(2); proxy) {
       proxy->TouchesEndedWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -86,7 +86,7 @@ class KRChartBehaviorTrampoline final : public kr::KRChartBehavior {
   void touchesCancelled(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                         plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesCancelled(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(3); proxy) {
       proxy->TouchesCancelledWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -94,7 +94,7 @@ class KRChartBehaviorTrampoline final : public kr::KRChartBehavior {
   }
   std::shared_ptr<kr::KRChartKeyNotification> copy() const override {
     if (link.TakeSuper()) return {};
-    if (auto proxy = link.Lock<iOS::KRChartKeyNotification>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartKeyNotification>(4); proxy) {
       return detail::ValueBack{
           detail::UnwrapValue(proxy->CopyWithZone(std::make_shared<plat::ns::Zone>()))};
     }
@@ -196,7 +196,7 @@ class KRChartSelectionBehaviorTrampoline final : public kr::KRChartSelectionBeha
   }
   void willDataPointSelect(kr::KRChartSelectionChangingInfo& info) override {
     if (link.TakeSuper()) return Base::willDataPointSelect(info);
-    if (auto proxy = link.Lock<iOS::KRChartSelectionBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartSelectionBehavior>(0); proxy) {
       proxy->WillDataPointSelect(detail::Wrap<iOS::KRChartSelectionChangingInfo>(info));
       return;
     }
@@ -204,7 +204,7 @@ class KRChartSelectionBehaviorTrampoline final : public kr::KRChartSelectionBeha
   }
   void didDataPointSelect(kr::KRChartSelectionInfo& info) override {
     if (link.TakeSuper()) return Base::didDataPointSelect(info);
-    if (auto proxy = link.Lock<iOS::KRChartSelectionBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartSelectionBehavior>(1); proxy) {
       proxy->DidDataPointSelect(detail::Wrap<iOS::KRChartSelectionInfo>(info));
       return;
     }
@@ -212,7 +212,7 @@ class KRChartSelectionBehaviorTrampoline final : public kr::KRChartSelectionBeha
   }
   void tapWithGestureRecognizer(plat::ui::GestureRecognizer& recognizer) override {
     if (link.TakeSuper()) return Base::tapWithGestureRecognizer(recognizer);
-    if (auto proxy = link.Lock<iOS::KRChartSelectionBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartSelectionBehavior>(2); proxy) {
       proxy->TapWithGestureRecognizer(detail::OutShared(recognizer));
       return;
     }
@@ -221,7 +221,7 @@ class KRChartSelectionBehaviorTrampoline final : public kr::KRChartSelectionBeha
   void touchesBegan(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesBegan(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(3); proxy) {
       proxy->TouchesBeganWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -230,7 +230,7 @@ class KRChartSelectionBehaviorTrampoline final : public kr::KRChartSelectionBeha
   void touchesMoved(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesMoved(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(4); proxy) {
       proxy->TouchesMovedWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -239,7 +239,7 @@ class KRChartSelectionBehaviorTrampoline final : public kr::KRChartSelectionBeha
   void touchesEnded(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesEnded(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(5); proxy) {
       proxy->TouchesEndedWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -248,7 +248,7 @@ class KRChartSelectionBehaviorTrampoline final : public kr::KRChartSelectionBeha
   void touchesCancelled(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                         plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesCancelled(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(6); proxy) {
       proxy->TouchesCancelledWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -256,7 +256,7 @@ class KRChartSelectionBehaviorTrampoline final : public kr::KRChartSelectionBeha
   }
   std::shared_ptr<kr::KRChartKeyNotification> copy() const override {
     if (link.TakeSuper()) return {};
-    if (auto proxy = link.Lock<iOS::KRChartKeyNotification>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartKeyNotification>(7); proxy) {
       return detail::ValueBack{
           detail::UnwrapValue(proxy->CopyWithZone(std::make_shared<plat::ns::Zone>()))};
     }
@@ -324,7 +324,7 @@ class KRChartTooltipBehaviorTrampoline final : public kr::KRChartTooltipBehavior
   std::shared_ptr<plat::ui::View> viewForTooltip(
       const std::shared_ptr<kr::KRChartTooltip>& tooltip) override {
     if (link.TakeSuper()) return Base::viewForTooltip(tooltip);
-    if (auto proxy = link.Lock<iOS::KRChartTooltipBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartTooltipBehavior>(0); proxy) {
       return proxy->ViewForTooltip(detail::Wrap<iOS::KRChartTooltip>(tooltip));
     }
     return Base::viewForTooltip(tooltip);
@@ -332,7 +332,7 @@ class KRChartTooltipBehaviorTrampoline final : public kr::KRChartTooltipBehavior
   void touchesBegan(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesBegan(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(1); proxy) {
       proxy->TouchesBeganWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -341,7 +341,7 @@ class KRChartTooltipBehaviorTrampoline final : public kr::KRChartTooltipBehavior
   void touchesMoved(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesMoved(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(2); proxy) {
       proxy->TouchesMovedWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -350,7 +350,7 @@ class KRChartTooltipBehaviorTrampoline final : public kr::KRChartTooltipBehavior
   void touchesEnded(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesEnded(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(3); proxy) {
       proxy->TouchesEndedWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -359,7 +359,7 @@ class KRChartTooltipBehaviorTrampoline final : public kr::KRChartTooltipBehavior
   void touchesCancelled(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                         plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesCancelled(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(4); proxy) {
       proxy->TouchesCancelledWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -367,7 +367,7 @@ class KRChartTooltipBehaviorTrampoline final : public kr::KRChartTooltipBehavior
   }
   std::shared_ptr<kr::KRChartKeyNotification> copy() const override {
     if (link.TakeSuper()) return {};
-    if (auto proxy = link.Lock<iOS::KRChartKeyNotification>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartKeyNotification>(5); proxy) {
       return detail::ValueBack{
           detail::UnwrapValue(proxy->CopyWithZone(std::make_shared<plat::ns::Zone>()))};
     }
@@ -623,7 +623,7 @@ class KRChartTrackballBehaviorTrampoline final : public kr::KRChartTrackballBeha
   }
   std::shared_ptr<plat::ui::View> viewForTrackballLabel(const kr::KRChartPointInfo& info) override {
     if (link.TakeSuper()) return Base::viewForTrackballLabel(info);
-    if (auto proxy = link.Lock<iOS::KRChartTrackballBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartTrackballBehavior>(0); proxy) {
       return proxy->ViewForTrackballLabel(detail::Wrap<iOS::KRChartPointInfo>(info));
     }
     return Base::viewForTrackballLabel(info);
@@ -631,7 +631,7 @@ class KRChartTrackballBehaviorTrampoline final : public kr::KRChartTrackballBeha
   std::shared_ptr<plat::ui::View> viewForGroupedTrackballLabel(
       const kr::KRChartPointInfo::List& infos) override {
     if (link.TakeSuper()) return Base::viewForGroupedTrackballLabel(infos);
-    if (auto proxy = link.Lock<iOS::KRChartTrackballBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartTrackballBehavior>(1); proxy) {
       return proxy->ViewForGroupedTrackballLabel(detail::WrapAll<iOS::KRChartPointInfo>(infos));
     }
     return Base::viewForGroupedTrackballLabel(infos);
@@ -639,7 +639,7 @@ class KRChartTrackballBehaviorTrampoline final : public kr::KRChartTrackballBeha
   std::shared_ptr<plat::ui::View> viewForAxisLabelWithPointInfo(
       const kr::KRAxis& axis, const kr::KRChartPointInfo& info) override {
     if (link.TakeSuper()) return Base::viewForAxisLabelWithPointInfo(axis, info);
-    if (auto proxy = link.Lock<iOS::KRChartTrackballBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartTrackballBehavior>(2); proxy) {
       return proxy->ViewForAxisLabelWithPointInfo(detail::Wrap<iOS::KRAxis>(axis),
                                                   detail::Wrap<iOS::KRChartPointInfo>(info));
     }
@@ -648,7 +648,7 @@ class KRChartTrackballBehaviorTrampoline final : public kr::KRChartTrackballBeha
   void touchesBegan(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesBegan(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(3); proxy) {
       proxy->TouchesBeganWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -657,7 +657,7 @@ class KRChartTrackballBehaviorTrampoline final : public kr::KRChartTrackballBeha
   void touchesMoved(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesMoved(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(4); proxy) {
       proxy->TouchesMovedWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -666,7 +666,7 @@ class KRChartTrackballBehaviorTrampoline final : public kr::KRChartTrackballBeha
   void touchesEnded(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesEnded(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(5); proxy) {
       proxy->TouchesEndedWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -675,7 +675,7 @@ class KRChartTrackballBehaviorTrampoline final : public kr::KRChartTrackballBeha
   void touchesCancelled(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                         plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesCancelled(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(6); proxy) {
       proxy->TouchesCancelledWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -683,7 +683,7 @@ class KRChartTrackballBehaviorTrampoline final : public kr::KRChartTrackballBeha
   }
   std::shared_ptr<kr::KRChartKeyNotification> copy() const override {
     if (link.TakeSuper()) return {};
-    if (auto proxy = link.Lock<iOS::KRChartKeyNotification>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartKeyNotification>(7); proxy) {
       return detail::ValueBack{
           detail::UnwrapValue(proxy->CopyWithZone(std::make_shared<plat::ns::Zone>()))};
     }
@@ -866,7 +866,7 @@ class KRChartZoomPanBehaviorTrampoline final : public kr::KRChartZoomPanBehavior
   }
   void tapWithGestureRecognizer(plat::ui::GestureRecognizer& recognizer) override {
     if (link.TakeSuper()) return Base::tapWithGestureRecognizer(recognizer);
-    if (auto proxy = link.Lock<iOS::KRChartZoomPanBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartZoomPanBehavior>(0); proxy) {
       proxy->TapWithGestureRecognizer(detail::OutShared(recognizer));
       return;
     }
@@ -874,7 +874,7 @@ class KRChartZoomPanBehaviorTrampoline final : public kr::KRChartZoomPanBehavior
   }
   void pinchWithGestureRecognizer(plat::ui::GestureRecognizer& recognizer) override {
     if (link.TakeSuper()) return Base::pinchWithGestureRecognizer(recognizer);
-    if (auto proxy = link.Lock<iOS::KRChartZoomPanBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartZoomPanBehavior>(1); proxy) {
       proxy->PinchWithGestureRecognizer(detail::OutShared(recognizer));
       return;
     }
@@ -882,7 +882,7 @@ class KRChartZoomPanBehaviorTrampoline final : public kr::KRChartZoomPanBehavior
   }
   void panWithGestureRecognizer(plat::ui::GestureRecognizer& recognizer) override {
     if (link.TakeSuper()) return Base::panWithGestureRecognizer(recognizer);
-    if (auto proxy = link.Lock<iOS::KRChartZoomPanBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartZoomPanBehavior>(2); proxy) {
       proxy->PanWithGestureRecognizer(detail::OutShared(recognizer));
       return;
     }
@@ -891,7 +891,7 @@ class KRChartZoomPanBehaviorTrampoline final : public kr::KRChartZoomPanBehavior
   void touchesBegan(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesBegan(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(3); proxy) {
       proxy->TouchesBeganWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -900,7 +900,7 @@ class KRChartZoomPanBehaviorTrampoline final : public kr::KRChartZoomPanBehavior
   void touchesMoved(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesMoved(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(4); proxy) {
       proxy->TouchesMovedWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -909,7 +909,7 @@ class KRChartZoomPanBehaviorTrampoline final : public kr::KRChartZoomPanBehavior
   void touchesEnded(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                     plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesEnded(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(5); proxy) {
       proxy->TouchesEndedWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -918,7 +918,7 @@ class KRChartZoomPanBehaviorTrampoline final : public kr::KRChartZoomPanBehavior
   void touchesCancelled(const std::vector<std::shared_ptr<plat::ui::Touch>>& touches,
                         plat::ui::Event* event) override {
     if (link.TakeSuper()) return Base::touchesCancelled(touches, event);
-    if (auto proxy = link.Lock<iOS::KRChartBehavior>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartBehavior>(6); proxy) {
       proxy->TouchesCancelledWithEvent(touches, detail::OutShared(event));
       return;
     }
@@ -926,7 +926,7 @@ class KRChartZoomPanBehaviorTrampoline final : public kr::KRChartZoomPanBehavior
   }
   std::shared_ptr<kr::KRChartKeyNotification> copy() const override {
     if (link.TakeSuper()) return {};
-    if (auto proxy = link.Lock<iOS::KRChartKeyNotification>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartKeyNotification>(7); proxy) {
       return detail::ValueBack{
           detail::UnwrapValue(proxy->CopyWithZone(std::make_shared<plat::ns::Zone>()))};
     }

@@ -550,9 +550,8 @@ class KRChartDataSourceTrampoline final : public kr::KRChartDataSource {
   std::shared_ptr<kr::KRSeries> chartSeriesAtIndex(kr::KRChart& chart,
                                                    std::int64_t index) override {
     if (auto proxy = link.Lock<iOS::KRChartDataSource>(); proxy) {
-      return detail::InOptionalObject<kr::KRSeries>(
-                 proxy->ChartSeriesAtIndex(detail::Wrap<iOS::KRChart>(chart), detail::Out64(index)))
-          .owner;
+      return detail::AnswerObject<kr::KRSeries>(
+          proxy->ChartSeriesAtIndex(detail::Wrap<iOS::KRChart>(chart), detail::Out64(index)));
     }
     return {};
   }
@@ -567,11 +566,10 @@ class KRChartDataSourceTrampoline final : public kr::KRChartDataSource {
   std::shared_ptr<kr::KRChartDataPoint> chartDataPointAtIndexForSeriesAtIndex(
       kr::KRChart& chart, std::int64_t pointIndex, std::int64_t seriesIndex) override {
     if (auto proxy = link.Lock<iOS::KRChartDataSource>(); proxy) {
-      return detail::InOptionalObject<kr::KRChartDataPoint>(
-                 proxy->ChartDataPointAtIndexForSeriesAtIndex(detail::Wrap<iOS::KRChart>(chart),
-                                                              detail::Out64(pointIndex),
-                                                              detail::Out64(seriesIndex)))
-          .owner;
+      return detail::AnswerObject<kr::KRChartDataPoint>(
+          proxy->ChartDataPointAtIndexForSeriesAtIndex(detail::Wrap<iOS::KRChart>(chart),
+                                                       detail::Out64(pointIndex),
+                                                       detail::Out64(seriesIndex)));
     }
     return {};
   }
@@ -595,10 +593,8 @@ class KRChartDataSourceTrampoline final : public kr::KRChartDataSource {
                                                                   std::int64_t index) override {
     if (auto proxy = link.Lock<iOS::KRChartDataSource>();
         (overridden & (std::uint64_t{1} << 2)) && proxy) {
-      return detail::InOptionalObject<kr::KRTechnicalIndicator>(
-                 proxy->ChartIndicatorAtIndex(detail::Wrap<iOS::KRChart>(chart),
-                                              detail::Out64(index)))
-          .owner;
+      return detail::AnswerObject<kr::KRTechnicalIndicator>(
+          proxy->ChartIndicatorAtIndex(detail::Wrap<iOS::KRChart>(chart), detail::Out64(index)));
     }
     return Base::chartIndicatorAtIndex(chart, index);
   }
@@ -615,11 +611,10 @@ class KRChartDataSourceTrampoline final : public kr::KRChartDataSource {
       kr::KRChart& chart, std::int64_t pointIndex, std::int64_t indicatorIndex) override {
     if (auto proxy = link.Lock<iOS::KRChartDataSource>();
         (overridden & (std::uint64_t{1} << 4)) && proxy) {
-      return detail::InOptionalObject<kr::KRChartDataPoint>(
-                 proxy->ChartDataPointAtIndexForIndicatorAtIndex(detail::Wrap<iOS::KRChart>(chart),
-                                                                 detail::Out64(pointIndex),
-                                                                 detail::Out64(indicatorIndex)))
-          .owner;
+      return detail::AnswerObject<kr::KRChartDataPoint>(
+          proxy->ChartDataPointAtIndexForIndicatorAtIndex(detail::Wrap<iOS::KRChart>(chart),
+                                                          detail::Out64(pointIndex),
+                                                          detail::Out64(indicatorIndex)));
     }
     return Base::chartDataPointAtIndexForIndicatorAtIndex(chart, pointIndex, indicatorIndex);
   }

@@ -143,7 +143,7 @@ class KRChartKeyNotificationTrampoline final : public kr::KRChartKeyNotification
   }
   std::shared_ptr<kr::KRChartKeyNotification> copy() const override {
     if (link.TakeSuper()) return {};
-    if (auto proxy = link.Lock<iOS::KRChartKeyNotification>(); proxy) {
+    if (auto proxy = link.Enter<iOS::KRChartKeyNotification>(0); proxy) {
       return detail::ValueBack{
           detail::UnwrapValue(proxy->CopyWithZone(std::make_shared<plat::ns::Zone>()))};
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,10 +13,17 @@
 #include "binding/generated/AxesProxies.h"
 #include "binding/generated/BehaviorsProxies.h"
 #include "binding/generated/ChartProxies.h"
+#include "binding/generated/NavigatorProxies.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartBehavior.h"
+#include "engine/behaviors/KRChartSelectionBehavior.h"
+#include "engine/behaviors/KRChartZoomPanBehavior.h"
+#include "engine/behaviors/KREventRecords.h"
 #include "engine/chart/KRChart.h"
+#include "engine/navigator/KRDateTimeRangeNavigator.h"
+#include "engine/navigator/KRRangeNavigatorDelegate.h"
+#include "platform/ui/PanGestureRecognizer.h"
 
 namespace iOS = Kestrune::KrChart::iOS;
 
@@ -93,6 +101,122 @@ TEST(SubclassDispatch, ABehaviourKeepsItsChartWithoutACycle) {
   }
   EXPECT_TRUE(watchChart.expired());
   EXPECT_TRUE(watchBehavior.expired());
+}
+
+// Halves the engine's coefficient, and asks its own proxy for the position of the value while it
+// runs: a member that is no override point, whose engine code calls this override again.
+class PositionAskingAxis : public iOS::KRAxis {
+ public:
+  PositionAskingAxis() : KRAxis(iOS::SubclassTag{}) {}
+  double CoefficientForValue(double value) override {
+    ++depth;
+    maxDepth = std::max(maxDepth, depth);
+    // Stops a runaway recursion where the test can see it, instead of in a stack overflow.
+    if (depth < 50) innerPositions.push_back(PointForValue(value));
+    const double half = KRAxis::CoefficientForValue(value) / 2;
+    --depth;
+    return half;
+  }
+  int depth = 0;
+  int maxDepth = 0;
+  std::vector<double> innerPositions;
+};
+
+// Places an axis on [0, 10] across 200 points.
+void Place(kr::KRAxis& axis) {
+  axis.setVisibleRange(kr::KRDoubleRange(0, 10));
+  axis.setArrangeRect(plat::cg::Rect(0, 0, 200, 40));
+}
+
+TEST(SubclassDispatch, PointForValueIsTheEnginesPosition) {
+  auto axis = std::make_shared<iOS::KRAxis>();
+  auto* engine = iOS::detail::NativeOf<kr::KRAxis>(*axis);
+  Place(*engine);
+  // 2.5 is at a quarter of the way: 50 points, where its value for that coefficient is 25.
+  EXPECT_DOUBLE_EQ(engine->pointForValue(2.5), 50);
+  EXPECT_DOUBLE_EQ(axis->PointForValue(2.5), 50);
+  EXPECT_DOUBLE_EQ(axis->ValueForPoint(plat::cg::Point(50, 0)), 2.5);
+}
+
+TEST(SubclassDispatch, AnOverrideAskingItsProxyForAPositionIsNotEnteredAgain) {
+  auto axis = std::make_shared<PositionAskingAxis>();
+  auto* engine = iOS::detail::NativeOf<kr::KRAxis>(*axis);
+  Place(*engine);
+
+  // The engine's own call and the proxy member from outside both reach the override once; the
+  // position asked for inside it is the engine's (a quarter of 200), and the override's halved
+  // coefficient gives the outer answer.
+  EXPECT_DOUBLE_EQ(engine->pointForValue(2.5), 25);
+  EXPECT_DOUBLE_EQ(axis->PointForValue(2.5), 25);
+  EXPECT_EQ(axis->maxDepth, 1);
+  EXPECT_EQ(axis->innerPositions, (std::vector<double>{50, 50}));
+  // Once the override has returned, the engine reaches it again.
+  EXPECT_DOUBLE_EQ(engine->coefficientForValue(5), 0.25);
+  EXPECT_EQ(axis->innerPositions.size(), 3u);
+}
+
+class CountingPan : public iOS::KRChartZoomPanBehavior {
+ public:
+  CountingPan() : KRChartZoomPanBehavior(iOS::SubclassTag{}) {}
+  void PanWithGestureRecognizer(const std::shared_ptr<plat::ui::GestureRecognizer>& r) override {
+    ++pans;
+    KRChartZoomPanBehavior::PanWithGestureRecognizer(r);  // the engine's own pan
+  }
+  int pans = 0;
+};
+
+TEST(SubclassDispatch, APanOverrideCallingItsBaseRunsTheEnginesPanOnce) {
+  auto chart = std::make_shared<iOS::KRChart>();
+  auto behavior = std::make_shared<CountingPan>();
+  chart->AddChartBehavior(behavior);
+  auto recognizer = std::make_shared<plat::ui::PanGestureRecognizer>();
+
+  // From the engine: the override, then the engine's pan.
+  iOS::detail::NativeOf<kr::KRChartZoomPanBehavior>(*behavior)->panWithGestureRecognizer(
+      *recognizer);
+  EXPECT_EQ(behavior->pans, 1);
+  // Through the proxy: the base member goes to the engine's pan, not back to the override.
+  behavior->PanWithGestureRecognizer(recognizer);
+  EXPECT_EQ(behavior->pans, 2);
+}
+
+class VetoingSelection : public iOS::KRChartSelectionBehavior {
+ public:
+  VetoingSelection() : KRChartSelectionBehavior(iOS::SubclassTag{}) {}
+  void WillDataPointSelect(
+      const std::shared_ptr<iOS::KRChartSelectionChangingInfo>& info) override {
+    asked.push_back(info->SelectedDataPointIndex());
+    info->SetCancel(true);
+  }
+  std::vector<int> asked;
+};
+
+TEST(SubclassDispatch, TheSelectionOverrideSeesAndVetoesTheEnginesRecord) {
+  auto behavior = std::make_shared<VetoingSelection>();
+  kr::KRChartSelectionChangingInfo record;
+  record.setSelectedDataPointIndex(3);
+  iOS::detail::NativeOf<kr::KRChartSelectionBehavior>(*behavior)->willDataPointSelect(record);
+  EXPECT_EQ(behavior->asked, std::vector<int>{3});
+  EXPECT_TRUE(record.isCancel());
+}
+
+class MajorLabelsOnly : public iOS::KRRangeNavigatorDelegateBase<MajorLabelsOnly> {
+ public:
+  void RangeNavigatorDidCreateMajorScaleLabels(
+      const std::shared_ptr<iOS::KRDateTimeRangeNavigator>&,
+      const std::vector<std::shared_ptr<iOS::KRRangeNavigatorLabel>>&) override {}
+};
+
+TEST(SubclassDispatch, TheNavigatorSeesOnlyTheDelegateCallbacksItsClassAnswers) {
+  auto navigator = std::make_shared<iOS::KRDateTimeRangeNavigator>();
+  auto delegate = std::make_shared<MajorLabelsOnly>();
+  navigator->SetDelegate(delegate);
+  auto engineDelegate = iOS::detail::NativeOf<kr::KRDateTimeRangeNavigator>(*navigator)->delegate();
+  ASSERT_TRUE(engineDelegate);
+  using D = kr::KRRangeNavigatorDelegate;
+  EXPECT_TRUE(engineDelegate->respondsTo(D::kRangeNavigatorDidCreateMajorScaleLabels));
+  EXPECT_FALSE(engineDelegate->respondsTo(D::kRangeNavigatorDidCreateMinorScaleLabels));
+  EXPECT_FALSE(engineDelegate->respondsTo(D::kRangeNavigatorDidChangeStartDateAndEndDate));
 }
 
 }  // namespace
