@@ -48,6 +48,14 @@ inline plat::cg::Rect finiteRect(const plat::cg::Rect& rect) {
                         f(rect.size.height));
 }
 
+// A label position of a walk by `interval` that misses 0 only by accumulated error (-1 + 5 * 0.2
+// is -1.1e-16) is 0: its label would read "-0" and its delegate get a value that is no round
+// number. A billionth of the interval is far above the error of the walk's longest run and far
+// below any position the walk means.
+inline double snappedToZero(double position, double interval) {
+  return std::fabs(position) < std::fabs(interval) * 1e-9 ? 0.0 : position;
+}
+
 // Rounds half away from zero to 8 decimals.
 inline double roundTo8Decimals(double value) {
   return std::round(value * 1e8) / 1e8;

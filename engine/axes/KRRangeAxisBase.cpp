@@ -102,9 +102,10 @@ void KRRangeAxisBase::generateValueLabels(bool fixedRange) {
   const bool minorTicks = showMinorGridLines() && minorTicksPerInterval() >= 1;
   for (int step = 0; b <= r.end() && step < kMaxWalkSteps; ++step) {
     if (r.inside(b)) {
-      const double value = v(b);
+      const double at = axis_math::snappedToZero(b, interval);
+      const double value = v(at);
       visibleLabels().push_back(
-          std::make_shared<KRAxisLabel>(value, labelText(value, b, fixedRange)));
+          std::make_shared<KRAxisLabel>(value, labelText(value, at, fixedRange)));
       majorTickPositions().push_back(value);
       if (minorTicks) addSmallTicksPointwithPosition(b);
     } else if (fixedRange && minorTicks) {

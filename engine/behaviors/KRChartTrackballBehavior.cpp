@@ -278,7 +278,7 @@ std::string KRChartTrackballBehavior::formattedValue(const plat::ns::Value& valu
   if (const auto& formatter = labelStyle_->labelFormatter()) {
     return formatter->stringFromNumber(value.doubleValue()).value_or("");
   }
-  return value.stringValue();
+  return KRUnformattedLabelText(value);
 }
 
 void KRChartTrackballBehavior::updateTrackballInLocation(Point location) {
@@ -492,7 +492,7 @@ double KRChartTrackballBehavior::findLeastXValueAndGenerateAxisPointsInfo() {
     } else if (formatter) {
       text = formatter->stringFromDate(plat::ns::Date(value)).value_or("");
     } else {
-      text = plat::ns::Value::number(value).stringValue();
+      text = KRUnformattedLabelText(plat::ns::Value::number(value));
     }
     record->setLabel(std::move(text));
     axisPointInfos_->push_back(std::move(record));

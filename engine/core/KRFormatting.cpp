@@ -48,6 +48,11 @@ const plat::ns::DateFormatter& defaultDateFormatter() {
 
 }  // namespace
 
+std::string KRUnformattedLabelText(const plat::ns::Value& value) {
+  if (value.isNumber() && value.doubleValue() == 0) return "0";
+  return value.stringValue();
+}
+
 std::string KRXValueLabelText(KRSeriesDataType type, const plat::ns::Value& xValue,
                               const std::shared_ptr<plat::ns::Formatter>& formatter) {
   std::optional<std::string> text;

@@ -28,6 +28,10 @@ namespace kr {
 std::string KRXValueLabelText(KRSeriesDataType type, const plat::ns::Value& xValue,
                               const std::shared_ptr<plat::ns::Formatter>& formatter);
 
+// The text of a label value that no formatter writes: its string value (a number as the
+// shortest text that reads back as it), except that negative zero reads "0".
+std::string KRUnformattedLabelText(const plat::ns::Value& value);
+
 // The date moved by the value in the interval's unit:
 //  - days, hours, minutes, months, years: the value's whole part (truncated
 //    toward zero) added through the calendar;

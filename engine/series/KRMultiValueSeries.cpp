@@ -11,6 +11,7 @@
 #include "engine/core/KRChartHost.h"
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerView.h"
+#include "engine/core/KRFormatting.h"
 #include "engine/core/KRGeometry.h"
 #include "platform/foundation/Check.h"
 #include "platform/foundation/Formatter.h"
@@ -160,7 +161,7 @@ std::string KRMultiValueSeries::valueText(const plat::ns::Value& value,
     if (auto text = formatter->stringFromNumber(value.doubleValue())) return *text;
     return {};
   }
-  return value.stringValue();
+  return KRUnformattedLabelText(value);
 }
 
 // ---- Labels ---------------------------------------------------------------------------------
@@ -246,10 +247,10 @@ void KRMultiValueSeries::drawMarkerAndLabelInContext(plat::cg::Context& context)
       std::string text;
       if (std::isfinite(content)) {
         // A formatter formats the percentage too.
-        text = formattedDataMarkerLabel(formatter
-                                            ? valueText(plat::ns::Value::number(content), formatter)
-                                        : percentage ? plat::ns::numberText(content)
-                                                     : valueText(object, nullptr));
+        text = formattedDataMarkerLabel(
+            formatter    ? valueText(plat::ns::Value::number(content), formatter)
+            : percentage ? KRUnformattedLabelText(plat::ns::Value::number(content))
+                         : valueText(object, nullptr));
       }
       std::shared_ptr<plat::ui::View> view;
       if (asksView) {

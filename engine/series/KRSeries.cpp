@@ -1072,7 +1072,7 @@ std::optional<std::string> KRSeries::tooltipLabelAtDataPointLabelFormatter(
   const Value& y = point.yValue();
   if (y.isNull() || y.isNil()) return std::nullopt;
   if (formatter) return formatter->stringFromNumber(y.doubleValue());
-  return y.stringValue();
+  return KRUnformattedLabelText(y);
 }
 
 // ---- Change handling ------------------------------------------------------------------------

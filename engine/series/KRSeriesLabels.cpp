@@ -11,6 +11,7 @@
 #include "engine/core/KRConnectorLineStyle.h"
 #include "engine/core/KRDataMarkerLabelStyle.h"
 #include "engine/core/KRDataMarkerView.h"
+#include "engine/core/KRFormatting.h"
 #include "engine/core/KRGeometry.h"
 #include "engine/series/KRSeries.h"
 #include "platform/foundation/Formatter.h"
@@ -209,7 +210,7 @@ std::string KRSeries::dataMarkerLabelText(double value, double total) const {
   const auto& formatter = style ? style->labelFormatter() : nullptr;
   return formattedDataMarkerLabel(formatter
                                       ? formatter->stringFromNumber(content).value_or(std::string())
-                                      : plat::ns::numberText(content));
+                                      : KRUnformattedLabelText(plat::ns::Value::number(content)));
 }
 
 std::pair<plat::cg::ColorRef, plat::cg::ColorRef> KRSeries::dataMarkerLabelBackground(

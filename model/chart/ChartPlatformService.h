@@ -59,7 +59,8 @@ class ChartPlatformService {
   virtual void RequestNativePanning(const xf::Object& peer, float x, float y, float translationX,
                                     float translationY) = 0;
 
-  // Chart, axes and series.
+  // Chart, axes and series. SaveChartAsImage's peer is the chart's engine chart, or the model
+  // chart itself when it is not shown.
   virtual void SaveChartAsImage(const std::string& fileName, const xf::Object& peer) = 0;
   virtual xf::Object ConvertViewToNative(const std::shared_ptr<xf::View>& view) = 0;
   virtual double ConvertChartValue(ChartAxis& axis, const xf::Object& peer, double value) = 0;

@@ -305,8 +305,13 @@ xf::SizeRequest KrChart::OnMeasure(double width, double height) {
 }
 
 void KrChart::SaveAsImage(const std::string& fileName) {
-  if (NativePeer().IsNull()) return;
-  PlatformService()->SaveChartAsImage(fileName, NativePeer());
+  // A chart not shown has no engine chart yet: the platform draws the chart itself off-screen,
+  // rather than the call saving nothing and returning as if it had.
+  const xf::Object peer = NativePeer();
+  PlatformService()->SaveChartAsImage(
+      fileName, peer.IsNull()
+                    ? xf::Object(std::static_pointer_cast<KrChart>(weak_from_this().lock()))
+                    : peer);
 }
 
 xf::Object KrChart::GetNativeView() {

@@ -83,7 +83,8 @@ class KrChart : public xf::View, public ChangeRecorder, public ChartBehaviorHost
 
   void SetNativePeer(const xf::Object& peer) override;
 
-  // Platform operations; the first does nothing before the chart is attached.
+  // Platform operations. SaveAsImage hands the platform the engine chart, or the chart itself
+  // when it has none yet, to be drawn off-screen.
   void SaveAsImage(const std::string& fileName);
   xf::Object GetNativeView();
   double ConvertAxisValue(ChartAxis& axis, double value);

@@ -2,14 +2,18 @@
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
+#include <unicode/numberformatter.h>
+
+#include <optional>
 
 #include "platform/foundation/IcuSupport.h"
 
 namespace plat::ns {
 
 struct NumberFormatter::Impl {
-  // Null when the pattern was rejected: every number then writes as "".
-  std::unique_ptr<icu::DecimalFormat> format;
+  // The pattern's formatter, showing no minus sign on a number that rounds to zero. Empty when
+  // the pattern was rejected: every number then writes as "".
+  std::optional<icu::number::LocalizedNumberFormatter> writer;
   // The settings changed since format was built: it is built again when a number is written.
   // Many formatters are made and never used (every data marker has one), and setting up the
   // library's formatter costs far more than the rest of making one.
@@ -61,7 +65,7 @@ void NumberFormatter::setLocale(const Locale& locale) {
 }
 
 void NumberFormatter::rebuild() {
-  impl_->format.reset();
+  impl_->writer.reset();
   impl_->stale = true;
 }
 
@@ -83,15 +87,19 @@ void NumberFormatter::build() const {
       std::make_unique<icu::DecimalFormat>(icu_support::fromUtf8(pattern), symbols, status);
   if (U_FAILURE(status)) return;
   format->setRoundingMode(icu::DecimalFormat::kRoundHalfEven);
-  impl_->format = std::move(format);
+  // -0.001 under "#.##", or -0.0, writes "0": a zero has no sign to show.
+  const icu::number::LocalizedNumberFormatter* own = format->toNumberFormatter(status);
+  if (U_FAILURE(status) || !own) return;
+  impl_->writer.emplace(own->sign(UNUM_SIGN_NEGATIVE));
 }
 
 std::optional<std::string> NumberFormatter::stringFromNumber(double number) const {
   std::lock_guard lock(mutex_);
   if (impl_->stale) build();
-  if (!impl_->format) return std::string();
-  icu::UnicodeString text;
-  impl_->format->format(number, text);
+  if (!impl_->writer) return std::string();
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeString text = impl_->writer->formatDouble(number, status).toString(status);
+  if (U_FAILURE(status)) return std::string();
   return icu_support::toUtf8(text);
 }
 

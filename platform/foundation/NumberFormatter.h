@@ -17,6 +17,9 @@ namespace plat::ns {
 // the positive pattern behind the locale's minus sign: the same pattern is routinely
 // given for both, and taken literally it would write -5 as "5".
 //
+// A number that rounds to zero under the pattern (-0.001 under "#.##", -0.0) is written
+// as zero, without the minus sign or the negative format: a text never reads "-0".
+//
 // Non-finite numbers are written as the locale writes them: "NaN" always, infinity as
 // "∞" in most locales and "INF" in en_US_POSIX, with the minus sign when negative.
 // A pattern the number library rejects writes every number as the empty text.

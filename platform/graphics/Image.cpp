@@ -66,8 +66,17 @@ void jpegErrorExit(j_common_ptr cinfo) {
 
 void jpegSilence(j_common_ptr, int) {}
 
-// Plain C data only between setjmp and longjmp: rows is filled by the caller.
-bool encodeJpeg(const unsigned char* rgb, int width, int height, int quality,
+// Cairo's ARGB32 words in memory order, with the alpha byte left out: the premultiplied colour,
+// which is the image over black.
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr J_COLOR_SPACE kSurfaceColorSpace = JCS_EXT_BGRX;
+#else
+constexpr J_COLOR_SPACE kSurfaceColorSpace = JCS_EXT_XRGB;
+#endif
+
+// Encodes the surface's rows as they are, without a copy of the picture. Plain C data only
+// between setjmp and longjmp.
+bool encodeJpeg(const unsigned char* pixels, int width, int height, int stride, int quality,
                 unsigned char** outData, unsigned long* outSize) {
   jpeg_compress_struct cinfo;
   JpegError err;
@@ -82,14 +91,14 @@ bool encodeJpeg(const unsigned char* rgb, int width, int height, int quality,
   jpeg_mem_dest(&cinfo, outData, outSize);
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
+  cinfo.input_components = 4;
+  cinfo.in_color_space = kSurfaceColorSpace;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb + static_cast<std::size_t>(cinfo.next_scanline) *
-                                                  static_cast<std::size_t>(width) * 3);
+    JSAMPROW row = const_cast<JSAMPROW>(pixels + static_cast<std::size_t>(cinfo.next_scanline) *
+                                                     static_cast<std::size_t>(stride));
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
@@ -412,25 +421,13 @@ std::optional<std::vector<std::uint8_t>> Image::jpegData(double quality) const {
   if (std::isnan(quality)) quality = 1.0;
   const int q =
       std::clamp(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)), 1, 100);
-  // Premultiplied colour with the alpha dropped: the image over black.
   cairo_surface_flush(surface());
   const unsigned char* data = cairo_image_surface_get_data(surface());
-  const int stride = cairo_image_surface_get_stride(surface());
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(width_) * height_ * 3);
-  for (int y = 0; y < height_; ++y) {
-    const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-    unsigned char* dst = rgb.data() + static_cast<std::size_t>(y) * width_ * 3;
-    for (int x = 0; x < width_; ++x) {
-      std::uint32_t p;
-      std::memcpy(&p, row + x * 4, 4);
-      dst[x * 3] = static_cast<unsigned char>(p >> 16);
-      dst[x * 3 + 1] = static_cast<unsigned char>(p >> 8);
-      dst[x * 3 + 2] = static_cast<unsigned char>(p);
-    }
-  }
+  if (!data) return std::nullopt;
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  const bool ok = encodeJpeg(rgb.data(), width_, height_, q, &buffer, &size);
+  const bool ok = encodeJpeg(data, width_, height_, cairo_image_surface_get_stride(surface()), q,
+                             &buffer, &size);
   std::optional<std::vector<std::uint8_t>> out;
   if (ok && buffer) out.emplace(buffer, buffer + size);
   std::free(buffer);

@@ -56,6 +56,13 @@ void ImageContext::end() {
   stack().pop_back();
 }
 
+std::shared_ptr<cg::Image> ImageContext::endTakingImage() {
+  if (stack().empty()) return nullptr;
+  std::shared_ptr<cg::Image> image = std::move(stack().back().image);
+  stack().pop_back();
+  return image;
+}
+
 std::size_t ImageContext::depth() {
   return stack().size();
 }

@@ -30,6 +30,10 @@ class ImageContext {
   static std::shared_ptr<cg::Image> currentImage();
   // Ends the innermost image context; does nothing when there is none.
   static void end();
+  // Ends the innermost image context and hands over the image it drew into, not a copy: a
+  // large picture that is only encoded is then held once. Null when there is no context or it
+  // has no image.
+  static std::shared_ptr<cg::Image> endTakingImage();
   // Open image contexts.
   static std::size_t depth();
 

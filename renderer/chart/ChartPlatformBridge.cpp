@@ -266,41 +266,6 @@ xf::Object ChartPlatformBridge::ConvertViewToNative(const std::shared_ptr<xf::Vi
   return xf::Object(std::make_shared<xf::Boxed<std::shared_ptr<plat::ui::View>>>(native));
 }
 
-void ChartPlatformBridge::SaveChartAsImage(const std::string& fileName, const xf::Object& peer) {
-  auto* chart = PeerAs<proxy::KRChart>(peer);
-  if (!chart) return;
-  auto view = ChartViewOf(chart);
-  const plat::cg::Size size = view ? view->frame().size : plat::cg::Size{};
-  if (!std::isfinite(size.width) || !std::isfinite(size.height) || size.width <= 0 ||
-      size.height <= 0)
-    throw ChartImageException("cannot save the chart as an image: it has no drawable size");
-  if (!plat::ns::isSingleFileName(fileName))
-    throw xf::ArgumentException("\"" + fileName +
-                                "\" is not a file name: it must be one name of at most 255 bytes, "
-                                "without \"/\", and not \".\" or \"..\"");
-
-  plat::ui::ImageContext::begin(size, false, 1);
-  std::shared_ptr<plat::cg::Image> image;
-  try {
-    view->layoutIfNeeded();
-    view->layer()->displayIfNeeded();
-    plat::ui::ImageContext::renderLayer(*view->layer());
-    image = plat::ui::ImageContext::currentImage();
-  } catch (...) {
-    plat::ui::ImageContext::end();
-    throw;
-  }
-  plat::ui::ImageContext::end();
-  auto jpeg = image ? image->jpegData(1.0) : std::nullopt;
-  if (!jpeg) throw ChartImageException("cannot save the chart as an image: it could not be drawn");
-
-  std::string error;
-  const std::string directory = plat::ns::picturesDirectory(&error);
-  if (directory.empty()) throw ChartImageException("cannot save the chart as an image: " + error);
-  if (!plat::ns::writeFileInDirectory(directory, fileName, jpeg->data(), jpeg->size(), &error))
-    throw ChartImageException(error);
-}
-
 namespace {
 
 // Keeps an off-screen chart's counterparts for as long as its context lives: helpers and
@@ -314,11 +279,18 @@ double ImageSide(double requested, double screen) {
   return requested >= 0 ? requested : screen;
 }
 
-std::shared_ptr<plat::cg::Image> DrawChartView(plat::ui::View& view, plat::cg::Size size) {
-  plat::ui::ImageContext::begin(size, true, 0);
-  std::shared_ptr<plat::cg::Image> image;
+bool Drawable(plat::cg::Size size) {
+  return std::isfinite(size.width) && std::isfinite(size.height) && size.width > 0 &&
+         size.height > 0;
+}
+
+// The view drawn at `scale` (0: the screen's) on white, or on its background where it has one:
+// the page's ground shows through a chart without a background of its own, and neither a JPEG
+// nor an opaque image has a transparent ground. The image is the context's own, not a copy.
+std::shared_ptr<plat::cg::Image> DrawChartView(plat::ui::View& view, plat::cg::Size size,
+                                               double scale) {
+  plat::ui::ImageContext::begin(size, true, scale);
   try {
-    // An opaque image starts black; the chart is drawn on white, as on a page.
     if (auto* context = plat::cg::Context::current()) {
       context->setFillColor(plat::cg::Color::whiteColor());
       context->fillRect(plat::cg::Rect{{0, 0}, size});
@@ -326,27 +298,24 @@ std::shared_ptr<plat::cg::Image> DrawChartView(plat::ui::View& view, plat::cg::S
     view.layoutIfNeeded();
     view.layer()->displayIfNeeded();
     plat::ui::ImageContext::renderLayer(*view.layer());
-    image = plat::ui::ImageContext::currentImage();
   } catch (...) {
     plat::ui::ImageContext::end();
     throw;
   }
-  plat::ui::ImageContext::end();
-  return image;
+  return plat::ui::ImageContext::endTakingImage();
 }
 
-}  // namespace
-
-std::optional<std::vector<std::uint8_t>> ChartPlatformBridge::GetChartImage(
-    const std::shared_ptr<KrChart>& chart) {
-  if (!chart) return std::nullopt;
+// The model chart drawn off-screen at its requested size (the screen's where a side is not
+// requested) through a private engine chart, which goes again with every handler it put on the
+// model; the model chart itself is not released: it may be shown elsewhere. Null for a size
+// that cannot be drawn.
+std::shared_ptr<plat::cg::Image> DrawModelChart(const std::shared_ptr<KrChart>& chart,
+                                                double scale) {
   using Renderers::KrChartRenderer;
   auto peers = std::make_shared<PrivatePeerStore>();
   auto ctx = KrChartRenderer::CreateNativeChart(chart, peers.get());
-  if (!ctx) return std::nullopt;
+  if (!ctx) return nullptr;
   ctx->State<PrivatePeers>().store = peers;
-  // The private chart goes, and every handler it put on the model with it; the model chart
-  // itself is not released: it may be shown elsewhere.
   auto release = [&] {
     KrChartRenderer::DisposeNativeChart(*ctx);
     ctx->Handlers().RemoveAll();
@@ -360,10 +329,9 @@ std::optional<std::vector<std::uint8_t>> ChartPlatformBridge::GetChartImage(
       const plat::cg::Rect screen = plat::ui::Screen::main().bounds();
       const plat::cg::Size size{ImageSide(chart->WidthRequest(), screen.size.width),
                                 ImageSide(chart->HeightRequest(), screen.size.height)};
-      if (std::isfinite(size.width) && std::isfinite(size.height) && size.width > 0 &&
-          size.height > 0) {
+      if (Drawable(size)) {
         view->setFrame(plat::cg::Rect{{0, 0}, size});
-        image = DrawChartView(*view, size);
+        image = DrawChartView(*view, size, scale);
       }
     }
   } catch (...) {
@@ -371,6 +339,43 @@ std::optional<std::vector<std::uint8_t>> ChartPlatformBridge::GetChartImage(
     throw;
   }
   release();
+  return image;
+}
+
+}  // namespace
+
+void ChartPlatformBridge::SaveChartAsImage(const std::string& fileName, const xf::Object& peer) {
+  auto* shown = PeerAs<proxy::KRChart>(peer);
+  auto unshown = std::dynamic_pointer_cast<KrChart>(peer.Ref());
+  if (!shown && !unshown) return;
+  auto view = shown ? ChartViewOf(shown) : nullptr;
+  if (shown && !(view && Drawable(view->frame().size)))
+    throw ChartImageException("cannot save the chart as an image: it has no drawable size");
+  if (!plat::ns::isSingleFileName(fileName))
+    throw xf::ArgumentException("\"" + fileName +
+                                "\" is not a file name: it must be one name of at most 255 bytes, "
+                                "without \"/\", and not \".\" or \"..\"");
+
+  const auto image =
+      view ? DrawChartView(*view, view->frame().size, 1) : DrawModelChart(unshown, 1);
+  if (!image && unshown)
+    throw ChartImageException(
+        "cannot save the chart as an image: it is not shown and cannot be drawn at its requested "
+        "size");
+  auto jpeg = image ? image->jpegData(1.0) : std::nullopt;
+  if (!jpeg) throw ChartImageException("cannot save the chart as an image: it could not be drawn");
+
+  std::string error;
+  const std::string directory = plat::ns::picturesDirectory(&error);
+  if (directory.empty()) throw ChartImageException("cannot save the chart as an image: " + error);
+  if (!plat::ns::writeFileInDirectory(directory, fileName, jpeg->data(), jpeg->size(), &error))
+    throw ChartImageException(error);
+}
+
+std::optional<std::vector<std::uint8_t>> ChartPlatformBridge::GetChartImage(
+    const std::shared_ptr<KrChart>& chart) {
+  if (!chart) return std::nullopt;
+  const auto image = DrawModelChart(chart, 0);
   if (!image) return std::nullopt;
   return image->pngData();
 }

@@ -63,11 +63,12 @@ class ChartPlatformBridge : public ChartPlatformService {
   void RequestNativePanning(const xf::Object& peer, float x, float y, float translationX,
                             float translationY) override;
 
-  // Writes a JPEG (quality 1) of the chart view as it stands into the user's Pictures
-  // directory under the file name, which must be a single file name (no directory, no "." or
-  // "..", at most 255 bytes). Nothing for a peer that is no engine chart. Raises
-  // xf::ArgumentException for a bad name and ChartImageException when the chart has no
-  // drawable size or the image cannot be written.
+  // Writes a JPEG (quality 1, on white where the chart has no background) into the user's
+  // Pictures directory under the file name, which must be a single file name (no directory, no
+  // "." or "..", at most 255 bytes). An engine chart is drawn as it stands; a model chart (one
+  // not shown) is drawn off-screen as GetChartImage draws it, at scale 1. Nothing for a peer of
+  // another class. Raises xf::ArgumentException for a bad name and ChartImageException when the
+  // chart has no drawable size or the image cannot be written.
   void SaveChartAsImage(const std::string& fileName, const xf::Object& peer) override;
   // The native view showing a forms view, boxed; null for a null view or none made.
   xf::Object ConvertViewToNative(const std::shared_ptr<xf::View>& view) override;
@@ -81,9 +82,10 @@ class ChartPlatformBridge : public ChartPlatformService {
   int32_t FindDataPointIndex(const xf::Object& peer, float x, float y) override;
 
   // A PNG of the chart drawn off-screen at its requested size (the main screen's size where a
-  // side is not requested), on a white ground. The chart is rendered into a private engine chart
-  // of its own: the model's counterparts, recorded names and handlers are left as they were.
-  // Empty when there is no chart or nothing could be drawn.
+  // side is not requested), on a white ground, encoded from the drawn pixels without a copy. The
+  // chart is rendered into a private engine chart of its own: the model's counterparts, recorded
+  // names and handlers are left as they were. Empty when there is no chart or nothing could be
+  // drawn.
   std::optional<std::vector<std::uint8_t>> GetChartImage(const std::shared_ptr<KrChart>& chart);
 };
 

@@ -4,6 +4,7 @@
 
 #include "tests/support/NonFinite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,40 @@ TEST(KRNumericalAxisTest, LabelsAtMultiplesOfTheInterval) {
 
   axis = labelledAxis({0, 1}, 0.25);
   EXPECT_EQ(labelTexts(*axis), (Texts{"0", "0.25", "0.5", "0.75", "1"}));
+}
+
+TEST(KRNumericalAxisTest, AWalkThatMissesZeroByRoundingLabelsZero) {
+  // -1 + 5 * 0.2 is -1.1e-16: under any format the label reads 0, and it sits at 0.
+  const struct {
+    KRDoubleRange range;
+    double interval;
+    const char* format;  // none: the axis' default
+  } cases[] = {
+      {{-1, 1}, 0.2, nullptr}, {{-1, 1}, 0.1, nullptr},     {{-1, 1}, 0.2, "#.##"},
+      {{-1, 1}, 0.2, "0.0E0"}, {{-1.3, 0.7}, 0.1, "0.0##"}, {{-0.7, 0.7}, 0.35, "0.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.range.start() << " by " << c.interval << " "
+                                      << (c.format ? c.format : "default"));
+    auto axis = KRNumericalAxis::make();
+    if (c.format) axis->labelStyle()->setLabelFormatter(plat::ns::NumberFormatter::make(c.format));
+    axis->setVisibleRange(c.range);
+    axis->setVisibleInterval(c.interval);
+    axis->updateLabels();
+    const Positions positions = labelPositions(*axis);
+    const auto zero = std::find(positions.begin(), positions.end(), 0.0);
+    ASSERT_NE(zero, positions.end());
+    const std::string text = labelTexts(*axis)[zero - positions.begin()];
+    EXPECT_EQ(text.find('-'), std::string::npos) << text;
+    EXPECT_EQ(text.find_first_not_of("0.E"), std::string::npos) << text;
+  }
+  // Positions near 0 that the walk means stay where they are.
+  const auto fine = labelledAxis({-1e-12, 1e-12}, 1e-13);
+  const Positions near = labelPositions(*fine);
+  ASSERT_GE(near.size(), 11u);
+  EXPECT_NEAR(near[8], -1e-13, 1e-25);
+  EXPECT_EQ(near[9], 0);
+  EXPECT_NEAR(near[10], 1e-13, 1e-25);
 }
 
 TEST(KRNumericalAxisTest, EdgeLabelsStartAtTheStartAndEndWithTheEnd) {

@@ -49,6 +49,23 @@ TEST_F(KRFormattingTest, XValueTextByDataType) {
   }
 }
 
+TEST_F(KRFormattingTest, UnformattedLabelTextHasNoNegativeZero) {
+  const struct {
+    Value value;
+    const char* text;
+  } cases[] = {
+      {Value::number(-0.0), "0"},
+      {Value::number(0.0), "0"},
+      {Value::number(-1e-17), "-1e-17"},
+      {Value::number(-2.5), "-2.5"},
+      {Value::integer(0), "0"},
+      {Value::string("-0"), "-0"},
+      {Value(), ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(KRUnformattedLabelText(c.value), c.text) << c.value.description();
+}
+
 TEST_F(KRFormattingTest, XValueTextUsesAFormatterOfTheRightKindOnly) {
   const auto numbers = plat::ns::NumberFormatter::make("0.000");
   const auto dates = plat::ns::DateFormatter::make("yyyy");

@@ -689,6 +689,8 @@ TEST(KRSeriesTest, TooltipTexts) {
                                                             formatter));
   EXPECT_EQ(series.tooltipLabelAtDataPointLabelFormatter(*point(1, 2.25), formatter), "2.2");
   EXPECT_EQ(series.tooltipLabelAtDataPointLabelFormatter(*point(1, 2.25), nullptr), "2.25");
+  EXPECT_EQ(series.tooltipLabelAtDataPointLabelFormatter(*point(1, -0.01), formatter), "0.0");
+  EXPECT_EQ(series.tooltipLabelAtDataPointLabelFormatter(*point(1, -0.0), nullptr), "0");
 }
 
 // ---- Labels ---------------------------------------------------------------------------------
@@ -935,6 +937,12 @@ TEST(KRSeriesTest, LabelTextsAreFormattedValuesOrPercentages) {
   pass.series()->dataMarker()->setLabelContent(KRDataMarkerLabelContent::YValue);
   pass.series()->dataMarker()->labelStyle()->setLabelFormatter(nullptr);
   EXPECT_EQ(pass.run(), (std::vector<std::string>{"1", "2", "-4"}));
+
+  // Zero has no sign: negative zero, or a value the format rounds to zero, reads "0".
+  LabelPass zeros({-0.0, -0.001, 0.5});
+  EXPECT_EQ(zeros.run(), (std::vector<std::string>{"0", "0", "0.5"}));
+  zeros.series()->dataMarker()->labelStyle()->setLabelFormatter(nullptr);
+  EXPECT_EQ(zeros.run(), (std::vector<std::string>{"0", "-0.001", "0.5"}));
 }
 
 TEST(KRSeriesTest, OnlyOneTextCallbackIsAsked) {

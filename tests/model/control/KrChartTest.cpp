@@ -176,8 +176,11 @@ TEST(KrChartTest, PlatformOperationsAndDisposal) {
   kr_test::RecordingServices services;
   std::vector<std::string> log;
   auto chart = std::make_shared<KrChart>();
-  chart->SaveAsImage("chart.jpg");
-  EXPECT_TRUE(services.platform->calls.empty());
+  // Not shown: the platform gets the chart itself, to draw off-screen.
+  chart->SaveAsImage("first.jpg");
+  EXPECT_EQ(services.platform->calls,
+            (Names{"SaveChartAsImage(first.jpg,Kestrune::KrChart::XForms::KrChart)"}));
+  services.platform->calls.clear();
   EXPECT_EQ(chart->GetNativeView().ToString(), "native view");
   auto axis = std::make_shared<NumericalAxis>();
   chart->ConvertAxisValue(*axis, 2);

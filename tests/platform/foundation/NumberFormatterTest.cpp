@@ -81,6 +81,36 @@ TEST_F(NumberFormatterTest, LocaleGivesTheSymbols) {
   EXPECT_EQ(f->stringFromNumber(-1234.5), "-1.234,5");
 }
 
+TEST_F(NumberFormatterTest, ANumberThatRoundsToZeroHasNoSign) {
+  struct Case {
+    const char* positive;
+    const char* negative;
+    double number;
+    const char* text;
+  } cases[] = {
+      {"#.##", "#.##", -0.001, "0"},
+      {"#.##", "#.##", -0.0, "0"},
+      {"#.##", "#.##", -1e-17, "0"},
+      {"#.##", "#.##", -0.005, "0"},  // the tie goes to the even digit, 0
+      {"#.##", "#.##", -0.006, "-0.01"},
+      {"", "", -0.4, "0"},
+      {"", "", -0.6, "-1"},
+      {"0.00", "0.00", -0.004, "0.00"},
+      {"#.##", "(#.##)", -0.001, "0"},
+      {"#.##", "(#.##)", -0.011, "(0.01)"},
+      {"0%", "0%", -0.004, "0%"},
+      // A scientific pattern shows a tiny number as it is.
+      {"0.0E0", "0.0E0", -1e-17, "-1.0E-17"},
+      {"0.0E0", "0.0E0", -0.0, "0.0E0"},
+  };
+  for (const auto& c : cases) {
+    NumberFormatter f(c.positive);
+    f.setNegativeFormat(c.negative);
+    EXPECT_EQ(f.stringFromNumber(c.number), c.text) << c.positive << " " << c.number;
+  }
+  EXPECT_EQ(NumberFormatter::make("#.##")->stringFromNumber(-kInf), "-INF");
+}
+
 TEST_F(NumberFormatterTest, RejectedPatternWritesEmptyTextUntilReplaced) {
   const auto f = NumberFormatter::make("#.##.##");
   EXPECT_EQ(f->stringFromNumber(3.14159), "");

@@ -14,6 +14,7 @@
 
 #include "platform/graphics/BitmapContext.h"
 #include "tests/platform/graphics/RenderSupport.h"
+#include "tests/support/JpegDecode.h"
 
 namespace plat::cg {
 namespace {
@@ -101,6 +102,26 @@ TEST(ImageTest, JpegQualityAndAlpha) {
   EXPECT_EQ(nan->size(), best->size());  // NaN counts as the best quality
   EXPECT_EQ(bc.image()->jpegData(7)->size(), best->size());
   ASSERT_TRUE(bc.image()->writeJpeg(outputPath("jpeg", ".jpg"), 0.8));
+}
+
+TEST(ImageTest, JpegKeepsTheColoursAndPutsWhatIsTransparentOverBlack) {
+  BitmapContext bc({32, 16}, 1.0, Image::Background::Transparent);
+  bc.context().setFillColor(Color::rgba(0, 0.4, 1));
+  bc.context().fillRect({0, 0, 12, 16});
+  bc.context().setFillColor(Color::rgba(1, 0, 0, 0.5));
+  bc.context().fillRect({20, 0, 12, 16});
+  const auto jpeg = bc.image()->jpegData(1.0);
+  ASSERT_TRUE(jpeg);
+  const auto decoded = test_support::decodeJpeg(*jpeg);
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->width, 32);
+  ASSERT_EQ(decoded->height, 16);
+  const auto near = [](test_support::Rgb c, int r, int g, int b) {
+    return std::abs(c.r - r) < 8 && std::abs(c.g - g) < 8 && std::abs(c.b - b) < 8;
+  };
+  EXPECT_TRUE(near(decoded->at(4, 8), 0, 102, 255));
+  EXPECT_TRUE(near(decoded->at(16, 8), 0, 0, 0));
+  EXPECT_TRUE(near(decoded->at(27, 8), 128, 0, 0));
 }
 
 TEST(ImageTest, EmptyImagesCannotBeEncoded) {

@@ -265,9 +265,28 @@ TEST(ImageContextTest, StackOfContextsAndImages) {
   EXPECT_EQ(ImageContext::currentImage(), nullptr);
   EXPECT_EQ(cg::Context::current(), nullptr);
   ImageContext::end();
-  ImageContext::end();
+  EXPECT_EQ(ImageContext::endTakingImage(), nullptr);
   ImageContext::end();
   EXPECT_EQ(ImageContext::depth(), 0u);
+  EXPECT_EQ(ImageContext::endTakingImage(), nullptr);
+}
+
+TEST(ImageContextTest, EndingCanHandOverTheImageDrawnIntoItself) {
+  ns::ScopedVirtualRunLoop loop;
+  ImageContext::begin({10, 10}, /*opaque=*/false, 1);
+  cg::Context* outer = cg::Context::current();
+  ImageContext::begin({6, 4}, /*opaque=*/false, 2);
+  cg::Context* inner = cg::Context::current();
+  inner->setFillColor(Color::redColor());
+  inner->fillRect({0, 0, 3, 4});
+  auto image = ImageContext::endTakingImage();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(ImageContext::depth(), 1u);
+  EXPECT_EQ(cg::Context::current(), outer);
+  EXPECT_EQ(image->pixelWidth(), 12);
+  EXPECT_EQ(image->pixelAt(1, 1), kRed);
+  EXPECT_EQ(image->pixelAt(10, 1), 0u);
+  ImageContext::end();
 }
 
 // --- Application -----------------------------------------------------------------------------

@@ -7,13 +7,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/axes/KRDateTimeAxis.h"
+#include "model/chart/ChartDataPoint.h"
+#include "model/series/CartesianSeries.h"
 #include "model/series/ChartZoomPanBehavior.h"
+#include "platform/forms/Collections.h"
 #include "renderer/chart/ChartTrackballBehaviorHelper.h"
 #include "renderer/chart/ChartZoomPanBehaviorHelper.h"
+#include "renderer/chart/KrChartRenderer.h"
 #include "tests/renderer/chart/EventTestSupport.h"
+#include "tests/support/JpegDecode.h"
 
 namespace kr_events_test {
 namespace {
@@ -172,16 +180,49 @@ class ExportTest : public BridgeTest {
   std::optional<std::string> savedHome, savedConfig;
 };
 
+// The picture written under the name in Pictures; nothing when there is none or it is no JPEG.
+// A copy is kept under the test output for a person to look at.
+std::optional<test_support::DecodedJpeg> Written(const fs::path& home, const std::string& name) {
+  const fs::path file = home / "Pictures" / name;
+  if (!fs::is_regular_file(file)) return std::nullopt;
+  const fs::path kept = fs::path(KR_TEST_OUTPUT_DIR) / "renderer" / ("saved_" + name);
+  fs::create_directories(kept.parent_path());
+  fs::copy_file(file, kept, fs::copy_options::overwrite_existing);
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  return test_support::decodeJpeg(bytes);
+}
+
+// Anything drawn on the white ground: the grey text and grid, the line.
+bool Ink(test_support::Rgb c) {
+  return c.r < 200 || c.g < 200 || c.b < 200;
+}
+
 TEST_F(ExportTest, WritesAJpegIntoPicturesAndRefusesAnythingButOneName) {
   using namespace std::string_literals;
   f.chart->SaveAsImage("chart.jpg");
-  const fs::path written = home / "Pictures" / "chart.jpg";
-  ASSERT_TRUE(fs::is_regular_file(written));
-  std::ifstream in(written, std::ios::binary);
-  unsigned char magic[2] = {};
-  in.read(reinterpret_cast<char*>(magic), 2);
-  EXPECT_EQ(magic[0], 0xFF);
-  EXPECT_EQ(magic[1], 0xD8);
+  const auto picture = Written(home, "chart.jpg");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 480);
+  EXPECT_EQ(picture->height, 320);
+  // The view has no background of its own: the picture is white under it, as the page was, and
+  // its text and lines show on it.
+  for (const auto& [x, y] : {std::pair{1, 1}, std::pair{478, 318}, std::pair{240, 2}}) {
+    const auto c = picture->at(x, y);
+    EXPECT_TRUE(c.r > 245 && c.g > 245 && c.b > 245) << x << "," << y;
+  }
+  const int ink = picture->count(&Ink);
+  EXPECT_GT(ink, 500);
+  EXPECT_LT(ink, 480 * 320 / 10);
+
+  // A background of its own is what the picture shows there.
+  f.view()->setBackgroundColor(plat::cg::Color::rgba(0, 0, 1));
+  f.chart->SaveAsImage("blue.jpg");
+  const auto blue = Written(home, "blue.jpg");
+  ASSERT_TRUE(blue);
+  EXPECT_LT(blue->at(1, 1).r, 10);
+  EXPECT_GT(blue->at(1, 1).b, 245);
 
   // A link at the name is replaced, never written through.
   { std::ofstream(home / "target") << "keep"; }
@@ -209,6 +250,43 @@ TEST_F(ExportTest, WritesAJpegIntoPicturesAndRefusesAnythingButOneName) {
     EXPECT_THROW(f.chart->SaveAsImage("other.jpg"), rend::ChartImageException);
     fs::permissions(home / "Pictures", fs::perms::owner_all);
   }
+}
+
+TEST_F(ExportTest, AChartNotShownIsDrawnOffScreenAtItsRequestedSize) {
+  rend::Renderers::KrChartRenderer::Init();
+  auto chart = std::make_shared<model::KrChart>();
+  chart->SetPrimaryAxis(std::make_shared<model::NumericalAxis>());
+  chart->SetSecondaryAxis(std::make_shared<model::NumericalAxis>());
+  auto items = std::make_shared<xf::ObservableCollection<std::shared_ptr<model::ChartDataPoint>>>();
+  for (int i = 0; i < 8; ++i)
+    items->Add(std::make_shared<model::ChartDataPoint>(xf::Object::From(double(i)), 3.0 * i));
+  auto line = std::make_shared<model::LineSeries>();
+  line->SetItemsSource(items);
+  line->SetColor(xf::Color(1, 0, 0, 1));
+  line->SetStrokeWidth(4);
+  chart->Series()->Add(line);
+  chart->SetWidthRequest(300);
+  chart->SetHeightRequest(200);
+
+  chart->SaveAsImage("unshown.jpg");
+  const auto picture = Written(home, "unshown.jpg");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 300);  // at scale 1, as a shown chart is saved
+  EXPECT_EQ(picture->height, 200);
+  const auto corner = picture->at(1, 1);
+  EXPECT_TRUE(corner.r > 245 && corner.g > 245 && corner.b > 245);
+  EXPECT_GT(picture->count([](test_support::Rgb c) { return c.r > 200 && c.g < 80 && c.b < 80; }),
+            100)
+      << "the red line is drawn";
+  EXPECT_TRUE(chart->NativePeer().IsNull()) << "the chart is left unshown";
+  EXPECT_TRUE(line->NativePeer().IsNull());
+
+  // A size that cannot be drawn is an error, not a silent return.
+  chart->SetWidthRequest(0);
+  EXPECT_THROW(chart->SaveAsImage("none.jpg"), rend::ChartImageException);
+  EXPECT_FALSE(fs::exists(home / "Pictures" / "none.jpg"));
+  chart->SetWidthRequest(300);
+  EXPECT_THROW(chart->SaveAsImage("../escape.jpg"), xf::ArgumentException);
 }
 
 TEST_F(ExportTest, AChartWithoutADrawableSizeFailsFirst) {
