@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,6 +14,25 @@
 #include "platform/ui/Screen.h"
 
 namespace bench {
+
+inline double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Adds the CPU time of what runs in its scope to a total.
+class CpuPhase {
+ public:
+  explicit CpuPhase(double& total) : total_(total), start_(ThreadCpuSeconds()) {}
+  ~CpuPhase() { total_ += ThreadCpuSeconds() - start_; }
+  CpuPhase(const CpuPhase&) = delete;
+  CpuPhase& operator=(const CpuPhase&) = delete;
+
+ private:
+  double& total_;
+  double start_;
+};
 
 // The process' peak resident size in bytes (VmHWM), 0 when unknown.
 inline double peakResidentBytes() {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "model/chart/RangeAxisBase.h"
 #include "model/control/KrChart.h"
 #include "model/series/CartesianSeries.h"
@@ -30,24 +31,8 @@ namespace model = Kestrune::KrChart::XForms;
 namespace rend = Kestrune::KrChart::XForms::iOS;
 using rend::Renderers::KrChartRenderer;
 
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// Adds the CPU time of what runs in its scope to a total.
-class CpuPhase {
- public:
-  explicit CpuPhase(double& total) : total_(total), start_(ThreadCpuSeconds()) {}
-  ~CpuPhase() { total_ += ThreadCpuSeconds() - start_; }
-  CpuPhase(const CpuPhase&) = delete;
-  CpuPhase& operator=(const CpuPhase&) = delete;
-
- private:
-  double& total_;
-  double start_;
-};
+using bench::CpuPhase;
+using bench::ThreadCpuSeconds;
 
 constexpr double kMs = 1e3;
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "binding/UIColor.h"
 #include "binding/generated/SeriesProxies.h"
 #include "engine/axes/KRCategoryAxis.h"
@@ -65,24 +66,8 @@ using rend::Renderers::KrChartRenderer;
 
 // ---- Support --------------------------------------------------------------------------------
 
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// Adds the CPU time of what runs in its scope to a total.
-class CpuPhase {
- public:
-  explicit CpuPhase(double& total) : total_(total), start_(ThreadCpuSeconds()) {}
-  ~CpuPhase() { total_ += ThreadCpuSeconds() - start_; }
-  CpuPhase(const CpuPhase&) = delete;
-  CpuPhase& operator=(const CpuPhase&) = delete;
-
- private:
-  double& total_;
-  double start_;
-};
+using bench::CpuPhase;
+using bench::ThreadCpuSeconds;
 
 // A plain item of the application: two numbers read through the paths "X" and "Y".
 class Sample : public xf::RefObject {

@@ -47,25 +47,11 @@ namespace {
 
 using Renderers::KrChartRenderer;
 using Items = test::PointItems;
+using test::EngineOf;
+using test::PricePoints;
 
 std::shared_ptr<Items> Line(int count) {
   return test::LinePoints(count);
-}
-
-std::shared_ptr<Items> Prices(int count) {
-  auto items = std::make_shared<Items>();
-  for (int i = 0; i < count; ++i)
-    items->Add(std::make_shared<ChartDataPoint>(xf::Object::From(double(i)), 50.0 + i, 55.0 + i,
-                                                45.0 + i, 52.0 + i));
-  return items;
-}
-
-// The engine object behind a proxy, for building the engine's own event records.
-template <class E, class P>
-std::shared_ptr<E> EngineOf(const P& p) {
-  auto root =
-      std::static_pointer_cast<typename P::NativeRoot>(proxy::detail::Access::Handle(p).object);
-  return std::dynamic_pointer_cast<E>(root);
 }
 
 // An application's item with two numbers a series can take its values from.
@@ -209,7 +195,7 @@ TEST_F(AttachedChart, AChartShownAgainByAnotherRendererFollowsItsAxes) {
 }
 
 TEST_F(AttachedChart, AChartShownAgainAndAgainFollowsItsData) {
-  auto prices = Prices(5);
+  auto prices = PricePoints(5);
   auto sma = std::make_shared<SMAIndicator>();
   sma->SetItemsSource(prices);
   sma->SetPeriod(2);
@@ -322,7 +308,7 @@ TEST_F(AttachedChart, ADeclaredTooltipBehaviourIsTheOnlyOne) {
 // --- Indicators through the data source ----------------------------------------------------------
 
 TEST_F(AttachedChart, IndicatorsGetTheirPointsAndFollowTheirItems) {
-  auto prices = Prices(20);
+  auto prices = PricePoints(20);
   auto sma = std::make_shared<SMAIndicator>();
   sma->SetItemsSource(prices);
   sma->SetPeriod(3);

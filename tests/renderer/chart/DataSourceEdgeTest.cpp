@@ -41,21 +41,8 @@ namespace data_source_edge_test {
 
 using Renderers::KrChartRenderer;
 using Items = test::PointItems;
-
-std::shared_ptr<Items> Prices(int count) {
-  auto items = std::make_shared<Items>();
-  for (int i = 0; i < count; ++i)
-    items->Add(std::make_shared<ChartDataPoint>(xf::Object::From(double(i)), 50.0 + i, 55.0 + i,
-                                                45.0 + i, 52.0 + i));
-  return items;
-}
-
-template <class E, class P>
-std::shared_ptr<E> EngineOf(const P& p) {
-  auto root =
-      std::static_pointer_cast<typename P::NativeRoot>(proxy::detail::Access::Handle(p).object);
-  return std::dynamic_pointer_cast<E>(root);
-}
+using test::EngineOf;
+using test::PricePoints;
 
 // Anything that is no list of items.
 class NotAList : public xf::RefObject {
@@ -123,11 +110,11 @@ TEST_P(EnginePositions, EditsAndEventsReachTheElementTheEngineListsForTheModelOn
   else
     chart->Series()->Insert(0, nullptr);
   chart->Series()->Add(second);
-  auto prices = Prices(10);
+  auto prices = PricePoints(10);
   auto sma = std::make_shared<SMAIndicator>();
   sma->SetItemsSource(prices);
   auto front = std::make_shared<SMAIndicator>();
-  front->SetItemsSource(Prices(5));
+  front->SetItemsSource(PricePoints(5));
   if (repeat) {
     chart->TechnicalIndicators()->Add(front);
     chart->TechnicalIndicators()->Add(front);
@@ -249,7 +236,7 @@ TEST_F(DataSourceEdge, AnItemsSourceThatIsNoListShowsNoPointsAndStopsNothing) {
 
   // A list again brings the points; no list again takes them away, from the setter.
   series->SetItemsSource(items);
-  sma->SetItemsSource(Prices(8));
+  sma->SetItemsSource(PricePoints(8));
   EXPECT_EQ(EngineSeriesPoints(series.get()), 6);
   EXPECT_EQ(EngineIndicatorPoints(sma.get()), 8);
   EXPECT_NO_THROW(series->SetItemsSource(stranger));

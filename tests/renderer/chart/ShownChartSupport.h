@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "binding/NativeMessaging.h"
 #include "binding/generated/ChartProxies.h"
 #include "model/chart/ChartDataPoint.h"
 #include "model/chart/RangeAxisBase.h"
@@ -31,6 +32,23 @@ inline std::shared_ptr<PointItems> LinePoints(int count) {
   for (int i = 0; i < count; ++i)
     items->Add(std::make_shared<ChartDataPoint>(xf::Object::From(double(i)), 10.0 * (i + 1)));
   return items;
+}
+
+// Points at x 0, 1, 2... with open, high, low and close rising from 50, 55, 45 and 52.
+inline std::shared_ptr<PointItems> PricePoints(int count) {
+  auto items = std::make_shared<PointItems>();
+  for (int i = 0; i < count; ++i)
+    items->Add(std::make_shared<ChartDataPoint>(xf::Object::From(double(i)), 50.0 + i, 55.0 + i,
+                                                45.0 + i, 52.0 + i));
+  return items;
+}
+
+// The engine object behind a proxy, for building the engine's own records in tests.
+template <class E, class P>
+std::shared_ptr<E> EngineOf(const P& p) {
+  auto root = std::static_pointer_cast<typename P::NativeRoot>(
+      Kestrune::KrChart::iOS::detail::Access::Handle(p).object);
+  return std::dynamic_pointer_cast<E>(root);
 }
 
 class ShownLineChart : public ::testing::Test {

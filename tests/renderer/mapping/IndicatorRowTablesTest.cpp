@@ -53,25 +53,10 @@ TEST_F(IndicatorRowTables, IndicatorAxesAreTheEngineCounterparts) {
   auto x2 = std::make_shared<NumericalAxis>();
   auto y1 = std::make_shared<NumericalAxis>();
   auto y2 = std::make_shared<NumericalAxis>();
-  auto axisRow = [](std::string what, auto set, auto get, auto a, auto b) {
-    return MappingRow<M, N>{what, [=](M& m, bool second) { set(m, second ? b : a); },
-                            [=](N& n, bool second) {
-                              auto expected = PeerOf<proxy::KRAxis>(second ? *b : *a);
-                              ASSERT_TRUE(expected) << what;
-                              EXPECT_EQ(get(n), expected) << what;
-                            }};
-  };
   Check<M, N>(
       "KRSMAIndicator",
-      {axisRow(
-           "XAxis", [](M& m, std::shared_ptr<ChartAxis> a) { m.SetXAxis(a); },
-           [](N& n) { return std::static_pointer_cast<proxy::KRAxis>(n.XAxis()); },
-           std::static_pointer_cast<ChartAxis>(x1), std::static_pointer_cast<ChartAxis>(x2)),
-       axisRow(
-           "YAxis", [](M& m, std::shared_ptr<RangeAxisBase> a) { m.SetYAxis(a); },
-           [](N& n) { return std::static_pointer_cast<proxy::KRAxis>(n.YAxis()); },
-           std::static_pointer_cast<RangeAxisBase>(y1),
-           std::static_pointer_cast<RangeAxisBase>(y2))});
+      AxisSlotRows<M, N>(std::shared_ptr<ChartAxis>(x1), std::shared_ptr<ChartAxis>(x2),
+                         std::shared_ptr<RangeAxisBase>(y1), std::shared_ptr<RangeAxisBase>(y2)));
 }
 
 TEST_F(IndicatorRowTables, SignalAndPeriodKinds) {

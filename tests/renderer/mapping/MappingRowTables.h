@@ -141,6 +141,27 @@ class ShownChartTest : public ::testing::Test {
     return std::dynamic_pointer_cast<N>(model.NativePeer().Ref());
   }
 
+  // The XAxis and YAxis rows of a series or indicator: each slot answers the engine counterpart
+  // of the model axis set in it, first a, then b.
+  template <class M, class N, class XA, class YA>
+  static MappingRowList<M, N> AxisSlotRows(std::shared_ptr<XA> x1, std::shared_ptr<XA> x2,
+                                           std::shared_ptr<YA> y1, std::shared_ptr<YA> y2) {
+    auto axisRow = [](std::string what, auto set, auto get, auto a, auto b) {
+      return MappingRow<M, N>{what, [=](M& m, bool second) { set(m, second ? b : a); },
+                              [=](N& n, bool second) {
+                                auto expected = PeerOf<proxy::KRAxis>(second ? *b : *a);
+                                ASSERT_TRUE(expected) << what;
+                                EXPECT_EQ(get(n), expected) << what;
+                              }};
+    };
+    return {axisRow(
+                "XAxis", [](M& m, std::shared_ptr<XA> a) { m.SetXAxis(a); },
+                [](N& n) { return std::static_pointer_cast<proxy::KRAxis>(n.XAxis()); }, x1, x2),
+            axisRow(
+                "YAxis", [](M& m, std::shared_ptr<YA> a) { m.SetYAxis(a); },
+                [](N& n) { return std::static_pointer_cast<proxy::KRAxis>(n.YAxis()); }, y1, y2)};
+  }
+
   // Sets every row's first value on the model, shows the chart (built by show, which holds the
   // model), checks every row, then changes the rows one by one while shown.
   template <class M, class N>
