@@ -6,6 +6,9 @@ set(args -S ${CHECKOUT}/tests/subproject -B ${DIR} -G ${GENERATOR} -DKR_CHECKOUT
 if(LAUNCHER)
   list(APPEND args -DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER})
 endif()
+# Configured afresh each time: a cache left by an earlier run would keep the options it chose
+# then, not the defaults a new outside project gets now.
+file(REMOVE ${DIR}/CMakeCache.txt)
 execute_process(COMMAND ${CMAKE_COMMAND} ${args} RESULT_VARIABLE status OUTPUT_QUIET
                 ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
