@@ -93,6 +93,18 @@ class ZoomPanHelperTest : public ::testing::Test {
         [this](xf::RefObject&, model::ChartZoomDeltaEventArgs&) { ++engineZooms; });
     f.loop->runUntilIdle();
   }
+
+  // Two fingers down at the middle and spreading, then the system cancels both.
+  void SpreadThenCancel() {
+    const auto c = f.at(0.5, 0.5);
+    f.script.down(0, {c.x - 30, c.y}).down(1, {c.x + 30, c.y});
+    for (int i = 1; i <= 4; ++i) {
+      f.script.wait(0.03).event({{0, plat::ui::TouchPhase::Moved, {c.x - 30 - 10.0 * i, c.y}, 1},
+                                 {1, plat::ui::TouchPhase::Moved, {c.x + 30 + 10.0 * i, c.y}, 1}});
+    }
+    f.script.cancel(0).cancel(1);
+    f.loop->runUntilIdle();
+  }
   ~ZoomPanHelperTest() override { behavior->SetNativePeer(nullptr); }
 
   EventChart f;
@@ -157,15 +169,7 @@ TEST_F(ZoomPanHelperTest, AFailingPinchingHookIsNotARequestAndTheFlagsClearAtThe
 }
 
 TEST_F(ZoomPanHelperTest, ACancelledPinchRunsTheEndPath) {
-  // Two fingers down and spreading, then the system cancels both.
-  const auto c = f.at(0.5, 0.5);
-  f.script.down(0, {c.x - 30, c.y}).down(1, {c.x + 30, c.y});
-  for (int i = 1; i <= 4; ++i) {
-    f.script.wait(0.03).event({{0, plat::ui::TouchPhase::Moved, {c.x - 30 - 10.0 * i, c.y}, 1},
-                               {1, plat::ui::TouchPhase::Moved, {c.x + 30 + 10.0 * i, c.y}, 1}});
-  }
-  f.script.cancel(0).cancel(1);
-  f.loop->runUntilIdle();
+  SpreadThenCancel();
   ASSERT_FALSE(behavior->log.empty());
   EXPECT_NE(std::find(behavior->log.begin(), behavior->log.end(), "pinchEnded"),
             behavior->log.end());
@@ -199,14 +203,7 @@ TEST_F(ZoomPanHelperTest, APinchLeavesItsZoomInTheModelAxesAndRaisesZoomedOnceAt
 
   // Cancelled by the system mid-way: the zoom reached so far is the model's too.
   const float before = f.engineX->ZoomFactor();
-  const auto c = f.at(0.5, 0.5);
-  f.script.down(0, {c.x - 30, c.y}).down(1, {c.x + 30, c.y});
-  for (int i = 1; i <= 4; ++i) {
-    f.script.wait(0.03).event({{0, plat::ui::TouchPhase::Moved, {c.x - 30 - 10.0 * i, c.y}, 1},
-                               {1, plat::ui::TouchPhase::Moved, {c.x + 30 + 10.0 * i, c.y}, 1}});
-  }
-  f.script.cancel(0).cancel(1);
-  f.loop->runUntilIdle();
+  SpreadThenCancel();
   EXPECT_LT(f.engineX->ZoomFactor(), before);
   expectModelFollows("a cancelled pinch");
 
