@@ -48,6 +48,15 @@ std::vector<std::shared_ptr<T>> ItemsOf(const xf::NotifyCollectionChangedEventAr
   return out;
 }
 
+// Whether a collection (after its change) still lists the element.
+template <class Collection, class Element>
+bool StillListed(const std::shared_ptr<Collection>& collection, const Element& element) {
+  if (!collection) return false;
+  const auto& items = collection->Items();
+  return std::any_of(items.begin(), items.end(),
+                     [&](const auto& item) { return item.get() == &element; });
+}
+
 bool IsDataNameOfSeries(const ChartSeries& s, const std::string& n) {
   if (n == ChartSeries::ItemsSourceProperty.PropertyName() ||
       n == ChartSeries::XValuePathProperty.PropertyName())
@@ -279,6 +288,31 @@ TechnicalIndicator* ChartDataSource::IndicatorAt(std::int64_t index) const {
 }
 
 namespace {
+// Marks an engine point edit of a series under way (it may reload the engine's indicators).
+class SeriesEditScope {
+ public:
+  explicit SeriesEditScope(int& depth) : depth_(depth) { ++depth_; }
+  ~SeriesEditScope() { --depth_; }
+  SeriesEditScope(const SeriesEditScope&) = delete;
+  SeriesEditScope& operator=(const SeriesEditScope&) = delete;
+
+ private:
+  int& depth_;
+};
+
+// Lifts that mark for a reload asked for in the middle of such an edit.
+class NoSeriesEditScope {
+ public:
+  explicit NoSeriesEditScope(int& depth) : depth_(depth), saved_(depth) { depth_ = 0; }
+  ~NoSeriesEditScope() { depth_ = saved_; }
+  NoSeriesEditScope(const NoSeriesEditScope&) = delete;
+  NoSeriesEditScope& operator=(const NoSeriesEditScope&) = delete;
+
+ private:
+  int& depth_;
+  int saved_;
+};
+
 // The engine answers a position it does not hold with its not-found mark, far past any list.
 std::int64_t Listed(std::int64_t index, std::size_t modelCount) {
   return index >= 0 && static_cast<std::uint64_t>(index) < modelCount ? index : -1;
@@ -398,6 +432,11 @@ std::shared_ptr<plat::ns::Array> ChartDataSource::ChartDataPointsForIndicatorAtI
     cache = Cache();
     return nullptr;
   }
+  // The engine reloads its indicators after a point edit of a series. The items may already hold
+  // edits whose point events this indicator has yet to hear (it shares the series' price list
+  // and its handler runs later): built afresh, its points would take them twice. What its events
+  // have brought so far is what it shows; each later event brings the rest.
+  if (seriesEditsInEngine_ > 0 && cache.present) return BuildArray(cache.points);
   std::shared_ptr<ChartDataPointList> generated;
   RunModelCode([&] { generated = indicator->GenerateDataPoints(); });
   PointList points;
@@ -500,6 +539,8 @@ std::shared_ptr<proxy::KRChartDataPoint> ChartDataSource::ToNativeDataPoint(cons
 void ChartDataSource::ReloadElement(xf::RefObject& model) {
   auto ctx = ctx_.lock();
   if (!ctx) return;
+  // A reload asked for here wants the points built afresh, even inside a series' edit.
+  NoSeriesEditScope fresh(seriesEditsInEngine_);
   if (auto series = ctx->PeerAs<proxy::KRSeries>(&model)) {
     ++elementReloads_;
     series->ReloadData();
@@ -512,6 +553,7 @@ void ChartDataSource::ReloadElement(xf::RefObject& model) {
 void ChartDataSource::ReloadChart() {
   auto ctx = ctx_.lock();
   if (!ctx || !ctx->NativeChart()) return;
+  NoSeriesEditScope fresh(seriesEditsInEngine_);
   ++chartReloads_;
   ctx->NativeChart()->ReloadData();
 }
@@ -524,8 +566,9 @@ void ChartDataSource::OnSeriesCollectionChanged(
     seriesCache_.try_emplace(s.get());
     SubscribeSeries(*s);
   };
+  // A series listed more than once keeps its cache and handlers while a copy is left.
   auto remove = [&](const std::shared_ptr<ChartSeries>& s) {
-    if (!s) return;
+    if (!s || StillListed(series_, *s)) return;
     seriesCache_.erase(s.get());
     UnsubscribeSeries(*s);
   };
@@ -584,7 +627,7 @@ void ChartDataSource::OnIndicatorCollectionChanged(
     SubscribeIndicator(*i);
   };
   auto remove = [&](const std::shared_ptr<TechnicalIndicator>& i) {
-    if (!i) return;
+    if (!i || StillListed(indicators_, *i)) return;
     indicatorCache_.erase(i.get());
     UnsubscribeIndicator(*i);
   };
@@ -662,17 +705,21 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
     into.insert(into.begin() + index, ToCachedPoint(point, shape));
     const std::int64_t k = chart ? engineIndex() : -1;
     if (k < 0) return;
-    if (indicator)
+    if (indicator) {
       chart->InsertDataPointAtIndexInIndicatorAtIndex(index, k);
-    else
+    } else {
+      SeriesEditScope scope(seriesEditsInEngine_);
       chart->InsertDataPointAtIndexInSeriesAtIndex(index, k);
+    }
   };
   auto removeAt = [&](int index) {
     if (const std::int64_t k = chart ? engineIndex() : -1; k >= 0) {
-      if (indicator)
+      if (indicator) {
         chart->RemoveDataPointAtIndexInIndicatorAtIndex(index, k);
-      else
+      } else {
+        SeriesEditScope scope(seriesEditsInEngine_);
         chart->RemoveDataPointAtIndexInSeriesAtIndex(index, k);
+      }
     }
     // The engine's answer may have rebuilt the cache; look again.
     auto again = caches.find(&sender);
