@@ -29,8 +29,8 @@ namespace {
 constexpr char kNamespaceSeparator = '\n';
 
 // Namespaces whose types a library registers with one call of its own, which a program can
-// forget: an unknown namespace of these names that call. The forms toolkit cannot include the
-// libraries above it, so the names are written out here.
+// forget: when one of them is unknown, the error names that call. The forms toolkit cannot
+// include the libraries above it, so the names are written out here.
 struct NamespaceRegistration {
   std::string_view typeNamespace;
   std::string_view call;
