@@ -83,7 +83,8 @@ class ChartEventHookService {
   virtual void Unhook(std::string_view event, xf::RefObject& owner, const xf::Object& peer) = 0;
 };
 
-// The registered implementations; InvalidOperationException when none is registered.
+// The registered implementations; InvalidOperationException when none is registered (for the
+// platform service, naming the renderer's initialiser, which registers it).
 std::shared_ptr<ChartPlatformService> PlatformService();
 std::shared_ptr<ChartEventHookService> EventHookService();
 

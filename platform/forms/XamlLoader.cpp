@@ -28,6 +28,26 @@ namespace {
 // Expat joins a namespace and a local name with this character, which no name contains.
 constexpr char kNamespaceSeparator = '\n';
 
+// Namespaces whose types a library registers with one call of its own, which a program can
+// forget: when one of them is unknown, the error names that call. The forms toolkit cannot
+// include the libraries above it, so the names are written out here.
+struct NamespaceRegistration {
+  std::string_view typeNamespace;
+  std::string_view call;
+};
+constexpr NamespaceRegistration kLibraryNamespaces[] = {
+    {"Kestrune.KrChart.XForms",
+     "Kestrune::KrChart::XForms::RegisterModelTypes() (model/control/ModelTypes.h)"},
+};
+
+std::string RegisteredBy(std::string_view typeNamespace) {
+  for (const auto& library : kLibraryNamespaces)
+    if (library.typeNamespace == typeNamespace)
+      return " Its types are registered by " + std::string(library.call) +
+             ", which must run before the markup is loaded.";
+  return {};
+}
+
 struct Attribute {
   std::string ns, local, value;
   // For a value that is a markup extension ("{p:Name ...}"): the XML namespace its prefix stood
@@ -304,7 +324,7 @@ class Builder {
           TrimSpace(rest.substr(semicolon + 1)).compare(0, 9, "assembly=") != 0)
         Fail(at, "The XML namespace " + Quote(ns) + " is not a valid clr-namespace.");
       if (!TypeRegistry::HasNamespace(typeNs))
-        Fail(at, "The XML namespace " + Quote(ns) + " is not known.");
+        Fail(at, "The XML namespace " + Quote(ns) + " is not known." + RegisteredBy(typeNs));
     } else if (IsMarkupNamespace(ns)) {
       Fail(at, "The markup language's XML namespace has no element " + Quote(at.local) + ".");
     } else if (ns.empty()) {

@@ -312,6 +312,15 @@ std::shared_ptr<plat::cg::Image> DrawChartView(plat::ui::View& view, plat::cg::S
 std::shared_ptr<plat::cg::Image> DrawModelChart(const std::shared_ptr<KrChart>& chart,
                                                 double scale) {
   using Renderers::KrChartRenderer;
+  // Without the renderer's rows no series, axis or title reaches the engine chart: the picture
+  // would be an empty white frame, handed back as if it were the chart. Registering them here
+  // instead would leave out every row the program adds later, before its own call of Init().
+  if (!RendererRowsRegistered())
+    throw xf::InvalidOperationException(
+        "cannot draw the chart: the chart renderer is not initialised. Call "
+        "Kestrune::KrChart::XForms::iOS::Renderers::KrChartRenderer::Init() "
+        "(renderer/chart/KrChartRenderer.h) once at start-up, before a model chart is shown, "
+        "drawn or saved.");
   auto peers = std::make_shared<PrivatePeerStore>();
   auto ctx = KrChartRenderer::CreateNativeChart(chart, peers.get());
   if (!ctx) return nullptr;

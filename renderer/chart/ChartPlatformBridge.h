@@ -67,8 +67,9 @@ class ChartPlatformBridge : public ChartPlatformService {
   // Pictures directory under the file name, which must be a single file name (no directory, no
   // "." or "..", at most 255 bytes). An engine chart is drawn as it stands; a model chart (one
   // not shown) is drawn off-screen as GetChartImage draws it, at scale 1. Nothing for a peer of
-  // another class. Raises xf::ArgumentException for a bad name and ChartImageException when the
-  // chart has no drawable size or the image cannot be written.
+  // another class. Raises xf::ArgumentException for a bad name, xf::InvalidOperationException
+  // for a model chart before KrChartRenderer::Init() and ChartImageException when the chart has
+  // no drawable size or the image cannot be written.
   void SaveChartAsImage(const std::string& fileName, const xf::Object& peer) override;
   // The native view showing a forms view, boxed; null for a null view or none made.
   xf::Object ConvertViewToNative(const std::shared_ptr<xf::View>& view) override;
@@ -85,7 +86,8 @@ class ChartPlatformBridge : public ChartPlatformService {
   // side is not requested), on a white ground, encoded from the drawn pixels without a copy. The
   // chart is rendered into a private engine chart of its own: the model's counterparts, recorded
   // names and handlers are left as they were. Empty when there is no chart or nothing could be
-  // drawn.
+  // drawn; xf::InvalidOperationException, naming the call, before KrChartRenderer::Init() has
+  // registered what draws it.
   std::optional<std::vector<std::uint8_t>> GetChartImage(const std::shared_ptr<KrChart>& chart);
 };
 

@@ -36,12 +36,15 @@
 
 namespace Kestrune::KrChart::XForms::iOS {
 
+namespace {
+bool rowsRegistered = false;
+}  // namespace
+
 // Named here, not left to static initialisers: a program links the renderer as any other library,
 // and the linker keeps only the files something names.
 void RegisterRendererRows() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  if (rowsRegistered) return;
+  rowsRegistered = true;
   RegisterBehaviorRows();
   InstallChartEventSupport();
   RegisterChartRows();
@@ -54,6 +57,10 @@ void RegisterRendererRows() {
   RegisterStyleRows();
   for (const auto& registration : RowRegistrations())
     if (registration) registration();
+}
+
+bool RendererRowsRegistered() {
+  return rowsRegistered;
 }
 
 }  // namespace Kestrune::KrChart::XForms::iOS

@@ -65,6 +65,9 @@ std::vector<std::function<void()>>& RowRegistrations();
 // Adds the renderer's own rows, then runs every registration, once per process; later calls do
 // nothing. Defined with the renderer's initialiser (KrChartRenderer::Init() calls it).
 void RegisterRendererRows();
+// Whether RegisterRendererRows() has run. Before it no model element has an engine kind: a chart
+// would come out as an empty frame.
+bool RendererRowsRegistered();
 
 // --- Hooks other helpers fill -------------------------------------------------------------
 struct RendererHooks {

@@ -23,8 +23,8 @@ double now() {
 
 }  // namespace
 
-Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-             int keepFd) {
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, int keepFd,
+             const std::string& directory) {
   int out[2], err[2];
   if (::pipe2(out, O_CLOEXEC) != 0) return;
   if (::pipe2(err, O_CLOEXEC) != 0) {
@@ -56,6 +56,7 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     if (keepFd >= 0) ::fcntl(keepFd, F_SETFD, 0);
+    if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(127);
     ::execve(args[0], args.data(), envp.data());
     ::_exit(127);
   }
@@ -131,8 +132,8 @@ void Child::signal(int number) {
 }
 
 Finished run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-             double seconds) {
-  Child child(argv, env);
+             double seconds, const std::string& directory) {
+  Child child(argv, env, -1, directory);
   Finished result;
   result.status = child.wait(seconds);
   result.out = child.out();

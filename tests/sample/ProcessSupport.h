@@ -14,9 +14,10 @@ namespace sample_test {
 class Child {
  public:
   // Starts the program with the arguments; `env` entries NAME=VALUE are added to (or replace)
-  // the environment, and NAME alone removes a variable. `keepFd` stays open in the child.
+  // the environment, and NAME alone removes a variable. `keepFd` stays open in the child. The
+  // child starts in `directory` (the parent's working directory when empty).
   Child(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-        int keepFd = -1);
+        int keepFd = -1, const std::string& directory = {});
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -47,13 +48,14 @@ class Child {
   std::optional<int> status_;
 };
 
-// Runs a program to its end (at most `seconds`): its exit status and stdout.
+// Runs a program to its end (at most `seconds`), in `directory` when one is given: its exit status
+// and stdout.
 struct Finished {
   std::optional<int> status;
   std::string out;
   std::string err;
 };
 Finished run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-             double seconds = 20);
+             double seconds = 20, const std::string& directory = {});
 
 }  // namespace sample_test

@@ -80,6 +80,25 @@ TEST(SampleProcessTest, AHeadlessRunWritesThePageAsPngAndPrintsItsPath) {
   fs::remove_all(dir);
 }
 
+// A path relative to where the sample was started from, which the user no longer sees once the
+// run is over: the printed path is the absolute path of the file written, without the detours.
+// Catches: the path printed as given on the command line.
+TEST(SampleProcessTest, ARelativePngPathIsPrintedAsTheAbsolutePathOfTheFileWritten) {
+  // Resolved as the sample's working directory will be, in case the temporary folder is a link.
+  const fs::path dir = fs::canonical(scratchDirectory());
+  fs::create_directories(dir / "sub");
+  const std::pair<const char*, const char*> cases[] = {{"rel.png", "rel.png"},
+                                                       {"./sub/../up.png", "up.png"}};
+  for (const auto& [given, file] : cases) {
+    auto result = run({kSample, "--headless", "--png", given}, kNoDisplay, 20, dir.string());
+    ASSERT_EQ(result.status, 0) << given << ": " << result.err;
+    EXPECT_EQ(result.out, (dir / file).string() + "\n") << given;
+    EXPECT_TRUE(plat::cg::Image::readPng((dir / file).string(), 2)) << given;
+  }
+  EXPECT_EQ(entries(dir), (std::vector<std::string>{"rel.png", "sub", "up.png"}));
+  fs::remove_all(dir);
+}
+
 // The columns' centres in window points, as the sample's --trace prints them once the chart is
 // drawn ("column <index> <x> <y>").
 std::vector<plat::cg::Point> columnCentres(const std::string& trace) {

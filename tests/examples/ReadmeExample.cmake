@@ -1,0 +1,36 @@
+# Fails when the program README.md shows under a piece of text is not the example file it stands
+# for: the first ```cpp block after the text must be the file's whole content.
+#   -DREADME=README.md -DTEXT="The engine alone, to a PNG" -DEXAMPLE=examples/EngineToPng.cpp
+#   -DOUT=where the block is written for a diff
+file(READ "${README}" readme)
+file(READ "${EXAMPLE}" example)
+string(FIND "${readme}" "${TEXT}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${README} has no text \"${TEXT}\"")
+endif()
+string(SUBSTRING "${readme}" ${at} -1 rest)
+set(open "```cpp\n")
+string(FIND "${rest}" "${open}" begin)
+if(begin EQUAL -1)
+  message(FATAL_ERROR "${README} has no ```cpp block after \"${TEXT}\"")
+endif()
+string(LENGTH "${open}" skip)
+math(EXPR begin "${begin} + ${skip}")
+string(SUBSTRING "${rest}" ${begin} -1 rest)
+# The closing fence starts a line of its own.
+if(rest MATCHES "^```")
+  set(end 0)
+else()
+  string(FIND "${rest}" "\n```" end)
+  if(end EQUAL -1)
+    message(FATAL_ERROR "the ```cpp block after \"${TEXT}\" in ${README} is not closed")
+  endif()
+  math(EXPR end "${end} + 1")
+endif()
+string(SUBSTRING "${rest}" 0 ${end} block)
+if(NOT block STREQUAL example)
+  file(WRITE "${OUT}" "${block}")
+  execute_process(COMMAND diff -u "${EXAMPLE}" "${OUT}" OUTPUT_VARIABLE diff ERROR_QUIET)
+  message(FATAL_ERROR "The program ${README} shows after \"${TEXT}\" is not ${EXAMPLE}; make the "
+                      "block the file's whole content again.\n${diff}")
+endif()
