@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -178,6 +179,58 @@ TEST_F(AttachedChart, AnAxisSetAgainAfterAnotherIsFollowedAgain) {
   primary->SetIsInversed(true);
   ASSERT_TRUE(Native()->PrimaryAxis());
   EXPECT_TRUE(Native()->PrimaryAxis()->IsInversed());
+}
+
+// catches: an engine axis proxy the application disposed answered again for its model axis, so
+// that putting the axis into another slot throws after the model changed and the slot keeps its
+// old engine axis.
+TEST_F(AttachedChart, AnAxisWhoseEngineProxyWasDisposedGetsAFreshOneInItsNextSlot) {
+  struct Case {
+    const char* what;
+    // Puts the chart's secondary axis into another slot; answers that slot's engine axis.
+    std::function<std::shared_ptr<proxy::KRAxis>()> move;
+  };
+  const Case cases[] = {
+      {"into a series' YAxis",
+       [this]() -> std::shared_ptr<proxy::KRAxis> {
+         series->SetYAxis(chart->SecondaryAxis());
+         auto engine = PeerOf<proxy::KRCartesianSeries>(series.get());
+         return engine ? engine->YAxis() : nullptr;
+       }},
+      {"swapped with the primary axis",
+       [this] {
+         std::shared_ptr<ChartAxis> primary = chart->PrimaryAxis();
+         chart->SetPrimaryAxis(chart->SecondaryAxis());
+         chart->SetSecondaryAxis(std::dynamic_pointer_cast<RangeAxisBase>(primary));
+         return Native()->PrimaryAxis();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (renderer) renderer->Dispose();
+    auto axis = std::make_shared<NumericalAxis>();
+    axis->SetIsInversed(true);
+    axis->SetZoomFactor(0.5);
+    chart->SetPrimaryAxis(std::make_shared<NumericalAxis>());
+    chart->SetSecondaryAxis(axis);
+    series->SetYAxis(nullptr);
+    Show();
+    auto disposed = Native()->SecondaryAxis();
+    ASSERT_TRUE(disposed);
+    disposed->Dispose();
+
+    std::shared_ptr<proxy::KRAxis> engine;
+    EXPECT_NO_THROW(engine = c.move());
+    EXPECT_TRUE(engine);
+    if (!engine) continue;
+    EXPECT_TRUE(engine->HasHandle()) << "a live engine axis in the slot";
+    EXPECT_EQ(engine, PeerOf<proxy::KRAxis>(axis.get()));
+    EXPECT_TRUE(engine->IsInversed());
+    EXPECT_FLOAT_EQ(engine->ZoomFactor(), 0.5f);
+    axis->SetIsInversed(false);
+    EXPECT_FALSE(engine->IsInversed()) << "a later change reaches it";
+    EXPECT_NO_THROW(c.move()) << "and the slot can be set again";
+  }
 }
 
 TEST_F(AttachedChart, AChartShownAgainByAnotherRendererFollowsItsAxes) {
