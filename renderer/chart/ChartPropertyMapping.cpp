@@ -15,6 +15,7 @@
 #include "model/series/TechnicalIndicator.h"
 #include "renderer/chart/BehaviorMapping.h"
 #include "renderer/chart/ChartDataSource.h"
+#include "renderer/chart/ChartZoomPanBehaviorHelper.h"
 #include "renderer/core/ChartContext.h"
 #include "renderer/mapping/LegendTitleMapping.h"
 #include "renderer/mapping/Mapping.h"
@@ -166,8 +167,13 @@ void AddHelper(ChartContext& ctx, proxy::KRChart& native, ChartBehavior& behavio
   if (helper) native.AddChartBehavior(helper);
 }
 
+// A helper taken out mid-pinch hears no end of it: the zoom reached goes to the model first.
 void RemoveHelper(ChartContext& ctx, proxy::KRChart& native, ChartBehavior& behavior) {
-  if (auto helper = HelperOf(ctx, behavior)) native.RemoveChartBehavior(helper);
+  auto helper = HelperOf(ctx, behavior);
+  if (!helper) return;
+  if (auto zoomPan = std::dynamic_pointer_cast<ChartZoomPanBehaviorHelper>(helper))
+    zoomPan->FinishOpenPinch();
+  native.RemoveChartBehavior(helper);
 }
 
 // --- The rows --------------------------------------------------------------------------------
@@ -222,6 +228,7 @@ void MapTitle(ChartContext& ctx, KrChart& chart, proxy::KRChart& native) {
 }
 
 void MapBehaviors(ChartContext& ctx, KrChart& chart, proxy::KRChart& native) {
+  FinishOpenPinches(native);
   native.ClearChartBehaviors();
   auto behaviors = chart.ChartBehaviors();
   if (!behaviors) return;
@@ -345,6 +352,7 @@ void OnChartBehaviorsChanged(ChartContext& ctx, xf::RefObject& sender,
       }
       break;
     case Action::Reset: {
+      FinishOpenPinches(*native);
       native->ClearChartBehaviors();
       // What the collection held before it was cleared; it is the chart's list of what the
       // renderer last knew, brought up to date here.

@@ -48,6 +48,7 @@ void ChartZoomPanBehaviorHelper::PinchWithGestureRecognizer(
   const ZoomPanState state = recognizer->state();
 
   if (state == ZoomPanState::Began) {
+    pinchOpen_ = true;
     if (auto delegate = Delegate()) delegate->ZoomGestureBegan();
     pinchBegan_ = false;
     pinchChanged_ = false;
@@ -68,6 +69,7 @@ void ChartZoomPanBehaviorHelper::PinchWithGestureRecognizer(
   } else if (ZoomPanGestureEnds(state)) {
     // The engine sees the end of a pinch it followed, and the model hears of every end.
     if (pinchChanged_) KRChartZoomPanBehavior::PinchWithGestureRecognizer(recognizer);
+    pinchOpen_ = false;
     // The engine's end step changes nothing and so reports nothing: the zoom the pinch reached
     // goes back to the model here, as the engine's end step does for the other gestures.
     if (auto delegate = Delegate()) delegate->ZoomGestureEnded();
@@ -75,6 +77,15 @@ void ChartZoomPanBehaviorHelper::PinchWithGestureRecognizer(
     pinchBegan_ = false;
     pinchChanged_ = false;
   }
+}
+
+void ChartZoomPanBehaviorHelper::FinishOpenPinch() {
+  if (!pinchOpen_) return;
+  // Cleared first: a Zoomed handler may take the helper out again.
+  pinchOpen_ = false;
+  pinchBegan_ = false;
+  pinchChanged_ = false;
+  if (auto delegate = Delegate()) delegate->ZoomGestureEnded();
 }
 
 void ChartZoomPanBehaviorHelper::PanWithGestureRecognizer(
@@ -115,6 +126,14 @@ void ChartZoomPanBehaviorHelper::TouchesEndedWithEvent(const Touches& touches,
 void ChartZoomPanBehaviorHelper::TouchesCancelledWithEvent(const Touches& touches,
                                                            const EventPtr& event) {
   HandleTouchCancel(touches, event);
+}
+
+void FinishOpenPinches(proxy::KRChart& native) {
+  // A copy: a Zoomed handler may edit the chart's behaviours.
+  const auto behaviors = native.Behaviors();
+  for (const auto& behavior : behaviors)
+    if (auto helper = std::dynamic_pointer_cast<ChartZoomPanBehaviorHelper>(behavior))
+      helper->FinishOpenPinch();
 }
 
 }  // namespace Kestrune::KrChart::XForms::iOS

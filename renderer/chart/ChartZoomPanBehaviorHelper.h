@@ -22,6 +22,11 @@ class ChartZoomPanBehaviorHelper : public BehaviorHelperBase<proxy::KRChartZoomP
   void RequestNativePinchEnded(float, float, float) {}
   void RequestNativePanning(float, float, float, float) { pan_ = true; }
 
+  // Taken out of the engine chart, the helper hears nothing more of a pinch under way (its
+  // recogniser drops the gesture silently): the zoom the pinch reached goes to the model as at
+  // a pinch's end. Nothing when no pinch is under way.
+  void FinishOpenPinch();
+
   bool PinchAccepted() const { return pinchBegan_; }
   bool PinchingRequested() const { return pinchChanged_; }
   bool PanningRequested() const { return pan_; }
@@ -42,9 +47,15 @@ class ChartZoomPanBehaviorHelper : public BehaviorHelperBase<proxy::KRChartZoomP
   // The engine chart's delegate, when it is the renderer's.
   std::shared_ptr<ChartDelegate> Delegate() const;
 
+  // From a pinch's start to its end, whether or not the start hook accepted it.
+  bool pinchOpen_ = false;
   bool pinchBegan_ = false;
   bool pinchChanged_ = false;
   bool pan_ = false;
 };
+
+// FinishOpenPinch for every zoom-and-pan helper of the engine chart; run before the chart's
+// behaviours are cleared or the chart is let go of.
+void FinishOpenPinches(proxy::KRChart& native);
 
 }  // namespace Kestrune::KrChart::XForms::iOS

@@ -20,6 +20,7 @@
 #include "renderer/chart/ChartDataSource.h"
 #include "renderer/chart/ChartPlatformBridge.h"
 #include "renderer/chart/ChartPropertyMapping.h"
+#include "renderer/chart/ChartZoomPanBehaviorHelper.h"
 #include "renderer/core/ChartContext.h"
 #include "renderer/core/ModelAccess.h"
 #include "renderer/core/NativeViews.h"
@@ -190,6 +191,8 @@ void KrChartRenderer::ReleaseChart(ChartContext& ctx, KrChart& chart) {
 void KrChartRenderer::Detach(const std::shared_ptr<KrChart>& old) {
   auto ctx = ctx_;
   if (!ctx) return;
+  // The engine chart goes: a pinch under way ends here, with its zoom handed to the model.
+  if (auto native = ctx->NativeChart()) FinishOpenPinches(*native);
   if (auto source = DataSourceOf(*ctx)) source->Release();
   if (Control()) {
     if (auto native = ctx->NativeChart()) native->Dispose();
@@ -238,6 +241,7 @@ void KrChartRenderer::DisposeNativeChart(ChartContext& ctx) {
 
 void KrChartRenderer::Dispose(bool disposing) {
   if (auto ctx = ctx_) {
+    if (auto native = ctx->NativeChart()) FinishOpenPinches(*native);
     DisposeNativeChart(*ctx);
     if (auto chart = ctx->Chart()) ReleaseChart(*ctx, *chart);
     ctx->Handlers().RemoveAll();

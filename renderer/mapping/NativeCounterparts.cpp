@@ -119,9 +119,12 @@ void RemoveStripLine(ChartContext& ctx, proxy::KRAxis& axis, ChartStripLine* lin
 std::shared_ptr<proxy::KRAxis> GetOrCreateNativeCounterpart(ChartContext& ctx, ChartAxis* axis) {
   if (!axis) return nullptr;
   // A stored engine axis counts only while this chart follows the axis: one the chart let go of
-  // (or one of another chart) answered again would no longer hear the axis' changes.
+  // (or one of another chart) answered again would no longer hear the axis' changes. One whose
+  // proxy the application disposed wraps nothing any more: a slot given it would refuse it, so
+  // the axis gets a fresh engine axis as a disposed model axis does.
   if (auto existing = ctx.PeerAs<proxy::KRAxis>(axis);
-      existing && ctx.Handlers().Contains(*axis, axis->PropertyChanged(), kOnAxisPropertyChanged))
+      existing && existing->HasHandle() &&
+      ctx.Handlers().Contains(*axis, axis->PropertyChanged(), kOnAxisPropertyChanged))
     return existing;
   auto native = std::dynamic_pointer_cast<proxy::KRAxis>(AxisKinds().Make(ctx, *axis));
   if (native) Replay(ctx, AxisRows(), *axis, *native);

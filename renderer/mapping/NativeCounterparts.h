@@ -28,8 +28,9 @@ inline constexpr std::string_view kOnColorModelPropertyChanged = "OnColorModelPr
 // numerical, date-time, logarithmic; a subclass counts as its kind), replayed with the axis'
 // recorded names through AxisRows(), then followed (OnAxisPropertyChanged, ...Changing) and
 // stored as the axis' peer, in that order. Later requests answer the stored engine axis and do
-// nothing else while the chart follows the axis; an axis it let go of (UnhookAxis) gets a new
-// engine axis when it is asked for again. An axis of no kind (a bare ChartAxis or RangeAxisBase)
+// nothing else while the chart follows the axis; an axis it let go of (UnhookAxis), or whose
+// stored engine axis no longer wraps an engine object (its proxy disposed), gets a new engine
+// axis when it is asked for again. An axis of no kind (a bare ChartAxis or RangeAxisBase)
 // gets no engine axis, yet is followed and its peer set to null, once per chart. Null for a null
 // axis.
 std::shared_ptr<proxy::KRAxis> GetOrCreateNativeCounterpart(ChartContext& ctx, ChartAxis* axis);

@@ -3,7 +3,9 @@
 // behaviours, and handlers that throw, edit collections or detach the renderer mid-event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -178,6 +180,58 @@ TEST_F(AttachedChart, AnAxisSetAgainAfterAnotherIsFollowedAgain) {
   primary->SetIsInversed(true);
   ASSERT_TRUE(Native()->PrimaryAxis());
   EXPECT_TRUE(Native()->PrimaryAxis()->IsInversed());
+}
+
+// catches: an engine axis proxy the application disposed answered again for its model axis, so
+// that putting the axis into another slot throws after the model changed and the slot keeps its
+// old engine axis.
+TEST_F(AttachedChart, AnAxisWhoseEngineProxyWasDisposedGetsAFreshOneInItsNextSlot) {
+  struct Case {
+    const char* what;
+    // Puts the chart's secondary axis into another slot; answers that slot's engine axis.
+    std::function<std::shared_ptr<proxy::KRAxis>()> move;
+  };
+  const Case cases[] = {
+      {"into a series' YAxis",
+       [this]() -> std::shared_ptr<proxy::KRAxis> {
+         series->SetYAxis(chart->SecondaryAxis());
+         auto engine = PeerOf<proxy::KRCartesianSeries>(series.get());
+         return engine ? engine->YAxis() : nullptr;
+       }},
+      {"swapped with the primary axis",
+       [this] {
+         std::shared_ptr<ChartAxis> primary = chart->PrimaryAxis();
+         chart->SetPrimaryAxis(chart->SecondaryAxis());
+         chart->SetSecondaryAxis(std::dynamic_pointer_cast<RangeAxisBase>(primary));
+         return Native()->PrimaryAxis();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (renderer) renderer->Dispose();
+    auto axis = std::make_shared<NumericalAxis>();
+    axis->SetIsInversed(true);
+    axis->SetZoomFactor(0.5);
+    chart->SetPrimaryAxis(std::make_shared<NumericalAxis>());
+    chart->SetSecondaryAxis(axis);
+    series->SetYAxis(nullptr);
+    Show();
+    auto disposed = Native()->SecondaryAxis();
+    ASSERT_TRUE(disposed);
+    disposed->Dispose();
+
+    std::shared_ptr<proxy::KRAxis> engine;
+    EXPECT_NO_THROW(engine = c.move());
+    EXPECT_TRUE(engine);
+    if (!engine) continue;
+    EXPECT_TRUE(engine->HasHandle()) << "a live engine axis in the slot";
+    EXPECT_EQ(engine, PeerOf<proxy::KRAxis>(axis.get()));
+    EXPECT_TRUE(engine->IsInversed());
+    EXPECT_FLOAT_EQ(engine->ZoomFactor(), 0.5f);
+    axis->SetIsInversed(false);
+    EXPECT_FALSE(engine->IsInversed()) << "a later change reaches it";
+    EXPECT_NO_THROW(c.move()) << "and the slot can be set again";
+  }
 }
 
 TEST_F(AttachedChart, AChartShownAgainByAnotherRendererFollowsItsAxes) {
@@ -667,6 +721,79 @@ TEST_F(AttachedChart, DetachingFromAChartEventMidGestureLeavesNothingBehind) {
   Show();
   script.pan(InPlot(0.7, 0.5), InPlot(0.3, 0.5));
   EXPECT_NO_THROW(loop->runUntilIdle());
+}
+
+// --- A zoom/pan behaviour taken away mid-pinch -------------------------------------------------
+
+// catches: a zoom-and-pan helper taken out of the engine chart during a pinch (its behaviour
+// removed, replaced or cleared, the collection replaced, the chart detached) leaving the engine
+// axes at the zoom the pinch reached while the model axes stay at 1 and Zoomed never comes.
+TEST_F(AttachedChart, AZoomBehaviourTakenAwayMidPinchHandsTheZoomReachedToTheModel) {
+  struct Case {
+    const char* what;
+    std::function<void()> takeAway;
+  };
+  const Case cases[] = {
+      {"removed", [this] { chart->ChartBehaviors()->RemoveAt(0); }},
+      {"replaced",
+       [this] { chart->ChartBehaviors()->Set(0, std::make_shared<ChartTrackballBehavior>()); }},
+      {"cleared", [this] { chart->ChartBehaviors()->Clear(); }},
+      {"collection replaced",
+       [this] { chart->SetChartBehaviors(std::make_shared<ChartBehaviorCollection>()); }},
+      {"chart detached", [this] { renderer->SetElement(nullptr); }},
+  };
+  std::vector<std::shared_ptr<ChartAxis>> zoomed;
+  chart->Zoomed.Add([&](xf::RefObject&, ChartZoomEventArgs& a) {
+    zoomed.push_back(a.Axis.As<std::shared_ptr<ChartAxis>>());
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (renderer) renderer->Dispose();
+    chart->SetChartBehaviors(std::make_shared<ChartBehaviorCollection>());
+    chart->ChartBehaviors()->Add(std::make_shared<ChartZoomPanBehavior>());
+    for (const std::shared_ptr<ChartAxis>& axis :
+         {std::shared_ptr<ChartAxis>(chart->PrimaryAxis()),
+          std::shared_ptr<ChartAxis>(chart->SecondaryAxis())}) {
+      axis->SetZoomFactor(1);
+      axis->SetZoomPosition(0);
+    }
+    Show();
+    std::shared_ptr<ChartAxis> axes[] = {chart->PrimaryAxis(), chart->SecondaryAxis()};
+    auto engineOf = [&](const std::shared_ptr<ChartAxis>& axis) {
+      return PeerOf<proxy::KRAxis>(axis.get());
+    };
+
+    // Two fingers down and spreading, still on the glass.
+    const plat::cg::Point at = InPlot(0.5, 0.5);
+    script.down(0, {at.x - 20, at.y}).down(1, {at.x + 20, at.y});
+    for (int i = 1; i <= 4; ++i)
+      script.wait(0.03).event({{0, plat::ui::TouchPhase::Moved, {at.x - 20 - 10.0 * i, at.y}, 1},
+                               {1, plat::ui::TouchPhase::Moved, {at.x + 20 + 10.0 * i, at.y}, 1}});
+    loop->runUntilIdle();
+    // Read now: a detached chart's engine axes go with it.
+    std::pair<float, float> reached[2];
+    for (int i = 0; i < 2; ++i) {
+      auto engine = engineOf(axes[i]);
+      ASSERT_TRUE(engine);
+      reached[i] = {engine->ZoomFactor(), engine->ZoomPosition()};
+      ASSERT_LT(reached[i].first, 1);
+      ASSERT_DOUBLE_EQ(axes[i]->ZoomFactor(), 1) << "nothing reaches the model mid-way";
+    }
+    zoomed.clear();
+
+    c.takeAway();
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FLOAT_EQ(static_cast<float>(axes[i]->ZoomFactor()), reached[i].first);
+      EXPECT_FLOAT_EQ(static_cast<float>(axes[i]->ZoomPosition()), reached[i].second);
+      EXPECT_EQ(std::count(zoomed.begin(), zoomed.end(), axes[i]), 1) << "Zoomed once per axis";
+    }
+    EXPECT_EQ(zoomed.size(), 2u);
+
+    // The fingers' lift ends nothing more.
+    script.up(0).up(1);
+    EXPECT_NO_THROW(loop->runUntilIdle());
+    EXPECT_EQ(zoomed.size(), 2u);
+  }
 }
 
 }  // namespace
