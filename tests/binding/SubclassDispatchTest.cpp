@@ -14,6 +14,7 @@
 #include "binding/generated/BehaviorsProxies.h"
 #include "binding/generated/ChartProxies.h"
 #include "binding/generated/NavigatorProxies.h"
+#include "engine/axes/KRAxisLabel.h"
 #include "engine/axes/KRNumericalAxis.h"
 #include "engine/axes/KRRangeAxisBase.h"
 #include "engine/behaviors/KRChartBehavior.h"
@@ -153,6 +154,47 @@ TEST(SubclassDispatch, AnOverrideAskingItsProxyForAPositionIsNotEnteredAgain) {
   // Once the override has returned, the engine reaches it again.
   EXPECT_DOUBLE_EQ(engine->coefficientForValue(5), 0.25);
   EXPECT_EQ(axis->innerPositions.size(), 3u);
+}
+
+// Measures through the engine's own measuring and counts the coefficients the engine asks for
+// meanwhile: the engine's measuring places each label by its coefficient.
+class MeasuringAxis : public iOS::KRRangeAxisBase {
+ public:
+  MeasuringAxis() : KRRangeAxisBase(iOS::SubclassTag{}) {}
+  void ComputeDesiredSize(const plat::cg::Size& size) override {
+    ++measures;
+    const auto before = asked.size();
+    KRRangeAxisBase::ComputeDesiredSize(size);
+    askedWhileMeasuring += asked.size() - before;
+  }
+  double CoefficientForValue(double value) override {
+    asked.push_back(value);
+    return KRRangeAxisBase::CoefficientForValue(value);
+  }
+  int measures = 0;
+  std::size_t askedWhileMeasuring = 0;
+  std::vector<double> asked;
+};
+
+// catches: the superclass request not cleared once taken, so that the engine's measuring, run
+// for the override's base call, skips the coefficient override it reaches from inside.
+TEST(SubclassDispatch, AnOverrideReachedFromInsideAnotherOverridesBaseCallStillRuns) {
+  auto axis = std::make_shared<MeasuringAxis>();
+  auto* engine = iOS::detail::NativeOf<kr::KRRangeAxisBase>(*axis);
+  ASSERT_NE(engine, nullptr);
+  Place(*engine);
+  engine->computeDesiredSize(plat::cg::Size(200, 40));
+  EXPECT_EQ(axis->measures, 1);
+  ASSERT_FALSE(engine->visibleLabels().empty());
+  // Every label the engine placed was asked of the override, inside the measuring.
+  EXPECT_GE(axis->askedWhileMeasuring, engine->visibleLabels().size());
+  for (const auto& label : engine->visibleLabels())
+    EXPECT_NE(std::count(axis->asked.begin(), axis->asked.end(), label->position()), 0)
+        << "label at " << label->position();
+  // Once the base call is over, the engine reaches the override directly again.
+  const auto before = axis->asked.size();
+  engine->coefficientForValue(5);
+  EXPECT_EQ(axis->asked.size(), before + 1);
 }
 
 class CountingPan : public iOS::KRChartZoomPanBehavior {
