@@ -288,29 +288,17 @@ TechnicalIndicator* ChartDataSource::IndicatorAt(std::int64_t index) const {
 }
 
 namespace {
-// Marks an engine point edit of a series under way (it may reload the engine's indicators).
-class SeriesEditScope {
+// Sets a flag for the rest of a scope and then gives it back the value it had.
+class FlagScope {
  public:
-  explicit SeriesEditScope(int& depth) : depth_(depth) { ++depth_; }
-  ~SeriesEditScope() { --depth_; }
-  SeriesEditScope(const SeriesEditScope&) = delete;
-  SeriesEditScope& operator=(const SeriesEditScope&) = delete;
+  FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+  ~FlagScope() { flag_ = saved_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
 
  private:
-  int& depth_;
-};
-
-// Lifts that mark for a reload asked for in the middle of such an edit.
-class NoSeriesEditScope {
- public:
-  explicit NoSeriesEditScope(int& depth) : depth_(depth), saved_(depth) { depth_ = 0; }
-  ~NoSeriesEditScope() { depth_ = saved_; }
-  NoSeriesEditScope(const NoSeriesEditScope&) = delete;
-  NoSeriesEditScope& operator=(const NoSeriesEditScope&) = delete;
-
- private:
-  int& depth_;
-  int saved_;
+  bool& flag_;
+  bool saved_;
 };
 
 // The engine answers a position it does not hold with its not-found mark, far past any list.
@@ -436,7 +424,7 @@ std::shared_ptr<plat::ns::Array> ChartDataSource::ChartDataPointsForIndicatorAtI
   // edits whose point events this indicator has yet to hear (it shares the series' price list
   // and its handler runs later): built afresh, its points would take them twice. What its events
   // have brought so far is what it shows; each later event brings the rest.
-  if (seriesEditsInEngine_ > 0 && cache.present) return BuildArray(cache.points);
+  if (inSeriesEdit_ && cache.present) return BuildArray(cache.points);
   std::shared_ptr<ChartDataPointList> generated;
   RunModelCode([&] { generated = indicator->GenerateDataPoints(); });
   PointList points;
@@ -540,7 +528,7 @@ void ChartDataSource::ReloadElement(xf::RefObject& model) {
   auto ctx = ctx_.lock();
   if (!ctx) return;
   // A reload asked for here wants the points built afresh, even inside a series' edit.
-  NoSeriesEditScope fresh(seriesEditsInEngine_);
+  FlagScope fresh(inSeriesEdit_, false);
   if (auto series = ctx->PeerAs<proxy::KRSeries>(&model)) {
     ++elementReloads_;
     series->ReloadData();
@@ -553,7 +541,7 @@ void ChartDataSource::ReloadElement(xf::RefObject& model) {
 void ChartDataSource::ReloadChart() {
   auto ctx = ctx_.lock();
   if (!ctx || !ctx->NativeChart()) return;
-  NoSeriesEditScope fresh(seriesEditsInEngine_);
+  FlagScope fresh(inSeriesEdit_, false);
   ++chartReloads_;
   ctx->NativeChart()->ReloadData();
 }
@@ -708,7 +696,7 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
     if (indicator) {
       chart->InsertDataPointAtIndexInIndicatorAtIndex(index, k);
     } else {
-      SeriesEditScope scope(seriesEditsInEngine_);
+      FlagScope edit(inSeriesEdit_, true);
       chart->InsertDataPointAtIndexInSeriesAtIndex(index, k);
     }
   };
@@ -717,7 +705,7 @@ void ChartDataSource::OnPointsChanged(xf::RefObject& sender, DataPointsChangedAr
       if (indicator) {
         chart->RemoveDataPointAtIndexInIndicatorAtIndex(index, k);
       } else {
-        SeriesEditScope scope(seriesEditsInEngine_);
+        FlagScope edit(inSeriesEdit_, true);
         chart->RemoveDataPointAtIndexInSeriesAtIndex(index, k);
       }
     }

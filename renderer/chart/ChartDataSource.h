@@ -145,9 +145,9 @@ class ChartDataSource : public proxy::KRChartDataSourceBase<ChartDataSource> {
   CacheMap indicatorCache_;
   std::size_t elementReloads_ = 0;
   std::size_t chartReloads_ = 0;
-  // Engine point edits of series under way: the indicators the engine reloads meanwhile are
-  // served from their caches.
-  int seriesEditsInEngine_ = 0;
+  // An engine point edit of a series is under way: the indicators the engine reloads meanwhile
+  // are served from their caches.
+  bool inSeriesEdit_ = false;
 };
 
 // A model point as a cached point of the given shape; all eight values for Shape::Full.

@@ -176,6 +176,11 @@ void RemoveHelper(ChartContext& ctx, proxy::KRChart& native, ChartBehavior& beha
   native.RemoveChartBehavior(helper);
 }
 
+void ClearHelpers(proxy::KRChart& native) {
+  FinishOpenPinches(native);
+  native.ClearChartBehaviors();
+}
+
 // --- The rows --------------------------------------------------------------------------------
 
 void MapPrimaryAxis(ChartContext& ctx, KrChart& chart, proxy::KRChart& native) {
@@ -228,8 +233,7 @@ void MapTitle(ChartContext& ctx, KrChart& chart, proxy::KRChart& native) {
 }
 
 void MapBehaviors(ChartContext& ctx, KrChart& chart, proxy::KRChart& native) {
-  FinishOpenPinches(native);
-  native.ClearChartBehaviors();
+  ClearHelpers(native);
   auto behaviors = chart.ChartBehaviors();
   if (!behaviors) return;
   for (const auto& behavior : std::vector(behaviors->Items())) {
@@ -352,8 +356,7 @@ void OnChartBehaviorsChanged(ChartContext& ctx, xf::RefObject& sender,
       }
       break;
     case Action::Reset: {
-      FinishOpenPinches(*native);
-      native->ClearChartBehaviors();
+      d::ClearHelpers(*native);
       // What the collection held before it was cleared; it is the chart's list of what the
       // renderer last knew, brought up to date here.
       if (auto& mirror = chart->ChartBehaviorsMirror()) {

@@ -117,27 +117,31 @@ std::optional<HandRegistered> RecorderMember(const std::string& name) {
   return std::nullopt;
 }
 
+template <class T>
+std::shared_ptr<xf::RefObject> Made() {
+  return std::make_shared<T>();
+}
+
 // Instances of the model types the registry cannot make itself.
 std::shared_ptr<xf::RefObject> MakeUncreatable(std::type_index type) {
-  static const std::map<std::type_index, std::function<std::shared_ptr<xf::RefObject>()>> made = {
-      {typeid(ChartDataPoint), [] { return std::make_shared<ChartDataPoint>(); }},
+  static const std::map<std::type_index, std::shared_ptr<xf::RefObject> (*)()> made = {
+      {typeid(ChartDataPoint), &Made<ChartDataPoint>},
       {typeid(ChartAxisLabel),
-       [] { return std::make_shared<ChartAxisLabel>(xf::Object::From(std::string("0")), 0.0); }},
-      {typeid(ChartAxisRangeEventArgs), [] { return std::make_shared<ChartAxisRangeEventArgs>(); }},
-      {typeid(RangeNavigatorRangeEventArgs),
-       [] { return std::make_shared<RangeNavigatorRangeEventArgs>(); }},
-      {typeid(ChartSelectionEventArgs), [] { return std::make_shared<ChartSelectionEventArgs>(); }},
-      {typeid(ChartSelectionChangingEventArgs),
-       [] { return std::make_shared<ChartSelectionChangingEventArgs>(); }},
-      {typeid(ChartZoomEventArgs), [] { return std::make_shared<ChartZoomEventArgs>(); }},
-      {typeid(ChartZoomStartEventArgs), [] { return std::make_shared<ChartZoomStartEventArgs>(); }},
-      {typeid(ChartZoomDeltaEventArgs), [] { return std::make_shared<ChartZoomDeltaEventArgs>(); }},
-      {typeid(ChartPanEventArgs), [] { return std::make_shared<ChartPanEventArgs>(); }},
-      {typeid(ChartResetZoomEventArgs), [] { return std::make_shared<ChartResetZoomEventArgs>(); }},
-      {typeid(ChartSelectionZoomEventArgs),
-       [] { return std::make_shared<ChartSelectionZoomEventArgs>(); }},
-      {typeid(ChartSelectionZoomDeltaEventArgs),
-       [] { return std::make_shared<ChartSelectionZoomDeltaEventArgs>(); }},
+       [] {
+         return std::shared_ptr<xf::RefObject>(
+             std::make_shared<ChartAxisLabel>(xf::Object::From(std::string("0")), 0.0));
+       }},
+      {typeid(ChartAxisRangeEventArgs), &Made<ChartAxisRangeEventArgs>},
+      {typeid(RangeNavigatorRangeEventArgs), &Made<RangeNavigatorRangeEventArgs>},
+      {typeid(ChartSelectionEventArgs), &Made<ChartSelectionEventArgs>},
+      {typeid(ChartSelectionChangingEventArgs), &Made<ChartSelectionChangingEventArgs>},
+      {typeid(ChartZoomEventArgs), &Made<ChartZoomEventArgs>},
+      {typeid(ChartZoomStartEventArgs), &Made<ChartZoomStartEventArgs>},
+      {typeid(ChartZoomDeltaEventArgs), &Made<ChartZoomDeltaEventArgs>},
+      {typeid(ChartPanEventArgs), &Made<ChartPanEventArgs>},
+      {typeid(ChartResetZoomEventArgs), &Made<ChartResetZoomEventArgs>},
+      {typeid(ChartSelectionZoomEventArgs), &Made<ChartSelectionZoomEventArgs>},
+      {typeid(ChartSelectionZoomDeltaEventArgs), &Made<ChartSelectionZoomDeltaEventArgs>},
   };
   auto it = made.find(type);
   return it == made.end() ? nullptr : it->second();
